@@ -1,0 +1,62 @@
+# Sourced by the test and demo scripts: a private X display and a private Wine
+# prefix under the build folder, with one wineserver kept alive for the whole run.
+#   gw_wine_start BUILD_DIR PREFIX_NAME   exports WINEPREFIX, DISPLAY, LANG, ...
+#   gw_wine_stop                          stops what gw_wine_start started, by PID
+
+gw_wine_start() {
+  local build_dir prefix_name=${2:-wineprefix}
+  build_dir=$(realpath -m "$1")
+  mkdir -p "$build_dir"
+  export WINEPREFIX="$build_dir/$prefix_name"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # Code page 1252 whatever the host's locale is.
+  export LANG=C LC_ALL=C
+  # No Mono or Gecko installer prompts, and no desktop menu entries on the host.
+  export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+
+  local display_file
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$build_dir/xvfb.log" 2>&1 &
+  GW_XVFB_PID=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s "$display_file" ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s "$display_file" ]]; then
+    echo "Xvfb did not start (see $build_dir/xvfb.log)" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$display_file")"
+  rm -f "$display_file"
+
+  if [[ ! -f "$WINEPREFIX/.gatewright-ready" ]]; then
+    echo "Preparing the Wine prefix $WINEPREFIX ..."
+    wine wineboot -i >"$build_dir/wineboot.log" 2>&1
+    # Tahoma and Marlett as on Windows: text widths and word wrap depend on them.
+    cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # A crash ends the program at once instead of opening winedbg's dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.gatewright-ready"
+  fi
+
+  wineserver -f -p >"$build_dir/wineserver.log" 2>&1 &
+  GW_WINESERVER_PID=$!
+  wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+gw_wine_stop() {
+  if [[ -n "${GW_WINESERVER_PID:-}" ]]; then
+    wineserver -k >/dev/null 2>&1 || true
+    kill "$GW_WINESERVER_PID" 2>/dev/null || true
+    wait "$GW_WINESERVER_PID" 2>/dev/null || true
+    GW_WINESERVER_PID=
+  fi
+  if [[ -n "${GW_XVFB_PID:-}" ]]; then
+    kill "$GW_XVFB_PID" 2>/dev/null || true
+    wait "$GW_XVFB_PID" 2>/dev/null || true
+    GW_XVFB_PID=
+  fi
+}

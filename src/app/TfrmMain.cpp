@@ -1,0 +1,60 @@
+#include "app/TfrmMain.h"
+
+#include "catalogue/ModScan.h"
+#include "platform/Application.h"
+
+TfrmMain* frmMain = nullptr;
+TfrmSettings* frmSettings = nullptr;
+
+namespace {
+constexpr int kClientWidth = 432;
+constexpr int kClientHeight = 449;
+}  // namespace
+
+TfrmMain::TfrmMain() {
+    Create({.className = "TfrmMain",
+            .title = "Pellworth Gatewright v4",
+            .style = WS_POPUP | WS_CLIPCHILDREN,
+            .exStyle = 0,
+            .clientWidth = kClientWidth,
+            .clientHeight = kClientHeight});
+    CenterOnScreen();
+    ModManager = new CModManager;
+}
+
+// The catalogue and its records stay alive until the process ends.
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::OnShow() {
+    // The main window is never hidden again, but minimising and restoring must not
+    // scan a second time.
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    LoadMods();
+    Update();
+}
+
+void TfrmMain::LoadMods() {
+    GameInstall game = FindGame();
+    ModsDir = game.ModsDir;
+    GameDir = game.GameDir;
+    Language = game.Language;
+    // Without the game's key there is nothing to scan: the player has no game here.
+    if (game.Found) ScanMods(*ModManager, ModsDir, Language);
+}
+
+void TfrmMain::Update() {}
+
+LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            gw::Application::Get().Terminate();
+            return 0;
+        default:
+            return Window::HandleMessage(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,17 @@
+#include <windows.h>
+
+#include "app/TfrmMain.h"
+#include "platform/Application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    gw::Application& application = gw::Application::Get();
+    try {
+        application.Initialize();
+        application.Title = "Pellworth Gatewright v4";
+        frmMain = new TfrmMain;
+        application.Run(*frmMain);
+    } catch (...) {
+        application.ShowException(std::current_exception());
+    }
+    return 0;
+}

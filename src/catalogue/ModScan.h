@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/Mod.h"
+
+// Where the game is installed, as its registry key says.
+struct GameInstall {
+    bool Found = false;     // false when the game's key does not exist
+    std::string ModsDir;    // InstallDir + "\mods"
+    std::string GameDir;    // InstallDir
+    std::string Language;   // e.g. "english"
+};
+
+// Reads "InstallDir" and "Language" from the game's key in the 32-bit registry view,
+// read-only. A missing key gives Found = false and empty texts; a value that is not
+// a string raises "Invalid data type for '%s'".
+GameInstall FindGame();
+
+// Lists the mods folder and appends one record per mod folder (a sub-folder holding
+// a file init.con and a Mod.desc), in sorted folder order. Raises when the mods
+// folder does not exist, and lets the description reader's errors through.
+void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language);
+
+// Reads modsDir\folder\Mod.desc and appends its record; nothing when there is no such file.
+void ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
+                 const std::string& modsDir);

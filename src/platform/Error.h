@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+namespace gw {
+
+// The program's own error kind: the one whose message the error box shows.
+// Every failure the launcher reports to the player is raised as an Error
+// carrying the text the player reads.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The system's own wording for an error code, without the trailing line break
+// ("The system cannot find the file specified.").
+std::string SystemErrorText(DWORD code);
+
+// Replaces each "%s" of a message pattern by the next argument, in order.
+std::string FormatMessageText(const std::string& pattern, std::initializer_list<std::string> args);
+
+}  // namespace gw

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace gw {
+
+// Hands a file or address to the Windows shell with the verb "open": no owner
+// window, show command SW_HIDE, and the result is not examined. Fire and forget.
+void ShellOpen(const std::string& file, const std::string& parameters = {}, const std::string& directory = {});
+
+}  // namespace gw

@@ -1,0 +1,34 @@
+import sys
+from pathlib import Path
+
+import pytest
+
+sys.path.insert(0, str(Path(__file__).parent))
+
+import gatewright as gw  # noqa: E402
+
+
+@pytest.fixture
+def workdir(request) -> Path:
+    """A fresh folder per test under the build folder; screenshots stay there."""
+    path = gw.BUILD_DIR / "e2e" / request.node.name
+    if path.exists():
+        import shutil
+        shutil.rmtree(path)
+    path.mkdir(parents=True)
+    return path
+
+
+@pytest.fixture
+def launchers():
+    """Starts launchers for a test and stops every one of them afterwards."""
+    started: list[gw.Launcher] = []
+
+    def make(folder: Path, settings: str | None = None) -> gw.Launcher:
+        launcher = gw.Launcher(folder, settings)
+        started.append(launcher)
+        return launcher
+
+    yield make
+    for launcher in started:
+        launcher.stop()

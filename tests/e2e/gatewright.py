@@ -1,0 +1,178 @@
+"""Drives the real Gatewright.exe under Wine for the end-to-end tests.
+
+The test script exports WINEPREFIX, DISPLAY (a private Xvfb) and GW_BUILD_DIR and
+keeps one wineserver running. Windows are found with the test tool winprobe.exe,
+the mouse is moved with xdotool, and screenshots are taken with ImageMagick.
+"""
+from __future__ import annotations
+
+import json
+import os
+import shutil
+import subprocess
+import time
+from pathlib import Path
+
+BUILD_DIR = Path(os.environ.get("GW_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+EXE = BUILD_DIR / "Gatewright.exe"
+TOOLS = BUILD_DIR / "tools"
+TITLE = "Pellworth Gatewright v4"
+GAME_KEY = r"HKLM\SOFTWARE\Electronic Arts\EA Games\Battlefield 2"
+
+
+def win_path(path: Path | str) -> str:
+    """The Windows path of a host path, through Wine's Z: drive."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def wine(*args: str, check: bool = True, timeout: float = 60, cwd: Path | None = None) -> subprocess.CompletedProcess:
+    return subprocess.run(["wine", *args], check=check, timeout=timeout, cwd=cwd,
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+
+
+# ---- registry -------------------------------------------------------------
+
+def set_game_key(values: dict[str, tuple[str, str]] | None) -> None:
+    """Replaces the game's key in the 32-bit view. values: name -> (REG_ type, data);
+    None removes the key."""
+    wine("reg", "delete", GAME_KEY, "/f", "/reg:32", check=False)
+    if values is None:
+        return
+    wine("reg", "add", GAME_KEY, "/f", "/reg:32")
+    for name, (kind, data) in values.items():
+        wine("reg", "add", GAME_KEY, "/v", name, "/t", kind, "/d", data, "/f", "/reg:32")
+
+
+def install_game(root: Path, language: str = "english") -> Path:
+    """A game folder with an empty mods folder, registered as the installed game."""
+    (root / "mods").mkdir(parents=True, exist_ok=True)
+    set_game_key({"InstallDir": ("REG_SZ", win_path(root)), "Language": ("REG_SZ", language)})
+    return root
+
+
+def add_mod(game: Path, folder: str, desc: str | bytes | None = None, init_con: bool = True) -> Path:
+    mod = game / "mods" / folder
+    mod.mkdir(parents=True, exist_ok=True)
+    if init_con:
+        (mod / "init.con").write_text("rem init\r\n")
+    if desc is not None:
+        data = desc.encode("cp1252") if isinstance(desc, str) else desc
+        (mod / "Mod.desc").write_bytes(data)
+    return mod
+
+
+def mod_desc(title: str, version: str = "1.0", desc: str = "", url: str = "") -> str:
+    return ("<?xml version=\"1.0\"?>\r\n<mod>\r\n"
+            f"  <title>{title}</title>\r\n  <version>{version}</version>\r\n"
+            f"  <url>{url}</url>\r\n  <desc>{desc}</desc>\r\n</mod>\r\n")
+
+
+# ---- windows --------------------------------------------------------------
+
+def windows() -> list[dict]:
+    out = wine(str(TOOLS / "winprobe.exe")).stdout.decode("latin-1")
+    return json.loads(out)
+
+
+def find_windows(title: str | None = None, cls: str | None = None, visible: bool | None = True) -> list[dict]:
+    found = []
+    for w in windows():
+        if title is not None and w["title"] != title:
+            continue
+        if cls is not None and w["class"] != cls:
+            continue
+        if visible is not None and w["visible"] != visible:
+            continue
+        found.append(w)
+    return found
+
+
+def wait_for(predicate, timeout: float = 20, interval: float = 0.2, what: str = "condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+def wait_window(title: str = TITLE, cls: str | None = None, timeout: float = 20) -> dict:
+    return wait_for(lambda: next(iter(find_windows(title, cls)), None), timeout, what=f"window {title!r} ({cls})")
+
+
+def message_box_text(box: dict) -> str:
+    """The message of a message box: its static text that is not the icon."""
+    texts = [c["text"] for c in box["children"] if c["class"].lower() == "static" and c["text"]]
+    return texts[-1] if texts else ""
+
+
+# ---- input and screenshots -----------------------------------------------
+
+def xdotool(*args: str) -> str:
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=30).stdout.decode()
+
+
+def click_at(x: int, y: int, button: int = 1) -> None:
+    xdotool("mousemove", "--sync", str(x), str(y))
+    time.sleep(0.1)
+    xdotool("click", str(button))
+
+
+def move_to(x: int, y: int) -> None:
+    xdotool("mousemove", "--sync", str(x), str(y))
+
+
+def press_key(key: str) -> None:
+    xdotool("key", key)
+
+
+def screenshot(path: Path) -> Path:
+    path.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30)
+    return path
+
+
+# ---- the launcher -----------------------------------------------------------
+
+class Launcher:
+    """One Gatewright.exe copied into its own folder (so settings.ini is its own)."""
+
+    def __init__(self, folder: Path, settings: str | None = None):
+        self.folder = folder
+        folder.mkdir(parents=True, exist_ok=True)
+        self.exe = folder / "Gatewright.exe"
+        shutil.copy2(EXE, self.exe)
+        if settings is not None:
+            (folder / "settings.ini").write_bytes(settings.encode("cp1252"))
+        self.process: subprocess.Popen | None = None
+
+    def start(self, cwd: Path | None = None) -> "Launcher":
+        log = open(self.folder / "wine-output.log", "wb")
+        self.process = subprocess.Popen(["wine", str(self.exe)], cwd=cwd or self.folder,
+                                        stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        return self
+
+    def main_window(self, timeout: float = 20) -> dict:
+        return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == [432, 449]), None),
+                        timeout, what="the launcher's main window")
+
+    def running(self) -> bool:
+        return self.process is not None and self.process.poll() is None
+
+    def stop(self) -> None:
+        if self.running():
+            self.process.kill()
+            self.process.wait(timeout=30)
+
+
+def settings_ini(auto_update: int = 0, **battlefield) -> str:
+    """A settings.ini with the update check off unless asked for."""
+    values = {"Fullscreen": 1, "Resolution": 0, "SkipMovies": 0, "UseOwnPath": 0, "OwnPath": "",
+              "UseCustomCmd": 0, "CustomCmd": ""}
+    values.update(battlefield)
+    lines = ["[Battlefield]"] + [f"{k}={v}" for k, v in values.items()]
+    lines += ["[User]", "UserName=", "UserPW=", "[Launcher]", f"AutoUpdate={auto_update}", "SearchInsideUTXT=1"]
+    return "\r\n".join(lines) + "\r\n"

@@ -1,0 +1,108 @@
+// Test tool: prints every top-level window of the Wine session as one JSON array,
+// so end-to-end tests can see what the launcher shows (title, class, state,
+// position, layered attributes and the texts of child controls).
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c >= 0x80) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string TextOf(HWND hwnd) {
+    char buffer[4096] = {};
+    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char buffer[256] = {};
+    GetClassNameA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string RectJson(const RECT& r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + "]";
+}
+
+struct Output {
+    std::string json;
+    bool first = true;
+};
+
+BOOL CALLBACK AddChild(HWND child, LPARAM param) {
+    auto* children = reinterpret_cast<std::string*>(param);
+    if (!children->empty()) *children += ",";
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    *children += "{\"class\":" + JsonString(ClassOf(child)) + ",\"text\":" + JsonString(TextOf(child)) +
+                 ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
+                 ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
+                 ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) + "}";
+    return TRUE;
+}
+
+BOOL CALLBACK AddWindow(HWND hwnd, LPARAM param) {
+    auto* out = reinterpret_cast<Output*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    bool layered = (exStyle & WS_EX_LAYERED) != 0 && GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
+    std::string children;
+    EnumChildWindows(hwnd, AddChild, reinterpret_cast<LPARAM>(&children));
+    if (!out->first) out->json += ",\n";
+    out->first = false;
+    out->json += "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + ",\"pid\":" + std::to_string(pid) +
+                 ",\"class\":" + JsonString(ClassOf(hwnd)) + ",\"title\":" + JsonString(TextOf(hwnd)) +
+                 ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
+                 ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
+                 ",\"client_origin\":[" + std::to_string(origin.x) + "," + std::to_string(origin.y) + "]" +
+                 ",\"client_size\":[" + std::to_string(client.right) + "," + std::to_string(client.bottom) + "]" +
+                 ",\"style\":" + std::to_string(GetWindowLongPtrA(hwnd, GWL_STYLE)) +
+                 ",\"exstyle\":" + std::to_string(exStyle) + ",\"layered\":" + (layered ? "true" : "false") +
+                 ",\"alpha\":" + std::to_string(alpha) + ",\"layered_flags\":" + std::to_string(flags) +
+                 ",\"colorkey\":" + std::to_string(key) + ",\"children\":[" + children + "]}";
+    return TRUE;
+}
+
+}  // namespace
+
+int main() {
+    Output out;
+    out.json = "[";
+    EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&out));
+    out.json += "]\n";
+    std::fputs(out.json.c_str(), stdout);
+    return 0;
+}
