@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "launch/GameCommand.h"
+
+namespace {
+
+using launch::BuildGameCommand;
+using launch::GameCommand;
+using launch::GameSettings;
+
+// The settings of the usual example: windowed at 1024x768, movies skipped, no account.
+GameSettings Windowed1024() {
+    return {.Fullscreen = false, .Resolution = 2, .SkipMovies = true};
+}
+
+struct Case {
+    const char* name;
+    GameSettings settings;
+    const char* folder;
+    const char* gameDir;
+    const char* executable;
+    const char* parameters;
+};
+
+TEST(BuildGameCommand, BuildsExecutableParametersAndFolderFromTheSettings) {
+    const Case cases[] = {
+        {"worked example", Windowed1024(), "mymod", "C:\\Games\\BF2", "C:\\Games\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/mymod +fullscreen 0 +szx 1024 +szy 768 +restart 1"},
+        {"defaults: full screen, nothing else", {}, "bf2", "C:\\Games\\BF2", "C:\\Games\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/bf2"},
+        {"full screen ignores the largest size", {.Fullscreen = true, .Resolution = 6}, "m", "D:\\BF2",
+         "D:\\BF2\\bf2.exe", "+menu 1 +modPath mods/m"},
+        {"full screen ignores an unknown size", {.Fullscreen = true, .Resolution = 7}, "m", "D:\\BF2",
+         "D:\\BF2\\bf2.exe", "+menu 1 +modPath mods/m"},
+        {"size 7 is none", {.Fullscreen = false, .Resolution = 7}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m +fullscreen 0"},
+        {"size -1 is none", {.Fullscreen = false, .Resolution = -1}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m +fullscreen 0"},
+        {"own path", {.UseOwnPath = true, .OwnPath = "E:\\Tools\\bf2 debug.exe"}, "m", "D:\\BF2",
+         "E:\\Tools\\bf2 debug.exe", "+menu 1 +modPath mods/m"},
+        {"own path on but empty", {.UseOwnPath = true, .OwnPath = ""}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m"},
+        {"own path off but set", {.UseOwnPath = false, .OwnPath = "E:\\x.exe"}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m"},
+        {"custom parameters", {.UseCustomCmd = true, .CustomCmd = "+wx 1  +ranked 0"}, "m", "D:\\BF2",
+         "D:\\BF2\\bf2.exe", "+menu 1 +modPath mods/m +wx 1  +ranked 0"},
+        {"custom parameters on but empty", {.UseCustomCmd = true, .CustomCmd = ""}, "m", "D:\\BF2",
+         "D:\\BF2\\bf2.exe", "+menu 1 +modPath mods/m"},
+        {"custom parameters off but set", {.UseCustomCmd = false, .CustomCmd = "+wx 1"}, "m", "D:\\BF2",
+         "D:\\BF2\\bf2.exe", "+menu 1 +modPath mods/m"},
+        {"account", {.UserName = "Sarge", .UserPW = "s3cret"}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m +playerName Sarge +playerPassword s3cret"},
+        {"user name without password keeps the switch", {.UserName = "Sarge"}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m +playerName Sarge +playerPassword "},
+        {"password without user name adds nothing", {.UserPW = "s3cret"}, "m", "D:\\BF2", "D:\\BF2\\bf2.exe",
+         "+menu 1 +modPath mods/m"},
+        {"blanks inside values stay unquoted",
+         {.UseCustomCmd = true, .CustomCmd = " +x 1 ", .UserName = "Big Sarge", .UserPW = "pass word"},
+         "my mod", "C:\\Program Files\\EA Games\\Battlefield 2", "C:\\Program Files\\EA Games\\Battlefield 2\\bf2.exe",
+         "+menu 1 +modPath mods/my mod +playerName Big Sarge +playerPassword pass word  +x 1 "},
+        {"everything, in order",
+         {.Fullscreen = false, .Resolution = 4, .SkipMovies = true, .UseOwnPath = true, .OwnPath = "E:\\bf2.exe",
+          .UseCustomCmd = true, .CustomCmd = "+wx 1", .UserName = "A", .UserPW = "B"},
+         "xpack", "D:\\BF2", "E:\\bf2.exe",
+         "+menu 1 +modPath mods/xpack +fullscreen 0 +szx 1280 +szy 1024 +restart 1 +playerName A +playerPassword B "
+         "+wx 1"},
+        {"game not found", Windowed1024(), "mymod", "", "\\bf2.exe",
+         "+menu 1 +modPath mods/mymod +fullscreen 0 +szx 1024 +szy 768 +restart 1"},
+    };
+    for (const Case& c : cases) {
+        CMod mod("Title", c.folder, "Description", "http://example.invalid", "1.0");
+        GameCommand expected{c.executable, c.parameters, c.gameDir};
+        EXPECT_EQ(BuildGameCommand(mod, c.gameDir, c.settings), expected) << c.name;
+    }
+}
+
+TEST(BuildGameCommand, EveryListedSizeMatchesItsIndex) {
+    const char* sizes[] = {"640 +szy 480",   "800 +szy 600",   "1024 +szy 768", "1152 +szy 864",
+                           "1280 +szy 1024", "1600 +szy 1200", "1920 +szy 1080"};
+    CMod mod("T", "m", "", "", "");
+    for (int index = 0; index < 7; ++index) {
+        GameSettings settings{.Fullscreen = false, .Resolution = index};
+        EXPECT_EQ(BuildGameCommand(mod, "G", settings).Parameters,
+                  std::string("+menu 1 +modPath mods/m +fullscreen 0 +szx ") + sizes[index])
+            << index;
+    }
+}
+
+}  // namespace
