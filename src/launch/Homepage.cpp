@@ -1,0 +1,30 @@
+#include "launch/Homepage.h"
+
+#include <cctype>
+
+namespace launch {
+
+namespace {
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> HomepageAddress(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"}) {
+        std::string prefix = scheme;
+        // A scheme alone names no page.
+        if (StartsWithIgnoringCase(url, prefix) && url.size() > prefix.size()) return url;
+    }
+    if (StartsWithIgnoringCase(url, "www.") && url.size() > 4) return "http://" + url;
+    return std::nullopt;
+}
+
+}  // namespace launch
