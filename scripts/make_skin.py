@@ -273,6 +273,14 @@ def hazard_stripes(image, box, colour_a, colour_b, period: int = 8) -> None:
             pixels[x, y] = colour_a if ((x + y) // (period // 2)) % 2 == 0 else colour_b
 
 
+def socket(image, box, cut) -> None:
+    """The cut-cornered hole a button sits in: a dark rim with a lit lower edge."""
+    left, top, right, bottom = box
+    fill_masked(image, (64, 74, 80), polygon_mask(image.size, chamfer_points(box, cut)))
+    fill_masked(image, INK, polygon_mask(image.size, chamfer_points((left, top, right, bottom - 1), cut)))
+    fill_masked(image, (12, 14, 16), polygon_mask(image.size, chamfer_points((left + 1, top + 1, right - 1, bottom - 2), cut - 0.4)))
+
+
 def base_canvas() -> Image.Image:
     """The window's plate with its wells and markings, before any control is drawn."""
     canvas = plate_texture((WIDTH, HEIGHT), PLATE_TOP, PLATE_BOTTOM)
@@ -292,9 +300,8 @@ def base_canvas() -> Image.Image:
     # Tick marks on the left of the list, one per row.
     for k in range(6):
         y = ROW_TOP + ROW_HEIGHT * k + ROW_HEIGHT // 2
-        draw.line([(52, y), (62, y)], fill=STEEL if k % 2 else AMBER_DIM)
-        draw.line([(44, y), (48, y)], fill=(60, 70, 76))
-    draw.line([(58, ROW_TOP), (58, ROW_TOP + ROW_HEIGHT * 6 - 1)], fill=(48, 56, 62))
+        draw.line([(50, y), (62, y)], fill=STEEL if k % 2 else AMBER_DIM)
+    draw.line([(50, ROW_TOP + 4), (50, ROW_TOP + ROW_HEIGHT * 6 - 5)], fill=(52, 60, 66))
 
     # The description well.
     draw_text(canvas, (57, 238), "DESCRIPTION", small, AMBER, spacing=1)
@@ -311,9 +318,9 @@ def base_canvas() -> Image.Image:
     hazard_stripes(canvas, (20, 382, 150, 387), AMBER_DIM, (24, 28, 31))
     hazard_stripes(canvas, (282, 382, 412, 387), AMBER_DIM, (24, 28, 31))
     # Sockets the side buttons sit in.
-    recess(canvas, (19, 395, 106, 428), fill=(12, 14, 16))
-    recess(canvas, (325, 395, 414, 428), fill=(12, 14, 16))
-    recess(canvas, (162, 376, 269, 429), fill=(12, 14, 16))
+    for name, cut in (("IMGSETTINGS", 6), ("IMGMODHP", 6), ("IMGSTART", 10)):
+        left, top, width, height = PLACES[name]
+        socket(canvas, (left - 2, top - 2, left + width + 1, top + height + 1), cut + 1)
     draw_text(canvas, (20, 433), "GATEWRIGHT v4", font(9), (84, 94, 100), spacing=1)
     return canvas
 
@@ -389,10 +396,6 @@ def start_button(canvas, hover: bool) -> Image.Image:
     else:
         chamfered_plate(image, box, 10, (240, 180, 80), (222, 152, 46), (166, 106, 22), inner=(120, 78, 16))
         colour = (24, 16, 6)
-    draw = ImageDraw.Draw(image)
-    # Notches on both flanks, like a rifle's sight.
-    for x in (8, width - 9):
-        draw.line([(x, 15), (x, height - 16)], fill=(120, 76, 14) if not hover else (170, 110, 30))
     centred_text(image, (0, 0, width, height), "START", font(19, bold=True), colour, spacing=2,
                  shadow=(255, 214, 140) if not hover else (255, 236, 190))
     return image
@@ -533,10 +536,13 @@ def about_logo() -> Image.Image:
 
 
 def donate_button() -> Image.Image:
+    # Square-cornered, so it sits cleanly on whatever grey the dialog has.
     width, height = ABOUT_SIZES["IMGPAYPAL"]
-    image = Image.new("RGB", (width, height), (58, 67, 73))
-    chamfered_plate(image, (0, 0, width - 1, height - 1), 5, (120, 78, 16), (250, 190, 84), (206, 136, 32),
-                    inner=(255, 222, 150))
+    image = vertical_gradient((width, height), (252, 196, 96), (204, 134, 30))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 0, width - 1, height - 1], outline=(96, 62, 12))
+    draw.line([(1, 1), (width - 2, 1)], fill=(255, 232, 170))
+    draw.line([(1, height - 2), (width - 2, height - 2)], fill=(170, 108, 20))
     centred_text(image, (0, 0, width, height), "Donate", font(12, bold=True), (36, 22, 4),
                  shadow=(255, 226, 160))
     return image
@@ -547,12 +553,13 @@ def licence_badge() -> Image.Image:
     image = Image.new("RGB", (width, height), INK)
     draw = ImageDraw.Draw(image)
     draw.rectangle([1, 1, width - 2, height - 2], fill=(228, 232, 220))
-    draw.rectangle([2, 2, 29, height - 3], fill=(46, 54, 60))
-    emblem(image, (7, 8, 25, 25), AMBER)
-    draw_text(image, (34, 4), "FREE", font(10, bold=True), (20, 24, 26))
-    draw_text(image, (34, 12), "SOFTWARE", font(9, bold=True), (20, 24, 26))
-    draw.line([(34, 22), (width - 5, 22)], fill=AMBER)
-    draw_text(image, (34, 21), "licence", font(9), (92, 64, 20))
+    draw.rectangle([1, 1, 28, height - 2], fill=(46, 54, 60))
+    draw.line([(29, 1), (29, height - 2)], fill=AMBER)
+    emblem(image, (6, 7, 24, 25), AMBER)
+    dark = (20, 24, 26)
+    draw_text(image, (34, 2), "FREE", font(11, bold=True), dark, spacing=1)
+    draw_text(image, (34, 13), "SOFTWARE", font(9, bold=True), dark)
+    draw_text(image, (34, 22), "LICENCE", font(8, bold=True), (150, 96, 16), spacing=1)
     return image
 
 
