@@ -29,6 +29,8 @@ REPO = Path(__file__).resolve().parents[1]
 FONT_DIR = Path("/usr/share/wine/fonts")
 TAHOMA = FONT_DIR / "tahoma.ttf"
 TAHOMA_BOLD = FONT_DIR / "tahomabd.ttf"
+# Captions painted into the pictures; Tahoma's bold is too thin for them at these sizes.
+HEADING = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
 WIDTH, HEIGHT = 432, 449
 FUCHSIA = (255, 0, 255)
@@ -81,6 +83,10 @@ BLACK = (0, 0, 0)
 
 def font(size: int, bold: bool = False) -> ImageFont.FreeTypeFont:
     return ImageFont.truetype(str(TAHOMA_BOLD if bold else TAHOMA), size)
+
+
+def heading(size: int) -> ImageFont.FreeTypeFont:
+    return ImageFont.truetype(str(HEADING), size)
 
 
 def mix(a, b, t: float):
@@ -175,7 +181,7 @@ def draw_text(image, position, text, typeface, colour, shadow=None, spacing: int
         draw.text((x, y), text, font=typeface, fill=colour)
         return
     for letter in text:
-        draw.text((x, y), letter, font=typeface, fill=colour)
+        draw.text((round(x), y), letter, font=typeface, fill=colour)
         x += typeface.getlength(letter) + spacing
 
 
@@ -285,7 +291,7 @@ def base_canvas() -> Image.Image:
     """The window's plate with its wells and markings, before any control is drawn."""
     canvas = plate_texture((WIDTH, HEIGHT), PLATE_TOP, PLATE_BOTTOM)
     draw = ImageDraw.Draw(canvas)
-    small = font(9, bold=True)
+    small = heading(8)
 
     # Strip under the header.
     draw_text(canvas, (14, 38), "BATTLEFIELD 2  MOD LAUNCHER", small, STEEL_LIGHT, spacing=1)
@@ -321,7 +327,7 @@ def base_canvas() -> Image.Image:
     for name, cut in (("IMGSETTINGS", 6), ("IMGMODHP", 6), ("IMGSTART", 10)):
         left, top, width, height = PLACES[name]
         socket(canvas, (left - 2, top - 2, left + width + 1, top + height + 1), cut + 1)
-    draw_text(canvas, (20, 433), "GATEWRIGHT v4", font(9), (84, 94, 100), spacing=1)
+    draw_text(canvas, (22, 435), "GATEWRIGHT  V4", heading(7), (84, 94, 100), spacing=1)
     return canvas
 
 
@@ -354,12 +360,12 @@ def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image
         emblem = [(10, 8), (26, 8), (26, 26), (22, 26), (22, 14), (14, 14), (14, 26), (10, 26)]
         fill_masked(image, AMBER, polygon_mask(image.size, emblem))
         fill_masked(image, AMBER, polygon_mask(image.size, [(8, 6.5), (18, 1.5), (28, 6.5), (28, 8), (8, 8)]))
-        title = font(15, bold=True)
+        title = heading(14)
         draw_text(image, (36, 8), "PELLWORTH", title, AMBER, shadow=INK, spacing=1)
         x = 36 + tracked_width("PELLWORTH", title, 1) + 7
         draw_text(image, (round(x), 8), "GATEWRIGHT", title, TEXT_LIGHT, shadow=INK, spacing=1)
         x += tracked_width("GATEWRIGHT", title, 1) + 7
-        version = font(10, bold=True)
+        version = heading(8)
         draw.rectangle([round(x), 11, round(x) + 17, 23], outline=AMBER_DIM)
         draw_text(image, (round(x) + 3, 12), "v4", version, AMBER)
         # Grip lines: the header is the handle that moves the window.
@@ -382,7 +388,7 @@ def side_button(canvas, name, caption, hover: bool) -> Image.Image:
     else:
         chamfered_plate(image, box, 6, (104, 116, 124), (64, 74, 80), (40, 47, 52), inner=(24, 28, 31))
         colour = TEXT_LIGHT
-    centred_text(image, (0, 0, width, height), caption, font(11, bold=True), colour, shadow=INK, spacing=1)
+    centred_text(image, (0, 0, width, height), caption, heading(10), colour, shadow=INK, spacing=1)
     return image
 
 
@@ -396,7 +402,7 @@ def start_button(canvas, hover: bool) -> Image.Image:
     else:
         chamfered_plate(image, box, 10, (240, 180, 80), (222, 152, 46), (166, 106, 22), inner=(120, 78, 16))
         colour = (24, 16, 6)
-    centred_text(image, (0, 0, width, height), "START", font(19, bold=True), colour, spacing=2,
+    centred_text(image, (0, 0, width, height), "START", heading(17), colour, spacing=2,
                  shadow=(255, 214, 140) if not hover else (255, 236, 190))
     return image
 
@@ -530,8 +536,8 @@ def about_logo() -> Image.Image:
     draw.rectangle([1, 1, width - 2, height - 2], outline=(84, 96, 104))
     draw.line([(2, height - 3), (width - 3, height - 3)], fill=AMBER_DIM)
     emblem(image, (8, 9, 32, 33), AMBER)
-    draw_text(image, (40, 7), "PELLWORTH", font(9, bold=True), AMBER, spacing=1)
-    draw_text(image, (39, 17), "GATEWRIGHT", font(14, bold=True), TEXT_LIGHT, shadow=INK)
+    draw_text(image, (40, 7), "PELLWORTH", heading(8), AMBER, spacing=1)
+    draw_text(image, (39, 17), "GATEWRIGHT", heading(13), TEXT_LIGHT, shadow=INK)
     return image
 
 
@@ -543,7 +549,7 @@ def donate_button() -> Image.Image:
     draw.rectangle([0, 0, width - 1, height - 1], outline=(96, 62, 12))
     draw.line([(1, 1), (width - 2, 1)], fill=(255, 232, 170))
     draw.line([(1, height - 2), (width - 2, height - 2)], fill=(170, 108, 20))
-    centred_text(image, (0, 0, width, height), "Donate", font(12, bold=True), (36, 22, 4),
+    centred_text(image, (0, 0, width, height), "Donate", heading(11), (36, 22, 4),
                  shadow=(255, 226, 160))
     return image
 
@@ -557,9 +563,9 @@ def licence_badge() -> Image.Image:
     draw.line([(29, 1), (29, height - 2)], fill=AMBER)
     emblem(image, (6, 7, 24, 25), AMBER)
     dark = (20, 24, 26)
-    draw_text(image, (34, 2), "FREE", font(11, bold=True), dark, spacing=1)
-    draw_text(image, (34, 13), "SOFTWARE", font(9, bold=True), dark)
-    draw_text(image, (34, 22), "LICENCE", font(8, bold=True), (150, 96, 16), spacing=1)
+    draw_text(image, (34, 2), "FREE", heading(10), dark, spacing=1)
+    draw_text(image, (34, 13), "SOFTWARE", heading(8), dark)
+    draw_text(image, (34, 22), "LICENCE", heading(7), (150, 96, 16), spacing=1)
     return image
 
 
