@@ -356,10 +356,7 @@ def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image
         fill_masked(image, cross, shape_mask(image.size, paint))
     else:
         image.paste(vertical_gradient((width, height - 2), (58, 67, 73), (32, 38, 42)), (0, 0))
-        # Emblem: a gate of two pillars under a chevron.
-        emblem = [(10, 8), (26, 8), (26, 26), (22, 26), (22, 14), (14, 14), (14, 26), (10, 26)]
-        fill_masked(image, AMBER, polygon_mask(image.size, emblem))
-        fill_masked(image, AMBER, polygon_mask(image.size, [(8, 6.5), (18, 1.5), (28, 6.5), (28, 8), (8, 8)]))
+        emblem(image, (9, 7, 28, 26), AMBER)
         title = heading(14)
         draw_text(image, (36, 8), "PELLWORTH", title, AMBER, shadow=INK, spacing=1)
         x = 36 + tracked_width("PELLWORTH", title, 1) + 7
@@ -515,17 +512,19 @@ def main_window_pictures() -> dict[str, Image.Image]:
 # ---------------------------------------------------------------- About page and icon
 
 def emblem(image, box, colour) -> None:
-    """The gate emblem scaled into a box."""
+    """The product's mark, a fortified gate: battlements over a wall with an arched gateway."""
     left, top, right, bottom = box
     w, h = right - left, bottom - top
 
-    def at(px, py):
-        return (left + px * w, top + py * h)
-    pillars = [at(0.1, 0.33), at(0.9, 0.33), at(0.9, 1.0), at(0.68, 1.0), at(0.68, 0.55),
-               at(0.32, 0.55), at(0.32, 1.0), at(0.1, 1.0)]
-    roof = [at(0.0, 0.26), at(0.5, 0.0), at(1.0, 0.26), at(1.0, 0.33), at(0.0, 0.33)]
-    fill_masked(image, colour, polygon_mask(image.size, pillars))
-    fill_masked(image, colour, polygon_mask(image.size, roof))
+    def paint(draw, s):
+        def at(px, py):
+            return ((left + px * w) * s, (top + py * h) * s)
+        draw.rectangle([at(0, 0.28), at(1, 1)], fill=255)
+        for start in (0, 0.39, 0.78):
+            draw.rectangle([at(start, 0), at(start + 0.22, 0.3)], fill=255)
+        draw.rectangle([at(0.3, 0.64), at(0.7, 1)], fill=0)
+        draw.ellipse([at(0.3, 0.44), at(0.7, 0.84)], fill=0)
+    fill_masked(image, colour, shape_mask(image.size, paint))
 
 
 def about_logo() -> Image.Image:
