@@ -2,20 +2,11 @@
 # prefix under the build folder, with one wineserver kept alive for the whole run.
 #   gw_wine_start BUILD_DIR PREFIX_NAME   exports WINEPREFIX, DISPLAY, LANG, ...
 #   gw_wine_stop                          stops what gw_wine_start started, by PID
+# With GW_USE_HOST_DISPLAY=1 and DISPLAY set, the programs appear on that display
+# instead of a private Xvfb (the demo's way of showing the launcher to the player).
 
-gw_wine_start() {
-  local build_dir prefix_name=${2:-wineprefix}
-  build_dir=$(realpath -m "$1")
-  mkdir -p "$build_dir"
-  export WINEPREFIX="$build_dir/$prefix_name"
-  export WINEARCH=win64
-  export WINEDEBUG=-all
-  # Code page 1252 whatever the host's locale is.
-  export LANG=C LC_ALL=C
-  # No Mono or Gecko installer prompts, and no desktop menu entries on the host.
-  export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
-
-  local display_file
+gw_start_xvfb() {
+  local build_dir=$1 display_file
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$build_dir/xvfb.log" 2>&1 &
   GW_XVFB_PID=$!
@@ -30,6 +21,25 @@ gw_wine_start() {
   fi
   export DISPLAY=":$(head -n1 "$display_file")"
   rm -f "$display_file"
+}
+
+gw_wine_start() {
+  local build_dir prefix_name=${2:-wineprefix}
+  build_dir=$(realpath -m "$1")
+  mkdir -p "$build_dir"
+  export WINEPREFIX="$build_dir/$prefix_name"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # Code page 1252 whatever the host's locale is.
+  export LANG=C LC_ALL=C
+  # No Mono or Gecko installer prompts, and no desktop menu entries on the host.
+  export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+
+  if [[ ${GW_USE_HOST_DISPLAY:-0} == 1 && -n ${DISPLAY:-} ]]; then
+    GW_XVFB_PID=
+  else
+    gw_start_xvfb "$build_dir" || return 1
+  fi
 
   if [[ ! -f "$WINEPREFIX/.gatewright-ready" ]]; then
     echo "Preparing the Wine prefix $WINEPREFIX ..."
