@@ -2,6 +2,7 @@
 
 #include "app/TfrmMain.h"
 #include "platform/Application.h"
+#include "settings/TfrmSettings.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     gw::Application& application = gw::Application::Get();
@@ -9,6 +10,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         application.Initialize();
         application.Title = "Pellworth Gatewright v4";
         frmMain = new TfrmMain;
+        frmSettings = new TfrmSettings;
         application.Run(*frmMain);
     } catch (...) {
         application.ShowException(std::current_exception());

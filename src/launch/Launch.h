@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/Mod.h"
+
+namespace launch {
+
+// Starts the game with the selected mod and the player's settings; nothing while
+// no mod is selected.
+void StartGame(const CModManager& mods, const std::string& gameDir);
+
+// Asks the update server for the newest launcher version and tells the player when
+// it is newer than this one. Every failure is silent.
+void CheckForUpdate();
+
+// Opens the selected mod's web page; nothing while no mod is selected.
+void OpenModHomepage(const CModManager& mods);
+
+}  // namespace launch
