@@ -1,7 +1,9 @@
 #include "app/TfrmMain.h"
 
 #include "catalogue/ModScan.h"
+#include "launch/Launch.h"
 #include "platform/Application.h"
+#include "settings/Settings.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSettings* frmSettings = nullptr;
@@ -31,7 +33,10 @@ void TfrmMain::OnShow() {
 void TfrmMain::FormShow() {
     LoadMods();
     Update();
+    if (GetSettings().AutoUpdate) CheckForUpdate();
 }
+
+void TfrmMain::CheckForUpdate() { launch::CheckForUpdate(); }
 
 void TfrmMain::LoadMods() {
     GameInstall game = FindGame();

@@ -30,6 +30,8 @@ public:
     void FormShow();
     // Finds the game and scans its mods into ModManager.
     void LoadMods();
+    // Tells the player when a newer launcher exists; silent on every failure.
+    void CheckForUpdate();
 
     // ---- controls, in stacking order (ui/main/MainLayout.cpp) ----
     gw::Picture* imgBackground = nullptr;

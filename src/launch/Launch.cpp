@@ -2,16 +2,23 @@
 
 #include <windows.h>
 
+#include "launch/GameCommand.h"
 #include "launch/Homepage.h"
 #include "launch/UpdateAnswer.h"
 #include "launch/UpdateServer.h"
 #include "platform/Application.h"
 #include "platform/Http.h"
 #include "platform/Shell.h"
+#include "settings/Settings.h"
 
 namespace launch {
 
-void StartGame(const CModManager&, const std::string&) {}
+void StartGame(const CModManager& mods, const std::string& gameDir) {
+    if (mods.Selected < 0 || mods.Selected >= mods.Count || mods.Mods[mods.Selected] == nullptr) return;
+    GameCommand command = BuildGameCommand(*mods.Mods[mods.Selected], gameDir, GameSettingsOf(GetSettings()));
+    // The launcher neither waits for the game nor watches it: each click is one start.
+    gw::ShellOpen(command.Executable, command.Parameters, command.Directory);
+}
 
 void CheckForUpdate() {
     // The check is a courtesy: whatever goes wrong (no network, a dead or odd

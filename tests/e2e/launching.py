@@ -1,0 +1,186 @@
+"""Helpers for the end-to-end tests of the game start, the update check and the
+mod homepage: the stand-in game's records, a local update server, the launcher
+built to ask it, and a recorder for what the shell hands to the web browser.
+"""
+from __future__ import annotations
+
+import os
+import shutil
+import socket
+import stat
+import threading
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+import gatewright as gw
+
+STAND_IN_GAME = gw.TOOLS / "bf2.exe"
+LOCAL_UPDATE_EXE = gw.TOOLS / "Gatewright_localupdate.exe"
+UPDATE_PATH = "/hosted/modmanager/getversion.php?mod=launcher"
+
+# Client coordinates of the main window's controls.
+ROW_X, ROW_Y, ROW_STEP = 75 + 128, 70 + 12, 24
+START = (165 + 51, 378 + 24)
+HOMEPAGE = (327 + 43, 397 + 15)
+
+
+# ---- the stand-in game ------------------------------------------------------
+
+@dataclass(frozen=True)
+class Launch:
+    command_line: str
+    working_folder: str
+
+
+def place_game(folder: Path) -> Path:
+    """Copies the stand-in game into a folder as bf2.exe."""
+    folder.mkdir(parents=True, exist_ok=True)
+    exe = folder / "bf2.exe"
+    shutil.copy2(STAND_IN_GAME, exe)
+    return exe
+
+
+def launches(folder: Path) -> list[Launch]:
+    """Every start of the stand-in game in a folder, oldest first."""
+    record_file = folder / "bf2-launches.txt"
+    if not record_file.exists():
+        return []
+    records = []
+    for block in record_file.read_bytes().decode("cp1252").split("\r\n\r\n"):
+        if not block:
+            continue
+        command, folder_line = block.split("\r\n")
+        assert command.startswith("command line: ") and folder_line.startswith("working folder: "), block
+        records.append(Launch(command[len("command line: "):], folder_line[len("working folder: "):]))
+    return records
+
+
+def wait_launches(folder: Path, count: int, timeout: float = 15) -> list[Launch]:
+    return gw.wait_for(lambda: len(launches(folder)) >= count and launches(folder), timeout,
+                       what=f"{count} start(s) of the stand-in game in {folder}")
+
+
+# ---- clicking in the main window ---------------------------------------------
+
+def click_client(window: dict, x: int, y: int) -> None:
+    ox, oy = window["client_origin"]
+    # Enter the control first so its hover twin is up to take the click; the click
+    # itself moves one pixel on (a synced move to where the pointer is would wait).
+    gw.move_to(ox + x - 1, oy + y - 1)
+    time.sleep(0.3)
+    gw.click_at(ox + x, oy + y)
+    time.sleep(0.3)
+
+
+def click_row(window: dict, row: int) -> None:
+    """Clicks list row 1 to 6."""
+    click_client(window, ROW_X, ROW_Y + (row - 1) * ROW_STEP)
+
+
+def click_start(window: dict) -> None:
+    click_client(window, *START)
+
+
+def click_homepage(window: dict) -> None:
+    click_client(window, *HOMEPAGE)
+
+
+# ---- what the shell hands to the browser --------------------------------------
+
+BROWSER_KEY = r"HKCU\Software\Wine\WineBrowser"
+
+
+class BrowserRecorder:
+    """Makes Wine's browser launcher run a script that records each address."""
+
+    def __init__(self, folder: Path):
+        folder.mkdir(parents=True, exist_ok=True)
+        self.record = folder / "browser-addresses.txt"
+        self.script = folder / "record-browser.sh"
+        self.script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.record}"\n')
+        self.script.chmod(self.script.stat().st_mode | stat.S_IXUSR)
+
+    def __enter__(self) -> "BrowserRecorder":
+        gw.wine("reg", "add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", str(self.script), "/f")
+        return self
+
+    def __exit__(self, *exc) -> None:
+        gw.wine("reg", "delete", BROWSER_KEY, "/v", "Browsers", "/f", check=False)
+
+    def addresses(self) -> list[str]:
+        return self.record.read_text().splitlines() if self.record.exists() else []
+
+
+# ---- the local update server --------------------------------------------------
+
+def local_update_port() -> int:
+    return int((gw.TOOLS / "Gatewright_localupdate.port").read_text().strip())
+
+
+class UpdateServer:
+    """A plain HTTP server on 127.0.0.1 that records each raw request and sends
+    one fixed raw answer, or none at all (answer None) while holding the line."""
+
+    def __init__(self, answer: bytes | None, port: int | None = None):
+        self.answer = answer
+        self.requests: list[bytes] = []
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind(("127.0.0.1", port if port is not None else local_update_port()))
+        self.sock.listen(8)
+        self.sock.settimeout(0.2)
+        self.stopping = threading.Event()
+        self.held: list[socket.socket] = []
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+
+    @staticmethod
+    def response(status: str, body: bytes = b"", headers: dict[str, str] | None = None) -> bytes:
+        lines = [f"HTTP/1.1 {status}", f"Content-Length: {len(body)}", "Content-Type: text/html",
+                 "Connection: close"]
+        lines += [f"{k}: {v}" for k, v in (headers or {}).items()]
+        return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1") + body
+
+    def _serve(self) -> None:
+        while not self.stopping.is_set():
+            try:
+                conn, _ = self.sock.accept()
+            except socket.timeout:
+                continue
+            conn.settimeout(5)
+            data = b""
+            try:
+                while b"\r\n\r\n" not in data:
+                    chunk = conn.recv(4096)
+                    if not chunk:
+                        break
+                    data += chunk
+            except OSError:
+                pass
+            self.requests.append(data)
+            if self.answer is None:
+                self.held.append(conn)
+                continue
+            try:
+                conn.sendall(self.answer)
+            except OSError:
+                pass
+            conn.close()
+
+    def __enter__(self) -> "UpdateServer":
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.stopping.set()
+        self.thread.join(timeout=5)
+        for conn in self.held:
+            conn.close()
+        self.sock.close()
+
+
+def update_launcher(make_launcher, folder: Path, settings: str) -> gw.Launcher:
+    """A launcher built to ask the local update server, with its own settings."""
+    launcher = make_launcher(folder, settings)
+    shutil.copy2(LOCAL_UPDATE_EXE, launcher.exe)
+    return launcher

@@ -1,0 +1,94 @@
+import time
+
+import pytest
+
+import gatewright as gw
+import launching as ln
+
+# Catalogue order is the folder listing's: names sorted ignoring case.
+MODS = [
+    ("alpha", "Alpha Assault", "http://www.alpha.invalid/home"),
+    ("bravo mod", "Bravo Mod", "www.bravo.invalid/news"),
+    ("charlie", "Charlie", "HTTPS://charlie.invalid/?x=1&y=2"),
+    ("delta", "Delta", None),  # set per test: a program path
+]
+
+
+@pytest.fixture
+def game(workdir):
+    game = gw.install_game(workdir / "game")
+    for folder, title, url in MODS:
+        gw.add_mod(game, folder, gw.mod_desc(title, url=url or ""))
+    ln.place_game(game)
+    return game
+
+
+SETTINGS = {
+    "worked-example": (
+        dict(Fullscreen=0, Resolution=2, SkipMovies=1),
+        1, "{exe} +menu 1 +modPath mods/alpha +fullscreen 0 +szx 1024 +szy 768 +restart 1"),
+    "full-screen-custom": (
+        dict(Fullscreen=1, Resolution=6, UseCustomCmd=1, CustomCmd="+wx 1 +ranked 0"),
+        2, "{exe} +menu 1 +modPath mods/bravo mod +wx 1 +ranked 0"),
+    "unknown-size-custom-off": (
+        dict(Fullscreen=0, Resolution=9, UseCustomCmd=0, CustomCmd="+wx 1"),
+        3, "{exe} +menu 1 +modPath mods/charlie +fullscreen 0"),
+}
+
+
+@pytest.mark.parametrize("values,row,expected", SETTINGS.values(), ids=SETTINGS.keys())
+def test_start_runs_the_game_with_the_mod_and_settings(workdir, launchers, game, values, row, expected):
+    window = launchers(workdir / "launcher", gw.settings_ini(**values)).start().main_window()
+    ln.click_row(window, row)
+    ln.click_start(window)
+    [launch] = ln.wait_launches(game, 1)
+    exe = gw.win_path(game / "bf2.exe")
+    assert launch == ln.Launch(expected.format(exe=f'"{exe}"'), gw.win_path(game))
+    # The launcher stays as it was.
+    assert gw.find_windows(gw.TITLE)
+
+
+def test_own_path_starts_that_program_in_the_game_folder(workdir, launchers, game):
+    own = ln.place_game(workdir / "elsewhere")
+    settings = gw.settings_ini(UseOwnPath=1, OwnPath=gw.win_path(own), SkipMovies=1)
+    window = launchers(workdir / "launcher", settings).start().main_window()
+    ln.click_row(window, 1)
+    ln.click_start(window)
+    [launch] = ln.wait_launches(own.parent, 1)
+    assert launch == ln.Launch(f'"{gw.win_path(own)}" +menu 1 +modPath mods/alpha +restart 1', gw.win_path(game))
+    assert ln.launches(game) == []
+
+
+def test_each_click_starts_the_game_again(workdir, launchers, game):
+    window = launchers(workdir / "launcher", gw.settings_ini()).start().main_window()
+    ln.click_row(window, 1)
+    ln.click_start(window)
+    ln.click_start(window)
+    assert len(ln.wait_launches(game, 2)) == 2
+
+
+def test_start_without_a_selection_starts_nothing(workdir, launchers, game):
+    window = launchers(workdir / "launcher", gw.settings_ini()).start().main_window()
+    ln.click_start(window)
+    time.sleep(3)
+    assert ln.launches(game) == []
+
+
+def test_homepage_opens_web_addresses_and_refuses_a_program(workdir, launchers, game):
+    # A Mod.desc naming a program: opened by the shell, it would start the stand-in.
+    program = ln.place_game(workdir / "program")
+    gw.add_mod(game, "delta", gw.mod_desc("Delta", url=gw.win_path(program)))
+    with ln.BrowserRecorder(workdir / "browser") as browser:
+        window = launchers(workdir / "launcher", gw.settings_ini()).start().main_window()
+        ln.click_homepage(window)  # nothing selected
+        expected = ["http://www.alpha.invalid/home", "http://www.bravo.invalid/news", "HTTPS://charlie.invalid/?x=1&y=2"]
+        for row, address in enumerate(expected, start=1):
+            ln.click_row(window, row)
+            ln.click_homepage(window)
+            gw.wait_for(lambda: len(browser.addresses()) >= row, 20, what=f"the address of row {row}")
+        ln.click_row(window, 4)
+        ln.click_homepage(window)
+        time.sleep(3)
+        # Wine's URL handling writes the scheme in lower case on its way to the browser.
+        assert [a.lower() for a in browser.addresses()] == [a.lower() for a in expected]
+    assert ln.launches(program.parent) == []
