@@ -67,6 +67,15 @@ if ! window_up; then
   echo "The launcher's window did not appear within a minute." >&2
   exit 1
 fi
-sleep 1  # let the first paint finish
+# Pick the second mod, a localized one, so the picture shows its description too.
+origin=$(wine "$build/tools/winprobe.exe" 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+for w in json.load(sys.stdin):
+    if w["title"] == "Pellworth Gatewright v4" and w["visible"]:
+        print(*w["client_origin"])
+        break')
+read -r ox oy <<<"$origin"
+xdotool mousemove --sync $((ox + 200)) $((oy + 104)) && sleep 0.3 && xdotool mousemove --sync $((ox + 201)) $((oy + 105)) click 1
+sleep 1  # let the paint finish
 import -window root "$demo/screenshot.png"
 echo "No display: the launcher ran on a virtual display. Screenshot: $demo/screenshot.png"

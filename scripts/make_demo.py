@@ -19,7 +19,7 @@ ESC = "\x1b"
 MODS = [
     ("ashfall", "Ashfall: Frontline", "BF2 1.2", "http://www.ashfall-mod.invalid",
      "Volcanic islands, ash storms and armoured trains. Twelve maps for up to 64 players."),
-    ("bluewater", "MODDESC_BW_TITLE", "0.9 beta", "https://bluewater.invalid/news",
+    ("bluewater", "MODDESC_BW_TITLE", "0.9b", "https://bluewater.invalid/news",
      "MODDESC_BW_DESC"),
     ("cold_harbour", "Cold Harbour 1944", "2.0", "www.coldharbour.invalid",
      "Winter battles along a frozen coast: ski troops, ice-breakers and sea planes."),
