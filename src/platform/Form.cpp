@@ -122,8 +122,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONUP:
             Pointer(message, lParam);
             return 0;
-        case WM_MOUSELEAVE:
-        {
+        case WM_MOUSELEAVE: {
             trackingLeave_ = false;
             // While a press holds the capture, the release decides what the pointer
             // left; the next move arms the tracking again.
