@@ -31,12 +31,36 @@ public:
             for (char c : key) foldedKey_.push_back(upper_[static_cast<unsigned char>(c)]);
             skip_.fill(key.empty() ? 1 : key.size());
             for (std::size_t i = 0; i + 1 < key.size(); ++i) skip_[foldedKey_[i]] = key.size() - 1 - i;
+            PrepareUnitSearch(key, static_cast<unsigned char>(info.DefaultChar[0]));
         } else {
             upperKey_ = key;
             if (!upperKey_.empty()) CharUpperBuffA(upperKey_.data(), static_cast<DWORD>(upperKey_.size()));
         }
         // No line holds a line end, so a key with one matches no line.
         never_ = key.find_first_of("\r\n") != std::string::npos;
+    }
+
+    // Whether FindUnits may be used for this key.
+    [[nodiscard]] bool SearchesUnits() const { return !unitFold_.empty(); }
+
+    // Offset of the first match in the first `units` UTF-16 units of `bytes`, which
+    // hold no NUL, as Find would give it in their conversion.
+    std::optional<std::size_t> FindUnits(const std::string& bytes, std::size_t units) const {
+        const std::size_t m = key_.size();
+        if (units < m) return std::nullopt;
+        const unsigned char last = foldedKey_[m - 1];
+        auto fold = [&](std::size_t i) {
+            std::uint16_t unit;
+            std::memcpy(&unit, bytes.data() + 2 * i, 2);
+            return static_cast<unsigned char>(unitFold_[unit]);
+        };
+        for (std::size_t pos = 0; pos + m <= units; pos += skip_[fold(pos + m - 1)]) {
+            if (fold(pos + m - 1) != last) continue;
+            std::size_t i = 0;
+            while (i + 1 < m && fold(pos + i) == foldedKey_[i]) ++i;
+            if (i + 1 == m) return pos;
+        }
+        return std::nullopt;
     }
 
     // Offset of the first match in `text`, or nothing.
@@ -65,6 +89,32 @@ public:
     }
 
 private:
+    // In a single-byte code page every UTF-16 unit but a surrogate converts to one byte
+    // of its own, so the key can be searched in the file's text without converting it:
+    // a table gives each unit's upper-cased byte. Surrogates convert to the code page's
+    // default character (alone, or one for a pair), so a key holding that character,
+    // or a NUL or line end, is searched in converted text instead.
+    void PrepareUnitSearch(const std::string& key, unsigned char defaultChar) {
+        if (key.empty()) return;
+        for (char c : key) {
+            unsigned char b = static_cast<unsigned char>(c);
+            if (b == 0 || b == '\r' || b == '\n' || upper_[b] == upper_[defaultChar]) return;
+        }
+        std::string ansi(0x10000, static_cast<char>(defaultChar));
+        // Small pieces on the stack: large buffers are slow to get. The surrogates are
+        // left out, and each call converts unit for unit.
+        constexpr int kPiece = 2048;
+        wchar_t units[kPiece];
+        for (int first = 0; first < 0x10000; first += kPiece) {
+            if (first >= 0xD800 && first < 0xE000) continue;
+            for (int i = 0; i < kPiece; ++i) units[i] = static_cast<wchar_t>(first + i);
+            if (WideCharToMultiByte(CP_ACP, 0, units, kPiece, ansi.data() + first, kPiece, nullptr, nullptr) != kPiece)
+                return;
+        }
+        for (char& c : ansi) c = static_cast<char>(upper_[static_cast<unsigned char>(c)]);
+        unitFold_ = std::move(ansi);
+    }
+
     const std::string& key_;
     bool singleByte_ = false;
     bool never_ = false;
@@ -72,6 +122,7 @@ private:
     std::basic_string<unsigned char> foldedKey_;
     std::array<std::size_t, 256> skip_{};
     std::string upperKey_;
+    std::string unitFold_;  // empty: no search in UTF-16 units
 };
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -113,12 +164,39 @@ wchar_t UnitAt(const std::string& bytes, std::size_t i) {
     return static_cast<wchar_t>(unit);
 }
 
+// The offset of the first NUL unit among the first `units` of `bytes`, else `units`.
+std::size_t FirstNul(const std::string& bytes, std::size_t units) {
+    std::size_t i = 0;
+    // Blocks without an early exit, which the compiler turns into vector code.
+    for (; i + 64 <= units; i += 64) {
+        bool any = false;
+        for (std::size_t j = 0; j < 64; ++j) any |= UnitAt(bytes, i + j) == 0;
+        if (any) break;
+    }
+    for (; i < units; ++i)
+        if (UnitAt(bytes, i) == 0) return i;
+    return units;
+}
+
 // Searches `units` UTF-16 units at the start of `bytes`, which hold whole lines. Sets
 // `textEnds` when they hold a NUL. Each character converts on its own (a NUL to a zero
 // byte) and line ends stay line ends, so the lines of the converted text are the
 // converted lines.
 std::optional<std::string> SearchPart(const std::string& bytes, std::size_t units, const std::string& key,
                                       const KeyMatcher& matcher, std::string& ansi, bool& textEnds) {
+    if (matcher.SearchesUnits()) {
+        const std::size_t nul = FirstNul(bytes, units);
+        textEnds = nul < units;
+        std::optional<std::size_t> at = matcher.FindUnits(bytes, nul);
+        if (!at) return std::nullopt;
+        std::size_t begin = *at;
+        while (begin > 0 && !IsLineEndUnit(UnitAt(bytes, begin - 1))) --begin;
+        std::size_t end = *at;
+        while (end < nul && !IsLineEndUnit(UnitAt(bytes, end))) ++end;
+        std::wstring line(end - begin, L'\0');
+        std::memcpy(line.data(), bytes.data() + 2 * begin, 2 * line.size());
+        return Trim(RemoveAll(WideToAnsi(line), key));
+    }
     ansi.resize(2 * units);
     // The system reads the bytes as UTF-16; a string's buffer is aligned for that.
     int length = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(bytes.data()),
