@@ -123,7 +123,8 @@ TEST_F(ModScanTest, UnreadableModDescEndsTheScanKeepingTheModsBeforeIt) {
     for (const char* name : {"alpha", "beta", "gamma"}) AddMod(name);
     const std::string locked = modsDir + "\\beta\\Mod.desc";
     // Another program holds the file open without sharing it.
-    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE holder =
+        CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     std::string message;
     try {
