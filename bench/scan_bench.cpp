@@ -126,18 +126,37 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// What the lookups read, and nothing else: per mod, two lookups, each reading every
-// file of the language folder in the order the system lists them.
-double Floor(const std::string& modsDir, std::size_t& bytes) {
+// Reads a whole file into a buffer kept from call to call: the least reading can cost.
+std::size_t ReadInto(const std::string& path, std::vector<char>& buffer) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(file != INVALID_HANDLE_VALUE, "open " + path);
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    if (buffer.size() < static_cast<std::size_t>(size.QuadPart)) buffer.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    BOOL ok = ReadFile(file, buffer.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr);
+    CloseHandle(file);
+    Check(ok, "read " + path);
+    return read;
+}
+
+// What the lookups read, and nothing else: per mod, two lookups, each listing the
+// language folder and reading every file in it in the order the system lists them.
+// With `bufferPerLookup` each lookup reads into memory of its own, as a lookup that
+// keeps nothing from one call to the next must; otherwise one buffer serves the run.
+double Floor(const std::string& modsDir, bool bufferPerLookup, std::size_t& bytes) {
     bytes = 0;
+    std::vector<char> buffer;
     double start = Seconds();
     for (const std::string& mod : ListModFolders(modsDir)) {
         std::string folder = modsDir + "\\" + mod + "\\localization\\" + kLanguage;
         for (int lookup = 0; lookup < 2; ++lookup) {
+            if (bufferPerLookup) std::vector<char>().swap(buffer);
             std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
             for (const gw::FolderEntry& entry : entries.value()) {
                 if (entry.Name == "." || entry.Name == "..") continue;
-                bytes += gw::ReadFileBytes(folder + "\\" + entry.Name).size();
+                bytes += ReadInto(folder + "\\" + entry.Name, buffer);
             }
         }
     }
@@ -169,19 +188,27 @@ int main(int argc, char** argv) {
         const std::string modsDir = root + "\\mods";
 
         std::size_t bytes = 0;
-        Floor(modsDir, bytes);  // warms the file cache for both
+        Floor(modsDir, false, bytes);  // warms the file cache for both
         Scan(modsDir);
+        // Rounds alternate, and each figure is the best of its rounds, so that other
+        // work on the machine disturbs the comparison as little as it can.
+        constexpr int kRounds = 5;
         double floor = 1e9;
+        double floorPerLookup = 1e9;
         double scan = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            floor = std::min(floor, Floor(modsDir, bytes));
+        for (int round = 0; round < kRounds; ++round) {
+            floor = std::min(floor, Floor(modsDir, false, bytes));
+            floorPerLookup = std::min(floorPerLookup, Floor(modsDir, true, bytes));
             scan = std::min(scan, Scan(modsDir));
         }
         std::printf("mods: %d, files per language folder: %d of %zu KB, bytes read per scan: %.1f MB\n", kMods,
                     kFilesPerFolder, kFileBytes / 1024, static_cast<double>(bytes) / (1024.0 * 1024.0));
-        std::printf("floor (reading those bytes only), best of 3: %.1f ms\n", floor * 1000);
-        std::printf("scan (ScanMods with its lookups), best of 3: %.1f ms\n", scan * 1000);
-        std::printf("ratio scan / floor: %.2f (goal: at most 2)\n", scan / floor);
+        std::printf("floor, reading those bytes into one buffer, best of %d: %.1f ms\n", kRounds, floor * 1000);
+        std::printf("floor, reading them into a buffer per lookup, best of %d: %.1f ms\n", kRounds,
+                    floorPerLookup * 1000);
+        std::printf("scan (ScanMods with its lookups), best of %d: %.1f ms\n", kRounds, scan * 1000);
+        std::printf("ratio scan / floor: %.2f (goal: at most 2); against the per-lookup floor: %.2f\n", scan / floor,
+                    scan / floorPerLookup);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scan_bench: %s\n", e.what());

@@ -32,6 +32,20 @@ namespace {
 }
 }  // namespace
 
+FileReader::FileReader(std::string path)
+    : path_(std::move(path)),
+      file_(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (!file_) RaiseCannotOpen(path_, GetLastError());
+}
+
+std::size_t FileReader::Read(char* into, std::size_t size) {
+    DWORD read = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 24));
+    if (!ReadFile(file_.get(), into, chunk, &read, nullptr)) RaiseCannotOpen(path_, GetLastError());
+    return read;
+}
+
 std::string ReadFileBytes(const std::string& path) {
     // Share modes as a reader that lets others read and write: only a file locked
     // against reading fails.

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/UniqueHandle.h"
 
 namespace gw {
 
@@ -28,5 +31,18 @@ bool DirectoryExists(const std::string& path);
 // The whole file as bytes. Raises "Cannot open file "%s". %s" with the path and the
 // system's reason when it cannot be opened or read (a folder, a locked file, ...).
 std::string ReadFileBytes(const std::string& path);
+
+// A file read from start to end a part at a time, for files too large to be worth
+// holding whole. Opening and reading fail with the error of ReadFileBytes.
+class FileReader {
+public:
+    explicit FileReader(std::string path);
+    // Up to `size` bytes into `into`; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t size);
+
+private:
+    std::string path_;
+    UniqueFile file_;
+};
 
 }  // namespace gw

@@ -122,14 +122,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONUP:
             Pointer(message, lParam);
             return 0;
-        case WM_MOUSELEAVE:
-        {
+        case WM_MOUSELEAVE: {
             trackingLeave_ = false;
-            // Taking the capture for a press can end the tracking while the pointer
-            // is still over the window; the next move arms it again.
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            if (WindowFromPoint(cursor) == Handle()) return 0;
+            // While a press holds the capture, the release decides what the pointer
+            // left; the next move arms the tracking again.
+            if (GetCapture() == Handle()) return 0;
             if (mouse_.MouseLeave() && OnMouseLeave) OnMouseLeave();
             return 0;
         }

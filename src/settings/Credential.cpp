@@ -21,8 +21,10 @@ constexpr std::size_t kBlocks = CredentialBlockSize / 8;
 // end, so missing one among this many is out of the question when it exists at all.
 constexpr std::uint64_t kTriesPerBlock = 65536;
 
-const std::string kKeyDescription = std::string("the registry value HKEY_CURRENT_USER\\") +
-                                    CredentialKeyRegistryPath + "\\" + CredentialKeyValueName;
+std::string KeyDescription() {
+    return std::string("the registry value HKEY_CURRENT_USER\\") + CredentialKeyRegistryPath + "\\" +
+           CredentialKeyValueName;
+}
 
 CBlowFish MakeCipher(const std::string& key) {
     if (key.empty()) throw gw::Error("The credential key is empty");
@@ -212,15 +214,15 @@ std::string CredentialKey() {
     DWORD size = 0;
     LONG status = RegQueryValueExA(key.get(), CredentialKeyValueName, nullptr, &type, nullptr, &size);
     if (status == ERROR_FILE_NOT_FOUND) return DefaultCredentialKey;
-    if (status != ERROR_SUCCESS) throw gw::Error("Cannot read " + kKeyDescription + ". " + gw::SystemErrorText(status));
-    if (type != REG_SZ) throw gw::Error("The credential key in " + kKeyDescription + " is not a text");
+    if (status != ERROR_SUCCESS) throw gw::Error("Cannot read " + KeyDescription() + ". " + gw::SystemErrorText(status));
+    if (type != REG_SZ) throw gw::Error("The credential key in " + KeyDescription() + " is not a text");
     std::string value(size, '\0');
     status = RegQueryValueExA(key.get(), CredentialKeyValueName, nullptr, &type,
                               reinterpret_cast<BYTE*>(value.data()), &size);
-    if (status != ERROR_SUCCESS) throw gw::Error("Cannot read " + kKeyDescription + ". " + gw::SystemErrorText(status));
+    if (status != ERROR_SUCCESS) throw gw::Error("Cannot read " + KeyDescription() + ". " + gw::SystemErrorText(status));
     value.resize(std::min<std::size_t>(size, value.size()));
     while (!value.empty() && value.back() == '\0') value.pop_back();
-    if (value.empty()) throw gw::Error("The credential key in " + kKeyDescription + " is empty");
+    if (value.empty()) throw gw::Error("The credential key in " + KeyDescription() + " is empty");
     return value;
 }
 

@@ -45,16 +45,26 @@ def test_hover_swaps_each_button_and_the_background_restores_it(window_with):
         assert mw.same(window.region(before, rect), window.region(after, rect)), f"{name} back to normal"
 
 
-def test_the_header_resets_hover_and_leaving_the_window_restores_the_button(window_with):
+# (from, to, the control that must be back to normal, the one that must be lit or None)
+MOVES = [
+    ("start-to-header", mw.centre(mw.START), mw.centre(mw.HEADER), mw.START, None),
+    ("desc-up-to-down", (360, 260), (360, 320), mw.DESC_UP, mw.DESC_DOWN),
+    ("close-off-the-edge", (420, 10), (480, 10), mw.CLOSE, None),
+    ("row-off-the-edge", (78, 91), (-20, 91), mw.ROWS[0], None),  # off the row's labels
+]
+
+
+@pytest.mark.parametrize("name, start, end, normal, lit", MOVES, ids=[m[0] for m in MOVES])
+def test_moving_on_restores_the_button_left(window_with, name, start, end, normal, lit):
     window = window_with([])
     before = window.shot("normal")
-    window.move(*mw.centre(mw.START))
-    window.move(*mw.centre(mw.HEADER))
-    assert mw.same(window.region(before, mw.START), window.region(window.shot("header"), mw.START))
-    window.move(420, 10)
-    assert not mw.same(window.region(before, mw.CLOSE), window.region(window.shot("close"), mw.CLOSE))
-    window.move(480, 10)  # off the window's right edge
-    assert mw.same(window.region(before, mw.CLOSE), window.region(window.shot("left"), mw.CLOSE))
+    window.move(*start)
+    assert not mw.same(window.region(before, normal), window.region(window.shot("on"), normal))
+    window.move(*end, settle=0.8)
+    after = window.shot("moved-on")
+    assert mw.same(window.region(before, normal), window.region(after, normal)), f"{name}: back to normal"
+    if lit is not None:
+        assert not mw.same(window.region(before, lit), window.region(after, lit)), f"{name}: the next one lit"
 
 
 def test_a_row_click_shows_its_selection_and_description(window_with):

@@ -185,10 +185,16 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) % n;
     };
-    for (int round = 0; round < 200; ++round) {
+    // Short texts, then long ones that the lookup reads in several parts, with runs
+    // of text longer than a part and no line end.
+    for (int round = 0; round < 230; ++round) {
         std::wstring text;
-        std::uint32_t length = next(40);
-        for (std::uint32_t i = 0; i < length; ++i) text += pieces[next(std::size(pieces))];
+        const bool longText = round >= 200;
+        std::uint32_t length = longText ? 20000 + next(20000) : next(40);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            if (longText && next(5000) == 0) text.append(20000 + next(20000), L'y');
+            text += pieces[next(std::size(pieces))];
+        }
         std::string folder = root_.MakeFolder("r" + std::to_string(round));
         root_.WriteFile("r" + std::to_string(round) + "\\f.utxt", Utf16(text));
         for (const std::string& key : keys) {
