@@ -37,9 +37,10 @@ TEST(Picture, DrawsItsBitmapAtNaturalSizeCutAtTheControlsEdges) {
         int paintedRight, paintedBottom;  // first column and row left as they were
     };
     static constexpr Case cases[] = {
-        // The scroll pictures are a row shorter than their controls.
+        // The scroll-up pictures are a row shorter than their controls.
         {"IMGDESCSCROLLUP", 24, 43, 24, 42},
-        {"IMGDESCSCROLLDOWN_MO", 24, 43, 24, 42},
+        {"IMGDESCSCROLLUP_MO", 24, 43, 24, 42},
+        {"IMGDESCSCROLLDOWN_MO", 24, 43, 24, 43},
         // A bitmap larger than its control is cut, not shrunk.
         {"IMGBACKGROUND", 30, 20, 30, 20},
         {"ROWSEL", 40, 24, 40, 24},
