@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // One installed mod, as its Mod.desc describes it. Never changes after construction.
 class CMod {

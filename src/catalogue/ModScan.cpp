@@ -1,8 +1,68 @@
-// Placeholder until the registry lookup and the scan land: finds no game.
 #include "catalogue/ModScan.h"
 
-GameInstall FindGame() { return {}; }
+#include <windows.h>
 
-void ScanMods(CModManager&, const std::string&, const std::string&) {}
+#include <algorithm>
 
-void ReadModDesc(CModManager&, const std::string&, const std::string&, const std::string&) {}
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+
+namespace {
+
+// Where Battlefield 2 registers itself, from the root of HKEY_LOCAL_MACHINE.
+constexpr const char* kGameKey = "\\SOFTWARE\\Electronic Arts\\EA Games\\Battlefield 2";
+
+int CompareNames(const std::string& a, const std::string& b) {
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size()));
+}
+
+bool IsListedFolder(const gw::FolderEntry& entry) {
+    if (!entry.IsFolder() || entry.Name == "." || entry.Name == "..") return false;
+    return (entry.Attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+}  // namespace
+
+GameInstall FindGame() {
+    gw::RegistryKey key(HKEY_LOCAL_MACHINE, kGameKey);
+    GameInstall game;
+    if (!key.IsOpen()) return game;
+    game.Found = true;
+    game.ModsDir = key.ReadString("InstallDir") + "\\mods";
+    game.GameDir = key.ReadString("InstallDir");
+    game.Language = key.ReadString("Language");
+    return game;
+}
+
+std::vector<std::string> SortFolderNames(std::vector<std::string> names) {
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return CompareNames(a, b) == CSTR_LESS_THAN; });
+    auto equal = [](const std::string& a, const std::string& b) { return CompareNames(a, b) == CSTR_EQUAL; };
+    names.erase(std::unique(names.begin(), names.end(), equal), names.end());
+    return names;
+}
+
+std::vector<std::string> ListModFolders(const std::string& modsDir) {
+    if (!gw::DirectoryExists(modsDir))
+        throw gw::Error(gw::FormatMessageText(
+            "The Battlefield 2 mods folder \"%s\" was not found", {modsDir}));
+    std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(modsDir + "\\*");
+    if (!entries) {
+        DWORD reason = GetLastError();
+        throw gw::Error(gw::FormatMessageText("Cannot read the mods folder \"%s\". %s",
+                                              {modsDir, gw::SystemErrorText(reason)}));
+    }
+    std::vector<std::string> names;
+    for (const gw::FolderEntry& entry : *entries)
+        if (IsListedFolder(entry)) names.push_back(entry.Name);
+    return SortFolderNames(std::move(names));
+}
+
+void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language) {
+    // A mod is a folder that holds the game's start script init.con; a folder of
+    // that name does not count.
+    for (const std::string& folder : ListModFolders(modsDir))
+        if (gw::FileExists(modsDir + "\\" + folder + "\\init.con")) ReadModDesc(catalogue, language, folder, modsDir);
+}

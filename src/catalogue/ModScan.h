@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "catalogue/Mod.h"
 
@@ -19,9 +20,20 @@ GameInstall FindGame();
 
 // Lists the mods folder and appends one record per mod folder (a sub-folder holding
 // a file init.con and a Mod.desc), in sorted folder order. Raises when the mods
-// folder does not exist, and lets the description reader's errors through.
+// folder does not exist, and lets the description reader's errors through: the mods
+// appended before such an error stay in the catalogue.
 void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language);
 
-// Reads modsDir\folder\Mod.desc and appends its record; nothing when there is no such file.
+// The names of the sub-folders of `modsDir` that may be mods: without "." and "..",
+// without hidden or system folders, sorted by SortFolderNames. Raises a gw::Error
+// naming the folder when `modsDir` is not an existing folder.
+std::vector<std::string> ListModFolders(const std::string& modsDir);
+
+// Sorts ascending the way the player's locale orders names, ignoring letter case;
+// of names that compare equal only the first (in the given order) is kept.
+std::vector<std::string> SortFolderNames(std::vector<std::string> names);
+
+// Reads modsDir\folder\Mod.desc and appends its record; nothing when there is no such
+// file. Raises "Cannot open file "%s". %s" when the file exists but cannot be read.
 void ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
                  const std::string& modsDir);

@@ -16,7 +16,7 @@ struct FolderEntry {
 
 // Every entry matching `pattern` (such as "C:\Games\mods\*.*"), in the order the
 // system returns them, "." and ".." included. Nothing when the listing cannot start
-// (folder missing, not a folder, not readable).
+// (folder missing, not a folder, not readable); GetLastError then tells why.
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& pattern);
 
 // True for an existing file; a folder of that name does not count.

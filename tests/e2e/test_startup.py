@@ -1,3 +1,5 @@
+import time
+
 import gatewright as gw
 
 
@@ -9,3 +11,42 @@ def test_window_appears_without_a_game(workdir, launchers):
     assert window["title"] == gw.TITLE
     assert window["client_size"] == [432, 449]
     assert not gw.find_windows(cls="#32770"), "no box is expected when the game is not installed"
+
+
+def error_boxes() -> list[dict]:
+    return gw.find_windows(gw.TITLE, cls="#32770")
+
+
+def test_missing_mods_folder_shows_one_error_box_then_the_window(workdir, launchers):
+    game = workdir / "game"
+    game.mkdir()  # installed, but its mods folder is gone
+    gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(game)), "Language": ("REG_SZ", "english")})
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+
+    box = gw.wait_for(lambda: next(iter(error_boxes()), None), what="the error box")
+    gw.screenshot(workdir / "missing-mods-folder.png")
+    expected = f'The Battlefield 2 mods folder "{gw.win_path(game)}\\mods" was not found.'
+    assert box["title"] == gw.TITLE
+    assert gw.message_box_text(box) == expected
+    assert [b["hwnd"] for b in error_boxes()] == [box["hwnd"]]
+    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449]], \
+        "the main window becomes visible only after the box is closed"
+
+    gw.press_key("Return")
+    window = launcher.main_window()
+    time.sleep(1.5)
+    assert not error_boxes(), "one box only"
+    assert launcher.running()
+    assert gw.find_windows(gw.TITLE, cls=window["class"]), "the main window stays"
+
+
+def test_registered_game_with_mods_starts_without_a_box(workdir, launchers):
+    game = gw.install_game(workdir / "game")
+    for folder, title in [("gamma", "Gamma"), ("alpha", "Alpha"), ("Beta", "Beta")]:
+        gw.add_mod(game, folder, gw.mod_desc(title))
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    launcher.main_window()
+    time.sleep(1.5)
+    gw.screenshot(workdir / "three-mods.png")
+    assert not gw.find_windows(cls="#32770")
+    assert launcher.running()

@@ -1,0 +1,110 @@
+"""The committed skin: the pictures the launcher loads by name, their format, the
+see-through pixels that shape the window, and that they are what the script draws."""
+
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+REPO = Path(__file__).resolve().parents[2]
+RES = REPO / "res"
+SKIN = RES / "skin"
+FUCHSIA = (255, 0, 255)
+
+# name -> (width, height): the picture's size, which is its control's size.
+SIZES = {
+    "IMGBACKGROUND": (432, 417),
+    "IMGHEADER": (399, 34),
+    "IMGCLOSE": (33, 34), "IMGCLOSE_MO": (33, 34),
+    "IMGSETTINGS": (84, 30), "IMGSETTINGS_MO": (84, 30),
+    "IMGSTART": (102, 49), "IMGSTART_MO": (102, 49),
+    "IMGMODHP": (86, 30), "IMGMODHP_MO": (86, 30),
+    "IMGDESCSCROLLDOWN": (24, 43), "IMGDESCSCROLLDOWN_MO": (24, 43),
+    "IMGDESCSCROLLUP": (24, 42), "IMGDESCSCROLLUP_MO": (24, 42),
+    "IMGMODLISTUP": (26, 72), "IMGMODLISTUP_MO": (26, 72),
+    "IMGMODLISTDOWN": (26, 72), "IMGMODLISTDOWN_MO": (26, 72),
+    "ROWDARK": (256, 24), "ROWDARK_MO": (256, 24),
+    "ROWLIGHT": (256, 24), "ROWLIGHT_MO": (256, 24),
+    "ROWSEL": (256, 24),
+    "IMGDESC": (297, 85),
+    "IMGABOUT": (150, 44),
+    "IMGPAYPAL": (62, 31),
+    "IMAGE1": (88, 32),
+}
+
+
+def see_through(x: int, client_y: int) -> bool:
+    """The window's outline in client coordinates, both ends included."""
+    if 53 <= client_y <= 228:
+        return x <= 32 or 399 <= x <= 431
+    if 229 <= client_y <= 372:
+        return x <= 15 or 417 <= x <= 431
+    return False
+
+
+def bmp_header(path: Path) -> dict:
+    data = path.read_bytes()
+    assert data[:2] == b"BM"
+    size, offset = struct.unpack_from("<I4xI", data, 2)
+    header_size, width, height, planes, bpp, compression = struct.unpack_from("<IiiHHI", data, 14)
+    return {"file_size": size, "real_size": len(data), "offset": offset, "width": width,
+            "height": height, "planes": planes, "bpp": bpp, "compression": compression,
+            "header_size": header_size}
+
+
+@pytest.mark.parametrize("name", sorted(SIZES))
+def test_picture_is_24_bit_uncompressed_at_its_size(name):
+    header = bmp_header(SKIN / f"{name}.bmp")
+    assert (header["width"], abs(header["height"])) == SIZES[name]
+    assert header["bpp"] == 24
+    assert header["compression"] == 0  # BI_RGB
+    assert header["planes"] == 1
+    assert header["file_size"] == header["real_size"]
+    row_bytes = (SIZES[name][0] * 3 + 3) // 4 * 4
+    assert header["real_size"] == header["offset"] + row_bytes * SIZES[name][1]
+
+
+def test_fuchsia_shapes_the_window_and_appears_nowhere_else():
+    for name in SIZES:
+        image = Image.open(SKIN / f"{name}.bmp").convert("RGB")
+        pixels = image.load()
+        wrong = []
+        for y in range(image.height):
+            for x in range(image.width):
+                wanted = name == "IMGBACKGROUND" and see_through(x, y + 32)
+                if (pixels[x, y] == FUCHSIA) != wanted:
+                    wrong.append((x, y))
+        assert not wrong, f"{name}: {len(wrong)} pixels wrong, first {wrong[:5]}"
+
+
+def test_resource_script_names_every_picture_and_the_icon():
+    lines = [line for line in (RES / "skin.rc").read_text().splitlines()
+             if line.strip() and not line.startswith("//")]
+    expected = {f'{name} BITMAP "skin/{name}.bmp"' for name in SIZES}
+    expected.add('MAINICON ICON "skin/gatewright.ico"')
+    assert set(lines) == expected and len(lines) == len(expected)
+
+
+def test_icon_holds_16_32_and_48_pixel_frames():
+    data = (SKIN / "gatewright.ico").read_bytes()
+    reserved, kind, count = struct.unpack_from("<HHH", data)
+    assert (reserved, kind) == (0, 1)
+    sizes = set()
+    for k in range(count):
+        width, height, _, _, planes, bpp, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * k)
+        assert offset + length <= len(data)
+        assert bpp == 32
+        sizes.add((width, height))
+    assert sizes == {(16, 16), (32, 32), (48, 48)}
+
+
+def test_committed_files_are_what_the_script_draws(tmp_path):
+    subprocess.run([sys.executable, str(REPO / "scripts" / "make_skin.py"), "--out", str(tmp_path)], check=True)
+    generated = sorted(p.relative_to(tmp_path) for p in tmp_path.rglob("*") if p.is_file())
+    committed = sorted(p.relative_to(RES) for p in [RES / "skin.rc", *SKIN.iterdir()])
+    assert generated == committed
+    for relative in generated:
+        assert (tmp_path / relative).read_bytes() == (RES / relative).read_bytes(), relative

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/TfrmMain.h"
+#include "platform/Error.h"
+#include "support/TestFolder.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+class LoadModsTest : public testing::Test {
+protected:
+    void SetUp() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+    void TearDown() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+
+    void RegisterGame(const std::string& installDir) {
+        gwtest::SetRegistryString(gwtest::kGameKey, "InstallDir", installDir);
+        gwtest::SetRegistryString(gwtest::kGameKey, "Language", "german");
+    }
+
+    gwtest::TestFolder folder;
+    TfrmMain form;
+};
+
+TEST_F(LoadModsTest, MissingGameKeyLeavesEverythingEmptyWithoutScanning) {
+    form.LoadMods();
+    EXPECT_EQ(form.ModsDir + form.GameDir + form.Language, "");
+    EXPECT_EQ(form.ModManager->Count, 0);
+}
+
+TEST_F(LoadModsTest, RegisteredGameFillsTheFieldsAndTheCatalogue) {
+    const std::string game = folder.MakeFolder("Battlefield 2");
+    for (const char* mod : {"xpack", "bf2"}) {
+        folder.WriteFile("Battlefield 2\\mods\\" + std::string(mod) + "\\Init.con", "");
+        folder.WriteFile("Battlefield 2\\mods\\" + std::string(mod) + "\\Mod.desc", "<version>BF2 1.5</version>");
+    }
+    RegisterGame(game);
+    form.LoadMods();
+    EXPECT_EQ(form.ModsDir, game + "\\mods");
+    EXPECT_EQ(form.GameDir, game);
+    EXPECT_EQ(form.Language, "german");
+    ASSERT_EQ(form.ModManager->Count, 2);
+    EXPECT_EQ(form.ModManager->Mods[0]->Folder, "bf2");
+    EXPECT_EQ(form.ModManager->Mods[1]->Folder, "xpack");
+    EXPECT_EQ(form.ModManager->Mods[1]->Version, " 1.5");
+}
+
+TEST_F(LoadModsTest, MissingModsFolderRaisesAfterTheGameWasFound) {
+    const std::string game = folder.MakeFolder("Battlefield 2");
+    RegisterGame(game);
+    try {
+        form.LoadMods();
+        ADD_FAILURE() << "a missing mods folder was scanned";
+    } catch (const gw::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "The Battlefield 2 mods folder \"" + game + "\\mods\" was not found");
+    }
+    EXPECT_EQ(form.GameDir, game);
+    EXPECT_EQ(form.ModManager->Count, 0);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/ModScan.h"
+#include "platform/Error.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class FindGameTest : public testing::Test {
+protected:
+    void SetUp() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+    void TearDown() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+};
+
+TEST_F(FindGameTest, ReadsTheInstallFolderAndLanguage) {
+    struct Case {
+        const char* installDir;  // nullptr: value missing
+        const char* language;
+        GameInstall game;
+    };
+    const Case cases[] = {
+        {"C:\\Games\\BF2", "english", {true, "C:\\Games\\BF2\\mods", "C:\\Games\\BF2", "english"}},
+        {"D:\\bf2\\", "German", {true, "D:\\bf2\\\\mods", "D:\\bf2\\", "German"}},  // joined as stored
+        {"C:\\Games\\BF2", nullptr, {true, "C:\\Games\\BF2\\mods", "C:\\Games\\BF2", ""}},
+        {nullptr, "english", {true, "\\mods", "", "english"}},
+    };
+    for (const Case& c : cases) {
+        gwtest::DeleteRegistryKey(gwtest::kGameKey);
+        gwtest::CreateRegistryKey(gwtest::kGameKey);
+        if (c.installDir) gwtest::SetRegistryString(gwtest::kGameKey, "InstallDir", c.installDir);
+        if (c.language) gwtest::SetRegistryString(gwtest::kGameKey, "Language", c.language);
+        GameInstall game = FindGame();
+        EXPECT_EQ(game.Found, c.game.Found) << c.installDir;
+        EXPECT_EQ(game.ModsDir, c.game.ModsDir);
+        EXPECT_EQ(game.GameDir, c.game.GameDir);
+        EXPECT_EQ(game.Language, c.game.Language);
+    }
+}
+
+TEST_F(FindGameTest, MissingKeyFindsNoGame) {
+    GameInstall game = FindGame();
+    EXPECT_FALSE(game.Found);
+    EXPECT_EQ(game.ModsDir + game.GameDir + game.Language, "");
+}
+
+TEST_F(FindGameTest, ValueThatIsNotAStringRaises) {
+    struct Case {
+        const char* name;
+        const char* other;
+    };
+    static constexpr Case cases[] = {{"InstallDir", "Language"}, {"Language", "InstallDir"}};
+    for (const Case& c : cases) {
+        gwtest::DeleteRegistryKey(gwtest::kGameKey);
+        gwtest::SetRegistryString(gwtest::kGameKey, c.other, "english");
+        gwtest::SetRegistryValue(gwtest::kGameKey, c.name, REG_DWORD, "\x01\0\0\0"s);
+        try {
+            (void)FindGame();
+            ADD_FAILURE() << c.name << " was read as a string";
+        } catch (const gw::Error& error) {
+            EXPECT_EQ(std::string(error.what()), "Invalid data type for '"s + c.name + "'");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/ModDesc.h"
+#include "catalogue/ModScan.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLfAndStopsAtNul) {
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR are two line ends
+        {"\r\n\r", {"", ""}},
+        {"", {}},
+        {"a\0b\nc"s, {"a"}},
+        {"a\nb\0"s, {"a", "b"}},
+        {"\0a"s, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
+struct ParseCase {
+    const char* what;
+    std::string file;
+    Lines descriptions, versions, urls, titles;
+};
+
+TEST(ParseModDesc, TakesEachFieldFromTheLinesCarryingItsTag) {
+    const ParseCase cases[] = {
+        {"a typical file",
+         "<?xml version=\"1.0\"?>\r\n<mod>\r\n  <title>Forgotten Hope</title>\r\n  <version>2.4</version>\r\n"
+         "  <url>http://fh.invalid/</url>\r\n  <desc>WW2 for BF2</desc>\r\n</mod>\r\n",
+         {"WW2 for BF2"}, {"2.4"}, {"http://fh.invalid/"}, {"Forgotten Hope"}},
+        {"text around the tags stays",
+         "Name: <title>Best Mod</title> (beta)  \r\n",
+         {}, {}, {}, {"Name: Best Mod (beta)"}},
+        {"upper-case tags are recognised but not removed",
+         "<TITLE>Loud</TITLE>\r\n<Desc>Mixed</Desc>\r\n",
+         {"<Desc>Mixed</Desc>"}, {}, {}, {"<TITLE>Loud</TITLE>"}},
+        {"two fields on one line keep each other's tags",
+         "<title>T</title><version>1.0</version>\r\n",
+         {}, {"<title>T</title>1.0"}, {}, {"T<version>1.0</version>"}},
+        {"every line carrying a field gives a value",
+         "<title>First</title>\r\n<title>Second</title>\r\n",
+         {}, {}, {}, {"First", "Second"}},
+        {"every BF2 leaves the version, exactly and untrimmed",
+         "<version>BF2 1.5</version>\n<version>bf2 1.5</version>\n<version>BF21.5BF2</version>\n"
+         "<version> 1.0 BF2</version>\n",
+         {}, {" 1.5", "bf2 1.5", "1.5", "1.0 "}, {}, {}},
+        {"BF2 stays in other fields",
+         "<title>BF2 Classic</title>\n",
+         {}, {}, {}, {"BF2 Classic"}},
+        {"a file saved as UTF-16 ends at its first NUL",
+         "\xff\xfe<\0t\0i\0t\0l\0e\0>\0X\0<\0/\0t\0i\0t\0l\0e\0>\0"s,
+         {}, {}, {}, {}},
+        {"a UTF-8 byte-order mark stays in the first line's value",
+         "\xef\xbb\xbf<title>Bom</title>\r\n",
+         {}, {}, {}, {"\xef\xbb\xbf" "Bom"}},
+        {"old Macintosh line ends",
+         "<title>A</title>\r<version>2</version>\r<url>u</url>\r<desc>d</desc>",
+         {"d"}, {"2"}, {"u"}, {"A"}},
+        {"no tags at all",
+         "<mod>\r\n  <name>X</name>\r\n</mod>\r\n",
+         {}, {}, {}, {}},
+        {"only codes up to 32 are trimmed",
+         "\t<url> http://x.invalid/ </url>\x01\r\n\xa0<desc>x</desc>\xa0\r\n",
+         {"\xa0x\xa0"}, {}, {"http://x.invalid/"}, {}},
+        {"the closing tag is not needed, and every occurrence of each tag goes",
+         "<desc>No end\r\n<url>a<url>b</url></url>\r\n",
+         {"No end"}, {}, {"ab"}, {}},
+        {"a value does not continue on the next line",
+         "<desc>first part\r\nsecond part</desc>\r\n",
+         {"first part"}, {}, {}, {}},
+        {"a NUL ends the text",
+         "<title>Kept</title>\n\0<title>Lost</title>\n"s,
+         {}, {}, {}, {"Kept"}},
+    };
+    for (const ParseCase& c : cases) {
+        ModDescValues values = ParseModDesc(c.file);
+        EXPECT_EQ(values.Descriptions, c.descriptions) << c.what;
+        EXPECT_EQ(values.Versions, c.versions) << c.what;
+        EXPECT_EQ(values.Urls, c.urls) << c.what;
+        EXPECT_EQ(values.Titles, c.titles) << c.what;
+    }
+}
+
+class ReadModDescTest : public testing::Test {
+protected:
+    gwtest::TestFolder folder;
+    std::string modsDir = folder.MakeFolder("bf2\\mods");
+    CModManager catalogue;
+};
+
+TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
+    folder.WriteFile("bf2\\mods\\MyMod\\Mod.desc",
+                     "<title>Old</title>\r\n<title>New</title>\r\n<version>BF2 0.9</version>\r\n"
+                     "<url>http://my.invalid/</url>\r\n<desc>One</desc>\r\n<desc>Two</desc>\r\n");
+    ReadModDesc(catalogue, "english", "MyMod", modsDir);
+    ASSERT_EQ(catalogue.Count, 1);
+    const CMod& mod = *catalogue.Mods[0];
+    EXPECT_EQ(mod.Title, "New");
+    EXPECT_EQ(mod.Folder, "MyMod");
+    EXPECT_EQ(mod.Description, "Two");
+    EXPECT_EQ(mod.Url, "http://my.invalid/");
+    EXPECT_EQ(mod.Version, " 0.9");
+}
+
+TEST_F(ReadModDescTest, KeepsLocalizationKeysAsTheValues) {
+    folder.WriteFile("bf2\\mods\\keyed\\Mod.desc", "<title>MODDESC_TITLE</title>\n<desc>moddesc_text</desc>\n");
+    ReadModDesc(catalogue, "english", "keyed", modsDir);
+    ASSERT_EQ(catalogue.Count, 1);
+    EXPECT_EQ(catalogue.Mods[0]->Title, "MODDESC_TITLE");
+    EXPECT_EQ(catalogue.Mods[0]->Description, "moddesc_text");
+}
+
+TEST_F(ReadModDescTest, FileWithoutTagsGivesARecordWithOnlyItsFolder) {
+    folder.WriteFile("bf2\\mods\\bare\\mod.desc", "");
+    ReadModDesc(catalogue, "english", "bare", modsDir);
+    ASSERT_EQ(catalogue.Count, 1);
+    const CMod& mod = *catalogue.Mods[0];
+    EXPECT_EQ(mod.Folder, "bare");
+    EXPECT_EQ(mod.Title + mod.Description + mod.Url + mod.Version, "");
+}
+
+TEST_F(ReadModDescTest, NoDescriptionFileAppendsNothing) {
+    folder.MakeFolder("bf2\\mods\\nodesc");
+    folder.MakeFolder("bf2\\mods\\descfolder\\Mod.desc");
+    ReadModDesc(catalogue, "english", "nodesc", modsDir);
+    ReadModDesc(catalogue, "english", "descfolder", modsDir);
+    ReadModDesc(catalogue, "english", "nosuchfolder", modsDir);
+    EXPECT_EQ(catalogue.Count, 0);
+}
+
+}  // namespace
