@@ -12,13 +12,8 @@ constexpr int kClientHeight = 449;
 }  // namespace
 
 TfrmMain::TfrmMain() {
-    Create({.className = "TfrmMain",
-            .title = "Pellworth Gatewright v4",
-            .style = WS_POPUP | WS_CLIPCHILDREN,
-            .exStyle = 0,
-            .clientWidth = kClientWidth,
-            .clientHeight = kClientHeight});
-    CenterOnScreen();
+    CreateForm("TfrmMain", "Pellworth Gatewright v4", kClientWidth, kClientHeight);
+    BuildControls();
     ModManager = new CModManager;
 }
 
@@ -47,14 +42,12 @@ void TfrmMain::LoadMods() {
     if (game.Found) ScanMods(*ModManager, ModsDir, Language);
 }
 
-void TfrmMain::Update() {}
-
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
             gw::Application::Get().Terminate();
             return 0;
         default:
-            return Window::HandleMessage(message, wParam, lParam);
+            return Form::HandleMessage(message, wParam, lParam);
     }
 }

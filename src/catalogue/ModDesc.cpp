@@ -1,5 +1,6 @@
 #include "catalogue/ModDesc.h"
 
+#include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
 #include "catalogue/TextOps.h"
 #include "platform/FileSystem.h"
@@ -21,12 +22,13 @@ std::vector<std::string> FieldValues(const std::vector<std::string>& lines, cons
 }
 
 // A title or description containing "MODDESC" names a text in the mod's
-// localization files (modPath\localization\<language>, then ...\english).
-// Until those files are searched, a key stands for itself.
-std::string LocalizedValue(const std::string& value, [[maybe_unused]] const std::string& modPath,
-                           [[maybe_unused]] const std::string& language) {
+// localization files: the game's language first, then English, else the key stays.
+std::string LocalizedValue(const std::string& value, const std::string& modPath, const std::string& language) {
     if (!ContainsText(value, "MODDESC")) return value;
-    return value;
+    std::string text = LookupLocalizedText(modPath + "\\localization\\" + language, value);
+    if (!text.empty()) return text;
+    text = LookupLocalizedText(modPath + "\\localization\\english", value);
+    return text.empty() ? value : text;
 }
 
 std::string LastOf(const std::vector<std::string>& values) { return values.empty() ? std::string() : values.back(); }

@@ -1,0 +1,190 @@
+// Measures the mod scan on a large generated installation against the time it takes
+// just to read the localization bytes its lookups must read (the floor), in one run.
+//
+//   scan_bench.exe [FOLDER]     default: %TEMP%\gw-scan-bench (generated once, kept)
+//
+// 256 mods; each has a title key and a description key that only the last of four
+// UTF-16 files of about 300 KB holds, in its language folder ("german", the one the
+// scan is given) and in "english". The scan finds both in the language folder, so each
+// mod costs two lookups that read all four files of that folder.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalogue/Mod.h"
+#include "catalogue/ModScan.h"
+#include "platform/FileSystem.h"
+#include "settings/Settings.h"
+
+namespace {
+
+constexpr int kMods = 256;
+constexpr int kFilesPerFolder = 4;
+constexpr std::size_t kFileBytes = 300 * 1024;
+constexpr char kLanguage[] = "german";
+constexpr char kReadyMark[] = "ready-256x4x300k";
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+void MakeFolder(const std::string& path) {
+    Check(CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS, "create " + path);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(file != INVALID_HANDLE_VALUE, "create " + path);
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    Check(ok && written == bytes.size(), "write " + path);
+}
+
+// Shared files are hard links, so the installation takes less disk; copies where the
+// file system has no links.
+void Link(const std::string& from, const std::string& to) {
+    if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr)) Check(CopyFileA(from.c_str(), to.c_str(), FALSE), "copy " + to);
+}
+
+void AppendEntry(std::wstring& text, const std::wstring& key, const std::wstring& value) {
+    std::wstring line = key;
+    if (line.size() < 31) line.append(31 - line.size(), L' ');
+    text += line + L"\x1b\x1b" + value + L"\x1b\x1b\r\n";
+}
+
+// A localization file of about kFileBytes in the games' format, ending with `tail`.
+std::string UtxtFile(int seed, const std::wstring& tail) {
+    static const wchar_t* const words[] = {L"Panzer", L"squad", L"Fahrzeug", L"capture", L"Flagge", L"\x00fcber",
+                                           L"artillery", L"Stra\x00df" L"e", L"commander", L"Gr\x00f6\x00df" L"e"};
+    std::wstring text = L"\xfeff";
+    for (int line = 0; 2 * (text.size() + tail.size()) < kFileBytes; ++line) {
+        std::wstring value;
+        for (int w = 0; w < 8; ++w) value += std::wstring(words[(seed * 7 + line * 3 + w) % 10]) + L" ";
+        AppendEntry(text, L"HUD_TEXT_" + std::to_wstring(seed) + L"_" + std::to_wstring(line), value);
+    }
+    text += tail;
+    std::string bytes(2 * text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return bytes;
+}
+
+std::string ModName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "mod%03d", i);
+    return name;
+}
+
+void Generate(const std::string& root) {
+    if (gw::FileExists(root + "\\" + kReadyMark)) return;
+    std::printf("generating %d mods under %s ...\n", kMods, root.c_str());
+    MakeFolder(root);
+    MakeFolder(root + "\\shared");
+    for (int f = 1; f < kFilesPerFolder; ++f)
+        WriteBytes(root + "\\shared\\" + std::to_string(f) + ".utxt", UtxtFile(f, L""));
+    MakeFolder(root + "\\mods");
+    for (int i = 0; i < kMods; ++i) {
+        std::string mod = root + "\\mods\\" + ModName(i);
+        MakeFolder(mod);
+        WriteBytes(mod + "\\init.con", "rem init\r\n");
+        std::string key = "MODDESC_" + ModName(i);
+        WriteBytes(mod + "\\Mod.desc", "<?xml version=\"1.0\"?>\r\n<mod>\r\n  <title>" + key + "_TITLE</title>\r\n"
+                                       "  <version>1.0</version>\r\n  <desc>" + key + "_DESC</desc>\r\n</mod>\r\n");
+        MakeFolder(mod + "\\localization");
+        std::wstring wideKey(key.begin(), key.end());
+        std::wstring tail;
+        AppendEntry(tail, wideKey + L"_TITLE", L"Mod " + std::to_wstring(i) + L"\x2122");
+        AppendEntry(tail, wideKey + L"_DESC", L"Die Beschreibung von Mod " + std::to_wstring(i));
+        AppendEntry(tail, L"HUD_LAST", L"last");
+        for (const char* language : {kLanguage, "english"}) {
+            std::string folder = mod + "\\localization\\" + language;
+            MakeFolder(folder);
+            for (int f = 1; f < kFilesPerFolder; ++f)
+                Link(root + "\\shared\\" + std::to_string(f) + ".utxt", folder + "\\" + std::to_string(f) + ".utxt");
+            std::string last = folder + "\\" + std::to_string(kFilesPerFolder) + ".utxt";
+            if (std::string(language) == kLanguage)
+                WriteBytes(last, UtxtFile(100 + i, tail));
+            else
+                Link(mod + "\\localization\\" + kLanguage + "\\" + std::to_string(kFilesPerFolder) + ".utxt", last);
+        }
+    }
+    WriteBytes(root + "\\" + kReadyMark, "");
+}
+
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// What the lookups read, and nothing else: per mod, two lookups, each reading every
+// file of the language folder in the order the system lists them.
+double Floor(const std::string& modsDir, std::size_t& bytes) {
+    bytes = 0;
+    double start = Seconds();
+    for (const std::string& mod : ListModFolders(modsDir)) {
+        std::string folder = modsDir + "\\" + mod + "\\localization\\" + kLanguage;
+        for (int lookup = 0; lookup < 2; ++lookup) {
+            std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
+            for (const gw::FolderEntry& entry : entries.value()) {
+                if (entry.Name == "." || entry.Name == "..") continue;
+                bytes += gw::ReadFileBytes(folder + "\\" + entry.Name).size();
+            }
+        }
+    }
+    return Seconds() - start;
+}
+
+double Scan(const std::string& modsDir) {
+    CModManager catalogue;
+    double start = Seconds();
+    ScanMods(catalogue, modsDir, kLanguage);
+    double elapsed = Seconds() - start;
+    // The figures mean something only when every key was found.
+    if (catalogue.Count != kMods || catalogue.Mods[7]->Title != "Mod 7\x99" ||
+        catalogue.Mods[7]->Description != "Die Beschreibung von Mod 7")
+        throw std::runtime_error("the scan did not resolve the keys");
+    for (int i = 0; i < catalogue.Count; ++i) delete catalogue.Mods[i];
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        char temp[MAX_PATH + 1] = {};
+        GetTempPathA(sizeof temp, temp);
+        std::string root = argc > 1 ? argv[1] : std::string(temp) + "gw-scan-bench";
+        Generate(root);
+        GetSettings().SearchInsideUTXT = true;
+        const std::string modsDir = root + "\\mods";
+
+        std::size_t bytes = 0;
+        Floor(modsDir, bytes);  // warms the file cache for both
+        Scan(modsDir);
+        double floor = 1e9;
+        double scan = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            floor = std::min(floor, Floor(modsDir, bytes));
+            scan = std::min(scan, Scan(modsDir));
+        }
+        std::printf("mods: %d, files per language folder: %d of %zu KB, bytes read per scan: %.1f MB\n", kMods,
+                    kFilesPerFolder, kFileBytes / 1024, static_cast<double>(bytes) / (1024.0 * 1024.0));
+        std::printf("floor (reading those bytes only), best of 3: %.1f ms\n", floor * 1000);
+        std::printf("scan (ScanMods with its lookups), best of 3: %.1f ms\n", scan * 1000);
+        std::printf("ratio scan / floor: %.2f (goal: at most 2)\n", scan / floor);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scan_bench: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text a mod's localization files give for a key (a title or description of
+// Mod.desc containing "MODDESC"). With the SearchInsideUTXT setting off, the key itself.
+// Otherwise FindLocalizedText.
+std::string LookupLocalizedText(const std::string& folder, const std::string& key);
+
+// Searches every entry of `folder` but "." and "..", in the order the system lists
+// them, each read whole as UTF-16LE text (an odd last byte ignored, a NUL unit ending
+// the text, lines ending at CR LF, CR or LF). The first line, of the first file, that
+// contains the key ignoring letter case gives the result: that line in the ANSI code
+// page, without every exact occurrence of the key, trimmed. Empty when nothing matches
+// or the folder cannot be listed. An entry that cannot be opened as a file (a
+// sub-folder, a locked file) raises "Cannot open file "%s". %s".
+std::string FindLocalizedText(const std::string& folder, const std::string& key);
+
+// One UTF-16 line in the system's ANSI code page, characters it lacks replaced the
+// system's way; empty when the conversion fails.
+std::string WideToAnsi(std::wstring_view line);

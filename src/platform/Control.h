@@ -1,0 +1,87 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/UniqueHandle.h"
+
+namespace gw {
+
+class Form;
+
+enum class MouseButton { Left, Right, Middle };
+
+// A windowless control: a rectangle of its form that the form paints and whose
+// mouse events the form routes to it. Handlers are fields the form's owner fills.
+class Control {
+public:
+    Control(std::string name, int left, int top, int width, int height, bool visible);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    const std::string Name;
+    const RECT Bounds;  // client coordinates; right and bottom exclusive
+
+    [[nodiscard]] bool Visible() const noexcept { return visible_; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    [[nodiscard]] bool Contains(POINT point) const noexcept { return PtInRect(&Bounds, point) != FALSE; }
+
+    // Draws the control into the form's back buffer; the default draws nothing.
+    virtual void Paint(HDC dc) const;
+
+    std::function<void()> OnClick;
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
+    std::function<void(MouseButton button, int x, int y)> OnMouseDown;
+
+protected:
+    // Asks the form to repaint this control's rectangle.
+    void Invalidate() const;
+
+private:
+    friend class Form;
+    Form* form_ = nullptr;
+    bool visible_;
+};
+
+// A 24-bit bitmap from the executable's resources, drawn at its natural size from
+// the control's top-left corner and cut at the control's edges. A picture whose
+// resource is missing draws nothing.
+class Picture : public Control {
+public:
+    Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource);
+
+    [[nodiscard]] bool HasBitmap() const noexcept { return static_cast<bool>(bitmap_); }
+    void Paint(HDC dc) const override;
+
+private:
+    UniqueBitmap bitmap_;
+    SIZE size_{};
+};
+
+// One line of text on a transparent background, of fixed size. "&" is shown as
+// itself; text that does not fit is cut, with an ellipsis where asked for.
+class Label : public Control {
+public:
+    Label(std::string name, int left, int top, int width, int height, bool visible, HFONT font, COLORREF color,
+          bool ellipsis);
+
+    [[nodiscard]] const std::string& Caption() const noexcept { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    void Paint(HDC dc) const override;
+
+private:
+    std::string caption_;
+    HFONT font_;  // owned by the form
+    COLORREF color_;
+    bool ellipsis_;
+};
+
+}  // namespace gw

@@ -1,0 +1,145 @@
+#include "platform/Form.h"
+
+#include <windowsx.h>
+
+namespace gw {
+
+namespace {
+// Posted when a control was shown or hidden outside of a mouse event, so that the
+// control now under the pointer gets its enter event once the handler has finished.
+constexpr UINT WM_RECHECK_MOUSE = WM_APP + 1;
+}  // namespace
+
+void Form::CreateForm(const char* className, const char* title, int clientWidth, int clientHeight) {
+    Create({.className = className,
+            .title = title,
+            .style = WS_POPUP | WS_CLIPCHILDREN,
+            .exStyle = WS_EX_LAYERED,
+            .clientWidth = clientWidth,
+            .clientHeight = clientHeight});
+    // A layered window stays invisible until its attributes are set.
+    ApplyLayeredAttributes();
+    CenterOnScreen();
+}
+
+void Form::SetAlphaBlend(bool on) {
+    alphaBlend_ = on;
+    ApplyLayeredAttributes();
+}
+
+void Form::ApplyLayeredAttributes() {
+    DWORD flags = LWA_COLORKEY | (alphaBlend_ ? LWA_ALPHA : 0);
+    SetLayeredWindowAttributes(Handle(), TransparentColor, alphaBlend_ ? AlphaBlendValue : 255, flags);
+}
+
+void Form::InvalidateControl(const Control& control) {
+    if (Handle() != nullptr) InvalidateRect(Handle(), &control.Bounds, FALSE);
+}
+
+void Form::ControlVisibilityChanged() {
+    if (Handle() == nullptr || recheckPosted_) return;
+    recheckPosted_ = PostMessageA(Handle(), WM_RECHECK_MOUSE, 0, 0) != FALSE;
+}
+
+void Form::Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    // Everything is drawn into a back buffer first, so no half-drawn state flickers.
+    UniqueDc buffer(CreateCompatibleDC(dc));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    HGDIOBJ oldBitmap = SelectObject(buffer.get(), bitmap.get());
+    IntersectClipRect(buffer.get(), ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+    FillRect(buffer.get(), &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    for (const Control* control : controls_) {
+        RECT overlap{};
+        if (control->Visible() && IntersectRect(&overlap, &control->Bounds, &ps.rcPaint)) control->Paint(buffer.get());
+    }
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, buffer.get(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    SelectObject(buffer.get(), oldBitmap);
+    EndPaint(Handle(), &ps);
+}
+
+void Form::Pointer(UINT message, LPARAM lParam) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case WM_MOUSEMOVE:
+            if (!trackingLeave_) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+                trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+            }
+            mouse_.MouseMove(point);
+            return;
+        // A double click counts as one more press, so that quick clicks on a step
+        // button each move the list.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: {
+            MouseButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ? MouseButton::Left
+                                 : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? MouseButton::Right
+                                                                                            : MouseButton::Middle;
+            // The release belongs to the pressed control even off the window.
+            SetCapture(Handle());
+            mouse_.MouseDown(button, point);
+            return;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
+                                 : message == WM_RBUTTONUP ? MouseButton::Right
+                                                           : MouseButton::Middle;
+            if (GetCapture() == Handle()) ReleaseCapture();
+            mouse_.MouseUp(button, point);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP:
+            Pointer(message, lParam);
+            return 0;
+        case WM_MOUSELEAVE:
+        {
+            trackingLeave_ = false;
+            // Taking the capture for a press can end the tracking while the pointer
+            // is still over the window; the next move arms it again.
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            if (WindowFromPoint(cursor) == Handle()) return 0;
+            if (mouse_.MouseLeave() && OnMouseLeave) OnMouseLeave();
+            return 0;
+        }
+        case WM_RECHECK_MOUSE:
+            recheckPosted_ = false;
+            mouse_.Recheck();
+            return 0;
+        default:
+            return Window::HandleMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace gw

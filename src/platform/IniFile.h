@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace gw {
+
+// An INI file read and written through the system's profile functions, so the file
+// reads the same whichever program wrote it. Every write reaches the disk at once,
+// replacing the key's value or adding the key (and its section), and leaves all other
+// lines of the file in place.
+class IniFile {
+public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    [[nodiscard]] const std::string& Path() const noexcept { return path_; }
+
+    // The value's text, at most 2047 characters; `def` when the key is missing.
+    [[nodiscard]] std::string ReadString(const std::string& section, const std::string& key,
+                                         const std::string& def) const;
+    // A decimal integer, or hexadecimal after "0x"/"0X"; `def` for a missing key, an
+    // empty value or anything else.
+    [[nodiscard]] int ReadInteger(const std::string& section, const std::string& key, int def) const;
+    // An integer other than 0 is true; `def` as for ReadInteger.
+    [[nodiscard]] bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+
+    // Each raises "Unable to write to %s" with the path when the system refuses the write.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+    void WriteBool(const std::string& section, const std::string& key, bool value);
+
+private:
+    std::string path_;
+};
+
+// The integer a profile value stands for, or nothing: an optional "-" or "+" and
+// decimal digits within the 32-bit range, or "0x"/"0X" and 1 to 8 hexadecimal digits
+// (taken as the 32 bits of the number).
+bool ParseProfileInteger(const std::string& text, int& value);
+
+}  // namespace gw

@@ -1,0 +1,141 @@
+"""Helpers for driving the skinned main window: client coordinates, screenshots of
+its regions, the X window Wine made for it, and a demo-like set of mods."""
+from __future__ import annotations
+
+import re
+import subprocess
+import time
+from pathlib import Path
+
+from PIL import Image, ImageChops
+
+import gatewright as gw
+
+# Client rectangles (left, top, width, height) of the window's controls.
+CLOSE = (399, 0, 33, 34)
+HEADER = (0, 0, 399, 34)
+SETTINGS = (21, 397, 84, 30)
+START = (165, 378, 102, 49)
+MOD_HP = (327, 397, 86, 30)
+# The scroll pictures are a row shorter than their 43-row controls, which overlap by
+# that row; these are the rows each button draws alone.
+DESC_DOWN = (352, 296, 24, 42)
+DESC_UP = (352, 253, 24, 42)
+LIST_UP = (331, 70, 26, 72)
+LIST_DOWN = (331, 142, 26, 72)
+ROWS = [(75, 70 + 24 * k, 256, 24) for k in range(6)]
+LIST = (75, 70, 256, 144)
+PANEL = (55, 253, 297, 85)
+BACKGROUND_SPOT = (200, 235)  # background between the list and the panel
+
+DEMO_MODS = [
+    ("Desert Conflict", "1.5", "Fight across the dunes of a desert campaign with new vehicles and weapons. "
+     "Twelve maps, night battles and a reworked artillery system."),
+    ("Project Reality", "1.7", "Tactical realism: squads, logistics and long-range engagements."),
+    ("Forgotten Hope", "2.6", "The Second World War in detail, from Normandy to North Africa."),
+    ("Eve of Destruction", "2.51", "Vietnam, with helicopters and river patrol boats."),
+    ("Point of Existence", "2.0", "Modern warfare with new factions and maps."),
+    ("Arctic Warfare", "0.9", "Winter battles on frozen lakes and mountain passes."),
+    ("Sands & Steel", "1.1", "Armoured warfare in the desert; tanks first."),
+    ("Battlefield 2", "1.5", "The original game."),
+]
+
+
+def centre(rect: tuple[int, int, int, int]) -> tuple[int, int]:
+    return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
+
+
+def install_mods(game: Path, mods: list[tuple[str, str, str]]) -> None:
+    for index, (title, version, desc) in enumerate(mods):
+        gw.add_mod(game, f"mod{index:02}", gw.mod_desc(title, version, desc))
+
+
+def numbered_mods(count: int) -> list[tuple[str, str, str]]:
+    return [(f"Mod number {i}", f"1.{i}", f"Description of mod {i}.") for i in range(count)]
+
+
+class MainWindow:
+    """The running launcher's main window, addressed in client coordinates."""
+
+    def __init__(self, launcher: gw.Launcher, shots: Path):
+        self.launcher = launcher
+        self.shots = shots
+        self.info = launcher.main_window()
+        self.count = 0
+
+    def refresh(self) -> dict:
+        self.info = next(w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449])
+        return self.info
+
+    def screen(self, x: int, y: int) -> tuple[int, int]:
+        ox, oy = self.info["client_origin"]
+        return ox + x, oy + y
+
+    def move(self, x: int, y: int, settle: float = 0.4) -> None:
+        gw.move_to(*self.screen(x, y))
+        time.sleep(settle)
+
+    def click(self, x: int, y: int, settle: float = 0.5) -> None:
+        # Reaching a button first swaps in its twin, which takes the click.
+        self.move(x, y, 0.3)
+        gw.xdotool("click", "1")
+        # Apart far enough that the next click is no double click.
+        time.sleep(settle)
+
+    def shot(self, name: str) -> Image.Image:
+        self.count += 1
+        path = gw.screenshot(self.shots / f"{self.count:02}-{name}.png")
+        return Image.open(path).convert("RGB")
+
+    def region(self, image: Image.Image, rect: tuple[int, int, int, int]) -> Image.Image:
+        x, y = self.screen(rect[0], rect[1])
+        return image.crop((x, y, x + rect[2], y + rect[3]))
+
+
+def same(a: Image.Image, b: Image.Image) -> bool:
+    return ImageChops.difference(a, b).getbbox() is None
+
+
+def x_windows(title: str = gw.TITLE) -> list[str]:
+    out = subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$"], capture_output=True,
+                         timeout=30).stdout.decode()
+    return out.split()
+
+
+def x_opacity(title: str = gw.TITLE) -> int | None:
+    """_NET_WM_WINDOW_OPACITY of the window's X window, None when not set."""
+    for xid in x_windows(title):
+        out = subprocess.run(["xprop", "-id", xid, "_NET_WM_WINDOW_OPACITY"], capture_output=True,
+                             timeout=30).stdout.decode()
+        match = re.search(r"=\s*(\d+)", out)
+        if match:
+            return int(match.group(1))
+    return None
+
+
+class Backdrop:
+    """A striped picture in an X window of its own, behind where the launcher opens,
+    so that see-through pixels show something other than the black root."""
+
+    def __init__(self, folder: Path, size: int = 640):
+        self.path = folder / "backdrop.png"
+        image = Image.new("RGB", (size, size))
+        for x in range(size):
+            for y in range(0, size, 8):
+                image.putpixel((x, y), (40 + x % 200, 120, 200 - y % 160))
+        image.save(self.path)
+        self.size = size
+        self.process: subprocess.Popen | None = None
+
+    def show(self, screen_width: int = 1280, screen_height: int = 1024) -> "Backdrop":
+        left, top = (screen_width - self.size) // 2, (screen_height - self.size) // 2
+        self.process = subprocess.Popen(["display", "-geometry", f"+{left}+{top}", str(self.path)],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        time.sleep(1.5)
+        return self
+
+    def close(self) -> None:
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)

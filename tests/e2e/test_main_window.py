@@ -1,0 +1,170 @@
+"""The skinned main window in a real Wine window, driven by the mouse."""
+import time
+
+import pytest
+from PIL import Image
+
+import gatewright as gw
+import mainwindow as mw
+
+
+@pytest.fixture
+def window_with(workdir, launchers):
+    """Starts the launcher on a game holding the given mods; returns its main window."""
+    def start(mods):
+        game = gw.install_game(workdir / "game")
+        mw.install_mods(game, mods)
+        launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+        window = mw.MainWindow(launcher, workdir)
+        window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+        return window
+    return start
+
+
+BUTTONS = [
+    ("close", mw.CLOSE), ("settings", mw.SETTINGS), ("start", mw.START), ("homepage", mw.MOD_HP),
+    ("desc-down", mw.DESC_DOWN), ("desc-up", mw.DESC_UP), ("list-up", mw.LIST_UP), ("list-down", mw.LIST_DOWN),
+    ("row1", mw.ROWS[0]), ("row4", mw.ROWS[3]), ("row6", mw.ROWS[5]),
+]
+
+
+def test_hover_swaps_each_button_and_the_background_restores_it(window_with):
+    window = window_with(mw.numbered_mods(2))
+    before = window.shot("normal")
+    for name, rect in BUTTONS:
+        # A corner of the button, off the labels of a row.
+        window.move(rect[0] + 3, rect[1] + 3)
+        hovered = window.shot(f"hover-{name}")
+        assert not mw.same(window.region(before, rect), window.region(hovered, rect)), f"{name} shows its twin"
+        others = [r for n, r in BUTTONS if n != name]
+        for other in others:
+            assert mw.same(window.region(before, other), window.region(hovered, other)), f"only {name} changed"
+    window.move(*mw.BACKGROUND_SPOT)
+    after = window.shot("reset")
+    for name, rect in BUTTONS:
+        assert mw.same(window.region(before, rect), window.region(after, rect)), f"{name} back to normal"
+
+
+def test_the_header_resets_hover_and_leaving_the_window_restores_the_button(window_with):
+    window = window_with([])
+    before = window.shot("normal")
+    window.move(*mw.centre(mw.START))
+    window.move(*mw.centre(mw.HEADER))
+    assert mw.same(window.region(before, mw.START), window.region(window.shot("header"), mw.START))
+    window.move(420, 10)
+    assert not mw.same(window.region(before, mw.CLOSE), window.region(window.shot("close"), mw.CLOSE))
+    window.move(480, 10)  # off the window's right edge
+    assert mw.same(window.region(before, mw.CLOSE), window.region(window.shot("left"), mw.CLOSE))
+
+
+def test_a_row_click_shows_its_selection_and_description(window_with):
+    window = window_with(mw.numbered_mods(3))
+    before = window.shot("before")
+    window.click(*mw.centre(mw.ROWS[1]))
+    window.move(*mw.BACKGROUND_SPOT)
+    selected = window.shot("row2-selected")
+    assert not mw.same(window.region(before, mw.ROWS[1]), window.region(selected, mw.ROWS[1]))
+    assert not mw.same(window.region(before, mw.PANEL), window.region(selected, mw.PANEL)), "description shown"
+    # An empty row is ignored: nothing changes.
+    window.click(*mw.centre(mw.ROWS[4]))
+    window.move(*mw.BACKGROUND_SPOT)
+    assert mw.same(selected, window.shot("empty-row"))
+    # Another row takes the selection and shows its own description.
+    window.click(*mw.centre(mw.ROWS[0]))
+    window.move(*mw.BACKGROUND_SPOT)
+    other = window.shot("row1-selected")
+    assert mw.same(window.region(before, mw.ROWS[1]), window.region(other, mw.ROWS[1]))
+    assert not mw.same(window.region(before, mw.ROWS[0]), window.region(other, mw.ROWS[0]))
+    assert not mw.same(window.region(selected, mw.PANEL), window.region(other, mw.PANEL))
+
+
+def test_steps_move_the_list_one_mod_and_clear_the_selection(window_with):
+    window = window_with(mw.numbered_mods(8))
+    top = window.shot("top")
+    window.click(*mw.centre(mw.ROWS[0]))
+    window.click(*mw.centre(mw.LIST_DOWN))
+    window.move(*mw.BACKGROUND_SPOT)
+    one_down = window.shot("one-down")
+    assert not mw.same(window.region(top, mw.LIST), window.region(one_down, mw.LIST))
+    # Row 1 now shows what row 2 showed: the same title text on the other stripe
+    # colour, so compare the rows' shapes by the row below it instead.
+    assert mw.same(window.region(top, mw.PANEL), window.region(one_down, mw.PANEL)), "the panel was blanked"
+    window.click(*mw.centre(mw.LIST_DOWN))
+    window.click(*mw.centre(mw.LIST_DOWN))  # at the end: 8 mods stop after two steps
+    window.move(*mw.BACKGROUND_SPOT)
+    bottom = window.shot("bottom")
+    window.click(*mw.centre(mw.LIST_UP))
+    window.click(*mw.centre(mw.LIST_UP))
+    window.move(*mw.BACKGROUND_SPOT)
+    back = window.shot("back-to-top")
+    assert not mw.same(window.region(one_down, mw.LIST), window.region(bottom, mw.LIST))
+    assert mw.same(window.region(top, mw.LIST), window.region(back, mw.LIST))
+
+
+@pytest.mark.parametrize("button, moves", [(1, True), (3, False), (2, False)])
+def test_dragging_the_header_moves_the_window_translucent(window_with, button, moves):
+    window = window_with([])
+    start = window.info["client_origin"]
+    assert window.refresh()["layered_flags"] & 3 == 1, "colour key only at rest"
+    sx, sy = window.screen(100, 15)
+    gw.move_to(sx, sy)
+    time.sleep(0.3)
+    gw.xdotool("mousedown", str(button))
+    time.sleep(0.5)
+    for step in range(1, 6):
+        gw.move_to(sx + 20 * step, sy + 12 * step)
+        time.sleep(0.1)
+    time.sleep(0.3)
+    held = window.refresh()
+    opacity = mw.x_opacity()
+    window.shot("held")
+    gw.xdotool("mouseup", str(button))
+    time.sleep(0.6)
+    after = window.refresh()
+    if moves:
+        assert held["alpha"] == 120 and held["layered_flags"] & 2, "translucent while held"
+        assert opacity == 0x78787878
+        assert after["client_origin"] == [start[0] + 100, start[1] + 60]
+    else:
+        assert held["layered_flags"] & 2 == 0
+        assert opacity is None
+        assert after["client_origin"] == start
+    assert after["layered_flags"] & 2 == 0, "opaque again after the button is up"
+    assert mw.x_opacity() is None
+    assert after["colorkey"] == 0xFF00FF
+
+
+def test_close_ends_the_process(window_with):
+    window = window_with([])
+    window.click(*mw.centre(mw.CLOSE))
+    gw.wait_for(lambda: not window.launcher.running(), timeout=10, what="the launcher to end")
+
+
+def test_settings_disables_the_main_window_and_shows_the_dialog(window_with):
+    window = window_with([])
+    window.click(*mw.centre(mw.SETTINGS))
+    gw.wait_for(lambda: gw.find_windows(cls="TfrmSettings"), timeout=10, what="the settings dialog")
+    assert not window.refresh()["enabled"]
+
+
+def test_fuchsia_areas_show_what_lies_behind(workdir, launchers):
+    gw.set_game_key(None)
+    backdrop = mw.Backdrop(workdir).show()
+    try:
+        desktop = gw.screenshot(workdir / "desktop.png")
+        launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+        window = mw.MainWindow(launcher, workdir)
+        window.move(*mw.BACKGROUND_SPOT)
+        shot = window.shot("window")
+    finally:
+        backdrop.close()
+    behind = Image.open(desktop).convert("RGB")
+    # Both ends included, in client coordinates.
+    for left, top, right, bottom in [(0, 53, 32, 228), (399, 53, 431, 228), (0, 229, 15, 372), (417, 229, 431, 372)]:
+        rect = (left, top, right - left + 1, bottom - top + 1)
+        seen = window.region(shot, rect)
+        assert len(seen.getcolors(1 << 16)) > 1, "the backdrop's stripes lie behind"
+        assert mw.same(window.region(behind, rect), seen), f"see-through at {rect}"
+    # Right beside the outline the window's own pixels show.
+    for rect in [(33, 53, 10, 10), (389, 53, 10, 10), (16, 229, 10, 10), (0, 373, 10, 10), (0, 43, 10, 10)]:
+        assert not mw.same(window.region(behind, rect), window.region(shot, rect)), f"window pixels at {rect}"

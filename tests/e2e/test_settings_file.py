@@ -1,0 +1,54 @@
+"""settings.ini lives beside the executable, whatever folder the launcher starts in."""
+import shutil
+
+import gatewright as gw
+
+FIRST_START = (b"[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\nOwnPath=\r\n"
+               b"UseCustomCmd=0\r\nCustomCmd=\r\n[User]\r\nUserName=\r\nUserPW=\r\n"
+               b"[Launcher]\r\nAutoUpdate=1\r\nSearchInsideUTXT=1\r\n")
+
+
+def probe(app, *commands, cwd):
+    """Runs the settings probe copied into `app` from the working folder `cwd`."""
+    exe = app / "settingsprobe.exe"
+    if not exe.exists():
+        shutil.copy2(gw.TOOLS / "settingsprobe.exe", exe)
+    out = gw.wine(gw.win_path(exe), *commands, cwd=cwd).stdout.decode("cp1252")
+    return out.splitlines()
+
+
+def test_started_from_another_folder_reads_the_file_beside_the_exe(workdir):
+    app, elsewhere = workdir / "app", workdir / "elsewhere"
+    app.mkdir()
+    elsewhere.mkdir()
+    (app / "settings.ini").write_bytes(gw.settings_ini(auto_update=1, Resolution=4, CustomCmd="+mine").encode())
+    decoy = gw.settings_ini(Resolution=2, CustomCmd="+decoy").encode()
+    (elsewhere / "settings.ini").write_bytes(decoy)
+
+    lines = probe(app, "get", cwd=elsewhere)
+    assert lines[0].startswith("ok new "), lines
+    assert "Resolution=4 " in lines[0] and "CustomCmd=+mine " in lines[0], lines
+    assert (elsewhere / "settings.ini").read_bytes() == decoy
+
+
+def test_first_start_from_another_folder_creates_the_file_beside_the_exe(workdir):
+    app, elsewhere = workdir / "app", workdir / "elsewhere"
+    app.mkdir()
+    elsewhere.mkdir()
+    lines = probe(app, "get", cwd=elsewhere)
+    assert lines[0].startswith("ok new Fullscreen=1 Resolution=0 "), lines
+    assert (app / "settings.ini").read_bytes() == FIRST_START
+    assert not (elsewhere / "settings.ini").exists()
+
+
+def test_a_failed_first_start_is_tried_again_by_the_next_call(workdir):
+    app = workdir / "app"
+    (app / "settings.ini").mkdir(parents=True)
+    folder = gw.win_path(app / "settings.ini")
+    lines = probe(app, "get", "get", f"rmdir:{folder}", "get", "get", cwd=workdir)
+    assert lines[0] == f"error Unable to write to {folder}", lines
+    assert lines[1] == lines[0], "a failed first start keeps no instance"
+    assert lines[2] == "rmdir 1"
+    assert lines[3].startswith("ok new "), lines
+    assert lines[4].startswith("ok same "), lines
+    assert (app / "settings.ini").read_bytes() == FIRST_START

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/Localization.h"
+#include "catalogue/TextOps.h"
+#include "platform/Error.h"
+#include "settings/Settings.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// The bytes of a UTF-16LE file.
+std::string Utf16(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+// One line as the game's localization files hold it: the key padded with blanks to
+// column 31, then the text between two ESC characters on each side.
+std::wstring Entry(const std::wstring& key, const std::wstring& text) {
+    std::wstring line = key;
+    if (line.size() < 31) line.append(31 - line.size(), L' ');
+    return line + L"\x1b\x1b" + text + L"\x1b\x1b\r\n";
+}
+
+// A localization file: the byte-order mark, a first entry (which the mark makes
+// part of its line), then the lines.
+std::string UtxtFile(const std::vector<std::wstring>& lines) {
+    std::wstring text = L"\xfeff" + Entry(L"HEADER", L"First entry");
+    for (const std::wstring& line : lines) text += line;
+    return Utf16(text);
+}
+
+// The search is on, as at first start, for every test here.
+class LocalizationTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetSettings().SearchInsideUTXT = true; }
+    gwtest::TestFolder root_;
+};
+
+TEST_F(LocalizationTest, FirstMatchingLineOfTheFirstListedFileWins) {
+    root_.WriteFile("loc\\a_menu.utxt", UtxtFile({Entry(L"MENU_START", L"Start"), Entry(L"MENU_QUIT", L"Quit")}));
+    root_.WriteFile("loc\\b_mod.utxt", UtxtFile({Entry(L"MODDESC_OTHER", L"Other"), Entry(L"MODDESC_FH_TITLE", L"From B"),
+                                                 Entry(L"MODDESC_FH_TITLE", L"Second line of B")}));
+    root_.WriteFile("loc\\c_mod.utxt", UtxtFile({Entry(L"MODDESC_FH_TITLE", L"From C")}));
+    std::string folder = root_.Path() + "\\loc";
+    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_FH_TITLE"), "From B");
+    EXPECT_EQ(LookupLocalizedText(folder, "MENU_QUIT"), "Quit");
+    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_MISSING"), "");
+}
+
+TEST_F(LocalizationTest, KeyMatchesIgnoringCaseButIsRemovedOnlyWhereItsCaseMatches) {
+    root_.WriteFile("loc\\text.utxt",
+                    UtxtFile({Entry(L"moddesc_fh_title", L"Lower case key"), Entry(L"MODDESC_FH_TITLE", L"Exact")}));
+    std::string folder = root_.Path() + "\\loc";
+    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_FH_TITLE"),
+              "moddesc_fh_title" + std::string(15, ' ') + "\x1b\x1bLower case key");
+    EXPECT_EQ(LookupLocalizedText(folder, "moddesc_fh_title"), "Lower case key");
+}
+
+TEST_F(LocalizationTest, AShorterKeyMatchesTheLongerKeysLineWhenThatComesFirst) {
+    root_.WriteFile("loc\\text.utxt",
+                    UtxtFile({Entry(L"MODDESC_FH_TITLE_LONG", L"Long"), Entry(L"MODDESC_FH_TITLE", L"Short")}));
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_FH_TITLE"),
+              "_LONG" + std::string(10, ' ') + "\x1b\x1bLong");
+}
+
+TEST_F(LocalizationTest, TheByteOrderMarkIsTheFirstCharacterOfTheFirstLine) {
+    root_.WriteFile("loc\\text.utxt", Utf16(L"\xfeff" + Entry(L"MODDESC_FIRST", L"First") + Entry(L"MODDESC_NEXT", L"Next")));
+    std::string mark = WideToAnsi(L"\xfeff");
+    ASSERT_FALSE(mark.empty());
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_FIRST"),
+              mark + std::string(18, ' ') + "\x1b\x1b" "First");
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_NEXT"), "Next");
+}
+
+TEST_F(LocalizationTest, TextIsConvertedToTheAnsiCodePage) {
+    root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_BF2_TITLE", L"Battlefield 2\x2122 \x00c4rger \x4e2d")}));
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_BF2_TITLE"), "Battlefield 2\x99 \xc4rger ?");
+    // Letter case follows the code page too: the key's a-umlaut finds the upper-case one.
+    root_.WriteFile("loc2\\text.utxt", UtxtFile({Entry(L"MODDESC_\x00c4", L"Umlaut")}));
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc2", "moddesc_\xe4"), "MODDESC_\xc4" + std::string(22, ' ') + "\x1b\x1bUmlaut");
+}
+
+TEST_F(LocalizationTest, LinesEndAtCrLfCrOrLfAndTheTextAtNul) {
+    std::string folder = root_.Path() + "\\loc";
+    root_.WriteFile("loc\\a.utxt", Utf16(L"A_ONE one\rA_TWO two\nA_THREE three\r\nA_FOUR four") + "\x41");
+    root_.WriteFile("loc\\b.utxt", Utf16(L"B_ONE one\0B_TWO two"s));
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    static constexpr Case cases[] = {
+        {"A_ONE", "one"}, {"A_TWO", "two"}, {"A_THREE", "three"},
+        {"A_FOUR", "four"},  // the odd last byte is not part of the text
+        {"B_ONE", "one"},   {"B_TWO", ""},  // after the NUL
+    };
+    for (const Case& c : cases) EXPECT_EQ(LookupLocalizedText(folder, c.key), c.text) << c.key;
+}
+
+TEST_F(LocalizationTest, MissingOrEmptyFoldersGiveAnEmptyText) {
+    root_.MakeFolder("empty");
+    root_.WriteFile("file.utxt", UtxtFile({Entry(L"MODDESC_X", L"x")}));
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "MODDESC_X"), "");
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\empty", "MODDESC_X"), "");
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\file.utxt", "MODDESC_X"), "");
+}
+
+TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
+    std::string folder = root_.Path() + "\\loc";
+    root_.WriteFile("loc\\b.utxt", UtxtFile({Entry(L"MODDESC_X", L"Found")}));
+    root_.MakeFolder("loc\\a_sub");
+    try {
+        LookupLocalizedText(folder, "MODDESC_X");
+        ADD_FAILURE() << "no error";
+    } catch (const gw::Error& e) {
+        std::string message = e.what();
+        EXPECT_TRUE(message.starts_with("Cannot open file \"" + folder + "\\a_sub\". ")) << message;
+        EXPECT_GT(message.size(), ("Cannot open file \"" + folder + "\\a_sub\". ").size()) << message;
+    }
+    // Listed after the matching file, the sub-folder is never opened.
+    root_.MakeFolder("loc\\c_sub");
+    RemoveDirectoryA((folder + "\\a_sub").c_str());
+    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_X"), "Found");
+}
+
+TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {
+    root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_X", L"x")}));
+    root_.MakeFolder("loc\\sub");
+    GetSettings().SearchInsideUTXT = false;
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", " MODDESC_X "), " MODDESC_X ");
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "moddesc_x"), "moddesc_x");
+    GetSettings().SearchInsideUTXT = true;
+}
+
+TEST(WideToAnsi, ConvertsWithTheSystemsReplacement) {
+    struct Case {
+        std::wstring line;
+        std::string ansi;
+    };
+    const Case cases[] = {
+        {L"", ""},
+        {L"Plain", "Plain"},
+        {L"\x2122\x00e4\x00ff\x20ac", "\x99\xe4\xff\x80"},
+        {L"\x4e2d\x6587", "??"},
+        {L"tab\tand\x1b", "tab\tand\x1b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WideToAnsi(c.line), c.ansi);
+}
+
+// The lookup reads and converts each file whole; the result must be the one of
+// converting and searching it line by line.
+std::optional<std::string> LineByLine(const std::wstring& text, const std::string& key) {
+    std::wstring upTo = text.substr(0, text.find(L'\0'));
+    std::size_t start = 0;
+    while (start < upTo.size()) {
+        std::size_t end = upTo.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = upTo.size();
+        std::string line = WideToAnsi(upTo.substr(start, end - start));
+        if (ContainsText(line, key)) return Trim(RemoveAll(line, key));
+        start = end + ((upTo[end] == L'\r' && end + 1 < upTo.size() && upTo[end + 1] == L'\n') ? 2 : 1);
+    }
+    return std::nullopt;
+}
+
+TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
+    // Pieces that stress the conversion and the letter case: best-fit characters,
+    // characters the code page lacks, surrogates alone and in pairs, line ends.
+    const std::wstring pieces[] = {L"key",   L"KEY",     L"Key",    L"k",     L"ey",     L" ",       L"\t",
+                                   L"\r",    L"\n",      L"\r\n",   L"\x1b",  L"\x00e4", L"\x00c4",  L"\x00ff",
+                                   L"\x0178", L"\x0100", L"\x2122", L"\x4e2d", L"\xd83d\xde00", L"\xd83d",
+                                   L"\xde00", L"?",      L"x"};
+    const std::string keys[] = {"key", "KEY", "k?y", "\xe4", "\xc4k", "?", "y ", "\x9f", "A", "\x99"};
+    std::uint32_t state = 99;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::wstring text;
+        std::uint32_t length = next(40);
+        for (std::uint32_t i = 0; i < length; ++i) text += pieces[next(std::size(pieces))];
+        std::string folder = root_.MakeFolder("r" + std::to_string(round));
+        root_.WriteFile("r" + std::to_string(round) + "\\f.utxt", Utf16(text));
+        for (const std::string& key : keys) {
+            EXPECT_EQ(FindLocalizedText(folder, key), LineByLine(text, key).value_or(""))
+                << "round " << round << " key " << key;
+        }
+    }
+}
+
+}  // namespace

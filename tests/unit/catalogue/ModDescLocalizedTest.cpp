@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/ModScan.h"
+#include "platform/Error.h"
+#include "settings/Settings.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+std::string Utf16File(const std::vector<std::wstring>& entries) {
+    std::wstring text = L"\xfeff";
+    for (const std::wstring& entry : entries) {
+        std::wstring key = entry.substr(0, entry.find(L'='));
+        key.resize(std::max<std::size_t>(key.size(), 31), L' ');
+        text += key + L"\x1b\x1b" + entry.substr(entry.find(L'=') + 1) + L"\x1b\x1b\r\n";
+    }
+    std::string bytes;
+    for (wchar_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return bytes;
+}
+
+class ReadModDescLocalized : public testing::Test {
+protected:
+    void SetUp() override {
+        GetSettings().SearchInsideUTXT = true;
+        folder.WriteFile("bf2\\mods\\fh\\Mod.desc",
+                         "<title>MODDESC_FH_TITLE</title>\r\n<desc>MODDESC_FH_DESC</desc>\r\n"
+                         "<url>http://fh.invalid/</url>\r\n");
+    }
+    void TearDown() override { GetSettings().SearchInsideUTXT = true; }
+
+    const CMod& Read(const std::string& language) {
+        int before = catalogue.Count;
+        ReadModDesc(catalogue, language, "fh", modsDir);
+        EXPECT_EQ(catalogue.Count, before + 1);
+        return *catalogue.Mods[catalogue.Count - 1];
+    }
+
+    gwtest::TestFolder folder;
+    std::string modsDir = folder.MakeFolder("bf2\\mods");
+    CModManager catalogue;
+};
+
+TEST_F(ReadModDescLocalized, TheLanguageFolderComesFirstThenEnglishThenTheKey) {
+    // As in the base game, the key sits in the second file of the english folder.
+    folder.WriteFile("bf2\\mods\\fh\\localization\\english\\a_menu.utxt", Utf16File({L"MENU_OK=OK"}));
+    folder.WriteFile("bf2\\mods\\fh\\localization\\english\\b_mod.utxt",
+                     Utf16File({L"HEADER=x", L"MODDESC_FH_TITLE=Forgotten Hope\x2122", L"MODDESC_FH_DESC=WW2 for BF2"}));
+    folder.WriteFile("bf2\\mods\\fh\\localization\\german\\mod.utxt",
+                     Utf16File({L"HEADER=x", L"MODDESC_FH_DESC=Zweiter Weltkrieg f\x00fcr BF2"}));
+
+    const CMod& german = Read("german");
+    EXPECT_EQ(german.Title, "Forgotten Hope\x99");            // only in english
+    EXPECT_EQ(german.Description, "Zweiter Weltkrieg f\xfcr BF2");  // the language's own
+    EXPECT_EQ(german.Url, "http://fh.invalid/");
+
+    const CMod& french = Read("french");  // no such folder
+    EXPECT_EQ(french.Title, "Forgotten Hope\x99");
+    EXPECT_EQ(french.Description, "WW2 for BF2");
+}
+
+TEST_F(ReadModDescLocalized, AKeyFoundNowhereStaysAndTheSearchCanBeSwitchedOff) {
+    folder.WriteFile("bf2\\mods\\fh\\localization\\english\\mod.utxt",
+                     Utf16File({L"HEADER=x", L"MODDESC_FH_TITLE=Forgotten Hope"}));
+    const CMod& found = Read("english");
+    EXPECT_EQ(found.Title, "Forgotten Hope");
+    EXPECT_EQ(found.Description, "MODDESC_FH_DESC");
+
+    GetSettings().SearchInsideUTXT = false;
+    const CMod& off = Read("english");
+    EXPECT_EQ(off.Title, "MODDESC_FH_TITLE");
+    EXPECT_EQ(off.Description, "MODDESC_FH_DESC");
+}
+
+TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndALookupErrorAppendsNothing) {
+    // A sub-folder in the language folder raises the open error when it is searched.
+    folder.MakeFolder("bf2\\mods\\fh\\localization\\english\\a_sub");
+    folder.WriteFile("bf2\\mods\\plain\\Mod.desc", "<title>Plain title</title>\r\n<desc>No key</desc>\r\n");
+    folder.MakeFolder("bf2\\mods\\plain\\localization\\english\\a_sub");
+    ReadModDesc(catalogue, "english", "plain", modsDir);
+    ASSERT_EQ(catalogue.Count, 1);
+    EXPECT_EQ(catalogue.Mods[0]->Title, "Plain title");
+
+    EXPECT_THROW(ReadModDesc(catalogue, "english", "fh", modsDir), gw::Error);
+    EXPECT_EQ(catalogue.Count, 1);
+}
+
+}  // namespace

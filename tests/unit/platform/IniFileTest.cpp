@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("gw_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    void WriteRaw(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path folder_;
+};
+
+TEST(ParseProfileInteger, TakesOnlyExactDecimalAndHexadecimalForms) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int value;
+    };
+    static constexpr Case cases[] = {
+        {"0", true, 0},          {"9", true, 9},
+        {"-5", true, -5},        {"+7", true, 7},
+        {"0x3", true, 3},        {"0X10", true, 16},
+        {"0xff", true, 255},     {"0xFFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"007", true, 7},
+        {"", false, 0},          {"-", false, 0},
+        {"0x", false, 0},        {"0x1g", false, 0},
+        {"0x123456789", false, 0}, {"0x-1", false, 0},
+        {"12abc", false, 0},     {"yes", false, 0},
+        {"1.5", false, 0},       {" 5", false, 0},
+        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(gw::ParseProfileInteger(c.text, value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(IniFileTest, ReadsValuesWithTheirDefaults) {
+    WriteRaw("a.ini",
+             "[S]\r\nText=  hello world  \r\nQuoted=\"in quotes\"\r\nNum=0x3\r\nWord=yes\r\nTwo=2\r\nZero=0\r\n"
+             "Empty=\r\nLong=" + std::string(3000, 'x') + "\r\n");
+    gw::IniFile ini(PathOf("a.ini"));
+    EXPECT_EQ(ini.ReadString("S", "Text", "d"), "hello world");
+    EXPECT_EQ(ini.ReadString("S", "Quoted", "d"), "in quotes");
+    EXPECT_EQ(ini.ReadString("S", "Missing", "d"), "d");
+    EXPECT_EQ(ini.ReadString("Other", "Text", ""), "");
+    EXPECT_EQ(ini.ReadString("S", "Long", ""), std::string(2047, 'x'));
+    EXPECT_EQ(ini.ReadInteger("S", "Num", 7), 3);
+    EXPECT_EQ(ini.ReadInteger("S", "Word", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("S", "Empty", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("S", "Missing", -7), -7);
+    EXPECT_TRUE(ini.ReadBool("S", "Two", false));
+    EXPECT_FALSE(ini.ReadBool("S", "Zero", true));
+    EXPECT_TRUE(ini.ReadBool("S", "Word", true));
+    EXPECT_FALSE(ini.ReadBool("S", "Word", false));
+    EXPECT_TRUE(ini.ReadBool("S", "Missing", true));
+}
+
+TEST_F(IniFileTest, WritesReachTheFileAtOnceAndKeepOtherLines) {
+    WriteRaw("b.ini", "; a comment\r\n[Keep]\r\nMine=stays\r\n[S]\r\nOld=1\r\nOther=x\r\n");
+    gw::IniFile ini(PathOf("b.ini"));
+    ini.WriteInteger("S", "Old", -42);
+    ini.WriteBool("S", "Flag", true);
+    ini.WriteString("New", "Text", "a=b; c");
+    EXPECT_EQ(gw::ReadFileBytes(PathOf("b.ini")),
+              "; a comment\r\n[Keep]\r\nMine=stays\r\n[S]\r\nOld=-42\r\nOther=x\r\nFlag=1\r\n[New]\r\nText=a=b; c\r\n");
+    EXPECT_EQ(ini.ReadInteger("S", "Old", 0), -42);
+    EXPECT_EQ(ini.ReadString("New", "Text", ""), "a=b; c");
+}
+
+TEST_F(IniFileTest, EveryByteButLineEndsSurvivesInsideAValue) {
+    std::string value = "<";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n') value += static_cast<char>(b);
+    value += ">";
+    gw::IniFile ini(PathOf("c.ini"));
+    ini.WriteString("User", "Bytes", value);
+    EXPECT_EQ(ini.ReadString("User", "Bytes", ""), value);
+}
+
+TEST_F(IniFileTest, ARefusedWriteNamesThePath) {
+    fs::create_directories(folder_ / "settings.ini");
+    fs::path missing = folder_ / "no such folder" / "x.ini";
+    for (const std::string& path : {PathOf("settings.ini"), missing.string()}) {
+        gw::IniFile ini(path);
+        try {
+            ini.WriteString("S", "K", "v");
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const gw::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        }
+        EXPECT_THROW(ini.WriteBool("S", "K", true), gw::Error);
+        EXPECT_THROW(ini.WriteInteger("S", "K", 1), gw::Error);
+    }
+}
+
+}  // namespace

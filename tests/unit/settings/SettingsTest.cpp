@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "settings/Credential.h"
+#include "settings/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFirstStartFile[] =
+    "[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\nOwnPath=\r\n"
+    "UseCustomCmd=0\r\nCustomCmd=\r\n"
+    "[User]\r\nUserName=\r\nUserPW=\r\n"
+    "[Launcher]\r\nAutoUpdate=1\r\nSearchInsideUTXT=1\r\n";
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("gw_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        path_ = (folder_ / "settings.ini").string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void WriteFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+
+    fs::path folder_;
+    std::string path_;
+};
+
+void ExpectDefaults(const CSettings& s) {
+    EXPECT_TRUE(s.Fullscreen);
+    EXPECT_EQ(s.Resolution, 0);
+    EXPECT_FALSE(s.SkipMovies);
+    EXPECT_FALSE(s.UseOwnPath);
+    EXPECT_EQ(s.OwnPath, "");
+    EXPECT_FALSE(s.UseCustomCmd);
+    EXPECT_EQ(s.CustomCmd, "");
+    EXPECT_EQ(s.UserName, "");
+    EXPECT_EQ(s.UserPW, "");
+    EXPECT_TRUE(s.AutoUpdate);
+    EXPECT_TRUE(s.SearchInsideUTXT);
+}
+
+TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
+    CSettings settings(path_);
+    ExpectDefaults(settings);
+    EXPECT_EQ(gw::ReadFileBytes(path_), kFirstStartFile);
+}
+
+TEST_F(SettingsTest, AnEmptyFileCountsAsPresentAndStaysEmpty) {
+    WriteFile("");
+    CSettings settings(path_);
+    ExpectDefaults(settings);
+    EXPECT_EQ(gw::ReadFileBytes(path_), "");
+}
+
+TEST_F(SettingsTest, BadValuesReadAsTheirDefaults) {
+    struct Case {
+        const char* line;  // in [Battlefield] or [Launcher]
+        const char* section;
+        std::function<bool(const CSettings&)> holds;
+    };
+    const Case cases[] = {
+        {"Fullscreen=yes", "Battlefield", [](const CSettings& s) { return s.Fullscreen; }},
+        {"SkipMovies=yes", "Battlefield", [](const CSettings& s) { return !s.SkipMovies; }},
+        {"SkipMovies=2", "Battlefield", [](const CSettings& s) { return s.SkipMovies; }},
+        {"SkipMovies=-1", "Battlefield", [](const CSettings& s) { return s.SkipMovies; }},
+        {"Fullscreen=0", "Battlefield", [](const CSettings& s) { return !s.Fullscreen; }},
+        {"Fullscreen=", "Battlefield", [](const CSettings& s) { return s.Fullscreen; }},
+        {"Resolution=abc", "Battlefield", [](const CSettings& s) { return s.Resolution == 0; }},
+        {"Resolution=0x3", "Battlefield", [](const CSettings& s) { return s.Resolution == 3; }},
+        {"Resolution=9", "Battlefield", [](const CSettings& s) { return s.Resolution == 9; }},
+        {"Resolution=4px", "Battlefield", [](const CSettings& s) { return s.Resolution == 0; }},
+        {"Resolution= 2 ", "Battlefield", [](const CSettings& s) { return s.Resolution == 2; }},
+        {"UseOwnPath=0x1", "Battlefield", [](const CSettings& s) { return s.UseOwnPath; }},
+        {"OwnPath=  C:\\Games\\bf2 mod.exe  ", "Battlefield",
+         [](const CSettings& s) { return s.OwnPath == "C:\\Games\\bf2 mod.exe"; }},
+        {"CustomCmd=+fullscreen 0 +szx 800", "Battlefield",
+         [](const CSettings& s) { return s.CustomCmd == "+fullscreen 0 +szx 800"; }},
+        {"AutoUpdate=no", "Launcher", [](const CSettings& s) { return s.AutoUpdate; }},
+        {"SearchInsideUTXT=0", "Launcher", [](const CSettings& s) { return !s.SearchInsideUTXT; }},
+    };
+    for (const Case& c : cases) {
+        std::string contents = std::string("[") + c.section + "]\r\n" + c.line + "\r\n";
+        WriteFile(contents);
+        CSettings settings(path_);
+        EXPECT_TRUE(c.holds(settings)) << c.line;
+        // Reading never rewrites the file.
+        EXPECT_EQ(gw::ReadFileBytes(path_), contents) << c.line;
+    }
+}
+
+TEST_F(SettingsTest, StoredCredentialsAreDecryptedAndEmptyOnesStayEmpty) {
+    std::string name = EncryptCredential("  Soldier of Fortune ");
+    std::string password = EncryptCredential("hunter2");
+    WriteFile("[User]\r\nUserName=" + name + "\r\nUserPW=" + password + "\r\n");
+    CSettings settings(path_);
+    EXPECT_EQ(settings.UserName, "Soldier of Fortune");
+    EXPECT_EQ(settings.UserPW, "hunter2");
+
+    WriteFile("[User]\r\nUserName=\r\nUserPW=" + password + "\r\n");
+    CSettings noName(path_);
+    EXPECT_EQ(noName.UserName, "");
+    EXPECT_EQ(noName.UserPW, "hunter2");
+}
+
+TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
+    WriteFile(
+        "; written by hand\r\n[Mine]\r\nKeep=this\r\n[Battlefield]\r\nFullscreen=1\r\nExtra=stays\r\n"
+        "[Launcher]\r\nAutoUpdate=1\r\n");
+    CSettings settings(path_);
+    settings.Fullscreen = false;
+    settings.Resolution = 6;
+    settings.SkipMovies = true;
+    settings.UseOwnPath = true;
+    settings.OwnPath = "C:\\Games\\BF2\\bf2_w32ded.exe";
+    settings.UseCustomCmd = true;
+    settings.CustomCmd = "+modPath mods/pr";
+    settings.UserName = EncryptCredential("player one");
+    settings.UserPW = EncryptCredential("p\"ss 'w0rd'");
+    settings.AutoUpdate = false;
+    settings.SearchInsideUTXT = false;
+    settings.Save();
+    EXPECT_EQ(gw::ReadFileBytes(path_),
+              "; written by hand\r\n[Mine]\r\nKeep=this\r\n[Battlefield]\r\nFullscreen=0\r\nExtra=stays\r\n"
+              "Resolution=6\r\nSkipMovies=1\r\nUseOwnPath=1\r\nOwnPath=C:\\Games\\BF2\\bf2_w32ded.exe\r\n"
+              "UseCustomCmd=1\r\nCustomCmd=+modPath mods/pr\r\n"
+              "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=0\r\n"
+              "[User]\r\nUserName=" + settings.UserName + "\r\nUserPW=" + settings.UserPW + "\r\n");
+
+    CSettings reread(path_);
+    EXPECT_FALSE(reread.Fullscreen);
+    EXPECT_EQ(reread.Resolution, 6);
+    EXPECT_TRUE(reread.SkipMovies);
+    EXPECT_TRUE(reread.UseOwnPath);
+    EXPECT_EQ(reread.OwnPath, "C:\\Games\\BF2\\bf2_w32ded.exe");
+    EXPECT_TRUE(reread.UseCustomCmd);
+    EXPECT_EQ(reread.CustomCmd, "+modPath mods/pr");
+    EXPECT_EQ(reread.UserName, "player one");
+    EXPECT_EQ(reread.UserPW, "p\"ss 'w0rd'");
+    EXPECT_FALSE(reread.AutoUpdate);
+    EXPECT_FALSE(reread.SearchInsideUTXT);
+}
+
+TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
+    fs::create_directories(path_);
+    try {
+        CSettings settings(path_);
+        ADD_FAILURE() << "no error";
+    } catch (const gw::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
+    }
+}
+
+TEST(SettingsFilePath, IsBesideTheExecutableWhateverTheWorkingFolder) {
+    char exe[MAX_PATH];
+    std::string exePath(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH));
+    std::string expected = exePath.substr(0, exePath.find_last_of('\\') + 1) + "settings.ini";
+    EXPECT_EQ(SettingsFilePath(), expected);
+    fs::path before = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_EQ(SettingsFilePath(), expected);
+    fs::current_path(before);
+}
+
+}  // namespace
