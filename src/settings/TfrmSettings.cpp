@@ -2,10 +2,15 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "app/TfrmMain.h"
+#include "catalogue/TextOps.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/Shell.h"
+#include "settings/Credential.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -30,9 +35,34 @@ void SetChecked(HWND box, bool checked) {
     SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+std::string TextOf(HWND control) {
+    int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    length = GetWindowTextA(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 void EnableControl(HWND control, bool enabled) { EnableWindow(control, enabled ? TRUE : FALSE); }
 
+// The stored form of one account text, checked to read back before anything changes.
+std::string StoredCredential(const std::string& text, const char* what) {
+    std::string stored = EncryptCredential(text);
+    if (!CredentialReadsBack(text, stored))
+        throw gw::Error(std::string("The ") + what +
+                        " cannot be stored in encrypted form; the settings were not saved. Please change it");
+    return stored;
+}
+
 }  // namespace
+
+bool CredentialReadsBack(const std::string& text, const std::string& stored) {
+    // A line break would end the value inside settings.ini, a zero byte the text.
+    if (stored.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
+    // An empty value in the file means no credential at all.
+    if (stored.empty()) return Trim(text).empty();
+    return DecryptCredential(stored) == Trim(text);
+}
 
 TfrmSettings::TfrmSettings() {
     Create({.className = "TfrmSettings",
@@ -80,14 +110,16 @@ HWND TfrmSettings::AddPageControl(Page page, const char* className, const char* 
 }
 
 HWND TfrmSettings::AddLabel(Page page, const char* text, int left, int top, HFONT font, DWORD style) {
-    // Measured on the window's own device context, as the label will draw there.
+    // Measured on the window's own device context, with some room to spare: under
+    // Wine the drawn glyphs of bold text run a few pixels wider than measured.
     HDC dc = GetDC(Handle());
     HGDIOBJ old = SelectObject(dc, font);
     RECT size{0, 0, 0, 0};
     DrawTextA(dc, text, -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    return AddPageControl(page, "STATIC", text, SS_LEFT | SS_NOPREFIX | style, 0, left, top, size.right, 13, font);
+    return AddPageControl(page, "STATIC", text, SS_LEFT | SS_NOPREFIX | style, 0, left, top,
+                          size.right + size.right / 10 + 2, 13, font);
 }
 
 HWND TfrmSettings::AddPicture(Page page, const char* resource, gw::UniqueBitmap& bitmap, int left, int top,
@@ -229,6 +261,46 @@ void TfrmSettings::SetActivePage(Page page) {
 
 // ---- logic ------------------------------------------------------------------
 
+void TfrmSettings::ShowSettings(const CSettings& settings) {
+    SetChecked(cbFullscreen, settings.Fullscreen);
+    SetChecked(cbNoMovie, settings.SkipMovies);
+    SetChecked(cbOwnPath, settings.UseOwnPath);
+    SetChecked(cbCustomPara, settings.UseCustomCmd);
+    SetChecked(cbAutoUpdate, settings.AutoUpdate);
+    // An index outside the list selects nothing (said explicitly: not every list
+    // control clears its selection for an index past its end).
+    bool listed = settings.Resolution >= 0 && settings.Resolution < static_cast<int>(std::size(kResolutions));
+    SendMessageA(CBRes, CB_SETCURSEL, listed ? static_cast<WPARAM>(settings.Resolution) : static_cast<WPARAM>(-1), 0);
+    SetChecked(cbUTXT, settings.SearchInsideUTXT);
+    SetWindowTextA(ePara, settings.CustomCmd.c_str());
+    SetWindowTextA(ePath, settings.OwnPath.c_str());
+    // An empty account setting leaves what the box holds, such as a name typed
+    // before a Cancel.
+    if (!settings.UserName.empty()) SetWindowTextA(eUserName, settings.UserName.c_str());
+    if (!settings.UserPW.empty()) SetWindowTextA(ePW, settings.UserPW.c_str());
+    cbFullscreenClick();
+    cbOwnPathClick();
+    cbCustomParaClick();
+}
+
+void TfrmSettings::StoreSettings(CSettings& settings) const {
+    // Both stored forms are made first, so that an account text that cannot be
+    // stored leaves every setting as it was.
+    std::string userName = StoredCredential(TextOf(eUserName), "user name");
+    std::string password = StoredCredential(TextOf(ePW), "password");
+    settings.Fullscreen = Checked(cbFullscreen);
+    settings.SkipMovies = Checked(cbNoMovie);
+    settings.UseOwnPath = Checked(cbOwnPath);
+    settings.AutoUpdate = Checked(cbAutoUpdate);
+    settings.CustomCmd = TextOf(ePara);
+    settings.UseCustomCmd = Checked(cbCustomPara);
+    settings.OwnPath = TextOf(ePath);
+    settings.Resolution = static_cast<int>(SendMessageA(CBRes, CB_GETCURSEL, 0, 0));  // CB_ERR (-1) for none
+    settings.SearchInsideUTXT = Checked(cbUTXT);
+    settings.UserName = userName;
+    settings.UserPW = password;
+}
+
 void TfrmSettings::Close() {
     FormClose();
     Hide();
@@ -240,9 +312,7 @@ void TfrmSettings::OnShow() { FormShow(); }
 
 void TfrmSettings::FormShow() {
     if (frmMain != nullptr) CenterOver(frmMain->Handle());
-    cbFullscreenClick();
-    cbOwnPathClick();
-    cbCustomParaClick();
+    ShowSettings(GetSettings());
 }
 
 void TfrmSettings::FormClose() {
@@ -273,6 +343,18 @@ void TfrmSettings::btnOpenClick() {
     if (ODPath.Execute(Handle())) SetWindowTextA(ePath, ODPath.FileName.c_str());
 }
 
+void TfrmSettings::btnSaveClick() {
+    CSettings& settings = GetSettings();
+    StoreSettings(settings);
+    // A failed write raises here: no restart, and the dialog stays open.
+    settings.Save();
+    // The new launcher reads the file just written; this one ends once control
+    // returns to the message loop.
+    gw::ShellOpen(gw::Application::Get().ExeName());
+    gw::Application::Get().Terminate();
+    Close();
+}
+
 void TfrmSettings::btnCancelClick() { Close(); }
 
 void TfrmSettings::lURL1Click() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
@@ -296,6 +378,7 @@ void TfrmSettings::OnCommand(HWND control, UINT code) {
         else if (control == cbOwnPath) cbOwnPathClick();
         else if (control == cbCustomPara) cbCustomParaClick();
         else if (control == btnOpen) btnOpenClick();
+        else if (control == btnSave) btnSaveClick();
         else if (control == btnCancel) btnCancelClick();
         else if (control == lURL1) lURL1Click();
         else if (control == Label1) Label1Click();

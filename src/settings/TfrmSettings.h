@@ -9,6 +9,8 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Window.h"
 
+class CSettings;
+
 // The settings dialog: hidden at start, shown by the main window's settings button
 // while the main window is disabled. OK stores every setting, writes settings.ini
 // and restarts the launcher; Cancel and the close box only hide it. It lives until
@@ -73,11 +75,20 @@ public:
     void cbOwnPathClick();
     void cbCustomParaClick();
     void btnOpenClick();
+    void btnSaveClick();
     void btnCancelClick();
     void lURL1Click();
     void Label1Click();
     void imgPaypalClick();
     void Image1Click();
+
+    // ---- the dialog's logic over its controls (the handlers use these) ----
+    // Puts the settings into the controls and applies the three enabling rules.
+    void ShowSettings(const CSettings& settings);
+    // Copies the controls into the settings, the account texts in their stored
+    // form. Raises an error, changing nothing, when an account text cannot be
+    // stored so that it reads back.
+    void StoreSettings(CSettings& settings) const;
 
     // Closes the dialog as OK, Cancel and the close box do: FormClose, then hidden.
     void Close();
@@ -126,3 +137,7 @@ private:
 // The longest account name or password, in bytes, that fits the credential block
 // together with its closing zero byte.
 constexpr int MaxCredentialLength = 127;
+
+// True when `stored` lies within one line of settings.ini and decrypts to `text`
+// without the blanks at its ends, i.e. when storing it loses nothing.
+bool CredentialReadsBack(const std::string& text, const std::string& stored);

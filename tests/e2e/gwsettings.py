@@ -2,6 +2,7 @@
 from __future__ import annotations
 
 import subprocess
+import time
 from pathlib import Path
 
 import gatewright as gw
@@ -28,3 +29,127 @@ def launcher_windows() -> list[dict]:
 
 def end_process(pid: int) -> None:
     gw.wine("taskkill", "/f", "/pid", str(pid), check=False)
+
+
+# Where the page tabs lie, in the dialog's client coordinates.
+TAB_POINTS = {"About": (35, 18), "Battlefield 2": (100, 18), "Misc": (165, 18)}
+
+
+def dialog_window(visible: bool | None = True) -> dict | None:
+    return next((w for w in gw.find_windows(DIALOG_TITLE, visible=visible) if w["client_size"] == DIALOG_CLIENT),
+                None)
+
+
+def wait_dialog(timeout: float = 20) -> dict:
+    return gw.wait_for(dialog_window, timeout, what="the settings dialog")
+
+
+def open_settings(main: dict) -> dict:
+    """Clicks the main window's settings button and waits for the dialog."""
+    x, y = main["client_origin"]
+    left, top, width, height = SETTINGS_BUTTON
+    gw.click_at(x + left + width // 2, y + top + height // 2)
+    return wait_dialog()
+
+
+def click_client(window: dict, x: int, y: int) -> None:
+    ox, oy = window["client_origin"]
+    gw.click_at(ox + x, oy + y)
+
+
+def show_page(dialog: dict, page: str) -> dict:
+    click_client(dialog, *TAB_POINTS[page])
+    time.sleep(0.3)
+    return dialog_window()
+
+
+def visible_child(dialog: dict, text: str | None = None, cls: str | None = None, index: int = 0) -> dict:
+    """A visible control of the dialog by its text and class; `index` counts matches
+    from the top of the window down."""
+    found = [c for c in dialog["children"] if c["visible"] and (text is None or c["text"] == text)
+             and (cls is None or c["class"].lower() == cls.lower())]
+    found.sort(key=lambda c: (c["rect"][1], c["rect"][0]))
+    assert len(found) > index, f"no visible control {text!r} ({cls}) in the dialog"
+    return found[index]
+
+
+def click_child(child: dict) -> None:
+    left, top, right, bottom = child["rect"]
+    gw.click_at((left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.2)
+
+
+def type_into(child: dict, text: str) -> None:
+    click_child(child)
+    gw.xdotool("key", "ctrl+a", "BackSpace")
+    gw.xdotool("type", "--delay", "20", text)
+
+
+def pick_from_list(combo: dict, index: int, count: int) -> None:
+    """Opens a drop-down list with a click and clicks its entry `index` of `count`."""
+    click_child(combo)
+    dropped = gw.wait_for(lambda: next(iter(gw.find_windows(cls="ComboLBox")), None), what="the dropped list")
+    left, top, right, bottom = dropped["rect"]
+    row = (bottom - top - 2) / count
+    gw.click_at((left + right) // 2, int(top + 1 + row * (index + 0.5)))
+    gw.wait_for(lambda: not gw.find_windows(cls="ComboLBox"), what="the list to close")
+    time.sleep(0.3)
+
+
+def message_boxes() -> list[dict]:
+    return gw.find_windows(cls="#32770")
+
+
+def read_ini(path: Path) -> dict[tuple[str, str], bytes]:
+    """The keys of an INI file as raw bytes, by (section, key)."""
+    values: dict[tuple[str, str], bytes] = {}
+    section = ""
+    for line in path.read_bytes().split(b"\r\n"):
+        if line.startswith(b"[") and line.rstrip().endswith(b"]"):
+            section = line.strip()[1:-1].decode("latin-1")
+        elif b"=" in line:
+            key, value = line.split(b"=", 1)
+            values[(section, key.decode("latin-1"))] = value
+    return values
+
+
+X11_KEY = r"HKCU\Software\Wine\X11 Driver"
+
+
+class DrawnCaptions:
+    """Lets Wine draw the caption bars itself (there is no window manager), so the
+    dialog shows its title and close box. Undone on exit."""
+
+    def __enter__(self):
+        gw.wine("reg", "add", X11_KEY, "/v", "Decorated", "/t", "REG_SZ", "/d", "N", "/f")
+        return self
+
+    def __exit__(self, *exc):
+        gw.wine("reg", "delete", X11_KEY, "/v", "Decorated", "/f", check=False)
+
+
+# The credential cipher, written independently of the launcher's: Blowfish in CBC
+# mode with a zero chain block over one 128-byte buffer.
+CREDENTIAL_KEY = b"kes+hojaQinA%pim"
+LINE_SAFE_MARKER = b"~gw64~"
+
+
+def decrypt_credential(value: bytes, key: bytes = CREDENTIAL_KEY) -> bytes:
+    """The text a stored UserName or UserPW value holds: either the raw cipher bytes up
+    to the first zero byte of the cipher text, or the line-safe form (the marker and
+    the base64 of the leading cipher blocks)."""
+    import base64
+
+    from Cryptodome.Cipher import Blowfish
+
+    if value.startswith(LINE_SAFE_MARKER):
+        cipher = base64.b64decode(value[len(LINE_SAFE_MARKER):])
+        assert cipher and len(cipher) % 8 == 0 and len(cipher) <= 128, value
+    else:
+        cipher = value[:128]
+        if len(cipher) < 128:
+            cipher += b"\0"  # the cipher byte at which the value was cut
+    cipher = cipher.ljust((len(cipher) + 7) // 8 * 8, b"\0")
+    plain = Blowfish.new(key, Blowfish.MODE_CBC, iv=bytes(8)).decrypt(cipher)
+    text = plain.split(b"\0", 1)[0]
+    return text.strip(bytes(range(0, 33)))
