@@ -96,6 +96,29 @@ def pick_from_list(combo: dict, index: int, count: int) -> None:
     time.sleep(0.3)
 
 
+def reset_pointer_and_focus() -> None:
+    """Puts the pointer back in the middle of the screen and gives the X keyboard
+    focus back to whatever window is under it, as at the start of the display.
+    Without a window manager keys go to the window under the pointer, and a window
+    that had the focus and went away leaves it on the root window."""
+    import ctypes
+
+    width, height = (int(v) for v in gw.xdotool("getdisplaygeometry").split())
+    gw.xdotool("mousemove", "--sync", str(width // 2), str(height // 2))
+
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        return
+    pointer_root = 1
+    xlib.XSetInputFocus(display, pointer_root, pointer_root, 0)
+    xlib.XCloseDisplay(display)
+
+
 def message_boxes() -> list[dict]:
     return gw.find_windows(cls="#32770")
 
@@ -111,21 +134,6 @@ def read_ini(path: Path) -> dict[tuple[str, str], bytes]:
             key, value = line.split(b"=", 1)
             values[(section, key.decode("latin-1"))] = value
     return values
-
-
-X11_KEY = r"HKCU\Software\Wine\X11 Driver"
-
-
-class DrawnCaptions:
-    """Lets Wine draw the caption bars itself (there is no window manager), so the
-    dialog shows its title and close box. Undone on exit."""
-
-    def __enter__(self):
-        gw.wine("reg", "add", X11_KEY, "/v", "Decorated", "/t", "REG_SZ", "/d", "N", "/f")
-        return self
-
-    def __exit__(self, *exc):
-        gw.wine("reg", "delete", X11_KEY, "/v", "Decorated", "/f", check=False)
 
 
 # The credential cipher, written independently of the launcher's: Blowfish in CBC

@@ -6,6 +6,14 @@ import gatewright as gw
 import gwsettings as st
 
 
+@pytest.fixture(autouse=True)
+def pointer_and_focus_back():
+    """These tests click and type into windows that then go away; later tests expect
+    the pointer and the keyboard focus as the display started."""
+    yield
+    st.reset_pointer_and_focus()
+
+
 def test_launcher_started_hidden_still_shows_its_window(workdir, launchers):
     """The restart comes through the shell with SW_HIDE; the new window must appear."""
     gw.set_game_key(None)
@@ -23,17 +31,11 @@ def test_launcher_started_hidden_still_shows_its_window(workdir, launchers):
 
 
 
-@pytest.fixture
-def captions():
-    with st.DrawnCaptions():
-        yield
-
-
 def main_window_of(launcher: gw.Launcher) -> dict:
     return next(w for w in st.launcher_windows() if w["pid"] == launcher.main_window()["pid"])
 
 
-def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launchers, captions):
+def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launchers):
     gw.set_game_key(None)
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
@@ -76,18 +78,12 @@ def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launcher
     dialog = st.open_settings(main_window_of(launcher))
     assert st.visible_child(dialog, "EA/BF2 Password", "Button")
     assert not main_window_of(launcher)["enabled"]
-    # The close box does what Cancel does.
-    click_close_box(dialog)
+    # The close command (what the close box sends; Alt+F4 here, as without a window
+    # manager Wine draws no caption bar) does what Cancel does.
+    gw.press_key("alt+F4")
     gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close by its close box")
     gw.wait_for(lambda: main_window_of(launcher)["enabled"], what="the main window to be enabled again")
     assert (launcher.folder / "settings.ini").read_bytes() == ini_before
-
-
-def click_close_box(dialog: dict) -> None:
-    """The close box sits at the right end of the caption bar."""
-    left, top, right, _ = dialog["rect"]
-    caption_bottom = dialog["client_origin"][1]
-    gw.click_at(right - 12, (top + caption_bottom) // 2)
 
 
 def browse(dialog: dict, path: str | None) -> None:
@@ -117,7 +113,7 @@ def browse(dialog: dict, path: str | None) -> None:
     time.sleep(0.5)
 
 
-def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers, captions):
+def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
     gw.set_game_key(None)
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     # The chooser opens in the working folder, the launcher's own here.
@@ -171,7 +167,7 @@ def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers, ca
         st.end_process(new["pid"])
 
 
-def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, launchers, captions):
+def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, launchers):
     gw.set_game_key(None)
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
