@@ -161,3 +161,37 @@ def decrypt_credential(value: bytes, key: bytes = CREDENTIAL_KEY) -> bytes:
     plain = Blowfish.new(key, Blowfish.MODE_CBC, iv=bytes(8)).decrypt(cipher)
     text = plain.split(b"\0", 1)[0]
     return text.strip(bytes(range(0, 33)))
+
+
+class RecordedBrowser:
+    """Sends every web address the launcher opens to a script that appends it to a
+    file, instead of a real browser. Undone on exit."""
+
+    KEY = r"HKCU\Software\Wine\WineBrowser"
+
+    def __init__(self, folder: Path):
+        self.log = folder / "opened-urls.txt"
+        self.script = folder / "browser.sh"
+
+    def __enter__(self) -> "RecordedBrowser":
+        self.script.write_text(f"#!/bin/sh\necho \"$1\" >> '{self.log}'\n")
+        self.script.chmod(0o755)
+        gw.wine("reg", "add", self.KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", str(self.script), "/f")
+        return self
+
+    def __exit__(self, *exc):
+        gw.wine("reg", "delete", self.KEY, "/v", "Browsers", "/f", check=False)
+
+    def opened(self) -> list[str]:
+        return self.log.read_text().split() if self.log.exists() else []
+
+
+def build_constants() -> dict[str, str]:
+    """The web addresses the launcher was built with, from the build's cache."""
+    values = {}
+    for line in (gw.BUILD_DIR / "CMakeCache.txt").read_text().splitlines():
+        name, _, value = line.partition("=")
+        name = name.split(":")[0]
+        if name.startswith("GATEWRIGHT_") and name.endswith(("_URL", "_TEXT")):
+            values[name] = value
+    return values

@@ -189,3 +189,33 @@ def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, l
     assert st.dialog_window() is not None, "the dialog stays open"
     assert [w["pid"] for w in st.launcher_windows()] == [launcher.main_window()["pid"]], "no second launcher"
     assert not launcher.main_window()["enabled"]
+
+
+def test_about_page_links_open_their_addresses(workdir, launchers):
+    urls = st.build_constants()
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    with st.RecordedBrowser(workdir) as browser:
+        dialog = st.open_settings(launcher.main_window())
+        pictures = {(c["rect"][2] - c["rect"][0], c["rect"][3] - c["rect"][1]): c
+                    for c in dialog["children"] if c["visible"] and c["class"] == "Static" and not c["text"]}
+        targets = [
+            (st.visible_child(dialog, urls["GATEWRIGHT_COMMUNITY_SITE_URL"], "Static"),
+             urls["GATEWRIGHT_COMMUNITY_SITE_URL"]),
+            (st.visible_child(dialog, urls["GATEWRIGHT_PROJECT_SITE_TEXT"], "Static"),
+             urls["GATEWRIGHT_PROJECT_SITE_URL"]),
+            (pictures[(62, 31)], urls["GATEWRIGHT_DONATION_URL"]),
+            (pictures[(88, 32)], urls["GATEWRIGHT_LICENCE_URL"]),
+        ]
+        for count, (control, url) in enumerate(targets, start=1):
+            st.click_child(control)
+            gw.wait_for(lambda: len(browser.opened()) >= count, what=f"the browser to get {url}")
+            # The browser hand-off adds a slash to a bare host name.
+            assert browser.opened()[-1].rstrip("/") == url.rstrip("/")
+        # A click on the logo or a plain label opens nothing; the dialog stays open.
+        st.click_child(pictures[(150, 44)])
+        st.click_child(st.visible_child(dialog, "Gatewright v4.0.1.89", "Static"))
+        time.sleep(2)
+        assert len(browser.opened()) == 4
+        assert st.dialog_window() is not None
