@@ -1,12 +1,143 @@
 #pragma once
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/OpenDialog.h"
+#include "platform/UniqueHandle.h"
 #include "platform/Window.h"
 
-// The settings dialog: hidden at start, shown by the main window's settings button.
+class CSettings;
+
+// The settings dialog: hidden at start, shown by the main window's settings button
+// while the main window is disabled. OK stores every setting, writes settings.ini
+// and restarts the launcher; Cancel and the close box only hide it. It lives until
+// the process ends and keeps its last page between showings.
 class TfrmSettings : public gw::Window {
 public:
     TfrmSettings();
 
+    // Pages of PCSettings, in tab order.
+    enum Page { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
+
+    // ---- controls: all are children of the dialog window; the ones inside a group
+    // box are placed relative to it, and the group box relative to its page ----
+    HWND PCSettings = nullptr;
+    // About
+    HWND GBAbout = nullptr;
+    HWND lDev = nullptr;
+    HWND lDev2 = nullptr;
+    HWND lDev3 = nullptr;
+    HWND imgAbout = nullptr;
+    HWND lURL1 = nullptr;
+    HWND Label1 = nullptr;
+    HWND Bevel1 = nullptr;
+    HWND imgPaypal = nullptr;
+    HWND Image1 = nullptr;
+    // Battlefield 2
+    HWND GB = nullptr;
+    HWND lWinRes = nullptr;
+    HWND Bevel2 = nullptr;
+    HWND lPath = nullptr;
+    HWND Label3 = nullptr;
+    HWND cbFullscreen = nullptr;
+    HWND cbNoMovie = nullptr;
+    HWND cbOwnPath = nullptr;
+    HWND cbCustomPara = nullptr;
+    HWND CBRes = nullptr;
+    HWND ePath = nullptr;
+    HWND btnOpen = nullptr;
+    HWND ePara = nullptr;
+    // Misc
+    HWND GBPW = nullptr;
+    HWND Label4 = nullptr;
+    HWND eUserNameLabel = nullptr;
+    HWND eUserName = nullptr;
+    HWND ePWLabel = nullptr;
+    HWND ePW = nullptr;
+    HWND GroupBox1 = nullptr;
+    HWND Label5 = nullptr;
+    HWND cbAutoUpdate = nullptr;
+    HWND cbUTXT = nullptr;
+    // on the window
+    HWND btnSave = nullptr;
+    HWND btnCancel = nullptr;
+
+    // The file chooser of btnOpen.
+    gw::OpenDialog ODPath;
+
+    // ---- event handlers ----
+    void FormShow();
+    void FormClose();
+    void cbFullscreenClick();
+    void cbOwnPathClick();
+    void cbCustomParaClick();
+    void btnOpenClick();
+    void btnSaveClick();
+    void btnCancelClick();
+    void lURL1Click();
+    void Label1Click();
+    void imgPaypalClick();
+    void Image1Click();
+
+    // ---- the dialog's logic over its controls (the handlers use these) ----
+    // Puts the settings into the controls and applies the three enabling rules.
+    void ShowSettings(const CSettings& settings);
+    // Copies the controls into the settings, the account texts in their stored
+    // form. Raises an error, changing nothing, when an account text cannot be
+    // stored so that it reads back.
+    void StoreSettings(CSettings& settings) const;
+
+    // Closes the dialog as OK, Cancel and the close box do: FormClose, then hidden.
+    void Close();
+
+    [[nodiscard]] Page ActivePage() const noexcept { return activePage_; }
+    void SetActivePage(Page page);
+
 protected:
+    void OnShow() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    struct Placed {
+        HWND handle;
+        Page page;
+    };
+
+    void CreateControls();
+    void CreateAboutPage(POINT page);
+    void CreateBF2Page(POINT page);
+    void CreateMiscPage(POINT page);
+    HWND AddControl(Page page, const char* className, const char* text, DWORD style, DWORD exStyle, int left,
+                    int top, int width, int height, HFONT font);
+    HWND AddPageControl(Page page, const char* className, const char* text, DWORD style, DWORD exStyle,
+                        int left, int top, int width, int height, HFONT font);
+    // A label that sizes itself to its text, as the dialog's plain labels do.
+    HWND AddLabel(Page page, const char* text, int left, int top, HFONT font, DWORD style = 0);
+    HWND AddPicture(Page page, const char* resource, gw::UniqueBitmap& bitmap, int left, int top, int width,
+                    int height, bool clickable);
+
+    void OnCommand(HWND control, UINT code);
+    bool IsLink(HWND control) const noexcept;
+
+    gw::UniqueFont font_;
+    gw::UniqueFont boldFont_;
+    gw::UniqueFont linkFont_;
+    gw::UniqueBitmap aboutBitmap_;
+    gw::UniqueBitmap paypalBitmap_;
+    gw::UniqueBitmap licenceBitmap_;
+    std::vector<Placed> placed_;
+    int nextId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
+    Page activePage_ = pageAbout;
+    HWND focus_ = nullptr;
 };
+
+// The longest account name or password, in bytes, that fits the credential block
+// together with its closing zero byte.
+constexpr int MaxCredentialLength = 127;
+
+// True when `stored` lies within one line of settings.ini and decrypts to `text`
+// without the blanks at its ends, i.e. when storing it loses nothing.
+bool CredentialReadsBack(const std::string& text, const std::string& stored);

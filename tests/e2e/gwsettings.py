@@ -1,0 +1,197 @@
+"""Helpers for the end-to-end tests of the settings dialog and the restart."""
+from __future__ import annotations
+
+import subprocess
+import time
+from pathlib import Path
+
+import gatewright as gw
+
+DIALOG_TITLE = "Settings"
+DIALOG_CLIENT = [428, 242]
+# The main window's settings button, in its client coordinates (left, top, width, height).
+SETTINGS_BUTTON = (21, 397, 84, 30)
+
+
+def start_hidden(exe: Path, log: Path) -> int:
+    """Starts `exe` with the show command SW_HIDE, as the shell restart does; returns
+    its Windows process id."""
+    with open(log, "wb") as out:
+        subprocess.run(["wine", str(gw.TOOLS / "startHidden.exe"), gw.win_path(exe)], stdout=out,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=60, check=True)
+    return int(log.read_text().split()[0])
+
+
+def launcher_windows() -> list[dict]:
+    """Every main window of a launcher, visible or not."""
+    return [w for w in gw.find_windows(gw.TITLE, visible=None) if w["client_size"] == [432, 449]]
+
+
+def end_process(pid: int) -> None:
+    gw.wine("taskkill", "/f", "/pid", str(pid), check=False)
+
+
+# Where the page tabs lie, in the dialog's client coordinates.
+TAB_POINTS = {"About": (35, 18), "Battlefield 2": (100, 18), "Misc": (165, 18)}
+
+
+def dialog_window(visible: bool | None = True) -> dict | None:
+    return next((w for w in gw.find_windows(DIALOG_TITLE, visible=visible) if w["client_size"] == DIALOG_CLIENT),
+                None)
+
+
+def wait_dialog(timeout: float = 20) -> dict:
+    return gw.wait_for(dialog_window, timeout, what="the settings dialog")
+
+
+def open_settings(main: dict) -> dict:
+    """Clicks the main window's settings button and waits for the dialog."""
+    x, y = main["client_origin"]
+    left, top, width, height = SETTINGS_BUTTON
+    gw.click_at(x + left + width // 2, y + top + height // 2)
+    return wait_dialog()
+
+
+def click_client(window: dict, x: int, y: int) -> None:
+    ox, oy = window["client_origin"]
+    gw.click_at(ox + x, oy + y)
+
+
+def show_page(dialog: dict, page: str) -> dict:
+    click_client(dialog, *TAB_POINTS[page])
+    time.sleep(0.3)
+    return dialog_window()
+
+
+def visible_child(dialog: dict, text: str | None = None, cls: str | None = None, index: int = 0) -> dict:
+    """A visible control of the dialog by its text and class; `index` counts matches
+    from the top of the window down."""
+    found = [c for c in dialog["children"] if c["visible"] and (text is None or c["text"] == text)
+             and (cls is None or c["class"].lower() == cls.lower())]
+    found.sort(key=lambda c: (c["rect"][1], c["rect"][0]))
+    assert len(found) > index, f"no visible control {text!r} ({cls}) in the dialog"
+    return found[index]
+
+
+def click_child(child: dict) -> None:
+    left, top, right, bottom = child["rect"]
+    gw.click_at((left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.2)
+
+
+def type_into(child: dict, text: str) -> None:
+    click_child(child)
+    gw.xdotool("key", "ctrl+a", "BackSpace")
+    gw.xdotool("type", "--delay", "20", text)
+
+
+def pick_from_list(combo: dict, index: int, count: int) -> None:
+    """Opens a drop-down list with a click and clicks its entry `index` of `count`."""
+    click_child(combo)
+    dropped = gw.wait_for(lambda: next(iter(gw.find_windows(cls="ComboLBox")), None), what="the dropped list")
+    left, top, right, bottom = dropped["rect"]
+    row = (bottom - top - 2) / count
+    gw.click_at((left + right) // 2, int(top + 1 + row * (index + 0.5)))
+    gw.wait_for(lambda: not gw.find_windows(cls="ComboLBox"), what="the list to close")
+    time.sleep(0.3)
+
+
+def reset_pointer_and_focus() -> None:
+    """Puts the pointer back in the middle of the screen and gives the X keyboard
+    focus back to whatever window is under it, as at the start of the display.
+    Without a window manager keys go to the window under the pointer, and a window
+    that had the focus and went away leaves it on the root window."""
+    import ctypes
+
+    width, height = (int(v) for v in gw.xdotool("getdisplaygeometry").split())
+    gw.xdotool("mousemove", "--sync", str(width // 2), str(height // 2))
+
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        return
+    pointer_root = 1
+    xlib.XSetInputFocus(display, pointer_root, pointer_root, 0)
+    xlib.XCloseDisplay(display)
+
+
+def message_boxes() -> list[dict]:
+    return gw.find_windows(cls="#32770")
+
+
+def read_ini(path: Path) -> dict[tuple[str, str], bytes]:
+    """The keys of an INI file as raw bytes, by (section, key)."""
+    values: dict[tuple[str, str], bytes] = {}
+    section = ""
+    for line in path.read_bytes().split(b"\r\n"):
+        if line.startswith(b"[") and line.rstrip().endswith(b"]"):
+            section = line.strip()[1:-1].decode("latin-1")
+        elif b"=" in line:
+            key, value = line.split(b"=", 1)
+            values[(section, key.decode("latin-1"))] = value
+    return values
+
+
+# The credential cipher, written independently of the launcher's: Blowfish in CBC
+# mode with a zero chain block over one 128-byte buffer.
+CREDENTIAL_KEY = b"kes+hojaQinA%pim"
+LINE_SAFE_MARKER = b"~gw64~"
+
+
+def decrypt_credential(value: bytes, key: bytes = CREDENTIAL_KEY) -> bytes:
+    """The text a stored UserName or UserPW value holds: either the raw cipher bytes up
+    to the first zero byte of the cipher text, or the line-safe form (the marker and
+    the base64 of the leading cipher blocks)."""
+    import base64
+
+    from Cryptodome.Cipher import Blowfish
+
+    if value.startswith(LINE_SAFE_MARKER):
+        cipher = base64.b64decode(value[len(LINE_SAFE_MARKER):])
+        assert cipher and len(cipher) % 8 == 0 and len(cipher) <= 128, value
+    else:
+        cipher = value[:128]
+        if len(cipher) < 128:
+            cipher += b"\0"  # the cipher byte at which the value was cut
+    cipher = cipher.ljust((len(cipher) + 7) // 8 * 8, b"\0")
+    plain = Blowfish.new(key, Blowfish.MODE_CBC, iv=bytes(8)).decrypt(cipher)
+    text = plain.split(b"\0", 1)[0]
+    return text.strip(bytes(range(0, 33)))
+
+
+class RecordedBrowser:
+    """Sends every web address the launcher opens to a script that appends it to a
+    file, instead of a real browser. Undone on exit."""
+
+    KEY = r"HKCU\Software\Wine\WineBrowser"
+
+    def __init__(self, folder: Path):
+        self.log = folder / "opened-urls.txt"
+        self.script = folder / "browser.sh"
+
+    def __enter__(self) -> "RecordedBrowser":
+        self.script.write_text(f"#!/bin/sh\necho \"$1\" >> '{self.log}'\n")
+        self.script.chmod(0o755)
+        gw.wine("reg", "add", self.KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", str(self.script), "/f")
+        return self
+
+    def __exit__(self, *exc):
+        gw.wine("reg", "delete", self.KEY, "/v", "Browsers", "/f", check=False)
+
+    def opened(self) -> list[str]:
+        return self.log.read_text().split() if self.log.exists() else []
+
+
+def build_constants() -> dict[str, str]:
+    """The web addresses the launcher was built with, from the build's cache."""
+    values = {}
+    for line in (gw.BUILD_DIR / "CMakeCache.txt").read_text().splitlines():
+        name, _, value = line.partition("=")
+        name = name.split(":")[0]
+        if name.startswith("GATEWRIGHT_") and name.endswith(("_URL", "_TEXT")):
+            values[name] = value
+    return values

@@ -1,0 +1,221 @@
+import time
+
+import pytest
+
+import gatewright as gw
+import gwsettings as st
+
+
+@pytest.fixture(autouse=True)
+def pointer_and_focus_back():
+    """These tests click and type into windows that then go away; later tests expect
+    the pointer and the keyboard focus as the display started."""
+    yield
+    st.reset_pointer_and_focus()
+
+
+def test_launcher_started_hidden_still_shows_its_window(workdir, launchers):
+    """The restart comes through the shell with SW_HIDE; the new window must appear."""
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    pid = st.start_hidden(launcher.exe, workdir / "start.log")
+    try:
+        window = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] == pid), None),
+                             what="the hidden-started launcher's window")
+        shown = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] == pid and w["visible"]), None),
+                            timeout=10, what="the window to be visible")
+        gw.screenshot(workdir / "started-hidden.png")
+        assert shown["hwnd"] == window["hwnd"]
+    finally:
+        st.end_process(pid)
+
+
+
+def main_window_of(launcher: gw.Launcher) -> dict:
+    return next(w for w in st.launcher_windows() if w["pid"] == launcher.main_window()["pid"])
+
+
+def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launchers):
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    main = launcher.main_window()
+    ini_before = (launcher.folder / "settings.ini").read_bytes()
+
+    dialog = st.open_settings(main)
+    assert not main_window_of(launcher)["enabled"], "the main window is disabled while the dialog is open"
+    assert dialog["title"] == "Settings"
+    # Centred over the main window.
+    main_centre = [(main["rect"][0] + main["rect"][2]) // 2, (main["rect"][1] + main["rect"][3]) // 2]
+    dialog_centre = [(dialog["rect"][0] + dialog["rect"][2]) // 2, (dialog["rect"][1] + dialog["rect"][3]) // 2]
+    assert abs(main_centre[0] - dialog_centre[0]) <= 1 and abs(main_centre[1] - dialog_centre[1]) <= 1
+    time.sleep(0.5)
+    gw.screenshot(workdir / "page-about.png")
+    assert st.visible_child(dialog, "Gatewright v4.0.1.89", "Static")
+
+    dialog = st.show_page(dialog, "Battlefield 2")
+    gw.screenshot(workdir / "page-battlefield2.png")
+    assert st.visible_child(dialog, "Fullscreen", "Button")
+    dialog = st.show_page(dialog, "Misc")
+    gw.screenshot(workdir / "page-misc.png")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=0), "typed name")
+
+    # Enter and Escape have no effect of their own, wherever the focus is.
+    for key in ("Return", "Escape"):
+        gw.press_key(key)
+        time.sleep(0.5)
+        assert st.dialog_window(), f"{key} must not close the dialog"
+    assert not st.message_boxes()
+    assert not main_window_of(launcher)["enabled"]
+
+    st.click_child(st.visible_child(dialog, "Cancel", "Button"))
+    gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close")
+    gw.wait_for(lambda: main_window_of(launcher)["enabled"], what="the main window to be enabled again")
+    assert (launcher.folder / "settings.ini").read_bytes() == ini_before, "Cancel writes nothing"
+    assert launcher.running()
+
+    # The next showing keeps the page last shown.
+    dialog = st.open_settings(main_window_of(launcher))
+    assert st.visible_child(dialog, "EA/BF2 Password", "Button")
+    assert not main_window_of(launcher)["enabled"]
+    # The close command (what the close box sends; Alt+F4 here, as without a window
+    # manager Wine draws no caption bar) does what Cancel does.
+    gw.press_key("alt+F4")
+    gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close by its close box")
+    gw.wait_for(lambda: main_window_of(launcher)["enabled"], what="the main window to be enabled again")
+    assert (launcher.folder / "settings.ini").read_bytes() == ini_before
+
+
+def browse(dialog: dict, path: str | None) -> None:
+    """Clicks the "O" button and answers its open-file dialog: types the path and
+    confirms, or cancels when `path` is None."""
+    earlier = {w["hwnd"] for w in gw.find_windows("Executable Path", visible=None)}
+    st.click_child(st.visible_child(dialog, "O", "Button"))
+    box = gw.wait_for(lambda: next((w for w in gw.find_windows("Executable Path") if w["hwnd"] not in earlier), None),
+                      timeout=60, what="the file chooser")
+    assert box["class"] == "#32770"
+    time.sleep(1)
+    # Buttons are clicked rather than keys pressed: a key that arrives after the
+    # chooser has gone would reach the dialog's focused "O" button.
+    if path is not None:
+        gw.xdotool("type", "--delay", "20", path)
+        time.sleep(0.5)
+    button = "Open" if path is not None else "Cancel"
+    st.click_child(next(c for c in box["children"] if c["text"].replace("&", "") == button and c["visible"]))
+    gw.wait_for(lambda: not any(w["hwnd"] == box["hwnd"] for w in gw.find_windows("Executable Path")),
+                what="the file chooser to close")
+    # The dialog takes input again only once the chooser's modal loop has ended;
+    # under Wine without a window manager the first click after that is lost, so
+    # one is spent on an empty spot of the dialog.
+    gw.wait_for(lambda: st.dialog_window()["enabled"], what="the dialog to be enabled again")
+    time.sleep(1)
+    st.click_client(dialog, 420, 230)
+    time.sleep(0.5)
+
+
+def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    # The chooser opens in the working folder, the launcher's own here.
+    own_exe = launcher.folder / "bf2own.exe"
+    own_exe.write_bytes(b"MZ")
+    launcher.start()
+    old_pid = launcher.main_window()["pid"]
+    dialog = st.open_settings(launcher.main_window())
+
+    dialog = st.show_page(dialog, "Battlefield 2")
+    for box in ("Fullscreen", "Skip Movies", "Own Path", "Custom Parameters"):
+        st.click_child(st.visible_child(dialog, box, "Button"))
+    dialog = st.dialog_window()
+    # The size list, enabled now that the game runs in a window: the fifth size.
+    st.pick_from_list(st.visible_child(dialog, cls="ComboBox"), index=4, count=7)
+    browse(dialog, "bf2own")  # the chooser adds the extension
+    st.type_into(st.visible_child(dialog, cls="Edit", index=1), "+multi 1 +szx 800")
+    time.sleep(0.3)
+    gw.screenshot(workdir / "page-battlefield2-changed.png")
+
+    dialog = st.show_page(dialog, "Misc")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=0), "Kestrel Ash")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=1), "pw 123!")
+    st.click_child(st.visible_child(dialog, "Search utxt files for MODDESC", "Button"))
+    time.sleep(0.3)
+    gw.screenshot(workdir / "page-misc-changed.png")
+
+    st.click_child(st.visible_child(dialog, "Ok", "Button"))
+    launcher.process.wait(timeout=30)  # the old launcher ends
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != old_pid and w["visible"]),
+                                   None), what="the restarted launcher's window")
+    try:
+        gw.screenshot(workdir / "restarted.png")
+        values = st.read_ini(launcher.folder / "settings.ini")
+        assert {k: v for k, v in values.items() if k[0] != "User"} == {
+            ("Battlefield", "Fullscreen"): b"0",
+            ("Battlefield", "Resolution"): b"4",
+            ("Battlefield", "SkipMovies"): b"1",
+            ("Battlefield", "UseOwnPath"): b"1",
+            ("Battlefield", "OwnPath"): gw.win_path(own_exe).encode("cp1252"),
+            ("Battlefield", "UseCustomCmd"): b"1",
+            ("Battlefield", "CustomCmd"): b"+multi 1 +szx 800",
+            ("Launcher", "AutoUpdate"): b"0",
+            ("Launcher", "SearchInsideUTXT"): b"0",
+        }
+        assert st.decrypt_credential(values[("User", "UserName")]) == b"Kestrel Ash"
+        assert st.decrypt_credential(values[("User", "UserPW")]) == b"pw 123!"
+        assert new["enabled"]
+        assert st.dialog_window() is None
+    finally:
+        st.end_process(new["pid"])
+
+
+def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, launchers):
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    dialog = st.open_settings(launcher.main_window())
+    # The settings were read when the dialog opened; now a folder takes the file's place.
+    ini = launcher.folder / "settings.ini"
+    ini.unlink()
+    ini.mkdir()
+
+    st.click_child(st.visible_child(dialog, "Ok", "Button"))
+    box = gw.wait_for(lambda: next(iter(st.message_boxes()), None), what="the error box")
+    gw.screenshot(workdir / "write-error.png")
+    assert box["title"] == gw.TITLE
+    assert gw.message_box_text(box).lower() == f"Unable to write to {gw.win_path(ini)}.".lower()
+    gw.press_key("Return")
+    gw.wait_for(lambda: not st.message_boxes(), what="the error box to close")
+    time.sleep(1)
+    assert launcher.running(), "no restart: the launcher goes on"
+    assert st.dialog_window() is not None, "the dialog stays open"
+    assert [w["pid"] for w in st.launcher_windows()] == [launcher.main_window()["pid"]], "no second launcher"
+    assert not launcher.main_window()["enabled"]
+
+
+def test_about_page_links_open_their_addresses(workdir, launchers):
+    urls = st.build_constants()
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    with st.RecordedBrowser(workdir) as browser:
+        dialog = st.open_settings(launcher.main_window())
+        pictures = {(c["rect"][2] - c["rect"][0], c["rect"][3] - c["rect"][1]): c
+                    for c in dialog["children"] if c["visible"] and c["class"] == "Static" and not c["text"]}
+        targets = [
+            (st.visible_child(dialog, urls["GATEWRIGHT_COMMUNITY_SITE_URL"], "Static"),
+             urls["GATEWRIGHT_COMMUNITY_SITE_URL"]),
+            (st.visible_child(dialog, urls["GATEWRIGHT_PROJECT_SITE_TEXT"], "Static"),
+             urls["GATEWRIGHT_PROJECT_SITE_URL"]),
+            (pictures[(62, 31)], urls["GATEWRIGHT_DONATION_URL"]),
+            (pictures[(88, 32)], urls["GATEWRIGHT_LICENCE_URL"]),
+        ]
+        for count, (control, url) in enumerate(targets, start=1):
+            st.click_child(control)
+            gw.wait_for(lambda: len(browser.opened()) >= count, what=f"the browser to get {url}")
+            # The browser hand-off adds a slash to a bare host name.
+            assert browser.opened()[-1].rstrip("/") == url.rstrip("/")
+        # A click on the logo or a plain label opens nothing; the dialog stays open.
+        st.click_child(pictures[(150, 44)])
+        st.click_child(st.visible_child(dialog, "Gatewright v4.0.1.89", "Static"))
+        time.sleep(2)
+        assert len(browser.opened()) == 4
+        assert st.dialog_window() is not None
