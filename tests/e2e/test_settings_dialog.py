@@ -4,6 +4,7 @@ import pytest
 
 import gatewright as gw
 import gwsettings as st
+import launching as ln
 
 
 @pytest.fixture(autouse=True)
@@ -163,6 +164,31 @@ def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
         assert st.decrypt_credential(values[("User", "UserPW")]) == b"pw 123!"
         assert new["enabled"]
         assert st.dialog_window() is None
+    finally:
+        st.end_process(new["pid"])
+
+
+def test_the_restarted_launcher_starts_the_game_with_the_new_settings(workdir, launchers):
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher", gw.settings_ini(Fullscreen=1, Resolution=1)).start()
+    old_pid = launcher.main_window()["pid"]
+    dialog = st.open_settings(launcher.main_window())
+    dialog = st.show_page(dialog, "Battlefield 2")
+    for box in ("Fullscreen", "Skip Movies"):
+        st.click_child(st.visible_child(dialog, box, "Button"))
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    launcher.process.wait(timeout=30)
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != old_pid and w["visible"]),
+                                   None), what="the restarted launcher's window")
+    try:
+        ln.click_row(new, 1)
+        ln.click_start(new)
+        [launch] = ln.wait_launches(game, 1)
+        exe = gw.win_path(game / "bf2.exe")
+        assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/alpha +fullscreen 0 +szx 800 +szy 600 +restart 1',
+                                   gw.win_path(game))
     finally:
         st.end_process(new["pid"])
 
