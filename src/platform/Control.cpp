@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Form.h"
+#include "platform/Gdi.h"
 
 namespace gw {
 
@@ -25,8 +26,7 @@ void Control::Invalidate() const {
 
 Picture::Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource)
     : Control(std::move(name), left, top, width, height, visible) {
-    bitmap_.reset(static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    bitmap_ = LoadBitmapResource(resource);
     if (bitmap_) {
         BITMAP info{};
         GetObjectA(bitmap_.get(), sizeof info, &info);

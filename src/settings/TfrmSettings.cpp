@@ -8,6 +8,7 @@
 #include "catalogue/TextOps.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
+#include "platform/Gdi.h"
 #include "platform/Shell.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
@@ -22,12 +23,6 @@ constexpr const char* kResolutions[] = {"640x480",   "800x600",   "1024x768", "1
                                         "1280x1024", "1600x1200", "1920x1080"};
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-
-gw::UniqueFont MakeFont(int weight, bool underline) {
-    return gw::UniqueFont(CreateFontA(-11, 0, 0, 0, weight, FALSE, underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      DEFAULT_PITCH | FF_DONTCARE, "Tahoma"));
-}
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -74,9 +69,9 @@ TfrmSettings::TfrmSettings() {
             .clientWidth = kClientWidth,
             .clientHeight = kClientHeight,
             .owner = frmMain != nullptr ? frmMain->Handle() : nullptr});
-    font_ = MakeFont(FW_NORMAL, false);
-    boldFont_ = MakeFont(FW_BOLD, false);
-    linkFont_ = MakeFont(FW_NORMAL, true);
+    font_ = gw::MakeTahoma(11);
+    boldFont_ = gw::MakeTahoma(11, true);
+    linkFont_ = gw::MakeTahoma(11, false, true);
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     ODPath.Title = "Executable Path";
@@ -127,8 +122,7 @@ HWND TfrmSettings::AddPicture(Page page, const char* resource, gw::UniqueBitmap&
     HWND picture = AddPageControl(page, "STATIC", "", SS_BITMAP | (clickable ? SS_NOTIFY : 0), 0, left, top, width,
                                   height, font_.get());
     // A picture missing from the resources shows nothing.
-    bitmap.reset(static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    bitmap = gw::LoadBitmapResource(resource);
     if (bitmap) SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
     SetWindowPos(picture, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     return picture;

@@ -1,23 +1,13 @@
 #include "app/TfrmMain.h"
+#include "platform/Gdi.h"
 
 // The window's controls, bottom to top: each later control is drawn over the earlier
 // ones and alone receives the mouse where they overlap.
 
-namespace {
-
-gw::UniqueFont MakeFont(int characterHeight, bool bold) {
-    // A negative height asks for the character height, without the internal leading.
-    return gw::UniqueFont(CreateFontA(-characterHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      DEFAULT_PITCH | FF_DONTCARE, "Tahoma"));
-}
-
-}  // namespace
-
 void TfrmMain::BuildControls() {
-    windowFont_ = MakeFont(11, false);
-    titleFont_ = MakeFont(13, true);
-    versionFont_ = MakeFont(13, false);
+    windowFont_ = gw::MakeTahoma(11);
+    titleFont_ = gw::MakeTahoma(13, true);
+    versionFont_ = gw::MakeTahoma(13);
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), FALSE);
 
     auto picture = [this](const char* name, int left, int top, int width, int height, bool visible,
