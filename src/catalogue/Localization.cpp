@@ -69,8 +69,8 @@ public:
         if (!singleByte_) {
             std::string upper = text;
             CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-            std::size_t at = upper.find(upperKey_);
-            return at == std::string::npos ? std::nullopt : std::optional(at);
+            std::size_t at = FindText(upper, upperKey_);
+            return at == std::string_view::npos ? std::nullopt : std::optional(at);
         }
         // Horspool's search over upper-cased bytes: the skip table is indexed by the
         // upper-case form of the text's byte under the key's last position.

@@ -1,5 +1,7 @@
 #include "catalogue/ModDesc.h"
 
+#include <windows.h>
+
 #include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
 #include "catalogue/TextOps.h"
@@ -33,7 +35,67 @@ std::string LocalizedValue(const std::string& value, const std::string& modPath,
 
 std::string LastOf(const std::vector<std::string>& values) { return values.empty() ? std::string() : values.back(); }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Well-formed UTF-8: no stray continuation byte, no sequence cut short, no longer form
+// than needed, no surrogate and nothing beyond U+10FFFF.
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 1;
+        unsigned char low = 0x80;  // the range of the byte after the first
+        unsigned char high = 0xBF;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;   // shorter forms
+            if (b == 0xED) high = 0x9F;  // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;   // shorter forms
+            if (b == 0xF4) high = 0x8F;  // beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (bytes.size() - i < length) return false;
+        for (std::size_t n = 1; n < length; ++n) {
+            const auto c = static_cast<unsigned char>(bytes[i + n]);
+            if (n == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool HasHighBytes(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+std::string Utf8ToAnsi(std::string_view bytes) {
+    if (bytes.empty()) return std::string();
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+    if (units <= 0) return std::string();
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
+    return WideToAnsi(wide);
+}
+
 }  // namespace
+
+std::string ModDescText(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    if (bytes.starts_with(kUtf8Mark)) return Utf8ToAnsi(bytes.substr(kUtf8Mark.size()));
+    if (HasHighBytes(bytes) && IsUtf8(bytes)) return Utf8ToAnsi(bytes);
+    return std::string(bytes);
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     text = text.substr(0, text.find('\0'));
@@ -52,7 +114,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 ModDescValues ParseModDesc(std::string_view bytes) {
-    std::vector<std::string> lines = SplitLines(bytes);
+    std::vector<std::string> lines = SplitLines(ModDescText(bytes));
     ModDescValues values;
     values.Descriptions = FieldValues(lines, "<desc>", "</desc>");
     for (const std::string& version : FieldValues(lines, "<version>", "</version>"))

@@ -20,6 +20,12 @@ struct ModDescValues {
     std::vector<std::string> Titles;
 };
 
-// Parses the bytes of a Mod.desc, read as single-byte text of the ANSI code page
-// (a byte-order mark is not special).
+// The text of a Mod.desc's bytes in the system's ANSI code page, up to its first NUL.
+// A file that starts with the UTF-8 byte-order mark, or whose bytes are well-formed
+// UTF-8 with at least one byte from 128 up, is UTF-8: its text is converted, a
+// character the code page lacks replaced the system's way, and the mark dropped.
+// Any other file is already ANSI text and is taken as it is.
+std::string ModDescText(std::string_view bytes);
+
+// Parses the bytes of a Mod.desc (their ModDescText).
 ModDescValues ParseModDesc(std::string_view bytes);

@@ -2,7 +2,27 @@
 
 #include <windows.h>
 
+#include <array>
+
 namespace {
+
+// The bytes that begin a double-byte character in the system's ANSI code page.
+struct LeadByteTable {
+    std::array<bool, 256> Lead{};
+    bool Any = false;
+
+    LeadByteTable() {
+        CPINFO info{};
+        if (!GetCPInfo(CP_ACP, &info)) return;
+        for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
+            for (int b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b) Lead[static_cast<std::size_t>(b)] = Any = true;
+    }
+};
+
+const LeadByteTable& LeadBytes() {
+    static const LeadByteTable table;
+    return table;
+}
 
 std::string UpperCase(std::string text) {
     if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
@@ -13,8 +33,22 @@ bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
+std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from) {
+    const LeadByteTable& lead = LeadBytes();
+    if (!lead.Any) return text.find(pattern, from);
+    // Each byte match is kept only when it starts a character: the walk over the
+    // characters from `from` reaches it exactly, instead of stepping over it.
+    std::size_t character = from;
+    for (std::size_t hit = text.find(pattern, from); hit != std::string_view::npos;
+         hit = text.find(pattern, hit + 1)) {
+        while (character < hit) character += lead.Lead[static_cast<unsigned char>(text[character])] ? 2 : 1;
+        if (character == hit) return hit;
+    }
+    return std::string_view::npos;
+}
+
 bool ContainsText(const std::string& text, const std::string& needle) {
-    return UpperCase(text).find(UpperCase(needle)) != std::string::npos;
+    return FindText(UpperCase(text), UpperCase(needle)) != std::string_view::npos;
 }
 
 std::string RemoveAll(const std::string& text, const std::string& pattern) {
@@ -22,7 +56,8 @@ std::string RemoveAll(const std::string& text, const std::string& pattern) {
     std::string result;
     result.reserve(text.size());
     std::size_t start = 0;
-    for (std::size_t hit = text.find(pattern); hit != std::string::npos; hit = text.find(pattern, start)) {
+    for (std::size_t hit = FindText(text, pattern); hit != std::string_view::npos;
+         hit = FindText(text, pattern, start)) {
         result.append(text, start, hit - start);
         start = hit + pattern.size();
     }

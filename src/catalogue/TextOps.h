@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Text operations shared by the description reader and the localized lookup.
-// Texts are single-byte strings in the system's ANSI code page.
+// Texts are strings in the system's ANSI code page. In a double-byte code page a
+// match starts only where a character starts, never on the second byte of a
+// double-byte character.
+
+// The offset of the first exact occurrence of `pattern` in `text` at or after `from`
+// (which must be where a character starts), or npos. An empty pattern is found at
+// `from`.
+std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
 // True when `needle` occurs in `text`, both upper-cased by the code page's rules first.
 bool ContainsText(const std::string& text, const std::string& needle);

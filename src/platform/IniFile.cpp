@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
 
 #include "platform/Error.h"
 
@@ -45,6 +46,28 @@ bool ParseProfileInteger(const std::string& text, int& value) {
     if (number > INT32_MAX) return false;
     value = static_cast<int>(number);
     return true;
+}
+
+bool ReadsBackUnchanged(std::string_view value) {
+    if (value.empty()) return true;
+    if (value.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos) return false;
+    const int size = static_cast<int>(value.size());
+    const int units = MultiByteToWideChar(CP_ACP, 0, value.data(), size, nullptr, 0);
+    if (units <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, value.data(), size, wide.data(), units);
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (bytes != size) return false;
+    std::string back(value.size(), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), units, back.data(), bytes, nullptr, nullptr);
+    if (back != value) return false;
+    // What the reading side trims or strips, judged on characters as it does.
+    auto keptAtEnd = [](wchar_t c) {
+        WORD type = 0;
+        GetStringTypeW(CT_CTYPE1, &c, 1, &type);
+        return c > L' ' && c != L'"' && c != L'\'' && (type & (C1_SPACE | C1_BLANK)) == 0;
+    };
+    return keptAtEnd(wide.front()) && keptAtEnd(wide.back());
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gw {
 
@@ -36,5 +37,14 @@ private:
 // decimal digits within the 32-bit range, or "0x"/"0X" and 1 to 8 hexadecimal digits
 // (taken as the 32 bits of the number).
 bool ParseProfileInteger(const std::string& text, int& value);
+
+// True only when a value written with IniFile::WriteString reads back with ReadString
+// as exactly these bytes. The profile functions carry a value through Unicode in the
+// system's ANSI code page, so each of its characters must convert there and back
+// unchanged (in a double-byte code page many byte pairs are no character and come
+// back changed); they trim blanks of any kind at both ends and strip a pair of
+// surrounding quotes, so the value may neither begin nor end with a blank, a code of
+// 32 or less or a quote; and a line end or a NUL never reads back.
+bool ReadsBackUnchanged(std::string_view value);
 
 }  // namespace gw

@@ -5,6 +5,7 @@
 
 #include "catalogue/TextOps.h"
 #include "platform/Error.h"
+#include "platform/IniFile.h"
 #include "platform/UniqueHandle.h"
 #include "settings/BlowFish.h"
 
@@ -20,6 +21,10 @@ constexpr std::size_t kBlocks = CredentialBlockSize / 8;
 // Paddings tried per cipher block. One in 256 gives a zero byte where the value should
 // end, so missing one among this many is out of the question when it exists at all.
 constexpr std::uint64_t kTriesPerBlock = 65536;
+// Paddings of a block that goes on, checked for reading back through the code page.
+// In a double-byte code page most pass when the bytes before the block do; when none
+// of this many passes, those bytes are what fails, and every later block would too.
+constexpr std::size_t kGoOnChecks = 256;
 
 std::string KeyDescription() {
     return std::string("the registry value HKEY_CURRENT_USER\\") + CredentialKeyRegistryPath + "\\" +
@@ -68,6 +73,15 @@ std::optional<std::string> SearchOldForm(const CBlowFish& cipher, const std::str
     Buffer sealed{};
     std::copy(text.begin(), text.end(), plain.begin());
     const std::size_t k = text.size() / 8;
+    // Whether the profile functions give back the cipher bytes before block j followed
+    // by the first `end` bytes of `out` (in a double-byte code page not every byte
+    // sequence does). A block that goes on is checked as a value ending there, so no
+    // character is left open across it.
+    auto readsBack = [&sealed](std::size_t j, const unsigned char* out, std::size_t end) {
+        std::string value(reinterpret_cast<const char*>(sealed.data()), 8 * j);
+        value.append(reinterpret_cast<const char*>(out), end);
+        return gw::ReadsBackUnchanged(value);
+    };
 
     for (std::size_t j = 0; j < k; ++j) {
         StoreBlock(ChainBlock(cipher, &plain[8 * j], j ? &sealed[8 * j - 8] : nullptr), &sealed[8 * j]);
@@ -86,6 +100,7 @@ std::optional<std::string> SearchOldForm(const CBlowFish& cipher, const std::str
         std::optional<std::uint64_t> bestTry;
         std::size_t bestEnd = 8;  // index in the block of the zero that ends the value
         std::optional<std::uint64_t> goOn;
+        std::size_t goOnChecks = 0;
         // Block k cannot end the value before its 7th byte; a later block can at its first.
         const std::size_t shortest = j == k ? 7 : 0;
         for (std::uint64_t attempt = 0; attempt < tries && !(bestTry && bestEnd == shortest); ++attempt) {
@@ -104,14 +119,18 @@ std::optional<std::string> SearchOldForm(const CBlowFish& cipher, const std::str
             if (j == k && end < 7) continue;
             if (end == 8) {
                 // No zero: usable to go on when its last byte may end a value later.
-                if (!goOn && KeptAtEnd(out[7])) goOn = attempt;
+                if (!goOn && KeptAtEnd(out[7]) && goOnChecks < kGoOnChecks) {
+                    ++goOnChecks;
+                    if (readsBack(j, out, 8)) goOn = attempt;
+                }
                 // The last block may be kept whole: the value is all 128 bytes.
-                if (j + 1 == kBlocks && KeptAtEnd(out[7]) && !bestTry) bestTry = attempt, bestEnd = 8;
+                if (j + 1 == kBlocks && KeptAtEnd(out[7]) && !bestTry && readsBack(j, out, 8))
+                    bestTry = attempt, bestEnd = 8;
                 continue;
             }
             if (8 * j + end == 0) continue;  // an empty value would mean "nothing stored"
             if (end > 0 && !KeptAtEnd(out[end - 1])) continue;
-            if (!bestTry || end < bestEnd) bestTry = attempt, bestEnd = end;
+            if ((!bestTry || end < bestEnd) && readsBack(j, out, end)) bestTry = attempt, bestEnd = end;
         }
         auto use = [&](std::uint64_t attempt) {
             for (std::size_t i = 0; i < freeCount; ++i)
@@ -234,7 +253,8 @@ std::string EncryptCredential(const std::string& text, const std::string& key) {
                         " bytes long");
     CBlowFish cipher = MakeCipher(key);
     const std::string wanted = Trim(text);
-    if (std::optional<std::string> value = SearchOldForm(cipher, text); value && Decrypt(cipher, *value) == wanted)
+    if (std::optional<std::string> value = SearchOldForm(cipher, text);
+        value && gw::ReadsBackUnchanged(*value) && Decrypt(cipher, *value) == wanted)
         return *value;
     std::string value = LineSafeForm(cipher, text);
     // Only a text with a zero byte inside cannot be kept in either form.

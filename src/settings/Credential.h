@@ -9,10 +9,14 @@
 // a zero byte, padding) up to the cipher text's first zero byte. That form cannot hold
 // every text: a zero, CR or LF byte early in the cipher text cuts the value or breaks
 // the file's line, and a value that begins or ends with a blank or a quote is changed
-// by the profile functions when they read it. So the padding is chosen to give the
-// shortest value of that form that reads back; when no padding gives one, the value is
-// written in a line-safe form instead: the marker "~gw64~" and the base64 of the
-// cipher blocks up to the one holding the text's zero byte. Both forms read back.
+// by the profile functions when they read it. Those functions also carry the value
+// through Unicode in the system's ANSI code page, and in a double-byte code page (such
+// as 932, Japanese) many byte sequences are no character and come back changed. So
+// the padding is chosen to give the shortest value of that form that reads back
+// unchanged in the code page the launcher runs under; when no padding gives one, the
+// value is written in a line-safe form instead: the marker "~gw64~" and the base64 of
+// the cipher blocks up to the one holding the text's zero byte, plain ASCII. Both
+// forms read back.
 
 constexpr std::size_t CredentialBlockSize = 128;
 

@@ -8,6 +8,7 @@
 #include "catalogue/TextOps.h"
 #include "platform/Error.h"
 #include "settings/Settings.h"
+#include "support/CodePage.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -89,6 +90,22 @@ TEST_F(LocalizationTest, TextIsConvertedToTheAnsiCodePage) {
     // Letter case follows the code page too: the key's a-umlaut finds the upper-case one.
     root_.WriteFile("loc2\\text.utxt", UtxtFile({Entry(L"MODDESC_\x00c4", L"Umlaut")}));
     EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc2", "moddesc_\xe4"), "MODDESC_\xc4" + std::string(22, ' ') + "\x1b\x1bUmlaut");
+}
+
+class LocalizationCodePage : public LocalizationTest {};
+
+// The first line's key begins with a double-byte character whose second byte is the
+// letter M, so its bytes hold "MODDESC_X" from that byte on; in a double-byte code
+// page only the second line holds the key. In code page 1252 the first line does.
+TEST_F(LocalizationCodePage, AKeyNeverMatchesFromTheSecondByteOfACharacter) {
+    const std::string m = gwtest::CharacterEndingInM();
+    root_.WriteFile("loc\\text.utxt",
+                    UtxtFile({Entry(gwtest::Wide(m) + L"ODDESC_X", L"Wrong"), Entry(L"MODDESC_X", L"Right")}));
+    const std::string found = LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_X");
+    if (gwtest::ExpectedCodePage() == 1252)
+        EXPECT_EQ(found, "\x81" + std::string(21, ' ') + "\x1b\x1bWrong");
+    else
+        EXPECT_EQ(found, "Right");
 }
 
 TEST_F(LocalizationTest, LinesEndAtCrLfCrOrLfAndTheTextAtNul) {

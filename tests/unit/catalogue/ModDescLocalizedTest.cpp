@@ -6,6 +6,7 @@
 #include "catalogue/ModScan.h"
 #include "platform/Error.h"
 #include "settings/Settings.h"
+#include "support/CodePage.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -43,6 +44,18 @@ protected:
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     CModManager catalogue;
 };
+
+class ModDescCodePage : public ReadModDescLocalized {};
+
+// A title is a key only where "MODDESC" starts a character: here its M is the second
+// byte of a double-byte character, and the English file holds a line for that text.
+TEST_F(ModDescCodePage, ATitleIsAKeyOnlyWhereMODDESCStartsACharacter) {
+    const std::string m = gwtest::CharacterEndingInM();
+    folder.WriteFile("bf2\\mods\\fh\\Mod.desc", "<title>" + m + "ODDESC_FH</title>\r\n");
+    folder.WriteFile("bf2\\mods\\fh\\localization\\english\\fh.utxt",
+                     Utf16File({L"HEADER=First line", gwtest::Wide(m) + L"ODDESC_FH=Localized"}));
+    EXPECT_EQ(Read("english").Title, gwtest::ExpectedCodePage() == 1252 ? "Localized" : m + "ODDESC_FH");
+}
 
 TEST_F(ReadModDescLocalized, TheLanguageFolderComesFirstThenEnglishThenTheKey) {
     // As in the base game, the key sits in the second file of the english folder.

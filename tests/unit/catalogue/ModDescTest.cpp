@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -67,9 +69,26 @@ TEST(ParseModDesc, TakesEachFieldFromTheLinesCarryingItsTag) {
         {"a file saved as UTF-16 ends at its first NUL",
          "\xff\xfe<\0t\0i\0t\0l\0e\0>\0X\0<\0/\0t\0i\0t\0l\0e\0>\0"s,
          {}, {}, {}, {}},
-        {"a UTF-8 byte-order mark stays in the first line's value",
+        {"UTF-8 with the byte-order mark: converted, and the mark reaches no field",
+         "\xef\xbb\xbf<title>\xc3\x9c" "berall: gr\xc3\xb6\xc3\x9f" "er</title>\r\n<desc>\xe2\x84\xa2 \xe4\xb8\xad</desc>\r\n",
+         {"\x99 ?"}, {}, {}, {"\xdc" "berall: gr\xf6\xdf" "er"}},
+        {"UTF-8 with the mark and nothing but ASCII after it",
          "\xef\xbb\xbf<title>Bom</title>\r\n",
-         {}, {}, {}, {"\xef\xbb\xbf" "Bom"}},
+         {}, {}, {}, {"Bom"}},
+        {"UTF-8 without the mark: converted when a byte is from 128 up and all is well-formed",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<title>\xc3\x9c" "berall: gr\xc3\xb6\xc3\x9f" "er</title>\n"
+         "<version>\xc3\xa9t\xc3\xa9 BF2</version>\n",
+         {}, {"\xe9t\xe9 "}, {}, {"\xdc" "berall: gr\xf6\xdf" "er"}},
+        {"ANSI letters are not UTF-8: the file is taken as it is",
+         "<title>\xdc" "berall: gr\xf6\xdf" "er</title>\r\n<desc>\xc3\xa9 and \xdf</desc>\r\n",
+         {"\xc3\xa9 and \xdf"}, {}, {}, {"\xdc" "berall: gr\xf6\xdf" "er"}},
+        {"ill-formed UTF-8 is taken as it is: a longer form than needed, a surrogate, "
+         "beyond U+10FFFF, a sequence cut short at the end",
+         "<title>\xc0\xaf</title>\n<desc>\xed\xa0\x80</desc>\n<url>\xf4\x90\x80\x80</url>\n<version>\xc3</version>",
+         {"\xed\xa0\x80"}, {"\xc3"}, {"\xf4\x90\x80\x80"}, {"\xc0\xaf"}},
+        {"only the bytes before a NUL decide",
+         "<title>\xc3\xa9</title>\n\0\xff"s,
+         {}, {}, {}, {"\xe9"}},
         {"old Macintosh line ends",
          "<title>A</title>\r<version>2</version>\r<url>u</url>\r<desc>d</desc>",
          {"d"}, {"2"}, {"u"}, {"A"}},
@@ -96,6 +115,35 @@ TEST(ParseModDesc, TakesEachFieldFromTheLinesCarryingItsTag) {
         EXPECT_EQ(values.Urls, c.urls) << c.what;
         EXPECT_EQ(values.Titles, c.titles) << c.what;
     }
+}
+
+// A UTF-8 file's texts in the ANSI code page the run has; a file already in that
+// code page is taken as it is.
+TEST(ModDescTextCodePage, Utf8TextsTakeTheBytesOfTheCodePage) {
+    struct Case {
+        unsigned codePage;
+        std::string utf8, ansi;
+    };
+    const Case cases[] = {
+        {1252, "\xc3\x9c" "berall: gr\xc3\xb6\xc3\x9f" "er", "\xdc" "berall: gr\xf6\xdf" "er"},
+        {1252, "\xe4\xb8\xad\xe6\x96\x87", "??"},
+        {932, "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", "\x83\x65\x83\x58\x83\x67"},
+        {936, "\xe4\xb8\xad\xe6\x96\x87", "\xd6\xd0\xce\xc4"},
+        {949, "\xed\x95\x9c\xea\xb5\xad", "\xc7\xd1\xb1\xb9"},
+        {950, "\xe4\xb8\xad\xe6\x96\x87", "\xa4\xa4\xa4\xe5"},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        if (c.codePage != GetACP()) continue;
+        ++checked;
+        EXPECT_EQ(ModDescText(c.utf8), c.ansi) << c.codePage;
+        EXPECT_EQ(ModDescText("\xef\xbb\xbf" + c.utf8), c.ansi) << c.codePage;
+        EXPECT_EQ(ParseModDesc("<title>" + c.utf8 + "</title>").Titles, Lines{c.ansi}) << c.codePage;
+        if (c.ansi != "??") {
+            EXPECT_EQ(ModDescText(c.ansi), c.ansi) << c.codePage;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no case for code page " << GetACP();
 }
 
 class ReadModDescTest : public testing::Test {

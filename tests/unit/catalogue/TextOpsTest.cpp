@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/TextOps.h"
+#include "support/CodePage.h"
 
 namespace {
 
@@ -41,6 +42,41 @@ TEST(RemoveAll, DropsEveryExactMatchFromLeftToRightWithoutOverlap) {
         {"", "x", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(RemoveAll(c.text, c.pattern), c.result) << c.text << " / " << c.pattern;
+}
+
+// In a double-byte code page a match may start only where a character starts: the
+// character below ends in the byte of the letter M, which must not begin "MODDESC".
+// In code page 1252 the same bytes are two characters, and the match stands.
+TEST(TextOpsCodePage, AMatchNeverStartsOnTheSecondByteOfACharacter) {
+    const std::string m = gwtest::CharacterEndingInM();
+    const bool doubleByte = gwtest::ExpectedCodePage() != 1252;
+    ASSERT_EQ(gwtest::Wide(m).size(), doubleByte ? 1u : 2u);
+    constexpr std::size_t none = std::string::npos;
+
+    struct FindCase {
+        std::string text;
+        std::size_t doubleByteAt, singleByteAt;
+    };
+    const FindCase finds[] = {
+        {m + "ODDESC", none, 1},
+        {"x" + m + "ODDESC", none, 2},
+        {m + m + "ODDESC", none, 3},
+        {m + "MODDESC", 2, 2},
+        {m + "ODDESC MODDESC", 9, 1},
+        {"MODDESC" + m, 0, 0},
+    };
+    for (const FindCase& c : finds)
+        EXPECT_EQ(FindText(c.text, "MODDESC"), doubleByte ? c.doubleByteAt : c.singleByteAt)
+            << testing::PrintToString(c.text);
+    EXPECT_EQ(FindText(m + "M", "M"), doubleByte ? 2u : 1u);
+    EXPECT_EQ(FindText(m + "MODDESC", "MODDESC", 2), 2u);
+
+    EXPECT_EQ(ContainsText(m + "oddesc_title", "moddesc"), !doubleByte);
+    EXPECT_EQ(ContainsText("<title>" + m + "oddesc</title>", "MODDESC"), !doubleByte);
+    EXPECT_TRUE(ContainsText(m + "_moddesc", "MODDESC"));
+
+    EXPECT_EQ(RemoveAll(m + "ODDESC MODDESC", "MODDESC"), doubleByte ? m + "ODDESC " : "\x81 ");
+    EXPECT_EQ(RemoveAll(m + m + "M", "M"), doubleByte ? m + m : std::string("\x81\x81"));
 }
 
 TEST(Trim, DropsCodesUpTo32AtBothEndsOnly) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "support/CodePage.h"
 
 namespace {
 
@@ -100,6 +103,71 @@ TEST_F(IniFileTest, EveryByteButLineEndsSurvivesInsideAValue) {
     gw::IniFile ini(PathOf("c.ini"));
     ini.WriteString("User", "Bytes", value);
     EXPECT_EQ(ini.ReadString("User", "Bytes", ""), value);
+}
+
+class IniFileCodePage : public IniFileTest {};
+
+// Values of random bytes, written through the profile functions and read back from a
+// copy of the file (so from the disk, not from the functions' cache): every value
+// that ReadsBackUnchanged accepts reads back exactly, and it turns down no value that
+// reads back unless a quote, or a no-break or ideographic space that the functions may
+// count as a blank, stands at one of its ends.
+TEST_F(IniFileCodePage, ReadsBackUnchangedAgreesWithTheProfileFunctions) {
+    static constexpr char kBytes[] = "aZ09 \t\"'=;[]\\";
+    std::uint32_t state = 2024;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    std::vector<std::string> values;
+    for (int i = 0; i < 1500; ++i) {
+        std::string value;
+        for (std::uint32_t n = 1 + next(10); n > 0; --n)
+            value += next(2) ? static_cast<char>(0x80 + next(128)) : kBytes[next(sizeof kBytes - 1)];
+        values.push_back(value);
+    }
+    // Characters some code page counts as blanks: no-break and ideographic spaces.
+    for (const std::wstring& blank : {std::wstring(L"\x00a0"), std::wstring(L"\x3000")}) {
+        const std::string b = gwtest::Ansi(blank);
+        for (const std::string& value : {b + "x", "x" + b, "x" + b + "x"}) values.push_back(value);
+    }
+    const std::string written = PathOf("written.ini");
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_TRUE(WritePrivateProfileStringA("V", std::to_string(i).c_str(), values[i].c_str(), written.c_str()));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, written.c_str());
+    fs::copy_file(written, PathOf("copy.ini"));
+    gw::IniFile copy(PathOf("copy.ini"));
+
+    int accepted = 0, changed = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& value = values[i];
+        const bool same = copy.ReadString("V", std::to_string(i), "") == value;
+        const std::wstring wide = gwtest::Wide(value);
+        auto quoteOrBlank = [](wchar_t c) { return c == L'"' || c == L'\'' || c == 0xA0 || c == 0x3000; };
+        const bool quoteOrBlankAtAnEnd = !wide.empty() && (quoteOrBlank(wide.front()) || quoteOrBlank(wide.back()));
+        if (gw::ReadsBackUnchanged(value)) {
+            ++accepted;
+            EXPECT_TRUE(same) << testing::PrintToString(value);
+        } else {
+            EXPECT_TRUE(!same || quoteOrBlankAtAnEnd) << testing::PrintToString(value);
+        }
+        changed += !same;
+        // In code page 1252 every byte is a character of its own, so only the bytes at
+        // the ends decide: above 32, no quote, no no-break space.
+        if (gwtest::ExpectedCodePage() == 1252) {
+            auto kept = [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b > 0x20 && b != '"' && b != '\'' && b != 0xA0;
+            };
+            EXPECT_EQ(gw::ReadsBackUnchanged(value), kept(value.front()) && kept(value.back()))
+                << testing::PrintToString(value);
+        }
+    }
+    EXPECT_GT(accepted, 150);
+    // In a double-byte code page many byte pairs are no character and come back changed.
+    if (gwtest::ExpectedCodePage() != 1252) {
+        EXPECT_GT(changed, 150);
+    }
 }
 
 TEST_F(IniFileTest, ARefusedWriteNamesThePath) {

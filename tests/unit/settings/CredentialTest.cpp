@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "settings/BlowFish.h"
 #include "settings/Credential.h"
+#include "support/CodePage.h"
 
 namespace {
 
@@ -157,26 +158,43 @@ TEST(Credential, ThePaddingGivesTheShortestOldValueThatExists) {
     EXPECT_GT(shortestPossible, 0);
 }
 
-TEST(Credential, ValuesReadBackThroughTheProfileFunctions) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "gw_credential_profile.ini";
-    std::filesystem::remove(file);
+// Through the profile functions, which carry values through Unicode in the ANSI code
+// page: run under code page 1252 and again under the double-byte ones.
+TEST(CredentialCodePage, ValuesReadBackThroughTheProfileFunctions) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gw_credential_profile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "written.ini").string();
     std::vector<std::string> texts = SampleTexts(1);
-    texts.push_back("hunter2");
+    // Names whose value of the older form holds byte pairs that are no characters in
+    // code page 932, and names in the double-byte code pages' own letters.
+    for (const char* name : {"hunter2", "tanaka77", "Ryu_Kagami", "Player One", "Tokyo Drift", "S4mur41!"})
+        texts.push_back(name);
+    for (const wchar_t* name : {L"\x7530\x4e2d\x592a\x90ce", L"\x30b5\x30af\x30e9 \x30cf\x30f3\x30bf\x30fc",
+                                L"\x738b\x5c0f\x660e", L"\xd64d\xae38\xb3d9", L"\x9673\x5927\x6587"})
+        texts.push_back(gwtest::Ansi(name));
     std::vector<std::string> values;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         values.push_back(EncryptCredential(texts[i], kKey));
         ASSERT_TRUE(WritePrivateProfileStringA("User", ("V" + std::to_string(i)).c_str(), values.back().c_str(),
-                                               file.string().c_str()));
+                                               file.c_str()));
     }
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.string().c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+    // Read from a copy: the profile functions trim a value when they read the file.
+    const std::string copy = (folder / "copy.ini").string();
+    std::filesystem::copy_file(file, copy);
+    int oldForm = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         char buffer[2048];
         DWORD n = GetPrivateProfileStringA("User", ("V" + std::to_string(i)).c_str(), "", buffer, sizeof buffer,
-                                           file.string().c_str());
-        EXPECT_EQ(std::string(buffer, n), values[i]) << texts[i];
-        EXPECT_EQ(DecryptCredential(std::string(buffer, n), kKey), Trim(texts[i])) << texts[i];
+                                           copy.c_str());
+        EXPECT_EQ(std::string(buffer, n), values[i]) << testing::PrintToString(texts[i]);
+        EXPECT_EQ(DecryptCredential(std::string(buffer, n), kKey), Trim(texts[i])) << testing::PrintToString(texts[i]);
+        oldForm += !values[i].starts_with("~gw64~");
     }
-    std::filesystem::remove(file);
+    // The form older launchers read is still taken wherever it reads back.
+    EXPECT_GT(oldForm, 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Credential, RefusesWhatCannotBeStoredWithAClearError) {
