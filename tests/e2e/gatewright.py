@@ -148,9 +148,11 @@ class Launcher:
             (folder / "settings.ini").write_bytes(settings.encode("cp1252"))
         self.process: subprocess.Popen | None = None
 
-    def start(self, cwd: Path | None = None) -> "Launcher":
+    def start(self, cwd: Path | None = None, env: dict[str, str] | None = None) -> "Launcher":
+        """env: variables to set for this launcher (and the processes it starts)."""
         log = open(self.folder / "wine-output.log", "wb")
         self.process = subprocess.Popen(["wine", str(self.exe)], cwd=cwd or self.folder,
+                                        env={**os.environ, **(env or {})},
                                         stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         log.close()
         return self

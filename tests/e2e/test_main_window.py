@@ -178,3 +178,31 @@ def test_fuchsia_areas_show_what_lies_behind(workdir, launchers):
     # Right beside the outline the window's own pixels show.
     for rect in [(33, 53, 10, 10), (389, 53, 10, 10), (16, 229, 10, 10), (0, 373, 10, 10), (0, 43, 10, 10)]:
         assert not mw.same(window.region(behind, rect), window.region(shot, rect)), f"window pixels at {rect}"
+
+
+def test_utf8_mod_descriptions_show_like_ansi_ones(workdir, launchers):
+    """Mod.desc files saved as UTF-8, with and without the byte-order mark, show their
+    title and description exactly as an ANSI file with the same text does: rows 2, 4
+    and 6 share their shading, and the description panel its background. A text
+    without the umlauts shows differently, so the comparison sees them."""
+    text = "\u00dcberall: gr\u00f6\u00dfer"
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "a_other", gw.mod_desc("Other", desc="Other"))
+    gw.add_mod(game, "b_utf8_mark", b"\xef\xbb\xbf" + gw.mod_desc(text, desc=text).encode("utf-8"))
+    gw.add_mod(game, "c_plain", gw.mod_desc("Uberall: grosser", desc="Uberall: grosser"))
+    gw.add_mod(game, "d_utf8", gw.mod_desc(text, desc=text).encode("utf-8"))
+    gw.add_mod(game, "e_other", gw.mod_desc("Other", desc="Other"))
+    gw.add_mod(game, "f_ansi", gw.mod_desc(text, desc=text))  # code page 1252
+    window = mw.MainWindow(launchers(workdir / "launcher", gw.settings_ini()).start(), workdir)
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    listed = window.shot("listed")
+    mark, plain, ansi = (window.region(listed, mw.ROWS[k]) for k in (1, 3, 5))
+    assert mw.same(mark, ansi) and mw.same(plain, ansi), "titles as the ANSI one"
+
+    panels = {}
+    for row in (1, 2, 3, 5):
+        window.click(*mw.centre(mw.ROWS[row]))
+        window.move(*mw.BACKGROUND_SPOT)
+        panels[row] = window.region(window.shot(f"row{row + 1}-selected"), mw.PANEL)
+    assert mw.same(panels[1], panels[5]) and mw.same(panels[3], panels[5]), "descriptions as the ANSI one"
+    assert not mw.same(panels[2], panels[5])

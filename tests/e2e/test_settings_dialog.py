@@ -1,4 +1,5 @@
 import time
+from pathlib import Path
 
 import pytest
 
@@ -189,6 +190,57 @@ def test_the_restarted_launcher_starts_the_game_with_the_new_settings(workdir, l
         exe = gw.win_path(game / "bf2.exe")
         assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/alpha +fullscreen 0 +szx 800 +szy 600 +restart 1',
                                    gw.win_path(game))
+    finally:
+        st.end_process(new["pid"])
+
+
+def unix_environment_of(windows_exe: Path) -> dict[str, str]:
+    """The environment of the running Wine process of an exe (found by its path)."""
+    for proc in Path("/proc").iterdir():
+        try:
+            if str(windows_exe.name).encode() in (proc / "cmdline").read_bytes() and \
+                    gw.win_path(windows_exe.parent).encode() in (proc / "cmdline").read_bytes():
+                entries = (proc / "environ").read_bytes().split(b"\0")
+                return dict(e.decode("latin-1").split("=", 1) for e in entries if b"=" in e)
+        except OSError:
+            continue
+    return {}
+
+
+def test_an_account_saved_under_code_page_932_reaches_the_game_after_the_restart(workdir, launchers):
+    """Under the double-byte code page 932 the profile functions change byte pairs that
+    are no character there. The values that code page 1252 stores for this name and
+    password hold such pairs; under 932 the launcher stores values that read back, and
+    the restarted launcher, under 932 as well, hands the game the account as typed."""
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
+    ln.place_game(game)
+    japanese = {"LC_ALL": "ja_JP.UTF-8"}
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start(env=japanese)
+    old_pid = launcher.main_window()["pid"]
+    dialog = st.show_page(st.open_settings(launcher.main_window()), "Misc")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=0), "Tokyo Drift")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=1), "S4mur41!")
+    st.click_child(st.visible_child(dialog, "Ok", "Button"))
+    launcher.process.wait(timeout=30)
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != old_pid and w["visible"]),
+                                   None), what="the restarted launcher's window")
+    try:
+        # The restart came through the shell: it runs under the same locale.
+        assert unix_environment_of(launcher.exe).get("LC_ALL") == "ja_JP.UTF-8"
+        values = st.read_ini(launcher.folder / "settings.ini")
+        for key, text in (("UserName", b"Tokyo Drift"), ("UserPW", b"S4mur41!")):
+            value = values[("User", key)]
+            # Characters of code page 932 throughout (Python's codec, not Wine's), or the
+            # ASCII line-safe form.
+            assert value.decode("cp932").encode("cp932") == value, value
+            assert st.decrypt_credential(value) == text
+        ln.click_row(new, 1)
+        ln.click_start(new)
+        [launch] = ln.wait_launches(game, 1)
+        exe = gw.win_path(game / "bf2.exe")
+        assert launch.command_line == \
+            f'"{exe}" +menu 1 +modPath mods/alpha +playerName Tokyo Drift +playerPassword S4mur41!'
     finally:
         st.end_process(new["pid"])
 
