@@ -33,7 +33,7 @@ void TfrmMain::OnShow() {
 void TfrmMain::FormShow() {
     LoadMods();
     Update();
-    if (GetSettings().AutoUpdate) CheckForUpdate();
+    if (GetSettings().Values.AutoUpdate) CheckForUpdate();
 }
 
 void TfrmMain::CheckForUpdate() { launch::CheckForUpdate(); }

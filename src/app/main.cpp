@@ -10,7 +10,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         application.Initialize();
         application.Title = "Pellworth Gatewright v4";
         frmMain = new TfrmMain;
-        frmSettings = new TfrmSettings;
+        frmSettings = new TfrmSettings(frmMain->Handle());
         application.Run(*frmMain);
     } catch (...) {
         application.ShowException(std::current_exception());
