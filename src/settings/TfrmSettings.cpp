@@ -14,6 +14,7 @@
 #include "platform/Shell.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
+#include "Version.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ constexpr ControlRow kControls[] = {
     // z-order once built, so that the pages' controls draw on top of it.
     {&T::PCSettings,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
 
-    {&T::lDev,           About, &T::GBAbout, "STATIC", "Gatewright v4.0.1.89", kLabel, 0, 16, 24, 0, 13, Font::bold},
+    {&T::lDev,           About, &T::GBAbout, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
     {&T::lDev2,          About, &T::GBAbout, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
     {&T::lDev3,          About, &T::GBAbout, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
     {&T::imgAbout,       About, &T::GBAbout, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
