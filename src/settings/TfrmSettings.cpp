@@ -275,12 +275,9 @@ int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
 }
 
 void TfrmSettings::CreateControls() {
-    // The pages fill the tab control's display area.
-    const ControlRow& tabs = RowOf(&T::PCSettings);
-    RECT area{0, 0, tabs.width, tabs.height};
+    POINT page{0, 0};  // where the pages begin, known once the tab control exists
     for (const ControlRow& row : kControls) {
-        POINT origin{0, 0};
-        if (row.page != kEveryPage) origin = {tabs.left + area.left, tabs.top + area.top};
+        POINT origin = row.page == kEveryPage ? POINT{0, 0} : page;
         if (row.box != nullptr) {
             const ControlRow& box = RowOf(row.box);
             origin.x += box.left;
@@ -301,19 +298,24 @@ void TfrmSettings::CreateControls() {
             SetWindowPos(control, nullptr, origin.x + row.left, origin.y + row.top, width, row.height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        if (row.member == &T::PCSettings) {
-            const char* titles[] = {"About", "Battlefield 2", "Misc"};
-            for (int i = 0; i < 3; ++i) {
-                TCITEMA item{};
-                item.mask = TCIF_TEXT;
-                item.pszText = const_cast<char*>(titles[i]);
-                SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-            }
-            SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-        }
+        if (row.member == &T::PCSettings) page = AddPages(row.left, row.top, row.width, row.height);
     }
     SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     focus_ = PCSettings;
+}
+
+POINT TfrmSettings::AddPages(int left, int top, int width, int height) {
+    const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
+    for (int i = 0; i < 3; ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(titles[i]);
+        SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    // The pages fill the tab control's display area.
+    RECT area{0, 0, width, height};
+    SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    return {left + area.left, top + area.top};
 }
 
 // What the table cannot say: the lists' entries, the first check marks, and the

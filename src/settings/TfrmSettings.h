@@ -105,6 +105,8 @@ private:
     void CreateControls();
     HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, int left, int top,
                     int width, int height, HFONT font);
+    // Gives the tab control its pages; returns where they begin.
+    POINT AddPages(int left, int top, int width, int height);
     // The width a label takes for its text.
     int LabelWidth(const char* text, HFONT font) const;
     void SetDesignedState();
