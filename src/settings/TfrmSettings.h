@@ -11,10 +11,11 @@
 
 struct SettingsValues;
 
-// The settings dialog: hidden at start, shown by the owner's settings button while
-// the owner is disabled. OK stores every setting, writes settings.ini and restarts
-// the launcher; Cancel and the close box only hide it and enable the owner again.
-// It lives until the process ends and keeps its last page between showings.
+// The settings dialog: hidden at start, shown while its owner window is disabled
+// (the main window's settings button does both). OK stores every setting, writes
+// settings.ini and restarts the launcher; Cancel and the close box only hide it.
+// Whatever closes it enables the owner again. It lives until the process ends and
+// keeps its last page between showings.
 class TfrmSettings : public gw::Window {
 public:
     // `owner` is the window the dialog is centred over and enables when it closes.
