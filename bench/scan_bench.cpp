@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         GetTempPathA(sizeof temp, temp);
         std::string root = argc > 1 ? argv[1] : std::string(temp) + "gw-scan-bench";
         Generate(root);
-        GetSettings().SearchInsideUTXT = true;
+        GetSettings().Values.SearchInsideUTXT = true;
         const std::string modsDir = root + "\\mods";
 
         std::size_t bytes = 0;

@@ -4,6 +4,7 @@
 #include "launch/Launch.h"
 #include "platform/Application.h"
 #include "settings/Settings.h"
+#include "Version.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSettings* frmSettings = nullptr;
@@ -14,7 +15,7 @@ constexpr int kClientHeight = 449;
 }  // namespace
 
 TfrmMain::TfrmMain() {
-    CreateForm("TfrmMain", "Pellworth Gatewright v4", kClientWidth, kClientHeight);
+    CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight);
     BuildControls();
     ModManager = new CModManager;
 }
@@ -33,7 +34,7 @@ void TfrmMain::OnShow() {
 void TfrmMain::FormShow() {
     LoadMods();
     Update();
-    if (GetSettings().AutoUpdate) CheckForUpdate();
+    if (GetSettings().Values.AutoUpdate) CheckForUpdate();
 }
 
 void TfrmMain::CheckForUpdate() { launch::CheckForUpdate(); }

@@ -3,14 +3,15 @@
 #include "app/TfrmMain.h"
 #include "platform/Application.h"
 #include "settings/TfrmSettings.h"
+#include "Version.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     gw::Application& application = gw::Application::Get();
     try {
         application.Initialize();
-        application.Title = "Pellworth Gatewright v4";
+        application.Title = GATEWRIGHT_TITLE;
         frmMain = new TfrmMain;
-        frmSettings = new TfrmSettings;
+        frmSettings = new TfrmSettings(frmMain->Handle());
         application.Run(*frmMain);
     } catch (...) {
         application.ShowException(std::current_exception());

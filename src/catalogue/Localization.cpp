@@ -274,6 +274,6 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
 }
 
 std::string LookupLocalizedText(const std::string& folder, const std::string& key) {
-    if (!GetSettings().SearchInsideUTXT) return key;
+    if (!GetSettings().Values.SearchInsideUTXT) return key;
     return FindLocalizedText(folder, key);
 }

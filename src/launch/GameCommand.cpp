@@ -1,34 +1,8 @@
 #include "launch/GameCommand.h"
 
-#include <iterator>
-
-#include "settings/Settings.h"
-
 namespace launch {
 
-namespace {
-
-// Indexed like the resolution list of the settings dialog, which stores the index.
-constexpr const char* kWindowSizes[] = {
-    " +szx 640 +szy 480",   " +szx 800 +szy 600",   " +szx 1024 +szy 768", " +szx 1152 +szy 864",
-    " +szx 1280 +szy 1024", " +szx 1600 +szy 1200", " +szx 1920 +szy 1080",
-};
-
-}  // namespace
-
-GameSettings GameSettingsOf(const CSettings& settings) {
-    return {.Fullscreen = settings.Fullscreen,
-            .Resolution = settings.Resolution,
-            .SkipMovies = settings.SkipMovies,
-            .UseOwnPath = settings.UseOwnPath,
-            .OwnPath = settings.OwnPath,
-            .UseCustomCmd = settings.UseCustomCmd,
-            .CustomCmd = settings.CustomCmd,
-            .UserName = settings.UserName,
-            .UserPW = settings.UserPW};
-}
-
-GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const GameSettings& settings) {
+GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings) {
     GameCommand command;
     command.Executable =
         settings.UseOwnPath && !settings.OwnPath.empty() ? settings.OwnPath : gameDir + "\\bf2.exe";
@@ -39,8 +13,8 @@ GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const 
     if (!settings.Fullscreen) {
         p += " +fullscreen 0";
         // Any other stored value (a hand-edited file) starts the game at its own size.
-        if (settings.Resolution >= 0 && settings.Resolution < static_cast<int>(std::size(kWindowSizes)))
-            p += kWindowSizes[settings.Resolution];
+        if (std::optional<WindowSize> size = WindowSizeOf(settings.Resolution))
+            p += " +szx " + std::to_string(size->Width) + " +szy " + std::to_string(size->Height);
     }
     if (settings.SkipMovies) p += " +restart 1";
     // The game logs in with whatever name is given; an empty password is still a password.

@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "Version.h"
+
 namespace launch {
 
 // The launcher's own version, compared with the update server's answer.
-inline constexpr int LauncherVersion = 4;
+inline constexpr int LauncherVersion = GATEWRIGHT_VERSION_MAJOR;
 
 // The version number in the update server's answer: the body with codes 0 to 32
 // trimmed at both ends must be exactly one signed 32-bit integer, decimal or

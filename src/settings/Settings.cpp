@@ -29,48 +29,45 @@ CSettings::CSettings(std::string path) : Ini(std::move(path)) {
 }
 
 void CSettings::Load() {
-    Fullscreen = Ini.ReadBool(kBattlefield, "Fullscreen", true);
-    Resolution = Ini.ReadInteger(kBattlefield, "Resolution", 0);
-    SkipMovies = Ini.ReadBool(kBattlefield, "SkipMovies", false);
-    UseOwnPath = Ini.ReadBool(kBattlefield, "UseOwnPath", false);
-    OwnPath = Ini.ReadString(kBattlefield, "OwnPath", "");
-    UseCustomCmd = Ini.ReadBool(kBattlefield, "UseCustomCmd", false);
-    CustomCmd = Ini.ReadString(kBattlefield, "CustomCmd", "");
-    UserName = Ini.ReadString(kUser, "UserName", "");
-    UserPW = Ini.ReadString(kUser, "UserPW", "");
-    AutoUpdate = Ini.ReadBool(kLauncher, "AutoUpdate", true);
-    SearchInsideUTXT = Ini.ReadBool(kLauncher, "SearchInsideUTXT", true);
+    // A missing or unreadable key reads as its first-start value.
+    const SettingsValues defaults;
+    SettingsValues& v = Values;
+    v.Fullscreen = Ini.ReadBool(kBattlefield, "Fullscreen", defaults.Fullscreen);
+    v.Resolution = Ini.ReadInteger(kBattlefield, "Resolution", defaults.Resolution);
+    v.SkipMovies = Ini.ReadBool(kBattlefield, "SkipMovies", defaults.SkipMovies);
+    v.UseOwnPath = Ini.ReadBool(kBattlefield, "UseOwnPath", defaults.UseOwnPath);
+    v.OwnPath = Ini.ReadString(kBattlefield, "OwnPath", defaults.OwnPath);
+    v.UseCustomCmd = Ini.ReadBool(kBattlefield, "UseCustomCmd", defaults.UseCustomCmd);
+    v.CustomCmd = Ini.ReadString(kBattlefield, "CustomCmd", defaults.CustomCmd);
+    v.UserName = Ini.ReadString(kUser, "UserName", defaults.UserName);
+    v.UserPW = Ini.ReadString(kUser, "UserPW", defaults.UserPW);
+    v.AutoUpdate = Ini.ReadBool(kLauncher, "AutoUpdate", defaults.AutoUpdate);
+    v.SearchInsideUTXT = Ini.ReadBool(kLauncher, "SearchInsideUTXT", defaults.SearchInsideUTXT);
     // An empty value means nothing is stored.
-    if (!UserName.empty()) UserName = DecryptCredential(UserName);
-    if (!UserPW.empty()) UserPW = DecryptCredential(UserPW);
+    if (!v.UserName.empty()) v.UserName = DecryptCredential(v.UserName);
+    if (!v.UserPW.empty()) v.UserPW = DecryptCredential(v.UserPW);
 }
 
 void CSettings::Save() {
-    Ini.WriteBool(kBattlefield, "Fullscreen", Fullscreen);
-    Ini.WriteInteger(kBattlefield, "Resolution", Resolution);
-    Ini.WriteBool(kBattlefield, "SkipMovies", SkipMovies);
-    Ini.WriteBool(kBattlefield, "UseOwnPath", UseOwnPath);
-    Ini.WriteString(kBattlefield, "OwnPath", OwnPath);
-    Ini.WriteBool(kBattlefield, "UseCustomCmd", UseCustomCmd);
-    Ini.WriteString(kBattlefield, "CustomCmd", CustomCmd);
-    Ini.WriteString(kUser, "UserName", UserName);
-    Ini.WriteString(kUser, "UserPW", UserPW);
-    Ini.WriteBool(kLauncher, "AutoUpdate", AutoUpdate);
-    Ini.WriteBool(kLauncher, "SearchInsideUTXT", SearchInsideUTXT);
+    const SettingsValues& v = Values;
+    Ini.WriteBool(kBattlefield, "Fullscreen", v.Fullscreen);
+    Ini.WriteInteger(kBattlefield, "Resolution", v.Resolution);
+    Ini.WriteBool(kBattlefield, "SkipMovies", v.SkipMovies);
+    Ini.WriteBool(kBattlefield, "UseOwnPath", v.UseOwnPath);
+    Ini.WriteString(kBattlefield, "OwnPath", v.OwnPath);
+    Ini.WriteBool(kBattlefield, "UseCustomCmd", v.UseCustomCmd);
+    Ini.WriteString(kBattlefield, "CustomCmd", v.CustomCmd);
+    Ini.WriteString(kUser, "UserName", v.UserName);
+    Ini.WriteString(kUser, "UserPW", v.UserPW);
+    Ini.WriteBool(kLauncher, "AutoUpdate", v.AutoUpdate);
+    Ini.WriteBool(kLauncher, "SearchInsideUTXT", v.SearchInsideUTXT);
 }
 
-void CSettings::SetDefaults() {
-    Fullscreen = true;
-    Resolution = 0;
-    SkipMovies = false;
-    UseOwnPath = false;
-    OwnPath.clear();
-    UseCustomCmd = false;
-    CustomCmd.clear();
-    UserName.clear();
-    UserPW.clear();
-    AutoUpdate = true;
-    SearchInsideUTXT = true;
+void CSettings::SetDefaults() { Values = SettingsValues{}; }
+
+std::optional<WindowSize> WindowSizeOf(int resolution) {
+    if (resolution < 0 || resolution >= static_cast<int>(std::size(WindowSizes))) return std::nullopt;
+    return WindowSizes[resolution];
 }
 
 CSettings& GetSettings() {

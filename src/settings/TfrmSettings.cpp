@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
-#include <iterator>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
-#include "app/TfrmMain.h"
 #include "catalogue/TextOps.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
@@ -12,17 +14,171 @@
 #include "platform/Shell.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
+#include "Version.h"
 
 namespace {
+
+using T = TfrmSettings;
 
 constexpr int kClientWidth = 428;
 constexpr int kClientHeight = 242;
 
-// The window sizes the game can be started with, by the index stored as Resolution.
-constexpr const char* kResolutions[] = {"640x480",   "800x600",   "1024x768", "1152x864",
-                                        "1280x1024", "1600x1200", "1920x1080"};
-
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+
+// ---- the controls ---------------------------------------------------------------
+
+enum class Font { plain, bold, link };
+
+// One control of the dialog. The rectangle is relative to `box` (a group box of
+// the same page) when given, else to the page, or to the window for the controls
+// shown with every page. A width of 0 sizes a label to its text; a picture's text
+// names its bitmap resource. Rows run in creation order, which is also the tab
+// order; a group box comes after the controls inside it, so that it lies below
+// them.
+struct ControlRow {
+    HWND T::*member;
+    T::Page page;
+    HWND T::*box;
+    const char* className;
+    const char* text;
+    DWORD style;
+    DWORD exStyle;
+    int left, top, width, height;
+    Font font = Font::plain;
+    void (T::*onClick)() = nullptr;
+};
+
+constexpr auto kEveryPage = static_cast<T::Page>(-1);
+constexpr auto About = T::pageAbout;
+constexpr auto BF2 = T::pageBF2;
+constexpr auto Misc = T::pageMisc;
+
+constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+constexpr DWORD kLink = SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+constexpr DWORD kPicture = SS_BITMAP;
+constexpr DWORD kBevel = SS_ETCHEDVERT;
+constexpr DWORD kGroup = BS_GROUPBOX;
+constexpr DWORD kCheck = WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kEdge = WS_EX_CLIENTEDGE;
+// The height of a drop-down list is that of its open list; the closed box takes
+// its height from the font.
+constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+// clang-format off
+constexpr ControlRow kControls[] = {
+    // First, so that it comes first in the tab order; it goes to the bottom of the
+    // z-order once built, so that the pages' controls draw on top of it.
+    {&T::PCSettings,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
+
+    {&T::lDev,           About, &T::GBAbout, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
+    {&T::lDev2,          About, &T::GBAbout, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
+    {&T::lDev3,          About, &T::GBAbout, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
+    {&T::imgAbout,       About, &T::GBAbout, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
+    {&T::lURL1,          About, &T::GBAbout, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
+                         Font::link, &T::lURL1Click},
+    {&T::Label1,         About, &T::GBAbout, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
+                         Font::link, &T::Label1Click},
+    {&T::Bevel1,         About, &T::GBAbout, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
+    {&T::imgPaypal,      About, &T::GBAbout, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
+                         Font::plain, &T::imgPaypalClick},
+    {&T::Image1,         About, &T::GBAbout, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
+                         Font::plain, &T::Image1Click},
+    {&T::GBAbout,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
+
+    {&T::cbFullscreen,   BF2, &T::GB, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
+                         Font::plain, &T::cbFullscreenClick},
+    {&T::cbNoMovie,      BF2, &T::GB, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
+    {&T::cbOwnPath,      BF2, &T::GB, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
+                         Font::plain, &T::cbOwnPathClick},
+    {&T::cbCustomPara,   BF2, &T::GB, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
+                         Font::plain, &T::cbCustomParaClick},
+    {&T::CBRes,          BF2, &T::GB, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
+    {&T::ePath,          BF2, &T::GB, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
+    {&T::btnOpen,        BF2, &T::GB, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+                         Font::plain, &T::btnOpenClick},
+    {&T::ePara,          BF2, &T::GB, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
+    {&T::lWinRes,        BF2, &T::GB, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
+    {&T::Bevel2,         BF2, &T::GB, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
+    {&T::lPath,          BF2, &T::GB, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
+    {&T::Label3,         BF2, &T::GB, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
+    {&T::GB,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
+
+    // An edit's label sits above it, 3 pixels apart.
+    {&T::eUserNameLabel, Misc, &T::GBPW, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
+    {&T::eUserName,      Misc, &T::GBPW, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
+    {&T::ePWLabel,       Misc, &T::GBPW, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
+    {&T::ePW,            Misc, &T::GBPW, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
+    {&T::Label4,         Misc, &T::GBPW, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
+                         16, 126, 161, 30},
+    {&T::GBPW,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
+    {&T::cbAutoUpdate,   Misc, &T::GroupBox1, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
+    {&T::cbUTXT,         Misc, &T::GroupBox1, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
+    {&T::Label5,         Misc, &T::GroupBox1, "STATIC",
+                         "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
+                         16, 112, 161, 44},
+    {&T::GroupBox1,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
+
+    {&T::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
+                         Font::plain, &T::btnSaveClick},
+    {&T::btnCancel,      kEveryPage, nullptr, "BUTTON", "Cancel", WS_VISIBLE | kButton, 0, 96, 209, 75, 25,
+                         Font::plain, &T::btnCancelClick},
+};
+// clang-format on
+
+const ControlRow& RowOf(HWND T::*member) {
+    for (const ControlRow& row : kControls)
+        if (row.member == member) return row;
+    throw gw::Error("The settings dialog has no such control");
+}
+
+bool IsStatic(const ControlRow& row) { return row.className == std::string_view("STATIC"); }
+
+bool IsPicture(const ControlRow& row) { return IsStatic(row) && (row.style & SS_TYPEMASK) == SS_BITMAP; }
+
+// ---- the enabling rules -----------------------------------------------------------
+
+// Each check box enables or disables its controls alone; disabling a control
+// never clears its value.
+struct EnablingRule {
+    HWND T::*box;
+    bool enabledWhenChecked;
+    HWND T::*controls[3];
+};
+
+constexpr EnablingRule kRules[] = {
+    {&T::cbFullscreen, false, {&T::lWinRes, &T::CBRes}},
+    {&T::cbOwnPath, true, {&T::lPath, &T::ePath, &T::btnOpen}},
+    {&T::cbCustomPara, true, {&T::Label3, &T::ePara}},
+};
+
+// ---- the settings each control edits ----------------------------------------------
+
+// A check box edits a flag, the resolution list an index and an edit box a text.
+// An account text is shown only when one is stored, and stored in encrypted form.
+struct Binding {
+    HWND T::*control;
+    std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
+    const char* account = nullptr;  // what the account text is, for the error message
+};
+
+// In the order OK stores them.
+const Binding kBindings[] = {
+    {&T::cbFullscreen, &SettingsValues::Fullscreen},
+    {&T::cbNoMovie, &SettingsValues::SkipMovies},
+    {&T::cbOwnPath, &SettingsValues::UseOwnPath},
+    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
+    {&T::ePara, &SettingsValues::CustomCmd},
+    {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
+    {&T::ePath, &SettingsValues::OwnPath},
+    {&T::CBRes, &SettingsValues::Resolution},
+    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT},
+    {&T::eUserName, &SettingsValues::UserName, "user name"},
+    {&T::ePW, &SettingsValues::UserPW, "password"},
+};
+
+// ---- control values -----------------------------------------------------------------
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -38,7 +194,14 @@ std::string TextOf(HWND control) {
     return text;
 }
 
-void EnableControl(HWND control, bool enabled) { EnableWindow(control, enabled ? TRUE : FALSE); }
+int SelectedIndex(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)); }  // -1 for none
+
+void SelectIndex(HWND list, int index) {
+    // An index outside the list selects nothing (said explicitly: not every list
+    // control clears its selection for an index past its end).
+    int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    SendMessageA(list, CB_SETCURSEL, index >= 0 && index < count ? static_cast<WPARAM>(index) : WPARAM(-1), 0);
+}
 
 // The stored form of one account text, checked to read back before anything changes.
 std::string StoredCredential(const std::string& text, const char* what) {
@@ -59,7 +222,7 @@ bool CredentialReadsBack(const std::string& text, const std::string& stored) {
     return DecryptCredential(stored) == Trim(text);
 }
 
-TfrmSettings::TfrmSettings() {
+TfrmSettings::TfrmSettings(HWND owner) {
     Create({.className = "TfrmSettings",
             .title = "Settings",
             .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -68,7 +231,7 @@ TfrmSettings::TfrmSettings() {
             .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
             .clientWidth = kClientWidth,
             .clientHeight = kClientHeight,
-            .owner = frmMain != nullptr ? frmMain->Handle() : nullptr});
+            .owner = owner});
     font_ = gw::MakeTahoma(11);
     boldFont_ = gw::MakeTahoma(11, true);
     linkFont_ = gw::MakeTahoma(11, false, true);
@@ -80,12 +243,15 @@ TfrmSettings::TfrmSettings() {
     ODPath.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
 
     CreateControls();
+    SetDesignedState();
 }
+
+HWND TfrmSettings::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
 
 // ---- building ---------------------------------------------------------------
 
-HWND TfrmSettings::AddControl(Page page, const char* className, const char* text, DWORD style, DWORD exStyle,
-                              int left, int top, int width, int height, HFONT font) {
+HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, int left,
+                              int top, int width, int height, HFONT font) {
     // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
     // in the z-order, from painting over the controls inside them.
     HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
@@ -93,18 +259,10 @@ HWND TfrmSettings::AddControl(Page page, const char* className, const char* text
                                    GetModuleHandleA(nullptr), nullptr);
     if (control == nullptr) throw gw::Error(gw::SystemErrorText(GetLastError()));
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    placed_.push_back({control, page});
     return control;
 }
 
-HWND TfrmSettings::AddPageControl(Page page, const char* className, const char* text, DWORD style, DWORD exStyle,
-                                  int left, int top, int width, int height, HFONT font) {
-    // Only the active page's controls are visible.
-    if (page == activePage_) style |= WS_VISIBLE;
-    return AddControl(page, className, text, style, exStyle, left, top, width, height, font);
-}
-
-HWND TfrmSettings::AddLabel(Page page, const char* text, int left, int top, HFONT font, DWORD style) {
+int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
     // Measured on the window's own device context, with some room to spare: under
     // Wine the drawn glyphs of bold text run a few pixels wider than measured.
     HDC dc = GetDC(Handle());
@@ -113,27 +271,41 @@ HWND TfrmSettings::AddLabel(Page page, const char* text, int left, int top, HFON
     DrawTextA(dc, text, -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    return AddPageControl(page, "STATIC", text, SS_LEFT | SS_NOPREFIX | style, 0, left, top,
-                          size.right + size.right / 10 + 2, 13, font);
-}
-
-HWND TfrmSettings::AddPicture(Page page, const char* resource, gw::UniqueBitmap& bitmap, int left, int top,
-                              int width, int height, bool clickable) {
-    HWND picture = AddPageControl(page, "STATIC", "", SS_BITMAP | (clickable ? SS_NOTIFY : 0), 0, left, top, width,
-                                  height, font_.get());
-    // A picture missing from the resources shows nothing.
-    bitmap = gw::LoadBitmapResource(resource);
-    if (bitmap) SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
-    SetWindowPos(picture, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    return picture;
+    return size.right + size.right / 10 + 2;
 }
 
 void TfrmSettings::CreateControls() {
-    // Created first so that it comes first in the tab order; moved to the bottom of
-    // the z-order at the end so that the pages' controls draw on top of it.
-    PCSettings = AddControl(pageAbout, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193, font_.get());
-    placed_.pop_back();  // the tab control shows with every page
-    const char* titles[] = {"About", "Battlefield 2", "Misc"};
+    POINT page{0, 0};  // where the pages begin, known once the tab control exists
+    for (const ControlRow& row : kControls) {
+        POINT origin = row.page == kEveryPage ? POINT{0, 0} : page;
+        if (row.box != nullptr) {
+            const ControlRow& box = RowOf(row.box);
+            origin.x += box.left;
+            origin.y += box.top;
+        }
+        HFONT font = row.font == Font::bold ? boldFont_.get() : row.font == Font::link ? linkFont_.get() : font_.get();
+        // Only the active page's controls are visible.
+        DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
+        int width = row.width != 0 ? row.width : LabelWidth(row.text, font);
+        HWND control = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
+                                  origin.x + row.left, origin.y + row.top, width, row.height, font);
+        this->*row.member = control;
+        if (IsPicture(row)) {
+            // A picture missing from the resources shows nothing. Setting one resizes
+            // the control to the bitmap; it keeps its designed size.
+            gw::UniqueBitmap& bitmap = pictures_.emplace_back(gw::LoadBitmapResource(row.text));
+            if (bitmap) SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
+            SetWindowPos(control, nullptr, origin.x + row.left, origin.y + row.top, width, row.height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (row.member == &T::PCSettings) page = AddPages(row.left, row.top, row.width, row.height);
+    }
+    SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    focus_ = PCSettings;
+}
+
+POINT TfrmSettings::AddPages(int left, int top, int width, int height) {
+    const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
     for (int i = 0; i < 3; ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
@@ -141,113 +313,32 @@ void TfrmSettings::CreateControls() {
         SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
     // The pages fill the tab control's display area.
-    RECT area{0, 0, 412, 193};
+    RECT area{0, 0, width, height};
     SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    POINT page{8 + area.left, 8 + area.top};
-
-    CreateAboutPage(page);
-    CreateBF2Page(page);
-    CreateMiscPage(page);
-
-    btnSave = AddControl(pageAbout, "BUTTON", "Ok", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 8, 209, 75, 25,
-                         font_.get());
-    placed_.pop_back();
-    btnCancel = AddControl(pageAbout, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 96, 209, 75,
-                           25, font_.get());
-    placed_.pop_back();
-
-    SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    focus_ = PCSettings;
+    return {left + area.left, top + area.top};
 }
 
-// Each group box is created after the controls inside it, so that it lies below
-// them in the z-order.
-
-void TfrmSettings::CreateAboutPage(POINT page) {
-    const Page p = pageAbout;
-    const int x = page.x + 3, y = page.y + 3;  // GBAbout's origin
-    lDev = AddLabel(p, "Gatewright v4.0.1.89", x + 16, y + 24, boldFont_.get());
-    lDev2 = AddLabel(p, "Code - Tamsin Oakridge", x + 16, y + 51, font_.get());
-    lDev3 = AddLabel(p, "Skin   - Jorund Vale", x + 16, y + 70, font_.get());
-    imgAbout = AddPicture(p, "IMGABOUT", aboutBitmap_, x + 232, y + 20, 150, 44, false);
-    lURL1 = AddLabel(p, GATEWRIGHT_COMMUNITY_SITE_URL, x + 16, y + 110, linkFont_.get(), SS_NOTIFY);
-    Label1 = AddLabel(p, GATEWRIGHT_PROJECT_SITE_TEXT, x + 16, y + 129, linkFont_.get(), SS_NOTIFY);
-    Bevel1 = AddPageControl(p, "STATIC", "", SS_ETCHEDVERT, 0, x + 211, y + 20, 2, 122, font_.get());
-    imgPaypal = AddPicture(p, "IMGPAYPAL", paypalBitmap_, x + 280, y + 110, 62, 31, true);
-    Image1 = AddPicture(p, "IMAGE1", licenceBitmap_, x + 266, y + 72, 88, 32, true);
-    GBAbout = AddPageControl(p, "BUTTON", "About", BS_GROUPBOX, 0, page.x + 3, page.y + 3, 398, 159, font_.get());
-}
-
-void TfrmSettings::CreateBF2Page(POINT page) {
-    const Page p = pageBF2;
-    const int x = page.x + 3, y = page.y + 3;  // GB's origin
-    const DWORD check = WS_TABSTOP | BS_AUTOCHECKBOX;
-    cbFullscreen = AddPageControl(p, "BUTTON", "Fullscreen", check, 0, x + 16, y + 24, 65, 17,
-                                  font_.get());
-    SetChecked(cbFullscreen, true);
-    cbNoMovie = AddPageControl(p, "BUTTON", "Skip Movies", check, 0, x + 16, y + 55, 81, 17, font_.get());
-    cbOwnPath = AddPageControl(p, "BUTTON", "Own Path", check, 0, x + 16, y + 86, 81, 17, font_.get());
-    cbCustomPara = AddPageControl(p, "BUTTON", "Custom Parameters", check, 0, x + 16, y + 120, 121, 17, font_.get());
-    // The height of a drop-down list is that of its open list; the closed box takes
-    // its height from the font.
-    CBRes = AddPageControl(p, WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | WS_DISABLED, 0,
-                           x + 264, y + 22, 121, 200, font_.get());
-    for (const char* size : kResolutions) SendMessageA(CBRes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
-    SendMessageA(CBRes, CB_SETCURSEL, 2, 0);
-    ePath = AddPageControl(p, WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY | WS_DISABLED,
-                           WS_EX_CLIENTEDGE, x + 195, y + 84, 166, 21, font_.get());
-    btnOpen = AddPageControl(p, "BUTTON", "O", WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED, 0, x + 365, y + 84, 20, 21,
-                             font_.get());
-    ePara = AddPageControl(p, WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL | WS_DISABLED, WS_EX_CLIENTEDGE, x + 267,
-                           y + 117, 118, 21, font_.get());
-    lWinRes = AddLabel(p, "Window Resolution:", x + 163, y + 25, font_.get(), WS_DISABLED);
-    Bevel2 = AddPageControl(p, "STATIC", "", SS_ETCHEDVERT, 0, x + 149, y + 20, 2, 122, font_.get());
-    lPath = AddLabel(p, "Path:", x + 163, y + 87, font_.get(), WS_DISABLED);
-    Label3 = AddLabel(p, "Custom Parameters:", x + 163, y + 120, font_.get(), WS_DISABLED);
-    GB = AddPageControl(p, "BUTTON", "Battlefield 2", BS_GROUPBOX, 0, page.x + 3, page.y + 3, 398, 159, font_.get());
-}
-
-void TfrmSettings::CreateMiscPage(POINT page) {
-    const Page p = pageMisc;
-    int x = page.x + 3, y = page.y + 3;  // GBPW's origin
-    // An edit with its label above it, 3 pixels apart.
-    eUserNameLabel = AddPageControl(p, "STATIC", "Username", SS_LEFT | SS_NOPREFIX, 0, x + 16, y + 40 - 16, 48, 13,
-                                    font_.get());
-    eUserName = AddPageControl(p, WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, x + 16, y + 40, 161,
-                               21, font_.get());
-    ePWLabel = AddPageControl(p, "STATIC", "Password", SS_LEFT | SS_NOPREFIX, 0, x + 16, y + 80 - 16, 46, 13,
-                              font_.get());
-    ePW = AddPageControl(p, WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, WS_EX_CLIENTEDGE, x + 16,
-                         y + 80, 161, 21, font_.get());
+// What the table cannot say: the lists' entries, the first check marks, and the
+// account boxes' limits.
+void TfrmSettings::SetDesignedState() {
+    for (WindowSize size : WindowSizes) {
+        std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
+        SendMessageA(CBRes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    SelectIndex(CBRes, 2);
+    for (HWND box : {cbFullscreen, cbAutoUpdate, cbUTXT}) SetChecked(box, true);
     // The bullet of the code page (0x95 in 1252), whatever the control's default is.
     SendMessageA(ePW, EM_SETPASSWORDCHAR, 0x95, 0);
     // A longer text would not fit the credential block with its closing zero byte.
     SendMessageA(eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
     SendMessageA(ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
-    Label4 = AddPageControl(p, "STATIC", "Note: Your data will be saved in encrypted form.", SS_LEFT | SS_NOPREFIX, 0,
-                            x + 16, y + 126, 161, 30, font_.get());
-    GBPW = AddPageControl(p, "BUTTON", "EA/BF2 Password", BS_GROUPBOX, 0, page.x + 3, page.y + 3, 198, 159,
-                          font_.get());
-
-    x = page.x + 207;  // GroupBox1's origin
-    cbAutoUpdate = AddPageControl(p, "BUTTON", "Check for updates on startup", WS_TABSTOP | BS_AUTOCHECKBOX, 0,
-                                  x + 16, y + 24, 175, 17, font_.get());
-    SetChecked(cbAutoUpdate, true);
-    cbUTXT = AddPageControl(p, "BUTTON", "Search utxt files for MODDESC", WS_TABSTOP | BS_AUTOCHECKBOX, 0, x + 16,
-                            y + 47, 175, 17, font_.get());
-    SetChecked(cbUTXT, true);
-    Label5 = AddPageControl(p, "STATIC",
-                            "Note: Searching for utxt files may increase the startup time of the launcher",
-                            SS_LEFT | SS_NOPREFIX, 0, x + 16, y + 112, 161, 44, font_.get());
-    GroupBox1 =
-        AddPageControl(p, "BUTTON", "Launcher", BS_GROUPBOX, 0, page.x + 207, page.y + 3, 194, 159, font_.get());
 }
 
 void TfrmSettings::SetActivePage(Page page) {
     activePage_ = page;
     SendMessageA(PCSettings, TCM_SETCURSEL, page, 0);
-    for (const Placed& control : placed_)
-        ShowWindow(control.handle, control.page == page ? SW_SHOWNA : SW_HIDE);
+    for (const ControlRow& row : kControls)
+        if (row.page != kEveryPage) ShowWindow(this->*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
     // The group boxes leave their inside to the window below them, so the whole
     // page area is painted anew rather than only where controls went away.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -255,44 +346,59 @@ void TfrmSettings::SetActivePage(Page page) {
 
 // ---- logic ------------------------------------------------------------------
 
-void TfrmSettings::ShowSettings(const CSettings& settings) {
-    SetChecked(cbFullscreen, settings.Fullscreen);
-    SetChecked(cbNoMovie, settings.SkipMovies);
-    SetChecked(cbOwnPath, settings.UseOwnPath);
-    SetChecked(cbCustomPara, settings.UseCustomCmd);
-    SetChecked(cbAutoUpdate, settings.AutoUpdate);
-    // An index outside the list selects nothing (said explicitly: not every list
-    // control clears its selection for an index past its end).
-    bool listed = settings.Resolution >= 0 && settings.Resolution < static_cast<int>(std::size(kResolutions));
-    SendMessageA(CBRes, CB_SETCURSEL, listed ? static_cast<WPARAM>(settings.Resolution) : static_cast<WPARAM>(-1), 0);
-    SetChecked(cbUTXT, settings.SearchInsideUTXT);
-    SetWindowTextA(ePara, settings.CustomCmd.c_str());
-    SetWindowTextA(ePath, settings.OwnPath.c_str());
-    // An empty account setting leaves what the box holds, such as a name typed
-    // before a Cancel.
-    if (!settings.UserName.empty()) SetWindowTextA(eUserName, settings.UserName.c_str());
-    if (!settings.UserPW.empty()) SetWindowTextA(ePW, settings.UserPW.c_str());
-    cbFullscreenClick();
-    cbOwnPathClick();
-    cbCustomParaClick();
+void TfrmSettings::ShowSettings(const SettingsValues& settings) {
+    for (const Binding& binding : kBindings) {
+        HWND control = this->*binding.control;
+        std::visit(
+            [&](auto field) {
+                const auto& value = settings.*field;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    SetChecked(control, value);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    SelectIndex(control, value);
+                } else {
+                    // An empty account setting leaves what the box holds, such as
+                    // a name typed before a Cancel.
+                    if (binding.account == nullptr || !value.empty()) SetWindowTextA(control, value.c_str());
+                }
+            },
+            binding.field);
+    }
+    for (const EnablingRule& rule : kRules) ApplyRule(rule.box);
 }
 
-void TfrmSettings::StoreSettings(CSettings& settings) const {
-    // Both stored forms are made first, so that an account text that cannot be
-    // stored leaves every setting as it was.
-    std::string userName = StoredCredential(TextOf(eUserName), "user name");
-    std::string password = StoredCredential(TextOf(ePW), "password");
-    settings.Fullscreen = Checked(cbFullscreen);
-    settings.SkipMovies = Checked(cbNoMovie);
-    settings.UseOwnPath = Checked(cbOwnPath);
-    settings.AutoUpdate = Checked(cbAutoUpdate);
-    settings.CustomCmd = TextOf(ePara);
-    settings.UseCustomCmd = Checked(cbCustomPara);
-    settings.OwnPath = TextOf(ePath);
-    settings.Resolution = static_cast<int>(SendMessageA(CBRes, CB_GETCURSEL, 0, 0));  // CB_ERR (-1) for none
-    settings.SearchInsideUTXT = Checked(cbUTXT);
-    settings.UserName = userName;
-    settings.UserPW = password;
+void TfrmSettings::StoreSettings(SettingsValues& settings) const {
+    // Filled in a copy, so that an account text that cannot be stored leaves every
+    // setting as it was.
+    SettingsValues stored = settings;
+    for (const Binding& binding : kBindings) {
+        HWND control = this->*binding.control;
+        std::visit(
+            [&](auto field) {
+                auto& value = stored.*field;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    value = Checked(control);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    value = SelectedIndex(control);
+                } else {
+                    value = binding.account == nullptr ? TextOf(control)
+                                                       : StoredCredential(TextOf(control), binding.account);
+                }
+            },
+            binding.field);
+    }
+    settings = std::move(stored);
+}
+
+void TfrmSettings::ApplyRule(HWND TfrmSettings::*box) {
+    for (const EnablingRule& rule : kRules) {
+        if (rule.box != box) continue;
+        BOOL enabled = Checked(this->*box) == rule.enabledWhenChecked ? TRUE : FALSE;
+        for (HWND TfrmSettings::*control : rule.controls)
+            if (control != nullptr) EnableWindow(this->*control, enabled);
+    }
 }
 
 void TfrmSettings::Close() {
@@ -305,33 +411,19 @@ void TfrmSettings::Close() {
 void TfrmSettings::OnShow() { FormShow(); }
 
 void TfrmSettings::FormShow() {
-    if (frmMain != nullptr) CenterOver(frmMain->Handle());
-    ShowSettings(GetSettings());
+    if (HWND owner = Owner()) CenterOver(owner);
+    ShowSettings(GetSettings().Values);
 }
 
 void TfrmSettings::FormClose() {
-    if (frmMain != nullptr) frmMain->SetEnabled(true);
+    if (HWND owner = Owner()) EnableWindow(owner, TRUE);
 }
 
-// Disabling a control never clears its value: OK stores it all the same.
-void TfrmSettings::cbFullscreenClick() {
-    bool windowed = !Checked(cbFullscreen);
-    EnableControl(lWinRes, windowed);
-    EnableControl(CBRes, windowed);
-}
+void TfrmSettings::cbFullscreenClick() { ApplyRule(&T::cbFullscreen); }
 
-void TfrmSettings::cbOwnPathClick() {
-    bool own = Checked(cbOwnPath);
-    EnableControl(lPath, own);
-    EnableControl(ePath, own);
-    EnableControl(btnOpen, own);
-}
+void TfrmSettings::cbOwnPathClick() { ApplyRule(&T::cbOwnPath); }
 
-void TfrmSettings::cbCustomParaClick() {
-    bool custom = Checked(cbCustomPara);
-    EnableControl(Label3, custom);
-    EnableControl(ePara, custom);
-}
+void TfrmSettings::cbCustomParaClick() { ApplyRule(&T::cbCustomPara); }
 
 void TfrmSettings::btnOpenClick() {
     if (ODPath.Execute(Handle())) SetWindowTextA(ePath, ODPath.FileName.c_str());
@@ -339,7 +431,7 @@ void TfrmSettings::btnOpenClick() {
 
 void TfrmSettings::btnSaveClick() {
     CSettings& settings = GetSettings();
-    StoreSettings(settings);
+    StoreSettings(settings.Values);
     // A failed write raises here: no restart, and the dialog stays open.
     settings.Save();
     // The new launcher reads the file just written; this one ends once control
@@ -361,23 +453,22 @@ void TfrmSettings::Image1Click() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
 
 // ---- messages -----------------------------------------------------------------
 
+// The links and the clickable pictures: the static controls that handle a click.
 bool TfrmSettings::IsLink(HWND control) const noexcept {
-    return control != nullptr && (control == lURL1 || control == Label1 || control == imgPaypal || control == Image1);
+    if (control == nullptr) return false;
+    for (const ControlRow& row : kControls)
+        if (this->*row.member == control) return row.onClick != nullptr && IsStatic(row);
+    return false;
 }
 
 void TfrmSettings::OnCommand(HWND control, UINT code) {
     if (control == nullptr) return;  // Enter and Escape (IDOK, IDCANCEL) do nothing here
-    if (code == BN_CLICKED) {  // also STN_CLICKED, which has the same value
-        if (control == cbFullscreen) cbFullscreenClick();
-        else if (control == cbOwnPath) cbOwnPathClick();
-        else if (control == cbCustomPara) cbCustomParaClick();
-        else if (control == btnOpen) btnOpenClick();
-        else if (control == btnSave) btnSaveClick();
-        else if (control == btnCancel) btnCancelClick();
-        else if (control == lURL1) lURL1Click();
-        else if (control == Label1) Label1Click();
-        else if (control == imgPaypal) imgPaypalClick();
-        else if (control == Image1) Image1Click();
+    if (code != BN_CLICKED) return;  // also STN_CLICKED, which has the same value
+    for (const ControlRow& row : kControls) {
+        if (this->*row.member == control) {
+            if (row.onClick != nullptr) (this->*row.onClick)();
+            return;
+        }
     }
 }
 

@@ -9,18 +9,20 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Window.h"
 
-class CSettings;
+struct SettingsValues;
 
-// The settings dialog: hidden at start, shown by the main window's settings button
-// while the main window is disabled. OK stores every setting, writes settings.ini
-// and restarts the launcher; Cancel and the close box only hide it. It lives until
-// the process ends and keeps its last page between showings.
+// The settings dialog: hidden at start, shown while its owner window is disabled
+// (the main window's settings button does both). OK stores every setting, writes
+// settings.ini and restarts the launcher; Cancel and the close box only hide it.
+// Whatever closes it enables the owner again. It lives until the process ends and
+// keeps its last page between showings.
 class TfrmSettings : public gw::Window {
 public:
-    TfrmSettings();
+    // `owner` is the window the dialog is centred over and enables when it closes.
+    explicit TfrmSettings(HWND owner = nullptr);
 
     // Pages of PCSettings, in tab order.
-    enum Page { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
+    enum Page : int { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
 
     // ---- controls: all are children of the dialog window; the ones inside a group
     // box are placed relative to it, and the group box relative to its page ----
@@ -84,11 +86,11 @@ public:
 
     // ---- the dialog's logic over its controls (the handlers use these) ----
     // Puts the settings into the controls and applies the three enabling rules.
-    void ShowSettings(const CSettings& settings);
+    void ShowSettings(const SettingsValues& settings);
     // Copies the controls into the settings, the account texts in their stored
     // form. Raises an error, changing nothing, when an account text cannot be
     // stored so that it reads back.
-    void StoreSettings(CSettings& settings) const;
+    void StoreSettings(SettingsValues& settings) const;
 
     // Closes the dialog as OK, Cancel and the close box do: FormClose, then hidden.
     void Close();
@@ -101,23 +103,17 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    struct Placed {
-        HWND handle;
-        Page page;
-    };
-
     void CreateControls();
-    void CreateAboutPage(POINT page);
-    void CreateBF2Page(POINT page);
-    void CreateMiscPage(POINT page);
-    HWND AddControl(Page page, const char* className, const char* text, DWORD style, DWORD exStyle, int left,
-                    int top, int width, int height, HFONT font);
-    HWND AddPageControl(Page page, const char* className, const char* text, DWORD style, DWORD exStyle,
-                        int left, int top, int width, int height, HFONT font);
-    // A label that sizes itself to its text, as the dialog's plain labels do.
-    HWND AddLabel(Page page, const char* text, int left, int top, HFONT font, DWORD style = 0);
-    HWND AddPicture(Page page, const char* resource, gw::UniqueBitmap& bitmap, int left, int top, int width,
-                    int height, bool clickable);
+    HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, int left, int top,
+                    int width, int height, HFONT font);
+    // Gives the tab control its pages; returns where they begin.
+    POINT AddPages(int left, int top, int width, int height);
+    // The width a label takes for its text.
+    int LabelWidth(const char* text, HFONT font) const;
+    void SetDesignedState();
+    // Enables or disables the controls that the check box's rule governs.
+    void ApplyRule(HWND TfrmSettings::*box);
+    [[nodiscard]] HWND Owner() const noexcept;
 
     void OnCommand(HWND control, UINT code);
     bool IsLink(HWND control) const noexcept;
@@ -125,10 +121,7 @@ private:
     gw::UniqueFont font_;
     gw::UniqueFont boldFont_;
     gw::UniqueFont linkFont_;
-    gw::UniqueBitmap aboutBitmap_;
-    gw::UniqueBitmap paypalBitmap_;
-    gw::UniqueBitmap licenceBitmap_;
-    std::vector<Placed> placed_;
+    std::vector<gw::UniqueBitmap> pictures_;
     int nextId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
     Page activePage_ = pageAbout;
     HWND focus_ = nullptr;

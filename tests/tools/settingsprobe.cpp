@@ -17,13 +17,14 @@ int main(int argc, char** argv) {
         std::string command = argv[i];
         if (command == "get") {
             try {
-                CSettings& s = GetSettings();
+                CSettings& settings = GetSettings();
+                const SettingsValues& s = settings.Values;
                 std::printf("ok %s Fullscreen=%d Resolution=%d SkipMovies=%d UseOwnPath=%d OwnPath=%s UseCustomCmd=%d "
                             "CustomCmd=%s UserName=%s UserPW=%s AutoUpdate=%d SearchInsideUTXT=%d\n",
-                            &s == last ? "same" : "new", s.Fullscreen, s.Resolution, s.SkipMovies, s.UseOwnPath,
+                            &settings == last ? "same" : "new", s.Fullscreen, s.Resolution, s.SkipMovies, s.UseOwnPath,
                             s.OwnPath.c_str(), s.UseCustomCmd, s.CustomCmd.c_str(), s.UserName.c_str(),
                             s.UserPW.c_str(), s.AutoUpdate, s.SearchInsideUTXT);
-                last = &s;
+                last = &settings;
             } catch (const gw::Error& e) {
                 std::printf("error %s\n", e.what());
             }

@@ -44,7 +44,7 @@ std::string UtxtFile(const std::vector<std::wstring>& lines) {
 // The search is on, as at first start, for every test here.
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetSettings().SearchInsideUTXT = true; }
+    void SetUp() override { GetSettings().Values.SearchInsideUTXT = true; }
     gwtest::TestFolder root_;
 };
 
@@ -153,10 +153,10 @@ TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
 TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {
     root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_X", L"x")}));
     root_.MakeFolder("loc\\sub");
-    GetSettings().SearchInsideUTXT = false;
+    GetSettings().Values.SearchInsideUTXT = false;
     EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", " MODDESC_X "), " MODDESC_X ");
     EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "moddesc_x"), "moddesc_x");
-    GetSettings().SearchInsideUTXT = true;
+    GetSettings().Values.SearchInsideUTXT = true;
 }
 
 TEST(WideToAnsi, ConvertsWithTheSystemsReplacement) {

@@ -26,12 +26,12 @@ std::string Utf16File(const std::vector<std::wstring>& entries) {
 class ReadModDescLocalized : public testing::Test {
 protected:
     void SetUp() override {
-        GetSettings().SearchInsideUTXT = true;
+        GetSettings().Values.SearchInsideUTXT = true;
         folder.WriteFile("bf2\\mods\\fh\\Mod.desc",
                          "<title>MODDESC_FH_TITLE</title>\r\n<desc>MODDESC_FH_DESC</desc>\r\n"
                          "<url>http://fh.invalid/</url>\r\n");
     }
-    void TearDown() override { GetSettings().SearchInsideUTXT = true; }
+    void TearDown() override { GetSettings().Values.SearchInsideUTXT = true; }
 
     const CMod& Read(const std::string& language) {
         int before = catalogue.Count;
@@ -82,7 +82,7 @@ TEST_F(ReadModDescLocalized, AKeyFoundNowhereStaysAndTheSearchCanBeSwitchedOff) 
     EXPECT_EQ(found.Title, "Forgotten Hope");
     EXPECT_EQ(found.Description, "MODDESC_FH_DESC");
 
-    GetSettings().SearchInsideUTXT = false;
+    GetSettings().Values.SearchInsideUTXT = false;
     const CMod& off = Read("english");
     EXPECT_EQ(off.Title, "MODDESC_FH_TITLE");
     EXPECT_EQ(off.Description, "MODDESC_FH_DESC");

@@ -6,16 +6,15 @@ namespace {
 
 using launch::BuildGameCommand;
 using launch::GameCommand;
-using launch::GameSettings;
 
 // The settings of the usual example: windowed at 1024x768, movies skipped, no account.
-GameSettings Windowed1024() {
+SettingsValues Windowed1024() {
     return {.Fullscreen = false, .Resolution = 2, .SkipMovies = true};
 }
 
 struct Case {
     const char* name;
-    GameSettings settings;
+    SettingsValues settings;
     const char* folder;
     const char* gameDir;
     const char* executable;
@@ -79,7 +78,7 @@ TEST(BuildGameCommand, EveryListedSizeMatchesItsIndex) {
                            "1280 +szy 1024", "1600 +szy 1200", "1920 +szy 1080"};
     CMod mod("T", "m", "", "", "");
     for (int index = 0; index < 7; ++index) {
-        GameSettings settings{.Fullscreen = false, .Resolution = index};
+        SettingsValues settings{.Fullscreen = false, .Resolution = index};
         EXPECT_EQ(BuildGameCommand(mod, "G", settings).Parameters,
                   std::string("+menu 1 +modPath mods/m +fullscreen 0 +szx ") + sizes[index])
             << index;

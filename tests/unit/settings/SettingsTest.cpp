@@ -38,17 +38,17 @@ protected:
 };
 
 void ExpectDefaults(const CSettings& s) {
-    EXPECT_TRUE(s.Fullscreen);
-    EXPECT_EQ(s.Resolution, 0);
-    EXPECT_FALSE(s.SkipMovies);
-    EXPECT_FALSE(s.UseOwnPath);
-    EXPECT_EQ(s.OwnPath, "");
-    EXPECT_FALSE(s.UseCustomCmd);
-    EXPECT_EQ(s.CustomCmd, "");
-    EXPECT_EQ(s.UserName, "");
-    EXPECT_EQ(s.UserPW, "");
-    EXPECT_TRUE(s.AutoUpdate);
-    EXPECT_TRUE(s.SearchInsideUTXT);
+    EXPECT_TRUE(s.Values.Fullscreen);
+    EXPECT_EQ(s.Values.Resolution, 0);
+    EXPECT_FALSE(s.Values.SkipMovies);
+    EXPECT_FALSE(s.Values.UseOwnPath);
+    EXPECT_EQ(s.Values.OwnPath, "");
+    EXPECT_FALSE(s.Values.UseCustomCmd);
+    EXPECT_EQ(s.Values.CustomCmd, "");
+    EXPECT_EQ(s.Values.UserName, "");
+    EXPECT_EQ(s.Values.UserPW, "");
+    EXPECT_TRUE(s.Values.AutoUpdate);
+    EXPECT_TRUE(s.Values.SearchInsideUTXT);
 }
 
 TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
@@ -71,24 +71,24 @@ TEST_F(SettingsTest, BadValuesReadAsTheirDefaults) {
         std::function<bool(const CSettings&)> holds;
     };
     const Case cases[] = {
-        {"Fullscreen=yes", "Battlefield", [](const CSettings& s) { return s.Fullscreen; }},
-        {"SkipMovies=yes", "Battlefield", [](const CSettings& s) { return !s.SkipMovies; }},
-        {"SkipMovies=2", "Battlefield", [](const CSettings& s) { return s.SkipMovies; }},
-        {"SkipMovies=-1", "Battlefield", [](const CSettings& s) { return s.SkipMovies; }},
-        {"Fullscreen=0", "Battlefield", [](const CSettings& s) { return !s.Fullscreen; }},
-        {"Fullscreen=", "Battlefield", [](const CSettings& s) { return s.Fullscreen; }},
-        {"Resolution=abc", "Battlefield", [](const CSettings& s) { return s.Resolution == 0; }},
-        {"Resolution=0x3", "Battlefield", [](const CSettings& s) { return s.Resolution == 3; }},
-        {"Resolution=9", "Battlefield", [](const CSettings& s) { return s.Resolution == 9; }},
-        {"Resolution=4px", "Battlefield", [](const CSettings& s) { return s.Resolution == 0; }},
-        {"Resolution= 2 ", "Battlefield", [](const CSettings& s) { return s.Resolution == 2; }},
-        {"UseOwnPath=0x1", "Battlefield", [](const CSettings& s) { return s.UseOwnPath; }},
+        {"Fullscreen=yes", "Battlefield", [](const CSettings& s) { return s.Values.Fullscreen; }},
+        {"SkipMovies=yes", "Battlefield", [](const CSettings& s) { return !s.Values.SkipMovies; }},
+        {"SkipMovies=2", "Battlefield", [](const CSettings& s) { return s.Values.SkipMovies; }},
+        {"SkipMovies=-1", "Battlefield", [](const CSettings& s) { return s.Values.SkipMovies; }},
+        {"Fullscreen=0", "Battlefield", [](const CSettings& s) { return !s.Values.Fullscreen; }},
+        {"Fullscreen=", "Battlefield", [](const CSettings& s) { return s.Values.Fullscreen; }},
+        {"Resolution=abc", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 0; }},
+        {"Resolution=0x3", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 3; }},
+        {"Resolution=9", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 9; }},
+        {"Resolution=4px", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 0; }},
+        {"Resolution= 2 ", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 2; }},
+        {"UseOwnPath=0x1", "Battlefield", [](const CSettings& s) { return s.Values.UseOwnPath; }},
         {"OwnPath=  C:\\Games\\bf2 mod.exe  ", "Battlefield",
-         [](const CSettings& s) { return s.OwnPath == "C:\\Games\\bf2 mod.exe"; }},
+         [](const CSettings& s) { return s.Values.OwnPath == "C:\\Games\\bf2 mod.exe"; }},
         {"CustomCmd=+fullscreen 0 +szx 800", "Battlefield",
-         [](const CSettings& s) { return s.CustomCmd == "+fullscreen 0 +szx 800"; }},
-        {"AutoUpdate=no", "Launcher", [](const CSettings& s) { return s.AutoUpdate; }},
-        {"SearchInsideUTXT=0", "Launcher", [](const CSettings& s) { return !s.SearchInsideUTXT; }},
+         [](const CSettings& s) { return s.Values.CustomCmd == "+fullscreen 0 +szx 800"; }},
+        {"AutoUpdate=no", "Launcher", [](const CSettings& s) { return s.Values.AutoUpdate; }},
+        {"SearchInsideUTXT=0", "Launcher", [](const CSettings& s) { return !s.Values.SearchInsideUTXT; }},
     };
     for (const Case& c : cases) {
         std::string contents = std::string("[") + c.section + "]\r\n" + c.line + "\r\n";
@@ -105,13 +105,13 @@ TEST_F(SettingsTest, StoredCredentialsAreDecryptedAndEmptyOnesStayEmpty) {
     std::string password = EncryptCredential("hunter2");
     WriteFile("[User]\r\nUserName=" + name + "\r\nUserPW=" + password + "\r\n");
     CSettings settings(path_);
-    EXPECT_EQ(settings.UserName, "Soldier of Fortune");
-    EXPECT_EQ(settings.UserPW, "hunter2");
+    EXPECT_EQ(settings.Values.UserName, "Soldier of Fortune");
+    EXPECT_EQ(settings.Values.UserPW, "hunter2");
 
     WriteFile("[User]\r\nUserName=\r\nUserPW=" + password + "\r\n");
     CSettings noName(path_);
-    EXPECT_EQ(noName.UserName, "");
-    EXPECT_EQ(noName.UserPW, "hunter2");
+    EXPECT_EQ(noName.Values.UserName, "");
+    EXPECT_EQ(noName.Values.UserPW, "hunter2");
 }
 
 TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
@@ -119,37 +119,37 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
         "; written by hand\r\n[Mine]\r\nKeep=this\r\n[Battlefield]\r\nFullscreen=1\r\nExtra=stays\r\n"
         "[Launcher]\r\nAutoUpdate=1\r\n");
     CSettings settings(path_);
-    settings.Fullscreen = false;
-    settings.Resolution = 6;
-    settings.SkipMovies = true;
-    settings.UseOwnPath = true;
-    settings.OwnPath = "C:\\Games\\BF2\\bf2_w32ded.exe";
-    settings.UseCustomCmd = true;
-    settings.CustomCmd = "+modPath mods/pr";
-    settings.UserName = EncryptCredential("player one");
-    settings.UserPW = EncryptCredential("p\"ss 'w0rd'");
-    settings.AutoUpdate = false;
-    settings.SearchInsideUTXT = false;
+    settings.Values.Fullscreen = false;
+    settings.Values.Resolution = 6;
+    settings.Values.SkipMovies = true;
+    settings.Values.UseOwnPath = true;
+    settings.Values.OwnPath = "C:\\Games\\BF2\\bf2_w32ded.exe";
+    settings.Values.UseCustomCmd = true;
+    settings.Values.CustomCmd = "+modPath mods/pr";
+    settings.Values.UserName = EncryptCredential("player one");
+    settings.Values.UserPW = EncryptCredential("p\"ss 'w0rd'");
+    settings.Values.AutoUpdate = false;
+    settings.Values.SearchInsideUTXT = false;
     settings.Save();
     EXPECT_EQ(gw::ReadFileBytes(path_),
               "; written by hand\r\n[Mine]\r\nKeep=this\r\n[Battlefield]\r\nFullscreen=0\r\nExtra=stays\r\n"
               "Resolution=6\r\nSkipMovies=1\r\nUseOwnPath=1\r\nOwnPath=C:\\Games\\BF2\\bf2_w32ded.exe\r\n"
               "UseCustomCmd=1\r\nCustomCmd=+modPath mods/pr\r\n"
               "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=0\r\n"
-              "[User]\r\nUserName=" + settings.UserName + "\r\nUserPW=" + settings.UserPW + "\r\n");
+              "[User]\r\nUserName=" + settings.Values.UserName + "\r\nUserPW=" + settings.Values.UserPW + "\r\n");
 
     CSettings reread(path_);
-    EXPECT_FALSE(reread.Fullscreen);
-    EXPECT_EQ(reread.Resolution, 6);
-    EXPECT_TRUE(reread.SkipMovies);
-    EXPECT_TRUE(reread.UseOwnPath);
-    EXPECT_EQ(reread.OwnPath, "C:\\Games\\BF2\\bf2_w32ded.exe");
-    EXPECT_TRUE(reread.UseCustomCmd);
-    EXPECT_EQ(reread.CustomCmd, "+modPath mods/pr");
-    EXPECT_EQ(reread.UserName, "player one");
-    EXPECT_EQ(reread.UserPW, "p\"ss 'w0rd'");
-    EXPECT_FALSE(reread.AutoUpdate);
-    EXPECT_FALSE(reread.SearchInsideUTXT);
+    EXPECT_FALSE(reread.Values.Fullscreen);
+    EXPECT_EQ(reread.Values.Resolution, 6);
+    EXPECT_TRUE(reread.Values.SkipMovies);
+    EXPECT_TRUE(reread.Values.UseOwnPath);
+    EXPECT_EQ(reread.Values.OwnPath, "C:\\Games\\BF2\\bf2_w32ded.exe");
+    EXPECT_TRUE(reread.Values.UseCustomCmd);
+    EXPECT_EQ(reread.Values.CustomCmd, "+modPath mods/pr");
+    EXPECT_EQ(reread.Values.UserName, "player one");
+    EXPECT_EQ(reread.Values.UserPW, "p\"ss 'w0rd'");
+    EXPECT_FALSE(reread.Values.AutoUpdate);
+    EXPECT_FALSE(reread.Values.SearchInsideUTXT);
 }
 
 TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {

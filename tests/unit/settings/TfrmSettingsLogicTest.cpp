@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
@@ -28,49 +31,14 @@ int Selected(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSE
 
 bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
 
-// The eleven settings as plain values, to compare whole objects at once.
-struct Values {
-    bool Fullscreen;
-    int Resolution;
-    bool SkipMovies;
-    bool UseOwnPath;
-    std::string OwnPath;
-    bool UseCustomCmd;
-    std::string CustomCmd;
-    std::string UserName;
-    std::string UserPW;
-    bool AutoUpdate;
-    bool SearchInsideUTXT;
-    bool operator==(const Values&) const = default;
-};
-
-Values ValuesOf(const CSettings& s) {
-    return {s.Fullscreen, s.Resolution,   s.SkipMovies, s.UseOwnPath, s.OwnPath,         s.UseCustomCmd,
-            s.CustomCmd,  s.UserName,     s.UserPW,     s.AutoUpdate, s.SearchInsideUTXT};
-}
-
-void Assign(CSettings& s, const Values& v) {
-    s.Fullscreen = v.Fullscreen;
-    s.Resolution = v.Resolution;
-    s.SkipMovies = v.SkipMovies;
-    s.UseOwnPath = v.UseOwnPath;
-    s.OwnPath = v.OwnPath;
-    s.UseCustomCmd = v.UseCustomCmd;
-    s.CustomCmd = v.CustomCmd;
-    s.UserName = v.UserName;
-    s.UserPW = v.UserPW;
-    s.AutoUpdate = v.AutoUpdate;
-    s.SearchInsideUTXT = v.SearchInsideUTXT;
-}
-
 // The controls' view of the eleven settings.
-Values ValuesOf(const TfrmSettings& d) {
+SettingsValues ValuesOf(const TfrmSettings& d) {
     return {Checked(d.cbFullscreen), Selected(d.CBRes),       Checked(d.cbNoMovie), Checked(d.cbOwnPath),
             TextOf(d.ePath),         Checked(d.cbCustomPara), TextOf(d.ePara),      TextOf(d.eUserName),
             TextOf(d.ePW),           Checked(d.cbAutoUpdate), Checked(d.cbUTXT)};
 }
 
-void Put(TfrmSettings& d, const Values& v) {
+void Put(TfrmSettings& d, const SettingsValues& v) {
     SetChecked(d.cbFullscreen, v.Fullscreen);
     SendMessageA(d.CBRes, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
     SetChecked(d.cbNoMovie, v.SkipMovies);
@@ -91,7 +59,7 @@ protected:
     TfrmSettings dialog;
 };
 
-const Values kSamples[] = {
+const SettingsValues kSamples[] = {
     // the first-start values
     {true, 0, false, false, "", false, "", "", "", true, true},
     // everything turned round, with texts in every box
@@ -102,11 +70,9 @@ const Values kSamples[] = {
 };
 
 TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRules) {
-    for (const Values& sample : kSamples) {
-        CSettings settings(path);
-        Assign(settings, sample);
-        dialog.ShowSettings(settings);
-        Values expected = sample;
+    for (const SettingsValues& sample : kSamples) {
+        dialog.ShowSettings(sample);
+        SettingsValues expected = sample;
         // Empty account settings leave the boxes as the previous sample left them.
         if (sample.UserName.empty()) expected.UserName = TextOf(dialog.eUserName);
         if (sample.UserPW.empty()) expected.UserPW = TextOf(dialog.ePW);
@@ -124,9 +90,7 @@ TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRu
 TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
     SetWindowTextA(dialog.eUserName, "typed before cancel");
     SetWindowTextA(dialog.ePW, "typed pw");
-    CSettings settings(path);
-    settings.UserName = "";
-    settings.UserPW = "";
+    SettingsValues settings;
     dialog.ShowSettings(settings);
     EXPECT_EQ(TextOf(dialog.eUserName), "typed before cancel");
     EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
@@ -138,8 +102,7 @@ TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
 
 TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinusOne) {
     for (int stored : {7, 9, -1, 100}) {
-        CSettings settings(path);
-        settings.Resolution = stored;
+        SettingsValues settings{.Resolution = stored};
         dialog.ShowSettings(settings);
         EXPECT_EQ(Selected(dialog.CBRes), -1) << stored;
         dialog.StoreSettings(settings);
@@ -150,16 +113,14 @@ TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinus
 // OK stores what the controls hold, whether or not their rule disabled them; the
 // account texts go in their stored form.
 TEST_F(SettingsDialogLogic, StoringCopiesExactlyTheControlsValues) {
-    for (const Values& sample : kSamples) {
+    for (const SettingsValues& sample : kSamples) {
         Put(dialog, sample);
         // The rules run as on a click; disabled controls keep and give their values.
         dialog.cbFullscreenClick();
         dialog.cbOwnPathClick();
         dialog.cbCustomParaClick();
-        CSettings settings(path);
-        Assign(settings, kSamples[1]);
-        dialog.StoreSettings(settings);
-        Values stored = ValuesOf(settings);
+        SettingsValues stored = kSamples[1];
+        dialog.StoreSettings(stored);
         EXPECT_EQ(DecryptCredential(stored.UserName), sample.UserName);
         EXPECT_EQ(DecryptCredential(stored.UserPW), sample.UserPW);
         stored.UserName = sample.UserName;
@@ -168,31 +129,66 @@ TEST_F(SettingsDialogLogic, StoringCopiesExactlyTheControlsValues) {
     }
 }
 
+// An account text too long for the credential block (typed text stops at 127
+// bytes; this one is set past the limit) stops OK before any setting changes.
+TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredChangesNoSetting) {
+    for (HWND account : {dialog.eUserName, dialog.ePW}) {
+        Put(dialog, kSamples[1]);
+        SetWindowTextA(account, std::string(200, 'x').c_str());
+        SettingsValues settings = kSamples[2];
+        EXPECT_THROW(dialog.StoreSettings(settings), gw::Error);
+        EXPECT_EQ(settings, kSamples[2]);
+    }
+}
+
 TEST_F(SettingsDialogLogic, StoredSettingsReadBackFromTheFile) {
     Put(dialog, kSamples[1]);
     {
         CSettings settings(path);
-        dialog.StoreSettings(settings);
+        dialog.StoreSettings(settings.Values);
         settings.Save();
     }
     CSettings reread(path);
-    EXPECT_EQ(ValuesOf(reread), kSamples[1]);
+    EXPECT_EQ(reread.Values, kSamples[1]);
 }
 
 TEST_F(SettingsDialogLogic, CancelStoresNothingAndTheNextShowingShowsTheStoredValues) {
     CSettings settings(path);
-    Assign(settings, kSamples[2]);
+    settings.Values = kSamples[2];
     settings.Save();
     std::string before = gw::ReadFileBytes(path);
-    dialog.ShowSettings(settings);
+    dialog.ShowSettings(settings.Values);
     ShowWindow(dialog.Handle(), SW_SHOWNA);
     Put(dialog, kSamples[1]);
     dialog.btnCancelClick();
     EXPECT_FALSE(dialog.Visible());
-    EXPECT_EQ(ValuesOf(settings), kSamples[2]);
+    EXPECT_EQ(settings.Values, kSamples[2]);
     EXPECT_EQ(gw::ReadFileBytes(path), before);
-    dialog.ShowSettings(settings);
+    dialog.ShowSettings(settings.Values);
     EXPECT_EQ(ValuesOf(dialog), kSamples[2]);
+}
+
+// Whatever closes the dialog gives the window that opened it back to the player.
+TEST_F(SettingsDialogLogic, ClosingEnablesTheOwnerAgain) {
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    {
+        TfrmSettings owned(owner);
+        EXPECT_EQ(GetWindow(owned.Handle(), GW_OWNER), owner);
+        const std::pair<const char*, std::function<void()>> closings[] = {
+            {"Cancel", [&] { owned.btnCancelClick(); }},
+            {"the close box", [&] { SendMessageA(owned.Handle(), WM_CLOSE, 0, 0); }},
+        };
+        for (const auto& [name, close] : closings) {
+            EnableWindow(owner, FALSE);
+            ShowWindow(owned.Handle(), SW_SHOWNA);
+            close();
+            EXPECT_FALSE(owned.Visible()) << name;
+            EXPECT_TRUE(IsWindowEnabled(owner)) << name;
+        }
+    }
+    DestroyWindow(owner);
 }
 
 TEST(CredentialReadsBack, AcceptsOnlyValuesThatGiveTheTrimmedTextBack) {

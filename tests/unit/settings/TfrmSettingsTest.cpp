@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Version.h"
 #include "settings/TfrmSettings.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST_F(SettingsDialog, StartsWithTheDesignedState) {
                           dialog.ePara})
         EXPECT_FALSE(IsWindowEnabled(disabled)) << TextOf(disabled);
     EXPECT_EQ(dialog.ActivePage(), TfrmSettings::pageAbout);
+    EXPECT_EQ(TextOf(dialog.lDev), "Gatewright v" GATEWRIGHT_VERSION_TEXT);
 }
 
 TEST_F(SettingsDialog, ResolutionListHoldsTheSevenSizesAndAllowsNoTyping) {
