@@ -11,7 +11,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         application.Title = "Pellworth Gatewright v4";
         frmMain = new TfrmMain;
         frmSettings = new TfrmSettings;
-        application.Run(*frmMain);
+        application.Run(frmMain->Window());
     } catch (...) {
         application.ShowException(std::current_exception());
     }

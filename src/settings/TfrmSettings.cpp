@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/TfrmMain.h"
-#include "catalogue/TextOps.h"
+#include "text/TextOps.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/Gdi.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Text operations shared by the description reader and the localized lookup.
-// Texts are single-byte strings in the system's ANSI code page.
+// Text operations shared by the mod catalogue (description reader, localized lookup)
+// and the settings. Texts are single-byte strings in the system's ANSI code page.
 
 // True when `needle` occurs in `text`, both upper-cased by the code page's rules first.
 bool ContainsText(const std::string& text, const std::string& needle);

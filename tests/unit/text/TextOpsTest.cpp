@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/TextOps.h"
+#include "text/TextOps.h"
 
 namespace {
 
