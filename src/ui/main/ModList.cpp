@@ -16,8 +16,7 @@ void MainWindow::Update() {
 
 void MainWindow::StepList(int delta) {
     CModManager& mods = catalogue_;
-    bool moves =
-        delta > 0 ? mods.Count > RowCount && mods.FirstVisible + RowCount < mods.Count : mods.FirstVisible > 0;
+    bool moves = delta > 0 ? mods.Count > RowCount && mods.FirstVisible + RowCount < mods.Count : mods.FirstVisible > 0;
     if (moves) {
         // Each click moves the list by one mod; the selection goes with the old view.
         mods.FirstVisible += delta;

@@ -74,7 +74,60 @@ Texts Rows(int first, int count) {
 
 TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     // Bottom to top: each later control covers the earlier ones.
-    const Texts stacking = {"imgBackground", "imgHeader", "imgClose", "imgClose_MO", "imgSettings", "imgSettings_MO", "imgStart", "imgStart_MO", "imgModHP", "imgModHP_MO", "imgDescScrollDown", "imgDescScrollDown_MO", "imgDescScrollUp", "imgDescScrollUp_MO", "imgModList1", "imgModListUp", "imgModListUp_MO", "imgModListDown", "imgModListDown_MO", "imgModList2", "imgModList4", "imgModList3", "imgModList6", "imgModList5", "imgModList1_MO", "imgModList3_MO", "imgModList5_MO", "imgModList2_MO", "imgModList4_MO", "imgModList6_MO", "imgModList1_SEL", "imgModList2_SEL", "imgModList3_SEL", "imgModList4_SEL", "imgModList5_SEL", "imgModList6_SEL", "eMod1", "eMod2", "eMod3", "eMod4", "eMod5", "eMod6", "eModV1", "eModV2", "eModV3", "eModV4", "eModV5", "eModV6", "imgDesc", "eDesc1", "eDesc2", "eDesc3", "eDesc4", "eDesc5"};
+    const Texts stacking = {"imgBackground",
+                            "imgHeader",
+                            "imgClose",
+                            "imgClose_MO",
+                            "imgSettings",
+                            "imgSettings_MO",
+                            "imgStart",
+                            "imgStart_MO",
+                            "imgModHP",
+                            "imgModHP_MO",
+                            "imgDescScrollDown",
+                            "imgDescScrollDown_MO",
+                            "imgDescScrollUp",
+                            "imgDescScrollUp_MO",
+                            "imgModList1",
+                            "imgModListUp",
+                            "imgModListUp_MO",
+                            "imgModListDown",
+                            "imgModListDown_MO",
+                            "imgModList2",
+                            "imgModList4",
+                            "imgModList3",
+                            "imgModList6",
+                            "imgModList5",
+                            "imgModList1_MO",
+                            "imgModList3_MO",
+                            "imgModList5_MO",
+                            "imgModList2_MO",
+                            "imgModList4_MO",
+                            "imgModList6_MO",
+                            "imgModList1_SEL",
+                            "imgModList2_SEL",
+                            "imgModList3_SEL",
+                            "imgModList4_SEL",
+                            "imgModList5_SEL",
+                            "imgModList6_SEL",
+                            "eMod1",
+                            "eMod2",
+                            "eMod3",
+                            "eMod4",
+                            "eMod5",
+                            "eMod6",
+                            "eModV1",
+                            "eModV2",
+                            "eModV3",
+                            "eModV4",
+                            "eModV5",
+                            "eModV6",
+                            "imgDesc",
+                            "eDesc1",
+                            "eDesc2",
+                            "eDesc3",
+                            "eDesc4",
+                            "eDesc5"};
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
@@ -98,8 +151,10 @@ TEST_F(MainWindowTest, TheActionButtonsHandTheirClicksToTheOwner) {
     form.OnSettings = [&] { fired.push_back("settings"); };
     form.OnHomepage = [&] { fired.push_back("homepage"); };
     form.OnClose = [&] { fired.push_back("close"); };
-    const std::pair<const char*, const char*> cases[] = {
-        {"imgStart_MO", "start"}, {"imgSettings_MO", "settings"}, {"imgModHP_MO", "homepage"}, {"imgClose_MO", "close"}};
+    const std::pair<const char*, const char*> cases[] = {{"imgStart_MO", "start"},
+                                                         {"imgSettings_MO", "settings"},
+                                                         {"imgModHP_MO", "homepage"},
+                                                         {"imgClose_MO", "close"}};
     for (const auto& [twin, event] : cases) {
         fired.clear();
         Click(twin);
@@ -289,8 +344,8 @@ TEST_F(MainWindowTest, HoveringARowLightsItAloneAndTheResetRestoresEveryButton) 
 
     // The reset from the background, the header or the window's own leave.
     Click("imgModList1_MO");
-    const std::function<void()> resets[] = {
-        [this] { Enter("imgBackground"); }, [this] { Enter("imgHeader"); }, [this] { form.OnMouseLeave(); }};
+    const std::function<void()> resets[] = {[this] { Enter("imgBackground"); }, [this] { Enter("imgHeader"); },
+                                            [this] { form.OnMouseLeave(); }};
     for (const std::function<void()>& reset : resets) {
         for (const char* normal : buttons) Enter(normal);
         Enter("imgModList5");
