@@ -19,7 +19,6 @@
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
 #include "platform/FileSystem.h"
-#include "settings/Settings.h"
 
 namespace {
 
@@ -166,7 +165,7 @@ double Floor(const std::string& modsDir, bool bufferPerLookup, std::size_t& byte
 double Scan(const std::string& modsDir) {
     CModManager catalogue;
     double start = Seconds();
-    ScanMods(catalogue, modsDir, kLanguage);
+    ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
     double elapsed = Seconds() - start;
     // The figures mean something only when every key was found.
     if (catalogue.Count != kMods || catalogue.Mods[7]->Title != "Mod 7\x99" ||
@@ -184,7 +183,6 @@ int main(int argc, char** argv) {
         GetTempPathA(sizeof temp, temp);
         std::string root = argc > 1 ? argv[1] : std::string(temp) + "gw-scan-bench";
         Generate(root);
-        GetSettings().Values.SearchInsideUTXT = true;
         const std::string modsDir = root + "\\mods";
 
         std::size_t bytes = 0;

@@ -4,32 +4,28 @@
 #include "launch/Launch.h"
 #include "platform/Application.h"
 #include "settings/Settings.h"
-#include "Version.h"
+#include "settings/TfrmSettings.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSettings* frmSettings = nullptr;
 
-namespace {
-constexpr int kClientWidth = 432;
-constexpr int kClientHeight = 449;
-}  // namespace
-
-TfrmMain::TfrmMain() {
-    CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight);
-    BuildControls();
-    ModManager = new CModManager;
+// The catalogue comes first: the window shows it from its first paint on.
+TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui::MainWindow>(*ModManager)) {
+    window_->OnShowing = [this] {
+        // The main window is never hidden again, but minimising and restoring must
+        // not scan a second time.
+        if (shown_) return;
+        shown_ = true;
+        FormShow();
+    };
+    window_->OnStart = [this] { imgStart_MOClick(); };
+    window_->OnSettings = [this] { imgSettings_MOClick(); };
+    window_->OnHomepage = [this] { imgModHP_MOClick(); };
+    window_->OnClose = [this] { imgClose_MOClick(); };
 }
 
 // The catalogue and its records stay alive until the process ends.
 TfrmMain::~TfrmMain() = default;
-
-void TfrmMain::OnShow() {
-    // The main window is never hidden again, but minimising and restoring must not
-    // scan a second time.
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
 
 void TfrmMain::FormShow() {
     LoadMods();
@@ -37,23 +33,32 @@ void TfrmMain::FormShow() {
     if (GetSettings().Values.AutoUpdate) CheckForUpdate();
 }
 
-void TfrmMain::CheckForUpdate() { launch::CheckForUpdate(); }
-
 void TfrmMain::LoadMods() {
     GameInstall game = FindGame();
     ModsDir = game.ModsDir;
     GameDir = game.GameDir;
     Language = game.Language;
     // Without the game's key there is nothing to scan: the player has no game here.
-    if (game.Found) ScanMods(*ModManager, ModsDir, Language);
+    // The settings are read when the first mod needs a localized text, or else after
+    // the scan, for the update check.
+    if (game.Found) ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
 }
 
-LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CLOSE:
-            gw::Application::Get().Terminate();
-            return 0;
-        default:
-            return Form::HandleMessage(message, wParam, lParam);
-    }
+void TfrmMain::Update() { window_->Update(); }
+
+void TfrmMain::CheckForUpdate() { launch::CheckForUpdate(); }
+
+void TfrmMain::StartGame() { launch::StartGame(*ModManager, GameDir); }
+
+// Ends the program at once: nothing is asked and nothing is saved.
+void TfrmMain::imgClose_MOClick() { gw::Application::Get().Terminate(); }
+
+// The dialog enables the main window again when it closes.
+void TfrmMain::imgSettings_MOClick() {
+    window_->SetEnabled(false);
+    frmSettings->Show();
 }
+
+void TfrmMain::imgStart_MOClick() { StartGame(); }
+
+void TfrmMain::imgModHP_MOClick() { launch::OpenModHomepage(*ModManager); }

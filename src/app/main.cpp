@@ -12,7 +12,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         application.Title = GATEWRIGHT_TITLE;
         frmMain = new TfrmMain;
         frmSettings = new TfrmSettings(frmMain->Handle());
-        application.Run(*frmMain);
+        application.Run(frmMain->Window());
     } catch (...) {
         application.ShowException(std::current_exception());
     }

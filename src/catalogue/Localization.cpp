@@ -8,9 +8,8 @@
 #include <cstring>
 #include <optional>
 
-#include "catalogue/TextOps.h"
 #include "platform/FileSystem.h"
-#include "settings/Settings.h"
+#include "text/TextOps.h"
 
 namespace {
 
@@ -273,7 +272,7 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
     return std::string();
 }
 
-std::string LookupLocalizedText(const std::string& folder, const std::string& key) {
-    if (!GetSettings().Values.SearchInsideUTXT) return key;
+std::string LookupLocalizedText(const std::string& folder, const std::string& key, bool searchInsideUtxt) {
+    if (!searchInsideUtxt) return key;
     return FindLocalizedText(folder, key);
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 
 // The text a mod's localization files give for a key (a title or description of
-// Mod.desc containing "MODDESC"). With the SearchInsideUTXT setting off, the key itself.
-// Otherwise FindLocalizedText.
-std::string LookupLocalizedText(const std::string& folder, const std::string& key);
+// Mod.desc containing "MODDESC"): FindLocalizedText, or with the search switched off
+// (the SearchInsideUTXT setting) the key itself.
+std::string LookupLocalizedText(const std::string& folder, const std::string& key, bool searchInsideUtxt);
 
 // Searches every entry of `folder` but "." and "..", in the order the system lists
 // them, each read whole as UTF-16LE text (an odd last byte ignored, a NUL unit ending

@@ -4,8 +4,8 @@
 
 #include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
-#include "catalogue/TextOps.h"
 #include "platform/FileSystem.h"
+#include "text/TextOps.h"
 
 namespace {
 
@@ -25,11 +25,13 @@ std::vector<std::string> FieldValues(const std::vector<std::string>& lines, cons
 
 // A title or description containing "MODDESC" names a text in the mod's
 // localization files: the game's language first, then English, else the key stays.
-std::string LocalizedValue(const std::string& value, const std::string& modPath, const std::string& language) {
+std::string LocalizedValue(const std::string& value, const std::string& modPath, const std::string& language,
+                           const LocalizedSearchSwitch& searchInsideUtxt) {
     if (!ContainsText(value, "MODDESC")) return value;
-    std::string text = LookupLocalizedText(modPath + "\\localization\\" + language, value);
+    const bool search = searchInsideUtxt();
+    std::string text = LookupLocalizedText(modPath + "\\localization\\" + language, value, search);
     if (!text.empty()) return text;
-    text = LookupLocalizedText(modPath + "\\localization\\english", value);
+    text = LookupLocalizedText(modPath + "\\localization\\english", value, search);
     return text.empty() ? value : text;
 }
 
@@ -125,7 +127,7 @@ ModDescValues ParseModDesc(std::string_view bytes) {
 }
 
 void ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
-                 const std::string& modsDir) {
+                 const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt) {
     const std::string modPath = modsDir + "\\" + folder;
     const std::string descPath = modPath + "\\Mod.desc";
     if (!gw::FileExists(descPath)) return;
@@ -133,8 +135,9 @@ void ReadModDesc(CModManager& catalogue, const std::string& language, const std:
     // Every line's value is resolved, in file order and descriptions before titles,
     // even when a later line replaces it: a failing lookup fails the same way.
     std::string description;
-    for (const std::string& value : values.Descriptions) description = LocalizedValue(value, modPath, language);
+    for (const std::string& value : values.Descriptions)
+        description = LocalizedValue(value, modPath, language, searchInsideUtxt);
     std::string title;
-    for (const std::string& value : values.Titles) title = LocalizedValue(value, modPath, language);
+    for (const std::string& value : values.Titles) title = LocalizedValue(value, modPath, language, searchInsideUtxt);
     catalogue.AddMod(new CMod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
 }

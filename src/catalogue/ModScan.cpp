@@ -60,9 +60,11 @@ std::vector<std::string> ListModFolders(const std::string& modsDir) {
     return SortFolderNames(std::move(names));
 }
 
-void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language) {
+void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
+              const LocalizedSearchSwitch& searchInsideUtxt) {
     // A mod is a folder that holds the game's start script init.con; a folder of
     // that name does not count.
     for (const std::string& folder : ListModFolders(modsDir))
-        if (gw::FileExists(modsDir + "\\" + folder + "\\init.con")) ReadModDesc(catalogue, language, folder, modsDir);
+        if (gw::FileExists(modsDir + "\\" + folder + "\\init.con"))
+            ReadModDesc(catalogue, language, folder, modsDir, searchInsideUtxt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ struct GameInstall {
     std::string Language;   // e.g. "english"
 };
 
+// Whether titles and descriptions that name a localized text are looked up in the
+// mod's localization files (the SearchInsideUTXT setting). The scan asks only when a
+// mod names such a text, so a caller that reads the switch from the settings file
+// reads that file no earlier than the first mod that needs it.
+using LocalizedSearchSwitch = std::function<bool()>;
+
 // Reads "InstallDir" and "Language" from the game's key in the 32-bit registry view,
 // read-only. A missing key gives Found = false and empty texts; a value that is not
 // a string raises "Invalid data type for '%s'".
@@ -22,7 +29,8 @@ GameInstall FindGame();
 // a file init.con and a Mod.desc), in sorted folder order. Raises when the mods
 // folder does not exist, and lets the description reader's errors through: the mods
 // appended before such an error stay in the catalogue.
-void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language);
+void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
+              const LocalizedSearchSwitch& searchInsideUtxt);
 
 // The names of the sub-folders of `modsDir` that may be mods: without "." and "..",
 // without hidden or system folders, sorted by SortFolderNames. Raises a gw::Error
@@ -36,4 +44,4 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 // Reads modsDir\folder\Mod.desc and appends its record; nothing when there is no such
 // file. Raises "Cannot open file "%s". %s" when the file exists but cannot be read.
 void ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
-                 const std::string& modsDir);
+                 const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt);

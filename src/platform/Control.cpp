@@ -37,12 +37,11 @@ Picture::Picture(std::string name, int left, int top, int width, int height, boo
 void Picture::Paint(HDC dc) const {
     if (!bitmap_) return;
     UniqueDc source(CreateCompatibleDC(dc));
-    HGDIOBJ old = SelectObject(source.get(), bitmap_.get());
+    SelectScope selected(source.get(), bitmap_.get());
     // Natural size, never stretched; what reaches past the control is not drawn.
     int width = std::min<int>(size_.cx, Bounds.right - Bounds.left);
     int height = std::min<int>(size_.cy, Bounds.bottom - Bounds.top);
     BitBlt(dc, Bounds.left, Bounds.top, width, height, source.get(), 0, 0, SRCCOPY);
-    SelectObject(source.get(), old);
 }
 
 Label::Label(std::string name, int left, int top, int width, int height, bool visible, HFONT font,
@@ -57,14 +56,13 @@ void Label::SetCaption(const std::string& caption) {
 
 void Label::Paint(HDC dc) const {
     if (caption_.empty()) return;
-    HGDIOBJ oldFont = SelectObject(dc, font_);
+    SelectScope selected(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color_);
     RECT box = Bounds;
     // Mod titles are shown as written: no accelerator marks.
     UINT format = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | (ellipsis_ ? DT_END_ELLIPSIS : 0);
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &box, format);
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace gw

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "platform/Gdi.h"
+
 namespace gw {
 
 namespace {
@@ -41,25 +43,27 @@ void Form::ControlVisibilityChanged() {
     recheckPosted_ = PostMessageA(Handle(), WM_RECHECK_MOUSE, 0, 0) != FALSE;
 }
 
+// The window goes first: its controls own the bitmaps it paints.
+Form::~Form() { Destroy(); }
+
 void Form::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle(), &ps);
+    PaintScope paint(Handle());
+    const RECT& dirty = paint.Dirty();
     RECT client{};
     GetClientRect(Handle(), &client);
     // Everything is drawn into a back buffer first, so no half-drawn state flickers.
-    UniqueDc buffer(CreateCompatibleDC(dc));
-    UniqueBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
-    HGDIOBJ oldBitmap = SelectObject(buffer.get(), bitmap.get());
-    IntersectClipRect(buffer.get(), ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-    FillRect(buffer.get(), &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    // The bitmap outlives the scope that selects it into the buffer.
+    UniqueBitmap bitmap(CreateCompatibleBitmap(paint.Dc(), client.right, client.bottom));
+    UniqueDc buffer(CreateCompatibleDC(paint.Dc()));
+    SelectScope selected(buffer.get(), bitmap.get());
+    IntersectClipRect(buffer.get(), dirty.left, dirty.top, dirty.right, dirty.bottom);
+    FillRect(buffer.get(), &dirty, GetSysColorBrush(COLOR_BTNFACE));
     for (const Control* control : controls_) {
         RECT overlap{};
-        if (control->Visible() && IntersectRect(&overlap, &control->Bounds, &ps.rcPaint)) control->Paint(buffer.get());
+        if (control->Visible() && IntersectRect(&overlap, &control->Bounds, &dirty)) control->Paint(buffer.get());
     }
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-           ps.rcPaint.bottom - ps.rcPaint.top, buffer.get(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-    SelectObject(buffer.get(), oldBitmap);
-    EndPaint(Handle(), &ps);
+    BitBlt(paint.Dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, buffer.get(),
+           dirty.left, dirty.top, SRCCOPY);
 }
 
 void Form::Pointer(UINT message, LPARAM lParam) {
@@ -72,17 +76,14 @@ void Form::Pointer(UINT message, LPARAM lParam) {
             }
             mouse_.MouseMove(point);
             return;
-        // A double click counts as one more press, so that quick clicks on a step
-        // button each move the list.
+        // The window class asks for no double clicks, so quick clicks on a step
+        // button arrive as presses of their own and each moves the list.
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: {
-            MouseButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ? MouseButton::Left
-                                 : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? MouseButton::Right
-                                                                                            : MouseButton::Middle;
+        case WM_MBUTTONDOWN: {
+            MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
+                                 : message == WM_RBUTTONDOWN ? MouseButton::Right
+                                                             : MouseButton::Middle;
             // The release belongs to the pressed control even off the window.
             SetCapture(Handle());
             mouse_.MouseDown(button, point);
@@ -112,13 +113,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
         case WM_LBUTTONUP:
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
         case WM_RBUTTONUP:
         case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK:
         case WM_MBUTTONUP:
             Pointer(message, lParam);
             return 0;

@@ -19,6 +19,8 @@ namespace gw {
 // let what lies behind the window show through.
 class Form : public Window {
 public:
+    ~Form() override;
+
     static constexpr COLORREF TransparentColor = RGB(255, 0, 255);
     static constexpr BYTE AlphaBlendValue = 120;
 

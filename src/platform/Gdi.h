@@ -1,8 +1,42 @@
 #pragma once
 
+#include <windows.h>
+
 #include "platform/UniqueHandle.h"
 
 namespace gw {
+
+// BeginPaint and EndPaint around the painting of one WM_PAINT.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { EndPaint(window_, &paint_); }
+
+    [[nodiscard]] HDC Dc() const noexcept { return dc_; }
+    // The part of the window that needs painting.
+    [[nodiscard]] const RECT& Dirty() const noexcept { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_ = nullptr;
+};
+
+// Selects an object (font, bitmap) into a device context for the scope's lifetime
+// and puts the one it replaced back at the end.
+class SelectScope {
+public:
+    SelectScope(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    SelectScope(const SelectScope&) = delete;
+    SelectScope& operator=(const SelectScope&) = delete;
+    ~SelectScope() { SelectObject(dc_, old_); }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
 
 // A Tahoma font of the given character height in pixels (without internal leading),
 // the face every window of the launcher uses.

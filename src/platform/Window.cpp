@@ -13,7 +13,6 @@ void Window::Create(const CreateParams& params) {
     if (!registered.contains(params.className)) {
         WNDCLASSEXA windowClass{};
         windowClass.cbSize = sizeof(WNDCLASSEXA);
-        windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = &Window::WindowProc;
         windowClass.hInstance = instance;
         windowClass.hIcon = LoadIconA(instance, "MAINICON");

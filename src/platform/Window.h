@@ -50,6 +50,9 @@ protected:
     // client area is clientWidth x clientHeight.
     void Create(const CreateParams& params);
 
+    // Destroys the window now, before the members of a derived class that it uses go.
+    void Destroy() noexcept { handle_.reset(); }
+
     // Runs each time the window is about to become visible.
     virtual void OnShow() {}
 

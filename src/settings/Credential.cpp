@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "catalogue/TextOps.h"
+#include "text/TextOps.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/UniqueHandle.h"

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "catalogue/TextOps.h"
+#include "text/TextOps.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/Gdi.h"

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "catalogue/Localization.h"
-#include "catalogue/TextOps.h"
 #include "platform/Error.h"
-#include "settings/Settings.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
+#include "text/TextOps.h"
 
 namespace {
 
@@ -41,10 +40,12 @@ std::string UtxtFile(const std::vector<std::wstring>& lines) {
     return Utf16(text);
 }
 
-// The search is on, as at first start, for every test here.
+// The search is on, as at first start, for every test here but the last.
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetSettings().Values.SearchInsideUTXT = true; }
+    static std::string Lookup(const std::string& folder, const std::string& key) {
+        return LookupLocalizedText(folder, key, true);
+    }
     gwtest::TestFolder root_;
 };
 
@@ -54,24 +55,24 @@ TEST_F(LocalizationTest, FirstMatchingLineOfTheFirstListedFileWins) {
                                                  Entry(L"MODDESC_FH_TITLE", L"Second line of B")}));
     root_.WriteFile("loc\\c_mod.utxt", UtxtFile({Entry(L"MODDESC_FH_TITLE", L"From C")}));
     std::string folder = root_.Path() + "\\loc";
-    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_FH_TITLE"), "From B");
-    EXPECT_EQ(LookupLocalizedText(folder, "MENU_QUIT"), "Quit");
-    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_MISSING"), "");
+    EXPECT_EQ(Lookup(folder, "MODDESC_FH_TITLE"), "From B");
+    EXPECT_EQ(Lookup(folder, "MENU_QUIT"), "Quit");
+    EXPECT_EQ(Lookup(folder, "MODDESC_MISSING"), "");
 }
 
 TEST_F(LocalizationTest, KeyMatchesIgnoringCaseButIsRemovedOnlyWhereItsCaseMatches) {
     root_.WriteFile("loc\\text.utxt",
                     UtxtFile({Entry(L"moddesc_fh_title", L"Lower case key"), Entry(L"MODDESC_FH_TITLE", L"Exact")}));
     std::string folder = root_.Path() + "\\loc";
-    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_FH_TITLE"),
+    EXPECT_EQ(Lookup(folder, "MODDESC_FH_TITLE"),
               "moddesc_fh_title" + std::string(15, ' ') + "\x1b\x1bLower case key");
-    EXPECT_EQ(LookupLocalizedText(folder, "moddesc_fh_title"), "Lower case key");
+    EXPECT_EQ(Lookup(folder, "moddesc_fh_title"), "Lower case key");
 }
 
 TEST_F(LocalizationTest, AShorterKeyMatchesTheLongerKeysLineWhenThatComesFirst) {
     root_.WriteFile("loc\\text.utxt",
                     UtxtFile({Entry(L"MODDESC_FH_TITLE_LONG", L"Long"), Entry(L"MODDESC_FH_TITLE", L"Short")}));
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_FH_TITLE"),
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FH_TITLE"),
               "_LONG" + std::string(10, ' ') + "\x1b\x1bLong");
 }
 
@@ -79,17 +80,17 @@ TEST_F(LocalizationTest, TheByteOrderMarkIsTheFirstCharacterOfTheFirstLine) {
     root_.WriteFile("loc\\text.utxt", Utf16(L"\xfeff" + Entry(L"MODDESC_FIRST", L"First") + Entry(L"MODDESC_NEXT", L"Next")));
     std::string mark = WideToAnsi(L"\xfeff");
     ASSERT_FALSE(mark.empty());
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_FIRST"),
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FIRST"),
               mark + std::string(18, ' ') + "\x1b\x1b" "First");
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_NEXT"), "Next");
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_NEXT"), "Next");
 }
 
 TEST_F(LocalizationTest, TextIsConvertedToTheAnsiCodePage) {
     root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_BF2_TITLE", L"Battlefield 2\x2122 \x00c4rger \x4e2d")}));
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_BF2_TITLE"), "Battlefield 2\x99 \xc4rger ?");
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_BF2_TITLE"), "Battlefield 2\x99 \xc4rger ?");
     // Letter case follows the code page too: the key's a-umlaut finds the upper-case one.
     root_.WriteFile("loc2\\text.utxt", UtxtFile({Entry(L"MODDESC_\x00c4", L"Umlaut")}));
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc2", "moddesc_\xe4"), "MODDESC_\xc4" + std::string(22, ' ') + "\x1b\x1bUmlaut");
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc2", "moddesc_\xe4"), "MODDESC_\xc4" + std::string(22, ' ') + "\x1b\x1bUmlaut");
 }
 
 class LocalizationCodePage : public LocalizationTest {};
@@ -101,7 +102,7 @@ TEST_F(LocalizationCodePage, AKeyNeverMatchesFromTheSecondByteOfACharacter) {
     const std::string m = gwtest::CharacterEndingInM();
     root_.WriteFile("loc\\text.utxt",
                     UtxtFile({Entry(gwtest::Wide(m) + L"ODDESC_X", L"Wrong"), Entry(L"MODDESC_X", L"Right")}));
-    const std::string found = LookupLocalizedText(root_.Path() + "\\loc", "MODDESC_X");
+    const std::string found = Lookup(root_.Path() + "\\loc", "MODDESC_X");
     if (gwtest::ExpectedCodePage() == 1252)
         EXPECT_EQ(found, "\x81" + std::string(21, ' ') + "\x1b\x1bWrong");
     else
@@ -121,15 +122,15 @@ TEST_F(LocalizationTest, LinesEndAtCrLfCrOrLfAndTheTextAtNul) {
         {"A_FOUR", "four"},  // the odd last byte is not part of the text
         {"B_ONE", "one"},   {"B_TWO", ""},  // after the NUL
     };
-    for (const Case& c : cases) EXPECT_EQ(LookupLocalizedText(folder, c.key), c.text) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(Lookup(folder, c.key), c.text) << c.key;
 }
 
 TEST_F(LocalizationTest, MissingOrEmptyFoldersGiveAnEmptyText) {
     root_.MakeFolder("empty");
     root_.WriteFile("file.utxt", UtxtFile({Entry(L"MODDESC_X", L"x")}));
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "MODDESC_X"), "");
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\empty", "MODDESC_X"), "");
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\file.utxt", "MODDESC_X"), "");
+    EXPECT_EQ(Lookup(root_.Path() + "\\missing", "MODDESC_X"), "");
+    EXPECT_EQ(Lookup(root_.Path() + "\\empty", "MODDESC_X"), "");
+    EXPECT_EQ(Lookup(root_.Path() + "\\file.utxt", "MODDESC_X"), "");
 }
 
 TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
@@ -137,7 +138,7 @@ TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
     root_.WriteFile("loc\\b.utxt", UtxtFile({Entry(L"MODDESC_X", L"Found")}));
     root_.MakeFolder("loc\\a_sub");
     try {
-        LookupLocalizedText(folder, "MODDESC_X");
+        Lookup(folder, "MODDESC_X");
         ADD_FAILURE() << "no error";
     } catch (const gw::Error& e) {
         std::string message = e.what();
@@ -147,16 +148,14 @@ TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
     // Listed after the matching file, the sub-folder is never opened.
     root_.MakeFolder("loc\\c_sub");
     RemoveDirectoryA((folder + "\\a_sub").c_str());
-    EXPECT_EQ(LookupLocalizedText(folder, "MODDESC_X"), "Found");
+    EXPECT_EQ(Lookup(folder, "MODDESC_X"), "Found");
 }
 
 TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {
     root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_X", L"x")}));
     root_.MakeFolder("loc\\sub");
-    GetSettings().Values.SearchInsideUTXT = false;
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", " MODDESC_X "), " MODDESC_X ");
-    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "moddesc_x"), "moddesc_x");
-    GetSettings().Values.SearchInsideUTXT = true;
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", " MODDESC_X ", false), " MODDESC_X ");
+    EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "moddesc_x", false), "moddesc_x");
 }
 
 TEST(WideToAnsi, ConvertsWithTheSystemsReplacement) {

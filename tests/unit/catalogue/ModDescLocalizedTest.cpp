@@ -5,7 +5,6 @@
 
 #include "catalogue/ModScan.h"
 #include "platform/Error.h"
-#include "settings/Settings.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
 
@@ -26,16 +25,13 @@ std::string Utf16File(const std::vector<std::wstring>& entries) {
 class ReadModDescLocalized : public testing::Test {
 protected:
     void SetUp() override {
-        GetSettings().Values.SearchInsideUTXT = true;
         folder.WriteFile("bf2\\mods\\fh\\Mod.desc",
                          "<title>MODDESC_FH_TITLE</title>\r\n<desc>MODDESC_FH_DESC</desc>\r\n"
                          "<url>http://fh.invalid/</url>\r\n");
     }
-    void TearDown() override { GetSettings().Values.SearchInsideUTXT = true; }
-
     const CMod& Read(const std::string& language) {
         int before = catalogue.Count;
-        ReadModDesc(catalogue, language, "fh", modsDir);
+        ReadModDesc(catalogue, language, "fh", modsDir, searchSwitch);
         EXPECT_EQ(catalogue.Count, before + 1);
         return *catalogue.Mods[catalogue.Count - 1];
     }
@@ -43,6 +39,13 @@ protected:
     gwtest::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     CModManager catalogue;
+    // The SearchInsideUTXT setting, on as at first start; counts how often it is asked.
+    bool searchInsideUtxt = true;
+    int asked = 0;
+    const LocalizedSearchSwitch searchSwitch = [this] {
+        ++asked;
+        return searchInsideUtxt;
+    };
 };
 
 class ModDescCodePage : public ReadModDescLocalized {};
@@ -82,7 +85,7 @@ TEST_F(ReadModDescLocalized, AKeyFoundNowhereStaysAndTheSearchCanBeSwitchedOff) 
     EXPECT_EQ(found.Title, "Forgotten Hope");
     EXPECT_EQ(found.Description, "MODDESC_FH_DESC");
 
-    GetSettings().Values.SearchInsideUTXT = false;
+    searchInsideUtxt = false;
     const CMod& off = Read("english");
     EXPECT_EQ(off.Title, "MODDESC_FH_TITLE");
     EXPECT_EQ(off.Description, "MODDESC_FH_DESC");
@@ -93,11 +96,15 @@ TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndALookupErrorAppendsNothing) {
     folder.MakeFolder("bf2\\mods\\fh\\localization\\english\\a_sub");
     folder.WriteFile("bf2\\mods\\plain\\Mod.desc", "<title>Plain title</title>\r\n<desc>No key</desc>\r\n");
     folder.MakeFolder("bf2\\mods\\plain\\localization\\english\\a_sub");
-    ReadModDesc(catalogue, "english", "plain", modsDir);
+    ReadModDesc(catalogue, "english", "plain", modsDir, searchSwitch);
     ASSERT_EQ(catalogue.Count, 1);
     EXPECT_EQ(catalogue.Mods[0]->Title, "Plain title");
+    // Without a key the switch is not even asked: the launcher's settings are read
+    // no earlier than the first mod that needs a localized text.
+    EXPECT_EQ(asked, 0);
 
-    EXPECT_THROW(ReadModDesc(catalogue, "english", "fh", modsDir), gw::Error);
+    EXPECT_THROW(ReadModDesc(catalogue, "english", "fh", modsDir, searchSwitch), gw::Error);
+    EXPECT_GT(asked, 0);
     EXPECT_EQ(catalogue.Count, 1);
 }
 

@@ -151,13 +151,14 @@ protected:
     gwtest::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     CModManager catalogue;
+    const LocalizedSearchSwitch searchOn = [] { return true; };
 };
 
 TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
     folder.WriteFile("bf2\\mods\\MyMod\\Mod.desc",
                      "<title>Old</title>\r\n<title>New</title>\r\n<version>BF2 0.9</version>\r\n"
                      "<url>http://my.invalid/</url>\r\n<desc>One</desc>\r\n<desc>Two</desc>\r\n");
-    ReadModDesc(catalogue, "english", "MyMod", modsDir);
+    ReadModDesc(catalogue, "english", "MyMod", modsDir, searchOn);
     ASSERT_EQ(catalogue.Count, 1);
     const CMod& mod = *catalogue.Mods[0];
     EXPECT_EQ(mod.Title, "New");
@@ -169,7 +170,7 @@ TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
 
 TEST_F(ReadModDescTest, KeepsLocalizationKeysAsTheValues) {
     folder.WriteFile("bf2\\mods\\keyed\\Mod.desc", "<title>MODDESC_TITLE</title>\n<desc>moddesc_text</desc>\n");
-    ReadModDesc(catalogue, "english", "keyed", modsDir);
+    ReadModDesc(catalogue, "english", "keyed", modsDir, searchOn);
     ASSERT_EQ(catalogue.Count, 1);
     EXPECT_EQ(catalogue.Mods[0]->Title, "MODDESC_TITLE");
     EXPECT_EQ(catalogue.Mods[0]->Description, "moddesc_text");
@@ -177,7 +178,7 @@ TEST_F(ReadModDescTest, KeepsLocalizationKeysAsTheValues) {
 
 TEST_F(ReadModDescTest, FileWithoutTagsGivesARecordWithOnlyItsFolder) {
     folder.WriteFile("bf2\\mods\\bare\\mod.desc", "");
-    ReadModDesc(catalogue, "english", "bare", modsDir);
+    ReadModDesc(catalogue, "english", "bare", modsDir, searchOn);
     ASSERT_EQ(catalogue.Count, 1);
     const CMod& mod = *catalogue.Mods[0];
     EXPECT_EQ(mod.Folder, "bare");
@@ -187,9 +188,9 @@ TEST_F(ReadModDescTest, FileWithoutTagsGivesARecordWithOnlyItsFolder) {
 TEST_F(ReadModDescTest, NoDescriptionFileAppendsNothing) {
     folder.MakeFolder("bf2\\mods\\nodesc");
     folder.MakeFolder("bf2\\mods\\descfolder\\Mod.desc");
-    ReadModDesc(catalogue, "english", "nodesc", modsDir);
-    ReadModDesc(catalogue, "english", "descfolder", modsDir);
-    ReadModDesc(catalogue, "english", "nosuchfolder", modsDir);
+    ReadModDesc(catalogue, "english", "nodesc", modsDir, searchOn);
+    ReadModDesc(catalogue, "english", "descfolder", modsDir, searchOn);
+    ReadModDesc(catalogue, "english", "nosuchfolder", modsDir, searchOn);
     EXPECT_EQ(catalogue.Count, 0);
 }
 

@@ -33,6 +33,7 @@ protected:
     gwtest::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     CModManager catalogue;
+    const LocalizedSearchSwitch searchOn = [] { return true; };
 
     // A complete mod: init.con and a Mod.desc whose title is the folder's name.
     void AddMod(const std::string& name, const std::string& initCon = "init.con",
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(ModScanTest, AppendsModsInTheOrderOfTheirSortedFolderNames) {
     for (const char* name : {"gamma", "alpha", "Beta"}) AddMod(name);
-    ScanMods(catalogue, modsDir, "english");
+    ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), (Names{"alpha", "Beta", "gamma"}));
     ASSERT_EQ(catalogue.Count, 3);
     EXPECT_EQ(catalogue.Mods[1]->Title, "Beta title");
@@ -67,7 +68,7 @@ TEST_F(ModScanTest, ListsOnlyVisibleFoldersHoldingAnInitConFileAndAModDesc) {
     folder.WriteFile("bf2\\mods\\noinit\\Mod.desc", "<title>x</title>");
     folder.WriteFile("bf2\\mods\\nodesc\\init.con", "");
     folder.WriteFile("bf2\\mods\\afile", "<title>x</title>");
-    ScanMods(catalogue, modsDir, "english");
+    ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), Names{"plain"});
 }
 
@@ -75,7 +76,7 @@ TEST_F(ModScanTest, FindsTheFilesWhateverTheCaseOfTheirNames) {
     AddMod("lower", "init.con", "mod.desc");
     AddMod("mixed", "Init.con", "Mod.desc");
     AddMod("upper", "INIT.CON", "MOD.DESC");
-    ScanMods(catalogue, modsDir, "english");
+    ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), (Names{"lower", "mixed", "upper"}));
 }
 
@@ -84,12 +85,12 @@ TEST_F(ModScanTest, ListsModsNamedLikePartsOfTheInstallPath) {
     // path, are still mods.
     const Names names = {"b", "bf2", "gw-test", "m", "mods", "s"};
     for (const std::string& name : names) AddMod(name);
-    ScanMods(catalogue, modsDir, "english");
+    ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), names);
 }
 
 TEST_F(ModScanTest, EmptyModsFolderGivesNoMods) {
-    ScanMods(catalogue, modsDir, "english");
+    ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(catalogue.Count, 0);
 }
 
@@ -97,7 +98,7 @@ TEST_F(ModScanTest, MissingModsFolderRaisesAnErrorNamingIt) {
     const std::string fileInstead = folder.WriteFile("file\\mods", "");
     for (const std::string& missing : {folder.Path() + "\\nogame\\mods", fileInstead, std::string("\\mods")}) {
         try {
-            ScanMods(catalogue, missing, "english");
+            ScanMods(catalogue, missing, "english", searchOn);
             ADD_FAILURE() << missing << " was scanned";
         } catch (const gw::Error& error) {
             EXPECT_EQ(std::string(error.what()), "The Battlefield 2 mods folder \"" + missing + "\" was not found");
@@ -114,7 +115,7 @@ TEST_F(ModScanTest, A257thModIsIgnoredAndTheScanGoesOn) {
         names.push_back(name);
         AddMod(name);
     }
-    ScanMods(catalogue, modsDir, "english");
+    ScanMods(catalogue, modsDir, "english", searchOn);
     names.pop_back();
     EXPECT_EQ(Folders(), names);
 }
@@ -128,7 +129,7 @@ TEST_F(ModScanTest, UnreadableModDescEndsTheScanKeepingTheModsBeforeIt) {
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     std::string message;
     try {
-        ScanMods(catalogue, modsDir, "english");
+        ScanMods(catalogue, modsDir, "english", searchOn);
     } catch (const gw::Error& error) {
         message = error.what();
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gdi.h"
 #include "platform/Memo.h"
 #include "platform/UniqueHandle.h"
 
@@ -73,14 +74,15 @@ TEST_F(MemoTest, LongTextWrapsAtWordsToTheControlsWidth) {
     // The blanks at the breaks stay at the ends of the lines.
     EXPECT_EQ(joined, text);
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font_.get());
-    for (const std::string& line : lines) {
-        SIZE size{};
-        std::string word = line.back() == ' ' ? line.substr(0, line.size() - 1) : line;
-        GetTextExtentPoint32A(dc, word.c_str(), static_cast<int>(word.size()), &size);
-        EXPECT_LE(size.cx, 289) << line;
+    {
+        gw::SelectScope selected(dc, font_.get());
+        for (const std::string& line : lines) {
+            SIZE size{};
+            std::string word = line.back() == ' ' ? line.substr(0, line.size() - 1) : line;
+            GetTextExtentPoint32A(dc, word.c_str(), static_cast<int>(word.size()), &size);
+            EXPECT_LE(size.cx, 289) << line;
+        }
     }
-    SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/TextOps.h"
+#include "text/TextOps.h"
 #include "platform/Error.h"
 #include "settings/BlowFish.h"
 #include "settings/Credential.h"

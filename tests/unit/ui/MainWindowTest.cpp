@@ -1,65 +1,70 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/TfrmMain.h"
+#include "ui/main/MainWindow.h"
 
 namespace {
 
-// A hidden main window with a catalogue filled by the test, as the scan would.
+using Texts = std::vector<std::string>;
+
+// The control of a window by its name in the layout.
+gw::Control& Named(const ui::MainWindow& window, const std::string& name) {
+    for (gw::Control* control : window.Controls()) {
+        if (control->Name == name) return *control;
+    }
+    throw std::runtime_error("no control " + name);
+}
+
+Texts TitlesOf(const ui::MainWindow& window) {
+    Texts titles;
+    for (int k = 0; k < 6; ++k) titles.push_back(window.Row(k).Title->Caption());
+    return titles;
+}
+
+// A hidden main window over a catalogue that the test fills, as the scan would.
 class MainWindowTest : public ::testing::Test {
 protected:
     void Fill(int count, const std::string& description = "") {
         for (int i = 0; i < count; ++i) {
             std::string n = std::to_string(i);
-            form.ModManager->AddMod(new CMod("Mod " + n, "mod" + n, description.empty() ? "About mod " + n : description,
-                                             "http://mod" + n + ".invalid", "1." + n));
+            mods.AddMod(new CMod("Mod " + n, "mod" + n, description.empty() ? "About mod " + n : description,
+                                 "http://mod" + n + ".invalid", "1." + n));
         }
         form.Update();
     }
 
-    std::vector<std::string> Titles() const {
-        std::vector<std::string> titles;
-        for (gw::Label* label : {form.eMod1, form.eMod2, form.eMod3, form.eMod4, form.eMod5, form.eMod6}) {
-            titles.push_back(label->Caption());
-        }
-        return titles;
-    }
-    std::vector<std::string> Versions() const {
-        std::vector<std::string> versions;
-        for (gw::Label* label : {form.eModV1, form.eModV2, form.eModV3, form.eModV4, form.eModV5, form.eModV6}) {
-            versions.push_back(label->Caption());
-        }
-        return versions;
-    }
-    std::vector<std::string> Panel() const {
-        return {form.eDesc1->Caption(), form.eDesc2->Caption(), form.eDesc3->Caption(), form.eDesc4->Caption(),
-                form.eDesc5->Caption()};
+    Texts Titles() const { return TitlesOf(form); }
+    Texts Panel() const {
+        Texts lines;
+        for (int i = 0; i < 5; ++i) lines.push_back(form.DescLine(i)->Caption());
+        return lines;
     }
     // 1-based row whose selection picture shows; 0 for none; -1 for several.
     int SelectionShown() const {
-        gw::Picture* pictures[] = {form.imgModList1_SEL, form.imgModList2_SEL, form.imgModList3_SEL,
-                                   form.imgModList4_SEL, form.imgModList5_SEL, form.imgModList6_SEL};
         int shown = 0;
         for (int k = 0; k < 6; ++k) {
-            if (pictures[k]->Visible()) shown = shown == 0 ? k + 1 : -1;
+            if (form.Row(k).Selection->Visible()) shown = shown == 0 ? k + 1 : -1;
         }
         return shown;
     }
-    std::vector<gw::Picture*> RowPictures() const {
-        return {form.imgModList1, form.imgModList2, form.imgModList3,
-                form.imgModList4, form.imgModList5, form.imgModList6};
+    // What the pointer does to a named control: its events, as the window's mouse
+    // routing fires them.
+    void Click(const std::string& name) { Fire(Named(form, name).OnClick); }
+    void Enter(const std::string& name) { Fire(Named(form, name).OnMouseEnter); }
+    void Leave(const std::string& name) { Fire(Named(form, name).OnMouseLeave); }
+    static void Fire(const std::function<void()>& event) {
+        if (event) event();
     }
-    std::vector<gw::Picture*> RowTwins() const {
-        return {form.imgModList1_MO, form.imgModList2_MO, form.imgModList3_MO,
-                form.imgModList4_MO, form.imgModList5_MO, form.imgModList6_MO};
-    }
+    bool Shown(const std::string& name) const { return Named(form, name).Visible(); }
 
-    TfrmMain form;
+    CModManager mods;
+    ui::MainWindow form{mods};
 };
-
-using Texts = std::vector<std::string>;
 
 Texts Rows(int first, int count) {
     Texts rows;
@@ -69,21 +74,103 @@ Texts Rows(int first, int count) {
 
 TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     // Bottom to top: each later control covers the earlier ones.
-    const Texts stacking = {"imgBackground", "imgHeader", "imgClose", "imgClose_MO", "imgSettings", "imgSettings_MO", "imgStart", "imgStart_MO", "imgModHP", "imgModHP_MO", "imgDescScrollDown", "imgDescScrollDown_MO", "imgDescScrollUp", "imgDescScrollUp_MO", "imgModList1", "imgModListUp", "imgModListUp_MO", "imgModListDown", "imgModListDown_MO", "imgModList2", "imgModList4", "imgModList3", "imgModList6", "imgModList5", "imgModList1_MO", "imgModList3_MO", "imgModList5_MO", "imgModList2_MO", "imgModList4_MO", "imgModList6_MO", "imgModList1_SEL", "imgModList2_SEL", "imgModList3_SEL", "imgModList4_SEL", "imgModList5_SEL", "imgModList6_SEL", "eMod1", "eMod2", "eMod3", "eMod4", "eMod5", "eMod6", "eModV1", "eModV2", "eModV3", "eModV4", "eModV5", "eModV6", "imgDesc", "eDesc1", "eDesc2", "eDesc3", "eDesc4", "eDesc5"};
+    const Texts stacking = {"imgBackground",
+                            "imgHeader",
+                            "imgClose",
+                            "imgClose_MO",
+                            "imgSettings",
+                            "imgSettings_MO",
+                            "imgStart",
+                            "imgStart_MO",
+                            "imgModHP",
+                            "imgModHP_MO",
+                            "imgDescScrollDown",
+                            "imgDescScrollDown_MO",
+                            "imgDescScrollUp",
+                            "imgDescScrollUp_MO",
+                            "imgModList1",
+                            "imgModListUp",
+                            "imgModListUp_MO",
+                            "imgModListDown",
+                            "imgModListDown_MO",
+                            "imgModList2",
+                            "imgModList4",
+                            "imgModList3",
+                            "imgModList6",
+                            "imgModList5",
+                            "imgModList1_MO",
+                            "imgModList3_MO",
+                            "imgModList5_MO",
+                            "imgModList2_MO",
+                            "imgModList4_MO",
+                            "imgModList6_MO",
+                            "imgModList1_SEL",
+                            "imgModList2_SEL",
+                            "imgModList3_SEL",
+                            "imgModList4_SEL",
+                            "imgModList5_SEL",
+                            "imgModList6_SEL",
+                            "eMod1",
+                            "eMod2",
+                            "eMod3",
+                            "eMod4",
+                            "eMod5",
+                            "eMod6",
+                            "eModV1",
+                            "eModV2",
+                            "eModV3",
+                            "eModV4",
+                            "eModV5",
+                            "eModV6",
+                            "imgDesc",
+                            "eDesc1",
+                            "eDesc2",
+                            "eDesc3",
+                            "eDesc4",
+                            "eDesc5"};
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
-    EXPECT_EQ(form.ModManager->Selected, -1);
+    EXPECT_EQ(mods.Selected, -1);
     EXPECT_EQ(Titles(), Texts(6, ""));
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(SelectionShown(), 0);
-    EXPECT_EQ(form.eTempMemo->Text(), "") << "nothing of the buffer may reach the panel";
+    EXPECT_EQ(form.TempMemo().Text(), "") << "nothing of the buffer may reach the panel";
     EXPECT_FALSE(form.AlphaBlend());
     EXPECT_FALSE(form.Visible());
     for (gw::Control* control : form.Controls()) {
         bool twin = control->Name.ends_with("_MO") || control->Name.ends_with("_SEL");
         EXPECT_EQ(control->Visible(), !twin) << control->Name;
     }
+}
+
+TEST_F(MainWindowTest, TheActionButtonsHandTheirClicksToTheOwner) {
+    Fill(3);
+    std::vector<std::string> fired;
+    form.OnStart = [&] { fired.push_back("start"); };
+    form.OnSettings = [&] { fired.push_back("settings"); };
+    form.OnHomepage = [&] { fired.push_back("homepage"); };
+    form.OnClose = [&] { fired.push_back("close"); };
+    const std::pair<const char*, const char*> cases[] = {{"imgStart_MO", "start"},
+                                                         {"imgSettings_MO", "settings"},
+                                                         {"imgModHP_MO", "homepage"},
+                                                         {"imgClose_MO", "close"}};
+    for (const auto& [twin, event] : cases) {
+        fired.clear();
+        Click(twin);
+        EXPECT_EQ(fired, std::vector<std::string>{event}) << twin;
+    }
+    // The system's close command (Alt+F4, the task bar) closes as the button does.
+    fired.clear();
+    SendMessageA(form.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(fired, std::vector<std::string>{"close"});
+    EXPECT_NE(form.Handle(), nullptr) << "the owner decides when the window goes";
+    // The normal pictures and the window's own buttons do nothing else.
+    fired.clear();
+    for (const char* normal : {"imgStart", "imgSettings", "imgModHP", "imgClose"}) Click(normal);
+    Click("imgModListDown_MO");
+    Click("imgDescScrollDown_MO");
+    EXPECT_TRUE(fired.empty());
 }
 
 TEST_F(MainWindowTest, UpdateFillsTheRowsFromTheFirstVisibleMod) {
@@ -93,18 +180,17 @@ TEST_F(MainWindowTest, UpdateFillsTheRowsFromTheFirstVisibleMod) {
     };
     static constexpr Case cases[] = {{0, 0}, {6, 0}, {7, 0}, {7, 1}, {20, 0}, {20, 14}};
     for (const Case& c : cases) {
-        TfrmMain window;
+        CModManager catalogue;
+        ui::MainWindow window(catalogue);
         for (int i = 0; i < c.count; ++i) {
-            window.ModManager->AddMod(new CMod("Mod " + std::to_string(i), "f", "d", "u", "v" + std::to_string(i)));
+            catalogue.AddMod(new CMod("Mod " + std::to_string(i), "f", "d", "u", "v" + std::to_string(i)));
         }
-        window.ModManager->FirstVisible = c.firstVisible;
+        catalogue.FirstVisible = c.firstVisible;
         window.Update();
         Texts expected = Rows(c.firstVisible, c.count);
-        Texts titles{window.eMod1->Caption(), window.eMod2->Caption(), window.eMod3->Caption(),
-                     window.eMod4->Caption(), window.eMod5->Caption(), window.eMod6->Caption()};
-        EXPECT_EQ(titles, expected) << c.count << " mods from " << c.firstVisible;
+        EXPECT_EQ(TitlesOf(window), expected) << c.count << " mods from " << c.firstVisible;
         std::string lastVersion = c.firstVisible + 5 < c.count ? "v" + std::to_string(c.firstVisible + 5) : "";
-        EXPECT_EQ(window.eModV6->Caption(), lastVersion) << c.count << " mods from " << c.firstVisible;
+        EXPECT_EQ(window.Row(5).Version->Caption(), lastVersion) << c.count << " mods from " << c.firstVisible;
     }
 }
 
@@ -123,168 +209,147 @@ TEST_F(MainWindowTest, EachStepMovesTheListByOneModWithinItsEnds) {
         {20, "ddddddddddddddddu", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 14, 13}},
     };
     for (const Case& c : cases) {
-        TfrmMain window;
-        for (int i = 0; i < c.count; ++i) window.ModManager->AddMod(new CMod("Mod " + std::to_string(i), "", "", "", ""));
+        CModManager catalogue;
+        ui::MainWindow window(catalogue);
+        for (int i = 0; i < c.count; ++i) catalogue.AddMod(new CMod("Mod " + std::to_string(i), "", "", "", ""));
         window.Update();
         std::vector<int> seen;
         for (const char* step = c.steps; *step != '\0'; ++step) {
-            if (*step == 'd') window.imgModListDown_MOClick();
-            else window.imgModListUp_MOClick();
-            seen.push_back(window.ModManager->FirstVisible);
+            Named(window, *step == 'd' ? "imgModListDown_MO" : "imgModListUp_MO").OnClick();
+            seen.push_back(catalogue.FirstVisible);
         }
         EXPECT_EQ(seen, c.firstVisible) << c.count << " mods, " << c.steps;
-        Texts titles{window.eMod1->Caption(), window.eMod2->Caption(), window.eMod3->Caption(),
-                     window.eMod4->Caption(), window.eMod5->Caption(), window.eMod6->Caption()};
-        EXPECT_EQ(titles, Rows(window.ModManager->FirstVisible, c.count)) << c.count << " mods, " << c.steps;
+        EXPECT_EQ(TitlesOf(window), Rows(catalogue.FirstVisible, c.count)) << c.count << " mods, " << c.steps;
     }
 }
 
 TEST_F(MainWindowTest, StepsRefillTheRowsEvenWhenTheListCannotMove) {
     Fill(6);
-    form.eMod3->SetCaption("stale");
-    form.imgModListDown_MOClick();
+    form.Row(2).Title->SetCaption("stale");
+    Click("imgModListDown_MO");
     EXPECT_EQ(Titles(), Rows(0, 6));
-    form.eMod3->SetCaption("stale");
-    form.imgModListUp_MOClick();
+    form.Row(2).Title->SetCaption("stale");
+    Click("imgModListUp_MO");
     EXPECT_EQ(Titles(), Rows(0, 6));
 }
 
 TEST_F(MainWindowTest, ClickingARowSelectsItsModAndShowsItsDescription) {
     Fill(20);
-    form.imgModListDown_MOClick();
-    form.imgModListDown_MOClick();
-    form.imgModList3_MOClick();
-    EXPECT_EQ(form.ModManager->Selected, 4);
+    Click("imgModListDown_MO");
+    Click("imgModListDown_MO");
+    Click("imgModList3_MO");
+    EXPECT_EQ(mods.Selected, 4);
     EXPECT_EQ(SelectionShown(), 3);
     EXPECT_EQ(Panel(), (Texts{"About mod 4", "", "", "", ""}));
 
     // Both labels of a row select it as well.
-    using Handler = void (TfrmMain::*)();
     struct Case {
-        Handler click;
+        const char* clicked;
         int row;
     };
     const Case cases[] = {
-        {&TfrmMain::eMod1Click, 1},  {&TfrmMain::eModV2Click, 2}, {&TfrmMain::eMod5Click, 5},
-        {&TfrmMain::eModV6Click, 6}, {&TfrmMain::eMod4Click, 4},  {&TfrmMain::imgModList6_MOClick, 6},
+        {"eMod1", 1}, {"eModV2", 2}, {"eMod5", 5}, {"eModV6", 6}, {"eMod4", 4}, {"imgModList6_MO", 6},
     };
     for (const Case& c : cases) {
-        (form.*c.click)();
-        EXPECT_EQ(form.ModManager->Selected, 2 + c.row - 1) << c.row;
+        Click(c.clicked);
+        EXPECT_EQ(mods.Selected, 2 + c.row - 1) << c.row;
         EXPECT_EQ(SelectionShown(), c.row);
-        EXPECT_EQ(form.eDesc1->Caption(), "About mod " + std::to_string(2 + c.row - 1));
+        EXPECT_EQ(form.DescLine(0)->Caption(), "About mod " + std::to_string(2 + c.row - 1));
     }
 }
 
 TEST_F(MainWindowTest, ClicksOnEmptyRowsChangeNothing) {
     Fill(3, "Line one\r\nLine two\r\nLine three");
-    form.imgModList2_MOClick();
-    form.imgDescScrollDown_MOClick();
+    Click("imgModList2_MO");
+    Click("imgDescScrollDown_MO");
     Texts panel = Panel();
     ASSERT_EQ(panel[0], "Line two");
-    using Handler = void (TfrmMain::*)();
-    for (Handler click : {&TfrmMain::imgModList4_MOClick, &TfrmMain::eMod5Click, &TfrmMain::eModV6Click}) {
-        (form.*click)();
-        EXPECT_EQ(form.ModManager->Selected, 1);
-        EXPECT_EQ(form.ModManager->DescLine, 1);
+    for (const char* clicked : {"imgModList4_MO", "eMod5", "eModV6"}) {
+        Click(clicked);
+        EXPECT_EQ(mods.Selected, 1);
+        EXPECT_EQ(mods.DescLine, 1);
         EXPECT_EQ(SelectionShown(), 2);
         EXPECT_EQ(Panel(), panel);
     }
 
-    TfrmMain empty;
+    CModManager none;
+    ui::MainWindow empty(none);
     empty.Update();
-    for (Handler click : {&TfrmMain::imgModList1_MOClick, &TfrmMain::eMod1Click, &TfrmMain::eModV6Click}) {
-        (empty.*click)();
-        EXPECT_EQ(empty.ModManager->Selected, -1);
-        EXPECT_FALSE(empty.imgModList1_SEL->Visible());
-        EXPECT_EQ(empty.eDesc1->Caption(), "");
+    for (const char* clicked : {"imgModList1_MO", "eMod1", "eModV6"}) {
+        Named(empty, clicked).OnClick();
+        EXPECT_EQ(none.Selected, -1);
+        EXPECT_FALSE(Named(empty, "imgModList1_SEL").Visible());
+        EXPECT_EQ(empty.DescLine(0)->Caption(), "");
     }
 }
 
 TEST_F(MainWindowTest, AStepThatMovesTheListClearsTheSelectionAndOneAtAnEndKeepsIt) {
     Fill(7);
-    form.imgModList2_MOClick();
-    form.imgDescScrollDown_MOClick();
-    form.imgModListUp_MOClick();  // already at the top
-    EXPECT_EQ(form.ModManager->Selected, 1);
-    EXPECT_EQ(form.ModManager->DescLine, 1);
+    Click("imgModList2_MO");
+    Click("imgDescScrollDown_MO");
+    Click("imgModListUp_MO");  // already at the top
+    EXPECT_EQ(mods.Selected, 1);
+    EXPECT_EQ(mods.DescLine, 1);
     EXPECT_EQ(SelectionShown(), 2);
 
-    form.imgModList2_MOClick();
-    form.imgModListDown_MOClick();
-    EXPECT_EQ(form.ModManager->FirstVisible, 1);
-    EXPECT_EQ(form.ModManager->Selected, -1);
-    EXPECT_EQ(form.ModManager->DescLine, 0);
+    Click("imgModList2_MO");
+    Click("imgModListDown_MO");
+    EXPECT_EQ(mods.FirstVisible, 1);
+    EXPECT_EQ(mods.Selected, -1);
+    EXPECT_EQ(mods.DescLine, 0);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
 
-    form.imgModList6_MOClick();
-    form.imgModListDown_MOClick();  // already at the bottom
-    EXPECT_EQ(form.ModManager->Selected, 6);
+    Click("imgModList6_MO");
+    Click("imgModListDown_MO");  // already at the bottom
+    EXPECT_EQ(mods.Selected, 6);
     EXPECT_EQ(SelectionShown(), 6);
-    EXPECT_EQ(form.eDesc1->Caption(), "About mod 6");
+    EXPECT_EQ(form.DescLine(0)->Caption(), "About mod 6");
 
-    form.imgModListUp_MOClick();
-    EXPECT_EQ(form.ModManager->Selected, -1);
+    Click("imgModListUp_MO");
+    EXPECT_EQ(mods.Selected, -1);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
 }
 
 TEST_F(MainWindowTest, HoveringARowLightsItAloneAndTheResetRestoresEveryButton) {
     Fill(2);
-    using Handler = void (TfrmMain::*)();
-    // Pictures and labels (title and version share one handler) of rows with and without mods.
-    const std::pair<Handler, int> enters[] = {
-        {&TfrmMain::imgModList1MouseEnter, 1}, {&TfrmMain::eMod4MouseEnter, 4}, {&TfrmMain::imgModList6MouseEnter, 6},
-        {&TfrmMain::eMod2MouseEnter, 2},       {&TfrmMain::eMod6MouseEnter, 6}, {&TfrmMain::imgModList3MouseEnter, 3},
+    // Pictures and labels (title and version light the row alike) of rows with and without mods.
+    const std::pair<const char*, int> enters[] = {
+        {"imgModList1", 1}, {"eMod4", 4}, {"imgModList6", 6}, {"eMod2", 2}, {"eModV6", 6}, {"imgModList3", 3},
     };
-    for (const auto& [enter, row] : enters) {
-        (form.*enter)();
+    for (const auto& [entered, row] : enters) {
+        Enter(entered);
         for (int k = 0; k < 6; ++k) {
-            EXPECT_EQ(RowTwins()[k]->Visible(), k + 1 == row) << "row " << k + 1 << " after entering " << row;
-            EXPECT_EQ(RowPictures()[k]->Visible(), k + 1 != row) << "row " << k + 1 << " after entering " << row;
+            EXPECT_EQ(form.Row(k).Hover->Visible(), k + 1 == row) << "row " << k + 1 << " after entering " << entered;
+            EXPECT_EQ(form.Row(k).Normal->Visible(), k + 1 != row) << "row " << k + 1 << " after entering " << entered;
         }
     }
-    form.imgModList3_MOMouseLeave();
-    EXPECT_TRUE(form.imgModList3->Visible());
-    EXPECT_FALSE(form.imgModList3_MO->Visible());
+    Leave("imgModList3_MO");
+    EXPECT_TRUE(Shown("imgModList3"));
+    EXPECT_FALSE(Shown("imgModList3_MO"));
 
     // Every skin button swaps on enter and back on its twin's leave.
-    struct Button {
-        gw::Picture* normal;
-        gw::Picture* twin;
-        Handler enter;
-        Handler leave;
-    };
-    const Button buttons[] = {
-        {form.imgClose, form.imgClose_MO, &TfrmMain::imgCloseMouseEnter, &TfrmMain::imgClose_MOMouseLeave},
-        {form.imgSettings, form.imgSettings_MO, &TfrmMain::imgSettingsMouseEnter, &TfrmMain::imgSettings_MOMouseLeave},
-        {form.imgStart, form.imgStart_MO, &TfrmMain::imgStartMouseEnter, &TfrmMain::imgStart_MOMouseLeave},
-        {form.imgModHP, form.imgModHP_MO, &TfrmMain::imgModHPMouseEnter, &TfrmMain::imgModHP_MOMouseLeave},
-        {form.imgDescScrollDown, form.imgDescScrollDown_MO, &TfrmMain::imgDescScrollDownMouseEnter,
-         &TfrmMain::imgDescScrollDown_MOMouseLeave},
-        {form.imgDescScrollUp, form.imgDescScrollUp_MO, &TfrmMain::imgDescScrollUpMouseEnter,
-         &TfrmMain::imgDescScrollUp_MOMouseLeave},
-        {form.imgModListUp, form.imgModListUp_MO, &TfrmMain::imgModListUpMouseEnter,
-         &TfrmMain::imgModListUp_MOMouseLeave},
-        {form.imgModListDown, form.imgModListDown_MO, &TfrmMain::imgModListDownMouseEnter,
-         &TfrmMain::imgModListDown_MOMouseLeave},
-    };
-    for (const Button& b : buttons) {
-        (form.*b.enter)();
-        EXPECT_FALSE(b.normal->Visible()) << b.normal->Name;
-        EXPECT_TRUE(b.twin->Visible()) << b.normal->Name;
-        (form.*b.leave)();
-        EXPECT_TRUE(b.normal->Visible()) << b.normal->Name;
-        EXPECT_FALSE(b.twin->Visible()) << b.normal->Name;
+    const char* const buttons[] = {"imgClose",          "imgSettings",     "imgStart",     "imgModHP",
+                                   "imgDescScrollDown", "imgDescScrollUp", "imgModListUp", "imgModListDown"};
+    for (const std::string normal : buttons) {
+        const std::string twin = normal + "_MO";
+        Enter(normal);
+        EXPECT_FALSE(Shown(normal)) << normal;
+        EXPECT_TRUE(Shown(twin)) << normal;
+        Leave(twin);
+        EXPECT_TRUE(Shown(normal)) << normal;
+        EXPECT_FALSE(Shown(twin)) << normal;
     }
 
     // The reset from the background, the header or the window's own leave.
-    form.imgModList1_MOClick();
-    for (Handler reset : {&TfrmMain::imgBackgroundMouseEnter, &TfrmMain::imgHeaderMouseEnter, &TfrmMain::FormMouseLeave}) {
-        for (const Button& b : buttons) (form.*b.enter)();
-        form.imgModList5MouseEnter();
-        (form.*reset)();
+    Click("imgModList1_MO");
+    const std::function<void()> resets[] = {[this] { Enter("imgBackground"); }, [this] { Enter("imgHeader"); },
+                                            [this] { form.OnMouseLeave(); }};
+    for (const std::function<void()>& reset : resets) {
+        for (const char* normal : buttons) Enter(normal);
+        Enter("imgModList5");
+        reset();
         for (gw::Control* control : form.Controls()) {
             bool twin = control->Name.ends_with("_MO");
             bool selection = control->Name == "imgModList1_SEL";
@@ -295,29 +360,29 @@ TEST_F(MainWindowTest, HoveringARowLightsItAloneAndTheResetRestoresEveryButton) 
 
 TEST_F(MainWindowTest, ThePanelShowsFiveWrappedLinesFromDescLine) {
     Fill(3, "First\r\nSecond\r\n\r\nFourth\r\nFifth\r\nSixth\r\nSeventh");
-    form.imgModList1_MOClick();
+    Click("imgModList1_MO");
     EXPECT_EQ(Panel(), (Texts{"First", "Second", "", "Fourth", "Fifth"}));
-    form.imgDescScrollDown_MOClick();
-    form.imgDescScrollDown_MOClick();
-    EXPECT_EQ(form.ModManager->DescLine, 2);
+    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollDown_MO");
+    EXPECT_EQ(mods.DescLine, 2);
     EXPECT_EQ(Panel(), (Texts{"", "Fourth", "Fifth", "Sixth", "Seventh"}));
     // Down has no limit: each click past the end costs one click up.
-    for (int i = 0; i < 6; ++i) form.imgDescScrollDown_MOClick();
-    EXPECT_EQ(form.ModManager->DescLine, 8);
+    for (int i = 0; i < 6; ++i) Click("imgDescScrollDown_MO");
+    EXPECT_EQ(mods.DescLine, 8);
     EXPECT_EQ(Panel(), Texts(5, ""));
-    form.imgDescScrollUp_MOClick();
+    Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), Texts(5, ""));
-    form.imgDescScrollUp_MOClick();
+    Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), (Texts{"Seventh", "", "", "", ""}));
-    for (int i = 0; i < 10; ++i) form.imgDescScrollUp_MOClick();
-    EXPECT_EQ(form.ModManager->DescLine, 0);
+    for (int i = 0; i < 10; ++i) Click("imgDescScrollUp_MO");
+    EXPECT_EQ(mods.DescLine, 0);
     EXPECT_EQ(Panel(), (Texts{"First", "Second", "", "Fourth", "Fifth"}));
 
     // Selecting again, the same row included, starts from the first line.
-    form.imgDescScrollDown_MOClick();
-    form.eModV1Click();
-    EXPECT_EQ(form.ModManager->DescLine, 0);
-    EXPECT_EQ(form.eDesc1->Caption(), "First");
+    Click("imgDescScrollDown_MO");
+    Click("eModV1");
+    EXPECT_EQ(mods.DescLine, 0);
+    EXPECT_EQ(form.DescLine(0)->Caption(), "First");
 }
 
 TEST_F(MainWindowTest, LongDescriptionsWrapAtWordsAcrossThePanel) {
@@ -325,46 +390,46 @@ TEST_F(MainWindowTest, LongDescriptionsWrapAtWordsAcrossThePanel) {
     for (int i = 0; i < 60; ++i) text += "word" + std::to_string(i) + " ";
     text += "end";
     Fill(1, text);
-    form.imgModList1_MOClick();
+    Click("imgModList1_MO");
     std::string shown;
-    int lines = form.eTempMemo->LineCount();
+    int lines = form.TempMemo().LineCount();
     ASSERT_GT(lines, 5);
     for (int i = 0; i < lines; ++i) {
-        EXPECT_EQ(form.eDesc1->Caption(), form.eTempMemo->Line(i));
-        shown += form.eDesc1->Caption();
-        form.imgDescScrollDown_MOClick();
+        EXPECT_EQ(form.DescLine(0)->Caption(), form.TempMemo().Line(i));
+        shown += form.DescLine(0)->Caption();
+        Click("imgDescScrollDown_MO");
     }
     EXPECT_EQ(shown, text);
 }
 
 TEST_F(MainWindowTest, AnEmptyDescriptionBlanksThePanelAndKeepsTheLastOneForScrolling) {
-    form.ModManager->AddMod(new CMod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
-    form.ModManager->AddMod(new CMod("Empty", "empty", "", "", ""));
+    mods.AddMod(new CMod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
+    mods.AddMod(new CMod("Empty", "empty", "", "", ""));
     form.Update();
-    form.imgModList1_MOClick();
-    form.imgModList2_MOClick();
-    EXPECT_EQ(form.ModManager->Selected, 1);
+    Click("imgModList1_MO");
+    Click("imgModList2_MO");
+    EXPECT_EQ(mods.Selected, 1);
     EXPECT_EQ(Panel(), Texts(5, ""));
-    form.imgDescScrollUp_MOClick();
+    Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), Texts(5, "")) << "up at line 0 does nothing";
-    form.imgDescScrollDown_MOClick();
+    Click("imgDescScrollDown_MO");
     EXPECT_EQ(Panel(), (Texts{"Two", "Three", "", "", ""}));
 }
 
 TEST_F(MainWindowTest, ScrollingBeforeAnyDescriptionShowsNothing) {
     Fill(2);
-    form.imgDescScrollDown_MOClick();
-    form.imgDescScrollUp_MOClick();
+    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), Texts(5, ""));
-    EXPECT_EQ(form.ModManager->DescLine, 0);
+    EXPECT_EQ(mods.DescLine, 0);
 }
 
 TEST_F(MainWindowTest, AfterAStepBlankedThePanelScrollingShowsThePreviousDescription) {
     Fill(8, "A\r\nB\r\nC");
-    form.imgModList1_MOClick();
-    form.imgModListDown_MOClick();
+    Click("imgModList1_MO");
+    Click("imgModListDown_MO");
     EXPECT_EQ(Panel(), Texts(5, ""));
-    form.imgDescScrollDown_MOClick();
+    Click("imgDescScrollDown_MO");
     EXPECT_EQ(Panel(), (Texts{"B", "C", "", "", ""}));
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalogue/TextOps.h"
 #include "support/CodePage.h"
+#include "text/TextOps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "catalogue/TextOps.h"
+#include "text/TextOps.h"
 
 #include <windows.h>
 

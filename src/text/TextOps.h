@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Text operations shared by the description reader and the localized lookup.
+// Text operations shared by the mod catalogue (description reader, localized lookup)
+// and the settings.
 // Texts are strings in the system's ANSI code page. In a double-byte code page a
 // match starts only where a character starts, never on the second byte of a
 // double-byte character.

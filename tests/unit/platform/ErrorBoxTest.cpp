@@ -23,13 +23,13 @@ TEST(ErrorBoxText, AppendsFullStopOnlyAfterCharactersAboveTheFullStop) {
     static constexpr Case cases[] = {
         {"Mods folder not found", "Mods folder not found."},
         {"Already ends.", "Already ends."},
-        {"Ends with a comma,", "Ends with a comma,"},      // ',' is below '.'
+        {"Ends with a comma,", "Ends with a comma,"},  // ',' is below '.'
         {"Ends with a blank ", "Ends with a blank "},
         {"Cannot open file \"x\"", "Cannot open file \"x\""},  // '"' is below '.'
         {"Path C:\\Games\\", "Path C:\\Games\\."},
-        {"Version 4", "Version 4."},                       // digits are above '.'
+        {"Version 4", "Version 4."},  // digits are above '.'
         {"Ends with /", "Ends with /."},
-        {"Umlaut \xe4", "Umlaut \xe4."},                   // codes from 128 up are above '.'
+        {"Umlaut \xe4", "Umlaut \xe4."},  // codes from 128 up are above '.'
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(BoxTextFor(gw::Error(c.message)), c.shown) << c.message;

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "catalogue/Mod.h"
+#include "platform/Control.h"
+#include "platform/Form.h"
+#include "platform/Memo.h"
+#include "platform/UniqueHandle.h"
+
+namespace ui {
+
+// The skin buttons of the main window, in the order the hover reset restores them.
+enum class SkinButton { Close, Settings, Start, ModHP, DescScrollDown, DescScrollUp, ModListUp, ModListDown };
+inline constexpr int SkinButtonCount = 8;
+
+// A skin button: the normal picture and its mouse-over twin at the same place
+// (imgStart and imgStart_MO). Entering the normal picture swaps the twin in, leaving
+// the twin swaps it back, and a click on the twin is the button's action.
+struct ButtonPictures {
+    gw::Picture* Normal = nullptr;
+    gw::Picture* Hover = nullptr;
+};
+
+// One of the six list rows (row k: imgModListk, imgModListk_MO, imgModListk_SEL, eModk
+// and eModVk). The three pictures lie on one another; the labels lie above them.
+struct ListRow {
+    gw::Picture* Normal = nullptr;
+    gw::Picture* Hover = nullptr;
+    gw::Picture* Selection = nullptr;
+    gw::Label* Title = nullptr;
+    gw::Label* Version = nullptr;
+};
+
+// The fonts of the main window. A base class of it, so that they are made before the
+// window and destroyed after it and its memo, which draw with them.
+struct MainWindowFonts {
+    MainWindowFonts();
+    gw::UniqueFont WindowFont;   // Tahoma 11: the window's own, the description lines and the memo
+    gw::UniqueFont TitleFont;    // Tahoma 13 bold: mod titles
+    gw::UniqueFont VersionFont;  // Tahoma 13: mod versions
+};
+
+// The launcher's skinned main window: its pictures and labels (MainLayout.cpp), the
+// skin buttons' hover, the header drag (SkinHandlers.cpp), the six-row mod list
+// (ModList.cpp) and the description panel (DescriptionPanel.cpp). It shows the
+// catalogue it is given and keeps the list's state there; what the Start, Settings,
+// homepage and close buttons do is up to the owner, through the events below.
+class MainWindow : private MainWindowFonts, public gw::Form {
+public:
+    static constexpr int RowCount = 6;
+    static constexpr int DescLineCount = 5;
+
+    // Creates the window, hidden; the catalogue must outlive it.
+    explicit MainWindow(CModManager& catalogue);
+    ~MainWindow() override;
+
+    // The actions behind the twins of imgStart, imgSettings and imgModHP, and behind
+    // imgClose_MO, which the system's close command (WM_CLOSE) also runs.
+    std::function<void()> OnStart;
+    std::function<void()> OnSettings;
+    std::function<void()> OnHomepage;
+    std::function<void()> OnClose;
+    // Runs each time the window is about to become visible; an error it raises is
+    // shown in the error box and the window is shown all the same.
+    std::function<void()> OnShowing;
+
+    // ---- mod list ----
+    // Refills the six rows from the catalogue, from its first visible mod on.
+    void Update();
+    // Moves the list by one mod (+1 down: imgModListDown_MOClick; -1 up:
+    // imgModListUp_MOClick) when it can, clearing the selection; refills the rows in
+    // every case.
+    void StepList(int delta);
+    // Selects the mod of row k (0-based): imgModListk_MOClick, also reached through
+    // eModkClick and eModVkClick. An empty row changes nothing.
+    void SelectRow(int row);
+    // Lights row k alone (imgModListkMouseEnter, and eModkMouseEnter for both labels).
+    void HoverRow(int row);
+    // Row k's twin was left (imgModListk_MOMouseLeave).
+    void LeaveRow(int row);
+
+    // ---- description panel ----
+    // Shows `text` wrapped, from the catalogue's DescLine on; an empty text blanks the
+    // five lines and keeps the last text for the scroll buttons.
+    void ShowDescription(std::string text);
+    // One line down (imgDescScrollDown_MOClick, without limit) or up
+    // (imgDescScrollUp_MOClick, down to line 0), over the last text shown.
+    void ScrollDescription(int delta);
+
+    // ---- skin ----
+    // Every skin button and list row back to normal (imgBackgroundMouseEnter; also
+    // imgHeaderMouseEnter and FormMouseLeave).
+    void ResetHover();
+    // A press on the header (imgHeaderMouseDown): a left press drags the window,
+    // translucent while it moves.
+    void HeaderMouseDown(gw::MouseButton button);
+
+    [[nodiscard]] const ListRow& Row(int row) const { return rows_.at(row); }
+    [[nodiscard]] const ButtonPictures& Button(SkinButton button) const {
+        return buttons_.at(static_cast<std::size_t>(button));
+    }
+    [[nodiscard]] gw::Label* DescLine(int line) const { return descLines_.at(line); }
+    // eTempMemo: never shown; it breaks the description into the panel's lines.
+    [[nodiscard]] const gw::Memo& TempMemo() const { return *tempMemo_; }
+
+protected:
+    void OnShow() override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildControls();
+    // imgStartMouseEnter, imgStart_MOMouseLeave, imgStart_MOClick and so on.
+    void EnterButton(SkinButton button);
+    void LeaveButton(SkinButton button);
+    void ClickButton(SkinButton button);
+
+    CModManager& catalogue_;
+    std::array<ButtonPictures, SkinButtonCount> buttons_{};
+    std::array<ListRow, RowCount> rows_{};
+    std::array<gw::Label*, DescLineCount> descLines_{};
+    std::unique_ptr<gw::Memo> tempMemo_;
+};
+
+}  // namespace ui
