@@ -88,7 +88,7 @@ public:
     gw::Label* eDesc3 = nullptr;
     gw::Label* eDesc4 = nullptr;
     gw::Label* eDesc5 = nullptr;
-    std::unique_ptr<gw::Memo> eTempMemo;  // hidden; wraps the description into lines
+    std::unique_ptr<gw::Memo> eTempMemo;  // hidden; wraps the start of the description into lines
 
     // ---- skin (ui/main/SkinHandlers.cpp) ----
     void imgBackgroundMouseEnter();
@@ -184,6 +184,7 @@ private:
     std::array<gw::Label*, 6> titles_{};
     std::array<gw::Label*, 6> versions_{};
     std::array<gw::Label*, 5> descLines_{};
+    std::string description_;  // the last non-empty description shown, which the scroll buttons show again
     bool shown_ = false;
 };
 

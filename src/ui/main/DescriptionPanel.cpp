@@ -1,13 +1,36 @@
 #include "app/TfrmMain.h"
 
 // The panel shows five of the description's wrapped lines from DescLine on. The
-// hidden memo does the wrapping and keeps the last description shown, which the
-// scroll buttons wrap again.
+// form keeps the last description shown, which the scroll buttons wrap again, and
+// the hidden memo does the wrapping.
+
+namespace {
+// Wrapping a paragraph costs the memo time that grows with the square of its length
+// (a few seconds for 64 KB under Wine, hours for a Mod.desc of megabytes on one
+// line), and the panel shows only five lines: the memo gets the start of the text,
+// twice as much each time, until it holds two lines more than those shown or the
+// whole text. Most descriptions fit in the first part.
+constexpr std::size_t kFirstPart = 4096;
+
+// The first `size` bytes of the text, or up to the end of that line when it ends
+// soon, since a paragraph cut short may wrap a little differently.
+std::size_t PartEnd(const std::string& text, std::size_t size) {
+    if (size >= text.size()) return text.size();
+    std::size_t lineEnd = text.find('\n', size);
+    return lineEnd < 2 * size ? lineEnd + 1 : size;
+}
+}  // namespace
 
 void TfrmMain::ShowDescription(std::string text) {
     for (gw::Label* line : descLines_) line->SetCaption("");
     if (text.empty()) return;
-    eTempMemo->SetText(text);
+    description_ = std::move(text);
+    const int wanted = ModManager->DescLine + static_cast<int>(descLines_.size()) + 2;
+    for (std::size_t part = kFirstPart;; part *= 2) {
+        const std::size_t end = PartEnd(description_, part);
+        eTempMemo->SetText(description_.substr(0, end));
+        if (end == description_.size() || eTempMemo->LineCount() >= wanted) break;
+    }
     for (int i = 0; i < static_cast<int>(descLines_.size()); ++i) {
         int n = eTempMemo->LineCount();
         int index = ModManager->DescLine + i;
@@ -18,11 +41,11 @@ void TfrmMain::ShowDescription(std::string text) {
 // Scrolling down has no limit: past the end the panel is simply empty.
 void TfrmMain::imgDescScrollDown_MOClick() {
     ModManager->DescLine += 1;
-    ShowDescription(eTempMemo->Text());
+    ShowDescription(description_);
 }
 
 void TfrmMain::imgDescScrollUp_MOClick() {
     if (ModManager->DescLine <= 0) return;
     ModManager->DescLine -= 1;
-    ShowDescription(eTempMemo->Text());
+    ShowDescription(description_);
 }
