@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include <shlobj.h>
+
 #include "platform/Error.h"
 #include "platform/UniqueHandle.h"
 
@@ -24,6 +26,31 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CanCreateFile(const std::string& path) {
+    // CREATE_NEW never touches a file that is there; the system deletes the new one
+    // when the handle closes, even if this process ends first.
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return static_cast<bool>(file);
+}
+
+bool CreateFolders(const std::string& path) {
+    if (path.empty()) return false;
+    if (DirectoryExists(path)) return true;
+    const std::size_t slash = path.find_last_of("\\/");
+    // A drive ("C:") or a share's name ends the climb.
+    if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':' && path[slash - 1] != '\\')
+        CreateFolders(path.substr(0, slash));
+    CreateDirectoryA(path.c_str(), nullptr);
+    return DirectoryExists(path);
+}
+
+std::string UserAppDataFolder() {
+    char folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
+    return folder;
 }
 
 namespace {

@@ -28,6 +28,17 @@ bool FileExists(const std::string& path);
 // True for an existing folder.
 bool DirectoryExists(const std::string& path);
 
+// True when a new file could be made at `path`: one is created there and removed
+// again at once. Nothing is created when something already stands at the path.
+bool CanCreateFile(const std::string& path);
+
+// Makes `path` and every missing folder above it; false when one cannot be made.
+bool CreateFolders(const std::string& path);
+
+// The player's own application data folder (%APPDATA%, "...\AppData\Roaming"); empty
+// when the system cannot tell it.
+std::string UserAppDataFolder();
+
 // The whole file as bytes. Raises "Cannot open file "%s". %s" with the path and the
 // system's reason when it cannot be opened or read (a folder, a locked file, ...).
 std::string ReadFileBytes(const std::string& path);

@@ -1,6 +1,5 @@
 #include "settings/Settings.h"
 
-
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
 #include "settings/Credential.h"
@@ -9,11 +8,31 @@ namespace {
 constexpr char kBattlefield[] = "Battlefield";
 constexpr char kUser[] = "User";
 constexpr char kLauncher[] = "Launcher";
+constexpr char kFileName[] = "settings.ini";
 }  // namespace
+
+std::string SettingsFileFor(const std::string& exeFolder, const std::function<std::string()>& perUserFolder) {
+    const std::string besideExe = exeFolder + kFileName;
+    // A launcher in a folder the player may not write (under Program Files, say) keeps
+    // its settings in the player's profile; one already beside the exe stays in use,
+    // and a read-only one there still gives the write error on saving.
+    if (gw::FileExists(besideExe) || gw::CanCreateFile(besideExe)) return besideExe;
+    const std::string folder = perUserFolder();
+    // Without a profile folder the file beside the exe is all there is.
+    return folder.empty() ? besideExe : folder + "\\" + kFileName;
+}
+
+std::string PerUserSettingsFolder() {
+    const std::string appData = gw::UserAppDataFolder();
+    if (appData.empty()) return std::string();
+    const std::string folder = appData + "\\Pellworth\\Gatewright";
+    gw::CreateFolders(folder);
+    return folder;
+}
 
 std::string SettingsFilePath() {
     std::string exe = gw::Application::Get().ExeName();
-    return exe.substr(0, exe.find_last_of('\\') + 1) + "settings.ini";
+    return SettingsFileFor(exe.substr(0, exe.find_last_of('\\') + 1), PerUserSettingsFolder);
 }
 
 CSettings::CSettings() : CSettings(SettingsFilePath()) {}

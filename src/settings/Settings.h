@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,11 +37,11 @@ inline constexpr WindowSize WindowSizes[] = {{640, 480},   {800, 600},   {1024, 
 // The size a Resolution value names; none for a value outside the list.
 std::optional<WindowSize> WindowSizeOf(int resolution);
 
-// The player's launcher settings, kept in settings.ini beside the executable. The
+// The player's launcher settings, kept in settings.ini (see SettingsFilePath). The
 // account name and password are plain text here; the file holds their stored form.
 class CSettings {
 public:
-    CSettings();                           // settings.ini beside the executable
+    CSettings();                           // the file SettingsFilePath() names
     explicit CSettings(std::string path);  // the file at `path`
 
     // Reads the eleven keys (each with its default) and decrypts a non-empty UserName
@@ -56,9 +57,22 @@ public:
     SettingsValues Values;
 };
 
-// The folder of the running executable followed by "settings.ini"; the working folder
-// plays no part.
+// The settings file of the running launcher: settings.ini beside the executable when
+// it is there or can be created there, otherwise the player's own one under
+// %APPDATA% (see PerUserSettingsFolder). The working folder plays no part.
 std::string SettingsFilePath();
+
+// The rule of SettingsFilePath for an executable in `exeFolder` (ending in a
+// backslash): settings.ini there when a file of that name exists or a new one can be
+// made there (tried without leaving anything behind), otherwise settings.ini in the
+// folder `perUserFolder` gives, which is asked for only then (when it gives an empty
+// text, the file beside the exe after all).
+std::string SettingsFileFor(const std::string& exeFolder, const std::function<std::string()>& perUserFolder);
+
+// %APPDATA%\Pellworth\Gatewright, made when missing; empty when the system cannot
+// tell %APPDATA%. When the folder cannot be made the path is still given: writing the
+// settings there then fails with the path in the message.
+std::string PerUserSettingsFolder();
 
 // The process's one settings object; the first call reads (or creates) the file. When
 // that fails nothing is kept, and the next call tries again.

@@ -32,3 +32,15 @@ def launchers():
     yield make
     for launcher in started:
         launcher.stop()
+
+
+@pytest.fixture
+def per_user_settings() -> Path:
+    """The host path of the launcher's settings folder in the player's profile, gone
+    before the test and removed after it, so every test starts without that file."""
+    import shutil
+
+    folder = gw.per_user_settings_folder()[1]
+    shutil.rmtree(folder.parent, ignore_errors=True)
+    yield folder
+    shutil.rmtree(folder.parent, ignore_errors=True)

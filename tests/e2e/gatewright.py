@@ -6,6 +6,7 @@ the mouse is moved with xdotool, and screenshots are taken with ImageMagick.
 """
 from __future__ import annotations
 
+import functools
 import json
 import os
 import shutil
@@ -28,6 +29,24 @@ def win_path(path: Path | str) -> str:
 def wine(*args: str, check: bool = True, timeout: float = 60, cwd: Path | None = None) -> subprocess.CompletedProcess:
     return subprocess.run(["wine", *args], check=check, timeout=timeout, cwd=cwd,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+
+
+def windows_folder(name: str) -> str:
+    """A folder of the prefix by its environment variable, as Windows names it."""
+    return wine("cmd", "/c", f"echo %{name}%").stdout.decode("latin-1").strip()
+
+
+def host_path(windows_path: str) -> Path:
+    """The host path of a Windows path."""
+    return Path(wine("winepath", "-u", windows_path).stdout.decode().strip())
+
+
+@functools.cache
+def per_user_settings_folder() -> tuple[str, Path]:
+    """Where the launcher keeps the settings when its own folder takes no new file:
+    %APPDATA%\\Pellworth\\Gatewright of the private prefix, as (Windows path, host path)."""
+    folder = windows_folder("APPDATA") + "\\Pellworth\\Gatewright"
+    return folder, host_path(folder)
 
 
 # ---- registry -------------------------------------------------------------
@@ -149,7 +168,8 @@ class Launcher:
         self.process: subprocess.Popen | None = None
 
     def start(self, cwd: Path | None = None, env: dict[str, str] | None = None) -> "Launcher":
-        """env: variables to set for this launcher (and the processes it starts)."""
+        """Starts the exe; `env` adds to or replaces variables of the test's environment
+        (the processes it starts inherit them)."""
         log = open(self.folder / "wine-output.log", "wb")
         self.process = subprocess.Popen(["wine", str(self.exe)], cwd=cwd or self.folder,
                                         env={**os.environ, **(env or {})},

@@ -245,6 +245,47 @@ def test_an_account_saved_under_code_page_932_reaches_the_game_after_the_restart
         st.end_process(new["pid"])
 
 
+def test_a_launcher_in_a_folder_it_may_not_write_keeps_its_settings_in_the_profile(workdir, launchers,
+                                                                                   per_user_settings):
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher")
+    # A folder in the file's place: the launcher's folder takes no settings.ini.
+    (launcher.folder / "settings.ini").mkdir()
+    launcher.start()
+    main = launcher.main_window(timeout=30)  # the first start asks the update server
+    assert st.message_boxes() == [], "no error box"
+    ini = per_user_settings / "settings.ini"
+    assert ini.read_bytes() == (b"[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\n"
+                                b"OwnPath=\r\nUseCustomCmd=0\r\nCustomCmd=\r\n[User]\r\nUserName=\r\nUserPW=\r\n"
+                                b"[Launcher]\r\nAutoUpdate=1\r\nSearchInsideUTXT=1\r\n")
+
+    dialog = st.show_page(st.open_settings(main), "Battlefield 2")
+    for box in ("Fullscreen", "Skip Movies"):
+        st.click_child(st.visible_child(dialog, box, "Button"))
+    dialog = st.show_page(st.dialog_window(), "Misc")
+    st.click_child(st.visible_child(dialog, "Check for updates on startup", "Button"))
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    launcher.process.wait(timeout=30)
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != main["pid"] and w["visible"]),
+                                   None), what="the restarted launcher's window")
+    try:
+        values = st.read_ini(ini)
+        assert (values[("Battlefield", "Fullscreen")], values[("Battlefield", "SkipMovies")],
+                values[("Launcher", "AutoUpdate")]) == (b"0", b"1", b"0")
+        assert (launcher.folder / "settings.ini").is_dir()
+        assert st.message_boxes() == []
+        # The restarted launcher starts the game with what it read from the profile.
+        ln.click_row(new, 1)
+        ln.click_start(new)
+        [launch] = ln.wait_launches(game, 1)
+        exe = gw.win_path(game / "bf2.exe")
+        assert launch.command_line == f'"{exe}" +menu 1 +modPath mods/alpha +fullscreen 0 +szx 640 +szy 480 +restart 1'
+    finally:
+        st.end_process(new["pid"])
+
+
 def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, launchers):
     gw.set_game_key(None)
     launcher = launchers(workdir / "launcher", gw.settings_ini())

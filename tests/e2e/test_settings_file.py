@@ -1,4 +1,5 @@
-"""settings.ini lives beside the executable, whatever folder the launcher starts in."""
+"""settings.ini lives beside the executable, whatever folder the launcher starts in,
+unless that folder takes no new file: then it lives in the player's profile."""
 import shutil
 
 import gatewright as gw
@@ -41,14 +42,31 @@ def test_first_start_from_another_folder_creates_the_file_beside_the_exe(workdir
     assert not (elsewhere / "settings.ini").exists()
 
 
-def test_a_failed_first_start_is_tried_again_by_the_next_call(workdir):
+def test_a_folder_that_takes_no_new_file_puts_the_settings_in_the_profile(workdir, per_user_settings):
+    app = workdir / "app"
+    # Root may write anywhere here: a folder in the file's place stands for a folder
+    # the player may not write.
+    (app / "settings.ini").mkdir(parents=True)
+    lines = probe(app, "get", cwd=workdir)
+    assert lines[0].startswith("ok new Fullscreen=1 Resolution=0 "), lines
+    assert (per_user_settings / "settings.ini").read_bytes() == FIRST_START
+    assert sorted(p.name for p in app.iterdir()) == ["settings.ini", "settingsprobe.exe"]
+
+    # Read from there from then on, while the exe's folder still takes no file.
+    (per_user_settings / "settings.ini").write_bytes(gw.settings_ini(Resolution=5, CustomCmd="+profile").encode())
+    lines = probe(app, "get", cwd=workdir)
+    assert "Resolution=5 " in lines[0] and "CustomCmd=+profile " in lines[0], lines
+
+
+def test_a_failed_first_start_is_tried_again_by_the_next_call(workdir, per_user_settings):
     app = workdir / "app"
     (app / "settings.ini").mkdir(parents=True)
-    folder = gw.win_path(app / "settings.ini")
+    (per_user_settings / "settings.ini").mkdir(parents=True)
+    folder = gw.per_user_settings_folder()[0] + "\\settings.ini"
     lines = probe(app, "get", "get", f"rmdir:{folder}", "get", "get", cwd=workdir)
     assert lines[0] == f"error Unable to write to {folder}", lines
     assert lines[1] == lines[0], "a failed first start keeps no instance"
     assert lines[2] == "rmdir 1"
     assert lines[3].startswith("ok new "), lines
     assert lines[4].startswith("ok same "), lines
-    assert (app / "settings.ini").read_bytes() == FIRST_START
+    assert (per_user_settings / "settings.ini").read_bytes() == FIRST_START

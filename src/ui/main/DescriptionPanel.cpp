@@ -1,15 +1,38 @@
 #include "ui/main/MainWindow.h"
 
 // The panel shows five of the description's wrapped lines from DescLine on. The
-// hidden memo does the wrapping and keeps the last description shown, which the
-// scroll buttons wrap again.
+// form keeps the last description shown, which the scroll buttons wrap again, and
+// the hidden memo does the wrapping.
+
+namespace {
+// Wrapping a paragraph costs the memo time that grows with the square of its length
+// (a few seconds for 64 KB under Wine, hours for a Mod.desc of megabytes on one
+// line), and the panel shows only five lines: the memo gets the start of the text,
+// twice as much each time, until it holds two lines more than those shown or the
+// whole text. Most descriptions fit in the first part.
+constexpr std::size_t kFirstPart = 4096;
+
+// The first `size` bytes of the text, or up to the end of that line when it ends
+// soon, since a paragraph cut short may wrap a little differently.
+std::size_t PartEnd(const std::string& text, std::size_t size) {
+    if (size >= text.size()) return text.size();
+    std::size_t lineEnd = text.find('\n', size);
+    return lineEnd < 2 * size ? lineEnd + 1 : size;
+}
+}  // namespace
 
 namespace ui {
 
 void MainWindow::ShowDescription(std::string text) {
     for (gw::Label* line : descLines_) line->SetCaption("");
     if (text.empty()) return;
-    tempMemo_->SetText(text);
+    description_ = std::move(text);
+    const int wanted = catalogue_.DescLine + DescLineCount + 2;
+    for (std::size_t part = kFirstPart;; part *= 2) {
+        const std::size_t end = PartEnd(description_, part);
+        tempMemo_->SetText(description_.substr(0, end));
+        if (end == description_.size() || tempMemo_->LineCount() >= wanted) break;
+    }
     for (int i = 0; i < DescLineCount; ++i) {
         int n = tempMemo_->LineCount();
         int index = catalogue_.DescLine + i;
@@ -21,7 +44,7 @@ void MainWindow::ShowDescription(std::string text) {
 void MainWindow::ScrollDescription(int delta) {
     if (delta < 0 && catalogue_.DescLine <= 0) return;
     catalogue_.DescLine += delta;
-    ShowDescription(tempMemo_->Text());
+    ShowDescription(description_);
 }
 
 }  // namespace ui

@@ -104,7 +104,8 @@ public:
         return buttons_.at(static_cast<std::size_t>(button));
     }
     [[nodiscard]] gw::Label* DescLine(int line) const { return descLines_.at(line); }
-    // eTempMemo: never shown; it breaks the description into the panel's lines.
+    // eTempMemo: never shown; it breaks the start of the description into the panel's
+    // lines.
     [[nodiscard]] const gw::Memo& TempMemo() const { return *tempMemo_; }
 
 protected:
@@ -122,7 +123,8 @@ private:
     std::array<ButtonPictures, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};
-    std::unique_ptr<gw::Memo> tempMemo_;
+    std::unique_ptr<gw::Memo> tempMemo_;  // holds the start of the description only
+    std::string description_;             // the last non-empty description shown
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
 }
 
 TEST(SettingsFilePath, IsBesideTheExecutableWhateverTheWorkingFolder) {
+    // The tests' own folder is writable, so their settings file belongs beside them.
     char exe[MAX_PATH];
     std::string exePath(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH));
     std::string expected = exePath.substr(0, exePath.find_last_of('\\') + 1) + "settings.ini";
@@ -173,4 +175,62 @@ TEST(SettingsFilePath, IsBesideTheExecutableWhateverTheWorkingFolder) {
     fs::current_path(before);
 }
 
+TEST(SettingsFileFor, UsesTheFolderOfTheExeWhenTheFileIsOrCanBeThereElseThePlayersOwn) {
+    enum Where { BesideExe, PerUser };
+    struct Case {
+        const char* what;
+        std::function<void(const gwtest::TestFolder&)> prepare;  // the exe's folder is "app"
+        std::string perUserFolder;  // "*": a folder of the test's own
+        Where where;
+        bool fileBesideExe;  // after deciding: nothing is made or removed
+    };
+    const Case cases[] = {
+        {"a file beside the exe", [](const auto& f) { f.WriteFile("app\\settings.ini", "[Battlefield]\r\n"); }, "*",
+         BesideExe, true},
+        // Only a failed write on saving tells of a read-only file, as before.
+        {"a read-only file beside the exe",
+         [](const auto& f) {
+             SetFileAttributesA(f.WriteFile("app\\settings.ini", "").c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         "*", BesideExe, true},
+        {"no file, in a folder that takes new files", [](const auto& f) { f.MakeFolder("app"); }, "*", BesideExe,
+         false},
+        {"a folder named settings.ini beside the exe", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "*",
+         PerUser, false},
+        {"an exe folder that is gone", [](const auto&) {}, "*", PerUser, false},
+        {"no profile folder either", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "", BesideExe,
+         false},
+    };
+    for (const Case& c : cases) {
+        gwtest::TestFolder folder;
+        c.prepare(folder);
+        const std::string exeFolder = folder.Path() + "\\app\\";
+        const std::string perUser = c.perUserFolder == "*" ? folder.Path() + "\\profile" : c.perUserFolder;
+        int asked = 0;
+        std::string path = SettingsFileFor(exeFolder, [&] {
+            ++asked;
+            return perUser;
+        });
+        EXPECT_EQ(path, c.where == BesideExe ? exeFolder + "settings.ini" : perUser + "\\settings.ini") << c.what;
+        EXPECT_EQ(asked > 0, c.where == PerUser || perUser.empty()) << c.what;
+        EXPECT_EQ(gw::FileExists(exeFolder + "settings.ini"), c.fileBesideExe) << c.what;
+    }
+}
+
+TEST(PerUserSettingsFolder, IsMadeInTheApplicationDataOfThePlayer) {
+    char appData[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("APPDATA", appData, MAX_PATH), 0u);
+    const std::string company = std::string(appData) + "\\Pellworth";
+    const std::string folder = company + "\\Gatewright";
+    const bool existed = gw::DirectoryExists(company);
+
+    EXPECT_EQ(PerUserSettingsFolder(), folder);
+    EXPECT_TRUE(gw::DirectoryExists(folder));
+
+    // Leave the player's profile as found.
+    if (!existed) {
+        EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
+        EXPECT_TRUE(RemoveDirectoryA(company.c_str()));
+    }
+}
 }  // namespace

@@ -402,6 +402,64 @@ TEST_F(MainWindowTest, LongDescriptionsWrapAtWordsAcrossThePanel) {
     EXPECT_EQ(shown, text);
 }
 
+TEST_F(MainWindowTest, AVeryLongDescriptionScrollsThroughTheLinesOfTheWholeWrappedText) {
+    // Paragraphs long and short, words of every length, blank lines: several times
+    // what the memo gets at first.
+    std::string text;
+    for (int p = 0; p < 40; ++p) {
+        for (int w = 0; w < (p % 5) * 30; ++w) text += std::string(1 + (p * 7 + w * 3) % 13, 'a' + w % 26) + " ";
+        text += p % 9 == 4 ? std::string(90, 'W') : "end" + std::to_string(p);
+        text += "\r\n";
+        if (p % 6 == 0) text += "\r\n";
+    }
+    ASSERT_GT(text.size(), 12000u);
+    // The whole text wrapped at once, by a memo of the window's memo's size and font.
+    const HWND memo = form.TempMemo().Handle();
+    RECT box{};
+    GetWindowRect(memo, &box);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&box), 2);
+    gw::Memo whole(form.Handle(), box.left, box.top, box.right - box.left, box.bottom - box.top,
+                   reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)));
+    whole.SetText(text);
+    Texts wrapped;
+    for (int i = 0; i < whole.LineCount(); ++i) wrapped.push_back(whole.Line(i));
+
+    auto expected = [&](std::size_t first) {
+        Texts lines;
+        for (std::size_t i = first; i < first + 5; ++i) lines.push_back(i < wrapped.size() ? wrapped[i] : "");
+        return lines;
+    };
+    Fill(1, text);
+    Click("imgModList1_MO");
+    EXPECT_EQ(Panel(), expected(0));
+    // Every few lines to the end and past it (each wrap of a large part takes a while).
+    for (std::size_t first = 1; first < wrapped.size() + 2; first += 8) {
+        mods.DescLine = static_cast<int>(first) - 1;
+        Click("imgDescScrollDown_MO");
+        ASSERT_EQ(Panel(), expected(first)) << "from line " << first;
+        Click("imgDescScrollUp_MO");
+        ASSERT_EQ(Panel(), expected(first - 1)) << "from line " << first - 1;
+    }
+}
+
+TEST_F(MainWindowTest, ADescriptionOfMegabytesOnOneLineShowsAtOnce) {
+    std::string text;
+    while (text.size() < 4 * 1024 * 1024) text += "all on one line ";
+    Fill(1, text);
+    const DWORD start = GetTickCount();
+    Click("imgModList1_MO");
+    // Line after line, nothing lost or doubled.
+    std::string shown;
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_FALSE(form.DescLine(4)->Caption().empty());
+        shown += form.DescLine(0)->Caption();
+        Click("imgDescScrollDown_MO");
+    }
+    EXPECT_LT(GetTickCount() - start, 20000u) << "wrapping the whole text takes hours";
+    EXPECT_EQ(shown, text.substr(0, shown.size()));
+    EXPECT_GT(shown.size(), 60 * 30u);
+}
+
 TEST_F(MainWindowTest, AnEmptyDescriptionBlanksThePanelAndKeepsTheLastOneForScrolling) {
     mods.AddMod(new CMod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
     mods.AddMod(new CMod("Empty", "empty", "", "", ""));

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the fuzzer's seed inputs: small samples of each reader's real input.
+
+Run from anywhere; the files land in tests/fuzz/seeds/<target>/. The credential
+seeds need python3-pycryptodome (the end-to-end tests use it too).
+"""
+import base64
+from pathlib import Path
+
+from Cryptodome.Cipher import Blowfish
+
+SEEDS = Path(__file__).resolve().parent / "seeds"
+CREDENTIAL_KEY = b"kes+hojaQinA%pim"
+
+
+def write(target: str, name: str, data: bytes) -> None:
+    folder = SEEDS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def mod_desc() -> None:
+    plain = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mod>\r\n  <title>Forgotten Hope</title>\r\n"
+             "  <version>BF2 1.5</version>\r\n  <url>http://www.example.invalid/fh</url>\r\n"
+             "  <desc>A mod set in the Second World War.</desc>\r\n</mod>\r\n")
+    write("moddesc", "plain.desc", plain.encode("ascii"))
+    write("moddesc", "localized.desc",
+          b"<mod>\n<title>MODDESC_FH_TITLE</title>\n<desc>MODDESC_FH_DESC</desc>\n<version>0.7</version>\n</mod>\n")
+    write("moddesc", "utf8-mark.desc", "\ufeff<title>Überall: größer</title>\r<desc>Ä ö ü ß</desc>\r".encode("utf-8"))
+    write("moddesc", "ansi.desc", "<title>Überall</title>\r\n<desc>größer</desc>\r\n".encode("cp1252"))
+    write("moddesc", "tags-on-one-line.desc", b"<TITLE>Loud</TITLE> <title>x</title><version>BF2 BF2</version>")
+    write("moddesc", "utf16.desc", "<title>Wide</title>\r\n".encode("utf-16"))
+
+
+def utxt(lines: list[tuple[str, str]]) -> bytes:
+    text = "".join(f"{key:<31}\x1b\x1b{value}\x1b\x1b\r\n" for key, value in lines)
+    return "\ufeff".encode("utf-16-le") + text.encode("utf-16-le")
+
+
+def localization() -> None:
+    menu = utxt([("MENU_START", "Start"), ("MENU_QUIT", "Quit")])
+    mod = utxt([("MODDESC_FH_TITLE", "Forgotten Hope"), ("MODDESC_FH_DESC", "Für Deutschland: Überall")])
+    write("localization", "one-file", b"MODDESC_FH_TITLE\n" + mod)
+    write("localization", "two-files", b"MODDESC_FH_DESC\n" + menu + b"||next file||" + mod)
+    write("localization", "no-mark-lf", b"modDesc_fh_title\n" + "MODDESC_FH_TITLE\tPlain\nnext\r".encode("utf-16-le"))
+    write("localization", "odd-length-nul", b"MODDESC_X\n" + "MODDESC_X one\0MODDESC_X two".encode("utf-16-le") + b"A")
+    write("localization", "surrogates", b"MODDESC_EMOJI\n" + "MODDESC_EMOJI \U0001F600 \u4e2d".encode("utf-16-le"))
+
+
+def credential() -> None:
+    def sealed(text: bytes) -> bytes:
+        plain = (text + b"\0").ljust(128, b"\0")
+        return Blowfish.new(CREDENTIAL_KEY, Blowfish.MODE_CBC, iv=bytes(8)).encrypt(plain)
+
+    for i, text in enumerate([b"Kestrel Ash", b"hunter2", b"", b"a name of twenty bytes"]):
+        cipher = sealed(text)
+        write("credential", f"old-form-{i}", cipher.split(b"\0", 1)[0])
+        write("credential", f"line-safe-{i}", b"~gw64~" + base64.b64encode(cipher[:8 * (len(text) // 8 + 1)]))
+
+
+def small_texts() -> None:
+    for name, data in {"plain": b"5", "line-end": b"4\r\n", "blanks": b"  12\t", "hex": b"0x1F", "dollar": b"$10",
+                       "negative": b"-1", "largest": b"2147483647", "letters": b"v5"}.items():
+        write("update-answer", name, data)
+    for name, data in {"zero": b"0", "one": b"1", "resolution": b"6", "hex": b"0x3", "upper-hex": b"0XFFFFFFFF",
+                       "negative": b"-2147483648", "word": b"yes", "signed": b"+7"}.items():
+        write("ini-integer", name, data)
+    for name, data in {"http": b"http://www.example.invalid/mod", "https": b"HTTPS://example.invalid/?a=1&b=2",
+                       "www": b"www.example.invalid", "program": b"C:\\Windows\\notepad.exe",
+                       "share": b"\\\\server\\share\\run.bat", "empty": b""}.items():
+        write("homepage", name, data)
+
+
+if __name__ == "__main__":
+    mod_desc()
+    localization()
+    credential()
+    small_texts()
