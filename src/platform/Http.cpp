@@ -156,8 +156,10 @@ std::string HttpGet(const std::string& server, const std::string& pathAndQuery, 
     // A blocking call of the system's HTTP client may outlast the time-out it was
     // given (a server that sends a byte now and then restarts the clock), so the
     // request runs on a thread of its own and the caller waits for it only until
-    // the deadline. A request given up on finishes on its own shortly after: it
-    // owns its handles and its copies of the arguments.
+    // the deadline. A request given up on ends by itself when its blocking call
+    // returns (after its next read at the latest for a dripping body, when the
+    // server stops for dripping headers); it owns its handles and copies of the
+    // arguments, and nobody waits for it.
     std::promise<std::string> promise;
     std::future<std::string> answer = promise.get_future();
     try {
