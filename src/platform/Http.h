@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace gw {
@@ -12,22 +14,41 @@ struct HttpServer {
 // Throws gw::Error for an empty host or a port that is not 1 to 65535.
 HttpServer ParseHttpServer(const std::string& server);
 
-// Time-outs in milliseconds for one request. The defaults keep the worst case of a
-// dead or silent server to a few seconds, since callers may block the window.
-struct HttpTimeouts {
+// Limits of one request, times in milliseconds. Each step has its own time-out, and
+// the whole request has one deadline on top: a server that answers slowly, a byte at
+// a time, still cannot hold the caller longer than Total. The body is small by
+// contract, so one larger than MaxBody is a failure, not a reason to keep reading.
+struct HttpLimits {
     int Resolve = 2000;
     int Connect = 2000;
     int Send = 2000;
     int ReceiveResponse = 3000;  // waiting for the status line after sending
     int Receive = 3000;          // each read of the body
+    int Total = 5000;            // from the start of the call to giving up
+    std::size_t MaxBody = 4096;
 };
 
 // One plain GET over HTTP/1.1, direct (no proxy), redirects not followed. The
 // user agent and the Accept value are sent as given and are the only headers we
 // add. Returns the body's bytes unchanged. Throws gw::Error on every failure:
-// a bad server text, name resolution, connection, time-out, and any status other
-// than 2xx (a redirect included).
+// a bad server text, name resolution, connection, a step's time-out, the deadline,
+// a body over the limit, and any status other than 2xx (a redirect included).
+// Returns or throws within the deadline, whatever the server does.
 std::string HttpGet(const std::string& server, const std::string& pathAndQuery, const std::string& userAgent,
-                    const std::string& accept, const HttpTimeouts& timeouts = {});
+                    const std::string& accept, const HttpLimits& limits = {});
+
+// The rules HttpGet keeps its limits by, apart so they can be checked without a server.
+
+// Milliseconds left of `total` begun at tick `start`, as of tick `now`; 0 once passed.
+int RemainingMs(std::uint64_t start, int total, std::uint64_t now);
+
+// The time-out for a step that takes at most `step` ms when `remaining` ms are left.
+// Never 0, which the system reads as "wait for ever".
+int StepTimeout(int step, int remaining);
+
+// How many of `available` bytes to read into a body already `held` bytes long: the
+// rest allowed by `cap` and one byte more, so a body over the cap shows with the
+// fewest bytes read.
+std::size_t NextReadSize(std::size_t held, std::size_t available, std::size_t cap);
 
 }  // namespace gw

@@ -11,6 +11,7 @@ import json
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 from pathlib import Path
 
@@ -26,9 +27,42 @@ def win_path(path: Path | str) -> str:
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
 
 
-def wine(*args: str, check: bool = True, timeout: float = 60, cwd: Path | None = None) -> subprocess.CompletedProcess:
-    return subprocess.run(["wine", *args], check=check, timeout=timeout, cwd=cwd,
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+# Now and then Wine cannot start a process at all: the address where its loader maps
+# the shared user data is already taken in the new (randomized) address space, and the
+# process ends with status 1 before any of its code has run. Such a start is simply
+# made again; a program that ran and failed is not. Wine reports the failure on its
+# "virtual" channel, the only one let through.
+WINE_START_FAILURE = b"failed to map the shared user data"
+WINE_START_ATTEMPTS = 5
+
+
+def wine_env() -> dict[str, str]:
+    return dict(os.environ, WINEDEBUG="-all,err+virtual")
+
+
+def failed_to_start(returncode: int | None, report: bytes) -> bool:
+    return returncode == 1 and WINE_START_FAILURE in report
+
+
+def wine(*args: str, check: bool = True, timeout: float = 60, cwd: Path | None = None,
+         stdout_file: Path | None = None) -> subprocess.CompletedProcess:
+    """Runs a Windows program to its end. Its output comes back in stdout, or goes to
+    stdout_file for a program that leaves others running with its handles."""
+    for _ in range(WINE_START_ATTEMPTS):
+        # Files, not pipes: Wine's background processes would hold a pipe open.
+        with tempfile.TemporaryFile() as report, \
+                open(stdout_file, "wb") if stdout_file else tempfile.TemporaryFile() as out:
+            result = subprocess.run(["wine", *args], timeout=timeout, cwd=cwd, env=wine_env(),
+                                    stdout=out, stderr=report, stdin=subprocess.DEVNULL)
+            out.seek(0)
+            report.seek(0)
+            result.stdout = b"" if stdout_file else out.read()
+            result.stderr = report.read()
+        if not failed_to_start(result.returncode, result.stderr):
+            break
+    if check:
+        result.check_returncode()
+    return result
 
 
 def windows_folder(name: str) -> str:
@@ -109,6 +143,7 @@ def find_windows(title: str | None = None, cls: str | None = None, visible: bool
 def wait_for(predicate, timeout: float = 20, interval: float = 0.2, what: str = "condition"):
     deadline = time.monotonic() + timeout
     while True:
+        Launcher.restart_those_wine_failed_to_start()
         result = predicate()
         if result:
             return result
@@ -158,6 +193,9 @@ def screenshot(path: Path) -> Path:
 class Launcher:
     """One Gatewright.exe copied into its own folder (so settings.ini is its own)."""
 
+    # Launchers started and not yet seen to have got past Wine's loader.
+    unconfirmed: list["Launcher"] = []
+
     def __init__(self, folder: Path, settings: str | None = None):
         self.folder = folder
         folder.mkdir(parents=True, exist_ok=True)
@@ -166,16 +204,38 @@ class Launcher:
         if settings is not None:
             (folder / "settings.ini").write_bytes(settings.encode("cp1252"))
         self.process: subprocess.Popen | None = None
+        self.cwd: Path | None = None
+        self.env: dict[str, str] | None = None
+        self.starts = 0
+
+    @property
+    def log(self) -> Path:
+        return self.folder / "wine-output.log"
 
     def start(self, cwd: Path | None = None, env: dict[str, str] | None = None) -> "Launcher":
         """Starts the exe; `env` adds to or replaces variables of the test's environment
         (the processes it starts inherit them)."""
-        log = open(self.folder / "wine-output.log", "wb")
-        self.process = subprocess.Popen(["wine", str(self.exe)], cwd=cwd or self.folder,
-                                        env={**os.environ, **(env or {})},
-                                        stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-        log.close()
+        self.cwd = cwd or self.folder
+        self.env = env
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(["wine", str(self.exe)], cwd=self.cwd, env={**wine_env(), **(env or {})},
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        self.starts += 1
+        if self not in Launcher.unconfirmed:
+            Launcher.unconfirmed.append(self)
         return self
+
+    @classmethod
+    def restart_those_wine_failed_to_start(cls) -> None:
+        """Starts again each launcher whose process Wine could not start; every wait
+        for a visible state calls this, so a test sees the launcher it asked for."""
+        for launcher in list(cls.unconfirmed):
+            returncode = launcher.process.poll()
+            if returncode is None:
+                continue
+            cls.unconfirmed.remove(launcher)
+            if failed_to_start(returncode, launcher.log.read_bytes()) and launcher.starts < WINE_START_ATTEMPTS:
+                launcher.start(launcher.cwd, launcher.env)
 
     def main_window(self, timeout: float = 20) -> dict:
         return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == [432, 449]), None),
@@ -185,6 +245,8 @@ class Launcher:
         return self.process is not None and self.process.poll() is None
 
     def stop(self) -> None:
+        if self in Launcher.unconfirmed:
+            Launcher.unconfirmed.remove(self)
         if self.running():
             self.process.kill()
             self.process.wait(timeout=30)

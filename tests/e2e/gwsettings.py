@@ -1,7 +1,6 @@
 """Helpers for the end-to-end tests of the settings dialog and the restart."""
 from __future__ import annotations
 
-import subprocess
 import time
 from pathlib import Path
 
@@ -16,9 +15,7 @@ SETTINGS_BUTTON = (21, 397, 84, 30)
 def start_hidden(exe: Path, log: Path) -> int:
     """Starts `exe` with the show command SW_HIDE, as the shell restart does; returns
     its Windows process id."""
-    with open(log, "wb") as out:
-        subprocess.run(["wine", str(gw.TOOLS / "startHidden.exe"), gw.win_path(exe)], stdout=out,
-                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=60, check=True)
+    gw.wine(str(gw.TOOLS / "startHidden.exe"), gw.win_path(exe), stdout_file=log)
     return int(log.read_text().split()[0])
 
 
@@ -57,10 +54,22 @@ def click_client(window: dict, x: int, y: int) -> None:
     gw.click_at(ox + x, oy + y)
 
 
+# A control that only its page shows, by text and class.
+PAGE_MARKS = {"About": ("Gatewright v4.0.1.89", "Static"), "Battlefield 2": ("Fullscreen", "Button"),
+              "Misc": ("Search utxt files for MODDESC", "Button")}
+
+
 def show_page(dialog: dict, page: str) -> dict:
+    """Clicks a page's tab and waits until the dialog shows that page."""
     click_client(dialog, *TAB_POINTS[page])
-    time.sleep(0.3)
-    return dialog_window()
+    text, cls = PAGE_MARKS[page]
+
+    def shown():
+        found = dialog_window()
+        return found if found and any(c["visible"] and c["text"] == text and c["class"] == cls
+                                      for c in found["children"]) else None
+
+    return gw.wait_for(shown, timeout=10, what=f"the page {page!r}")
 
 
 def visible_child(dialog: dict, text: str | None = None, cls: str | None = None, index: int = 0) -> dict:

@@ -118,11 +118,25 @@ def local_update_port() -> int:
     return int((gw.TOOLS / "Gatewright_localupdate.port").read_text().strip())
 
 
+class Drip:
+    """An answer sent slowly: `first`, then `piece` every `every` seconds, for as long
+    as the client listens and the server runs."""
+
+    def __init__(self, first: bytes, piece: bytes, every: float):
+        self.first, self.piece, self.every = first, piece, every
+
+    def send(self, conn: socket.socket, stopping: threading.Event) -> None:
+        conn.sendall(self.first)
+        while not stopping.wait(self.every):
+            conn.sendall(self.piece)
+
+
 class UpdateServer:
     """A plain HTTP server on 127.0.0.1 that records each raw request and sends
-    one fixed raw answer, or none at all (answer None) while holding the line."""
+    one fixed raw answer, a slow one (a Drip), or none at all (answer None) while
+    holding the line."""
 
-    def __init__(self, answer: bytes | None, port: int | None = None):
+    def __init__(self, answer: bytes | Drip | None, port: int | None = None):
         self.answer = answer
         self.requests: list[bytes] = []
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -162,7 +176,10 @@ class UpdateServer:
                 self.held.append(conn)
                 continue
             try:
-                conn.sendall(self.answer)
+                if isinstance(self.answer, Drip):
+                    self.answer.send(conn, self.stopping)
+                else:
+                    conn.sendall(self.answer)
             except OSError:
                 pass
             conn.close()

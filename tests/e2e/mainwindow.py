@@ -132,7 +132,15 @@ class Backdrop:
         self.process = subprocess.Popen(["display", "-geometry", f"+{left}+{top}", str(self.path)],
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        time.sleep(1.5)
+        shot = self.path.with_name("backdrop-shown.png")
+
+        def on_screen() -> bool:
+            # The viewer frames the picture, so look inside the frame: stripes, not the black root.
+            screen = Image.open(gw.screenshot(shot)).convert("RGB")
+            inner = screen.crop((left + 16, top + 16, left + self.size - 16, top + self.size - 16))
+            return len(inner.getcolors(1 << 16) or []) > 16
+
+        gw.wait_for(on_screen, timeout=20, interval=0.3, what="the backdrop on the screen")
         return self
 
     def close(self) -> None:

@@ -124,13 +124,18 @@ def test_dragging_the_header_moves_the_window_translucent(window_with, button, m
     for step in range(1, 6):
         gw.move_to(sx + 20 * step, sy + 12 * step)
         time.sleep(0.1)
-    time.sleep(0.3)
+    if moves:
+        # The window follows the pointer to its last place.
+        gw.wait_for(lambda: window.refresh()["client_origin"] == [start[0] + 100, start[1] + 60], timeout=10,
+                    what="the window to follow the pointer")
+    else:
+        time.sleep(0.3)  # the time a move would take to show
     held = window.refresh()
     opacity = mw.x_opacity()
     window.shot("held")
     gw.xdotool("mouseup", str(button))
-    time.sleep(0.6)
-    after = window.refresh()
+    after = gw.wait_for(lambda: (w := window.refresh())["layered_flags"] & 2 == 0 and w, timeout=10,
+                        what="the window to be opaque again")
     if moves:
         assert held["alpha"] == 120 and held["layered_flags"] & 2, "translucent while held"
         assert opacity == 0x78787878
@@ -139,8 +144,7 @@ def test_dragging_the_header_moves_the_window_translucent(window_with, button, m
         assert held["layered_flags"] & 2 == 0
         assert opacity is None
         assert after["client_origin"] == start
-    assert after["layered_flags"] & 2 == 0, "opaque again after the button is up"
-    assert mw.x_opacity() is None
+    assert gw.wait_for(lambda: mw.x_opacity() is None, timeout=10, what="the X opacity to go")
     assert after["colorkey"] == 0xFF00FF
 
 

@@ -4,12 +4,16 @@ import pytest
 
 import gatewright as gw
 import launching as ln
-from launching import UpdateServer
+from launching import Drip, UpdateServer
 
 MESSAGE = ("There is a newer version of the PWT Gatewright available.\n"
            " Please visit http://www.gatewright.invalid to download the update")
 # The longest a silent server may hold the start: the wait for the status line.
 RESPONSE_TIMEOUT = 3.0
+# The longest any server may hold it, whatever it sends, and the time Wine may take
+# on top to start the launcher and show its window under load.
+DEADLINE = 5.0
+WINDOW_SLACK = 3.0
 
 
 def update_box():
@@ -91,6 +95,28 @@ def test_a_silent_server_delays_the_window_only_until_the_time_out(workdir, laun
     # It did wait for the answer, and gave up after the time-out (plus Wine's start).
     assert RESPONSE_TIMEOUT - 0.5 <= waited <= RESPONSE_TIMEOUT + 7, waited
     assert not gw.find_windows(cls="#32770")
+
+
+# Each begins like an answer of 5, so a launcher that took what came so far as the
+# answer would show the update message.
+HOSTILE = {
+    "slow-headers": Drip(b"HTTP/1.1 200 OK\r\n", b"X", 1.0),
+    "dripping-body": Drip(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n5", b" ", 2.0),
+    "endless-body": Drip(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n5", b" " * 65536, 0.0),
+}
+
+
+@pytest.mark.parametrize("answer", HOSTILE.values(), ids=HOSTILE.keys())
+def test_a_slow_or_endless_answer_holds_the_window_back_only_until_the_deadline(workdir, launchers, game, answer):
+    with UpdateServer(answer) as server:
+        began = time.monotonic()
+        launcher = start(launchers, workdir)
+        launcher.main_window(timeout=30)
+        waited = time.monotonic() - began
+        assert not gw.find_windows(cls="#32770")
+    assert len(server.requests) == 1
+    assert waited < DEADLINE + WINDOW_SLACK, waited
+    assert launcher.running()
 
 
 def test_a_closed_port_starts_the_launcher_silently(workdir, launchers, game):

@@ -1,6 +1,8 @@
 // Test tool: prints every top-level window of the Wine session as one JSON array,
 // so end-to-end tests can see what the launcher shows (title, class, state,
-// position, layered attributes and the texts of child controls).
+// position, layered attributes and the texts of child controls). Windows come and
+// go while they are read: one that is gone by the end of its reading is left out,
+// as if the listing had been taken a moment later, and the tool still succeeds.
 #include <windows.h>
 
 #include <cstdio>
@@ -54,13 +56,15 @@ struct Output {
 
 BOOL CALLBACK AddChild(HWND child, LPARAM param) {
     auto* children = reinterpret_cast<std::string*>(param);
-    if (!children->empty()) *children += ",";
     RECT rect{};
     GetWindowRect(child, &rect);
-    *children += "{\"class\":" + JsonString(ClassOf(child)) + ",\"text\":" + JsonString(TextOf(child)) +
+    std::string entry = "{\"class\":" + JsonString(ClassOf(child)) + ",\"text\":" + JsonString(TextOf(child)) +
                  ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
                  ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
                  ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) + "}";
+    if (!IsWindow(child)) return TRUE;
+    if (!children->empty()) *children += ",";
+    *children += entry;
     return TRUE;
 }
 
@@ -81,9 +85,7 @@ BOOL CALLBACK AddWindow(HWND hwnd, LPARAM param) {
     bool layered = (exStyle & WS_EX_LAYERED) != 0 && GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
     std::string children;
     EnumChildWindows(hwnd, AddChild, reinterpret_cast<LPARAM>(&children));
-    if (!out->first) out->json += ",\n";
-    out->first = false;
-    out->json += "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + ",\"pid\":" + std::to_string(pid) +
+    std::string entry = "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + ",\"pid\":" + std::to_string(pid) +
                  ",\"class\":" + JsonString(ClassOf(hwnd)) + ",\"title\":" + JsonString(TextOf(hwnd)) +
                  ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
                  ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
@@ -93,6 +95,10 @@ BOOL CALLBACK AddWindow(HWND hwnd, LPARAM param) {
                  ",\"exstyle\":" + std::to_string(exStyle) + ",\"layered\":" + (layered ? "true" : "false") +
                  ",\"alpha\":" + std::to_string(alpha) + ",\"layered_flags\":" + std::to_string(flags) +
                  ",\"colorkey\":" + std::to_string(key) + ",\"children\":[" + children + "]}";
+    if (!IsWindow(hwnd)) return TRUE;
+    if (!out->first) out->json += ",\n";
+    out->first = false;
+    out->json += entry;
     return TRUE;
 }
 
