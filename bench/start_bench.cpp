@@ -12,8 +12,9 @@
 // then 64 KB of the mod's own, which holds the keys near its end). The launcher runs
 // as a copy beside a settings.ini with the update check off. The game's registry key
 // is switched before each start and put back as it was at the end.
-#include <psapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
