@@ -5,8 +5,8 @@
 //
 // 256 mods; each has a title key and a description key that only the last of four
 // UTF-16 files of about 300 KB holds, in its language folder ("german", the one the
-// scan is given) and in "english". The scan finds both in the language folder, so each
-// mod costs two lookups that read all four files of that folder.
+// scan is given) and in "english". The scan finds both in the language folder, so it
+// must read all four files of that folder once per mod.
 #include <windows.h>
 
 #include <algorithm>
@@ -140,23 +140,21 @@ std::size_t ReadInto(const std::string& path, std::vector<char>& buffer) {
     return read;
 }
 
-// What the lookups read, and nothing else: per mod, two lookups, each listing the
-// language folder and reading every file in it in the order the system lists them.
-// With `bufferPerLookup` each lookup reads into memory of its own, as a lookup that
-// keeps nothing from one call to the next must; otherwise one buffer serves the run.
-double Floor(const std::string& modsDir, bool bufferPerLookup, std::size_t& bytes) {
+// What the lookups must read, and nothing else: per mod, listing the language folder
+// and reading every file in it once, in the order the system lists them. With
+// `bufferPerMod` each mod's files are read into memory of its own, as a lookup that
+// keeps nothing from one mod to the next must; otherwise one buffer serves the run.
+double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) {
     bytes = 0;
     std::vector<char> buffer;
     double start = Seconds();
     for (const std::string& mod : ListModFolders(modsDir)) {
         std::string folder = modsDir + "\\" + mod + "\\localization\\" + kLanguage;
-        for (int lookup = 0; lookup < 2; ++lookup) {
-            if (bufferPerLookup) std::vector<char>().swap(buffer);
-            std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
-            for (const gw::FolderEntry& entry : entries.value()) {
-                if (entry.Name == "." || entry.Name == "..") continue;
-                bytes += ReadInto(folder + "\\" + entry.Name, buffer);
-            }
+        if (bufferPerMod) std::vector<char>().swap(buffer);
+        std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
+        for (const gw::FolderEntry& entry : entries.value()) {
+            if (entry.Name == "." || entry.Name == "..") continue;
+            bytes += ReadInto(folder + "\\" + entry.Name, buffer);
         }
     }
     return Seconds() - start;
@@ -192,21 +190,20 @@ int main(int argc, char** argv) {
         // work on the machine disturbs the comparison as little as it can.
         constexpr int kRounds = 5;
         double floor = 1e9;
-        double floorPerLookup = 1e9;
+        double floorPerMod = 1e9;
         double scan = 1e9;
         for (int round = 0; round < kRounds; ++round) {
             floor = std::min(floor, Floor(modsDir, false, bytes));
-            floorPerLookup = std::min(floorPerLookup, Floor(modsDir, true, bytes));
+            floorPerMod = std::min(floorPerMod, Floor(modsDir, true, bytes));
             scan = std::min(scan, Scan(modsDir));
         }
         std::printf("mods: %d, files per language folder: %d of %zu KB, bytes read per scan: %.1f MB\n", kMods,
                     kFilesPerFolder, kFileBytes / 1024, static_cast<double>(bytes) / (1024.0 * 1024.0));
         std::printf("floor, reading those bytes into one buffer, best of %d: %.1f ms\n", kRounds, floor * 1000);
-        std::printf("floor, reading them into a buffer per lookup, best of %d: %.1f ms\n", kRounds,
-                    floorPerLookup * 1000);
+        std::printf("floor, reading them into a buffer per mod, best of %d: %.1f ms\n", kRounds, floorPerMod * 1000);
         std::printf("scan (ScanMods with its lookups), best of %d: %.1f ms\n", kRounds, scan * 1000);
-        std::printf("ratio scan / floor: %.2f (goal: at most 2); against the per-lookup floor: %.2f\n", scan / floor,
-                    scan / floorPerLookup);
+        std::printf("ratio scan / floor: %.2f (goal: at most 1.5); against the per-mod floor: %.2f\n", scan / floor,
+                    scan / floorPerMod);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scan_bench: %s\n", e.what());

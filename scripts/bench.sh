@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Builds and runs the mod scan benchmark under Wine. Not part of scripts/test.sh: it
-# generates a large installation (once, in the Wine prefix's temp folder) and takes
-# about half a minute.
+# Builds and runs the benchmarks under Wine. Not part of scripts/test.sh: they
+# generate large installations (once, in the Wine prefix's temp folder) and take a
+# minute or two.
+#   scripts/bench.sh            both: the mod scan, then the start-up
+#   scripts/bench.sh scan       the mod scan against the time to read its bytes
+#   scripts/bench.sh start [--rounds N] [--phase-rounds N]
+#                               the launcher's start-up against a bare window
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+which=${1:-all}
+[[ $# -gt 0 ]] && shift
 "$root/scripts/setup.sh"
 cmake --preset windows
-cmake --build --preset windows --target scan_bench
+cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window
 . "$root/scripts/wine-env.sh"
 trap gw_wine_stop EXIT
 gw_wine_start "$root/build"
-wine "$root/build/bench/scan_bench.exe" "$@"
+if [[ $which == all || $which == scan ]]; then
+  wine "$root/build/bench/scan_bench.exe" "$@"
+fi
+if [[ $which == all || $which == start ]]; then
+  wine "$root/build/bench/start_bench.exe" "$root/build/Gatewright.exe" "$root/build/bench/bare_window.exe" "$@"
+fi

@@ -3,6 +3,7 @@
 #include "catalogue/ModScan.h"
 #include "launch/Launch.h"
 #include "platform/Application.h"
+#include "platform/Phases.h"
 #include "settings/Settings.h"
 #include "settings/TfrmSettings.h"
 
@@ -29,18 +30,29 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormShow() {
     LoadMods();
-    Update();
-    if (GetSettings().Values.AutoUpdate) CheckForUpdate();
+    {
+        gw::PhaseScope phase("list");
+        Update();
+    }
+    if (GetSettings().Values.AutoUpdate) {
+        gw::PhaseScope phase("update check");
+        CheckForUpdate();
+    }
 }
 
 void TfrmMain::LoadMods() {
-    GameInstall game = FindGame();
+    GameInstall game;
+    {
+        gw::PhaseScope phase("registry");
+        game = FindGame();
+    }
     ModsDir = game.ModsDir;
     GameDir = game.GameDir;
     Language = game.Language;
     // Without the game's key there is nothing to scan: the player has no game here.
     // The settings are read when the first mod needs a localized text, or else after
     // the scan, for the update check.
+    gw::PhaseScope phase("scan");
     if (game.Found) ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
 }
 
@@ -56,6 +68,7 @@ void TfrmMain::imgClose_MOClick() { gw::Application::Get().Terminate(); }
 // The dialog enables the main window again when it closes.
 void TfrmMain::imgSettings_MOClick() {
     window_->SetEnabled(false);
+    if (frmSettings == nullptr) frmSettings = new TfrmSettings(Handle());
     frmSettings->Show();
 }
 

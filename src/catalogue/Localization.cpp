@@ -7,99 +7,51 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "text/TextOps.h"
 
 namespace {
 
-// Finds the key ignoring letter case the way ContainsText does (both sides upper-cased
-// by the code page's rules), but over a whole file at once and without copying it.
-class KeyMatcher {
+// How the system's ANSI code page folds letter case, made once for all the keys of a
+// search. In a single-byte code page every byte is upper-cased on its own, and every
+// UTF-16 unit but a surrogate converts to one byte of its own, so a table gives each
+// unit's upper-cased byte and keys can be searched in a file's text without
+// converting it. Surrogates convert to the code page's default character (alone, or
+// one for a pair), so a key holding that character is searched in converted text.
+class CaseFolding {
 public:
-    explicit KeyMatcher(const std::string& key) : key_(key) {
+    CaseFolding() {
         CPINFO info{};
         singleByte_ = GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
-        if (singleByte_) {
-            // In a single-byte code page every byte is upper-cased on its own.
-            std::array<char, 255> bytes;
-            for (int b = 1; b < 256; ++b) bytes[b - 1] = static_cast<char>(b);
-            CharUpperBuffA(bytes.data(), static_cast<DWORD>(bytes.size()));
-            upper_[0] = 0;
-            for (int b = 1; b < 256; ++b) upper_[b] = static_cast<unsigned char>(bytes[b - 1]);
-            for (char c : key) foldedKey_.push_back(upper_[static_cast<unsigned char>(c)]);
-            skip_.fill(key.empty() ? 1 : key.size());
-            for (std::size_t i = 0; i + 1 < key.size(); ++i) skip_[foldedKey_[i]] = key.size() - 1 - i;
-            PrepareUnitSearch(key, static_cast<unsigned char>(info.DefaultChar[0]));
-        } else {
-            upperKey_ = key;
-            if (!upperKey_.empty()) CharUpperBuffA(upperKey_.data(), static_cast<DWORD>(upperKey_.size()));
-        }
-        // No line holds a line end, so a key with one matches no line.
-        never_ = key.find_first_of("\r\n") != std::string::npos;
+        if (!singleByte_) return;
+        std::array<char, 255> bytes;
+        for (int b = 1; b < 256; ++b) bytes[b - 1] = static_cast<char>(b);
+        CharUpperBuffA(bytes.data(), static_cast<DWORD>(bytes.size()));
+        upper_[0] = 0;
+        for (int b = 1; b < 256; ++b) upper_[b] = static_cast<unsigned char>(bytes[b - 1]);
+        defaultChar_ = static_cast<unsigned char>(info.DefaultChar[0]);
     }
 
-    // Whether FindUnits may be used for this key.
-    [[nodiscard]] bool SearchesUnits() const { return !unitFold_.empty(); }
+    [[nodiscard]] bool SingleByte() const { return singleByte_; }
+    [[nodiscard]] unsigned char Upper(unsigned char b) const { return upper_[b]; }
+    [[nodiscard]] unsigned char DefaultChar() const { return defaultChar_; }
+    [[nodiscard]] const unsigned char* Upper() const { return upper_.data(); }
 
-    // Offset of the first match in the first `units` UTF-16 units of `bytes`, which
-    // hold no NUL, as Find would give it in their conversion.
-    std::optional<std::size_t> FindUnits(const std::string& bytes, std::size_t units) const {
-        const std::size_t m = key_.size();
-        if (units < m) return std::nullopt;
-        const unsigned char last = foldedKey_[m - 1];
-        auto fold = [&](std::size_t i) {
-            std::uint16_t unit;
-            std::memcpy(&unit, bytes.data() + 2 * i, 2);
-            return static_cast<unsigned char>(unitFold_[unit]);
-        };
-        for (std::size_t pos = 0; pos + m <= units; pos += skip_[fold(pos + m - 1)]) {
-            if (fold(pos + m - 1) != last) continue;
-            std::size_t i = 0;
-            while (i + 1 < m && fold(pos + i) == foldedKey_[i]) ++i;
-            if (i + 1 == m) return pos;
+    // The upper-cased byte of every UTF-16 unit, made on first use; empty when the
+    // conversion refused a unit.
+    const std::string& UnitFold() const {
+        if (!unitFoldMade_) {
+            unitFoldMade_ = true;
+            MakeUnitFold();
         }
-        return std::nullopt;
-    }
-
-    // Offset of the first match in `text`, or nothing.
-    std::optional<std::size_t> Find(const std::string& text) const {
-        if (never_ || text.empty()) return std::nullopt;
-        if (!singleByte_) {
-            std::string upper = text;
-            CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-            std::size_t at = FindText(upper, upperKey_);
-            return at == std::string_view::npos ? std::nullopt : std::optional(at);
-        }
-        // Horspool's search over upper-cased bytes: the skip table is indexed by the
-        // upper-case form of the text's byte under the key's last position.
-        const std::size_t m = key_.size();
-        if (m == 0) return 0;
-        if (text.size() < m) return std::nullopt;
-        const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
-        const unsigned char last = foldedKey_[m - 1];
-        for (std::size_t pos = 0; pos + m <= text.size(); pos += skip_[upper_[t[pos + m - 1]]]) {
-            if (upper_[t[pos + m - 1]] != last) continue;
-            std::size_t i = 0;
-            while (i + 1 < m && upper_[t[pos + i]] == foldedKey_[i]) ++i;
-            if (i + 1 == m) return pos;
-        }
-        return std::nullopt;
+        return unitFold_;
     }
 
 private:
-    // In a single-byte code page every UTF-16 unit but a surrogate converts to one byte
-    // of its own, so the key can be searched in the file's text without converting it:
-    // a table gives each unit's upper-cased byte. Surrogates convert to the code page's
-    // default character (alone, or one for a pair), so a key holding that character,
-    // or a NUL or line end, is searched in converted text instead.
-    void PrepareUnitSearch(const std::string& key, unsigned char defaultChar) {
-        if (key.empty()) return;
-        for (char c : key) {
-            unsigned char b = static_cast<unsigned char>(c);
-            if (b == 0 || b == '\r' || b == '\n' || upper_[b] == upper_[defaultChar]) return;
-        }
-        std::string ansi(0x10000, static_cast<char>(defaultChar));
+    void MakeUnitFold() const {
+        std::string ansi(0x10000, static_cast<char>(defaultChar_));
         // Small pieces on the stack: large buffers are slow to get. The surrogates are
         // left out, and each call converts unit for unit.
         constexpr int kPiece = 2048;
@@ -114,14 +66,98 @@ private:
         unitFold_ = std::move(ansi);
     }
 
-    const std::string& key_;
     bool singleByte_ = false;
-    bool never_ = false;
     std::array<unsigned char, 256> upper_{};
+    unsigned char defaultChar_ = '?';
+    mutable bool unitFoldMade_ = false;
+    mutable std::string unitFold_;
+};
+
+// Finds one key ignoring letter case the way ContainsText does (both sides
+// upper-cased by the code page's rules), over a whole part of a file at once and
+// without copying it.
+class KeyMatcher {
+public:
+    KeyMatcher(const std::string& key, const CaseFolding& folding) : key_(key), folding_(folding) {
+        if (folding.SingleByte()) {
+            for (char c : key) foldedKey_.push_back(folding.Upper(static_cast<unsigned char>(c)));
+            skip_.fill(key.empty() ? 1 : key.size());
+            for (std::size_t i = 0; i + 1 < key.size(); ++i) skip_[foldedKey_[i]] = key.size() - 1 - i;
+            searchesUnits_ = !key.empty();
+            for (char c : key) {
+                unsigned char b = static_cast<unsigned char>(c);
+                if (b == 0 || b == '\r' || b == '\n' || folding.Upper(b) == folding.Upper(folding.DefaultChar()))
+                    searchesUnits_ = false;
+            }
+            if (searchesUnits_) searchesUnits_ = !folding.UnitFold().empty();
+        } else {
+            upperKey_ = key;
+            if (!upperKey_.empty()) CharUpperBuffA(upperKey_.data(), static_cast<DWORD>(upperKey_.size()));
+        }
+        // No line holds a line end, so a key with one matches no line.
+        never_ = key.find_first_of("\r\n") != std::string::npos;
+    }
+
+    [[nodiscard]] const std::string& Key() const { return key_; }
+
+    // Whether FindUnits may be used for this key.
+    [[nodiscard]] bool SearchesUnits() const { return searchesUnits_; }
+
+    // Offset of the first match in the first `units` UTF-16 units of `bytes`, which
+    // hold no NUL, as Find would give it in their conversion.
+    std::optional<std::size_t> FindUnits(const std::string& bytes, std::size_t units) const {
+        const std::size_t m = key_.size();
+        if (units < m) return std::nullopt;
+        const char* unitFold = folding_.UnitFold().data();
+        auto fold = [&](std::size_t i) {
+            std::uint16_t unit;
+            std::memcpy(&unit, bytes.data() + 2 * i, 2);
+            return static_cast<unsigned char>(unitFold[unit]);
+        };
+        const unsigned char last = foldedKey_[m - 1];
+        for (std::size_t pos = 0; pos + m <= units; pos += skip_[fold(pos + m - 1)]) {
+            if (fold(pos + m - 1) != last) continue;
+            std::size_t i = 0;
+            while (i + 1 < m && fold(pos + i) == foldedKey_[i]) ++i;
+            if (i + 1 == m) return pos;
+        }
+        return std::nullopt;
+    }
+
+    // Offset of the first match in `text`, or nothing.
+    std::optional<std::size_t> Find(const std::string& text) const {
+        if (never_ || text.empty()) return std::nullopt;
+        if (!folding_.SingleByte()) {
+            std::string upper = text;
+            CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+            std::size_t at = FindText(upper, upperKey_);
+            return at == std::string_view::npos ? std::nullopt : std::optional(at);
+        }
+        // Horspool's search over upper-cased bytes: the skip table is indexed by the
+        // upper-case form of the text's byte under the key's last position.
+        const std::size_t m = key_.size();
+        if (m == 0) return 0;
+        if (text.size() < m) return std::nullopt;
+        const unsigned char* upper = folding_.Upper();
+        const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+        const unsigned char last = foldedKey_[m - 1];
+        for (std::size_t pos = 0; pos + m <= text.size(); pos += skip_[upper[t[pos + m - 1]]]) {
+            if (upper[t[pos + m - 1]] != last) continue;
+            std::size_t i = 0;
+            while (i + 1 < m && upper[t[pos + i]] == foldedKey_[i]) ++i;
+            if (i + 1 == m) return pos;
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::string& key_;
+    const CaseFolding& folding_;
+    bool never_ = false;
+    bool searchesUnits_ = false;
     std::basic_string<unsigned char> foldedKey_;
     std::array<std::size_t, 256> skip_{};
     std::string upperKey_;
-    std::string unitFold_;  // empty: no search in UTF-16 units
 };
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -177,49 +213,68 @@ std::size_t FirstNul(const std::string& bytes, std::size_t units) {
     return units;
 }
 
-// Searches `units` UTF-16 units at the start of `bytes`, which hold whole lines. Sets
-// `textEnds` when they hold a NUL. Each character converts on its own (a NUL to a zero
-// byte) and line ends stay line ends, so the lines of the converted text are the
-// converted lines.
-std::optional<std::string> SearchPart(const std::string& bytes, std::size_t units, const std::string& key,
-                                      const KeyMatcher& matcher, std::string& ansi, bool& textEnds) {
-    if (matcher.SearchesUnits()) {
-        const std::size_t nul = FirstNul(bytes, units);
-        textEnds = nul < units;
-        std::optional<std::size_t> at = matcher.FindUnits(bytes, nul);
-        if (!at) return std::nullopt;
-        std::size_t begin = *at;
-        while (begin > 0 && !IsLineEndUnit(UnitAt(bytes, begin - 1))) --begin;
-        std::size_t end = *at;
-        while (end < nul && !IsLineEndUnit(UnitAt(bytes, end))) ++end;
-        std::wstring line(end - begin, L'\0');
-        std::memcpy(line.data(), bytes.data() + 2 * begin, 2 * line.size());
-        return Trim(RemoveAll(WideToAnsi(line), key));
+// One key of a search and, once found, its text.
+struct KeySearch {
+    KeyMatcher matcher;
+    std::optional<std::string> found;
+};
+
+// Searches `units` UTF-16 units at the start of `bytes`, which hold whole lines, for
+// every key not found yet. Returns whether they hold a NUL (the text ends there). Each
+// character converts on its own (a NUL to a zero byte) and line ends stay line ends,
+// so the lines of the converted text are the converted lines.
+bool SearchPart(const std::string& bytes, std::size_t units, std::vector<KeySearch>& searches, std::string& ansi) {
+    const std::size_t nul = FirstNul(bytes, units);
+    bool converted = false;
+    bool convertible = true;
+    for (KeySearch& search : searches) {
+        if (search.found) continue;
+        const KeyMatcher& matcher = search.matcher;
+        const std::string& key = matcher.Key();
+        if (matcher.SearchesUnits()) {
+            std::optional<std::size_t> at = matcher.FindUnits(bytes, nul);
+            if (!at) continue;
+            std::size_t begin = *at;
+            while (begin > 0 && !IsLineEndUnit(UnitAt(bytes, begin - 1))) --begin;
+            std::size_t end = *at;
+            while (end < nul && !IsLineEndUnit(UnitAt(bytes, end))) ++end;
+            std::wstring line(end - begin, L'\0');
+            std::memcpy(line.data(), bytes.data() + 2 * begin, 2 * line.size());
+            search.found = Trim(RemoveAll(WideToAnsi(line), key));
+            continue;
+        }
+        // The part is converted once for all the keys that need it.
+        if (!converted) {
+            converted = true;
+            ansi.resize(2 * nul);
+            // The system reads the bytes as UTF-16; a string's buffer is aligned for that.
+            int length = nul == 0 ? 0
+                                  : WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(bytes.data()),
+                                                        static_cast<int>(nul), ansi.data(),
+                                                        static_cast<int>(ansi.size()), nullptr, nullptr);
+            convertible = nul == 0 || length > 0;
+            ansi.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        }
+        if (convertible) {
+            search.found = FindInText(ansi, key, matcher);
+        } else {
+            // The part would not convert whole: line by line, as the lines are defined.
+            std::wstring part(nul, L'\0');
+            std::memcpy(part.data(), bytes.data(), 2 * nul);
+            search.found = FindInLines(part, key, matcher);
+        }
     }
-    ansi.resize(2 * units);
-    // The system reads the bytes as UTF-16; a string's buffer is aligned for that.
-    int length = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(bytes.data()),
-                                     static_cast<int>(units), ansi.data(), static_cast<int>(ansi.size()), nullptr,
-                                     nullptr);
-    if (length > 0) {
-        ansi.resize(static_cast<std::size_t>(length));
-        std::size_t nul = ansi.find('\0');
-        textEnds = nul != std::string::npos;
-        if (textEnds) ansi.resize(nul);
-        return FindInText(ansi, key, matcher);
-    }
-    // The part would not convert whole: line by line, as the lines are defined.
-    std::wstring part(units, L'\0');
-    std::memcpy(part.data(), bytes.data(), 2 * units);
-    std::size_t nul = part.find(L'\0');
-    textEnds = nul != std::wstring::npos;
-    return FindInLines(std::wstring_view(part).substr(0, nul), key, matcher);
+    return nul < units;
 }
 
-// Searches one file read as UTF-16LE: an odd last byte ignored, the text ending at the
-// first NUL. `buffer` and `ansi` are reused from file to file.
-std::optional<std::string> SearchFile(const std::string& path, const std::string& key, const KeyMatcher& matcher,
-                                      std::string& buffer, std::string& ansi) {
+bool AllFound(const std::vector<KeySearch>& searches) {
+    return std::all_of(searches.begin(), searches.end(), [](const KeySearch& s) { return s.found.has_value(); });
+}
+
+// Searches one file read as UTF-16LE (an odd last byte ignored, the text ending at the
+// first NUL) for the keys not found yet, until each is found or the text ends.
+// `buffer` and `ansi` are reused from file to file.
+void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::string& buffer, std::string& ansi) {
     gw::FileReader file(path);
     std::size_t filled = 0;  // bytes in the buffer not searched yet, from its start
     for (;;) {
@@ -233,12 +288,8 @@ std::optional<std::string> SearchFile(const std::string& path, const std::string
             while (units > 0 && !IsLineEndUnit(UnitAt(buffer, units - 1))) --units;
             if (units == 0) continue;
         }
-        bool textEnds = false;
-        if (units > 0) {
-            if (std::optional<std::string> found = SearchPart(buffer, units, key, matcher, ansi, textEnds))
-                return found;
-        }
-        if (atEnd || textEnds) return std::nullopt;
+        const bool textEnds = units > 0 && SearchPart(buffer, units, searches, ansi);
+        if (atEnd || textEnds || AllFound(searches)) return;
         std::memmove(buffer.data(), buffer.data() + 2 * units, filled - 2 * units);
         filled -= 2 * units;
     }
@@ -257,19 +308,30 @@ std::string WideToAnsi(std::wstring_view line) {
     return out;
 }
 
-std::string FindLocalizedText(const std::string& folder, const std::string& key) {
+std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys) {
+    std::vector<std::string> texts(keys.size());
+    if (keys.empty()) return texts;
     std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
-    if (!entries) return std::string();
-    const KeyMatcher matcher(key);
+    if (!entries) return texts;
+    const CaseFolding folding;
+    std::vector<KeySearch> searches;
+    searches.reserve(keys.size());
+    for (const std::string& key : keys) searches.push_back({KeyMatcher(key, folding), std::nullopt});
     std::string buffer;
     std::string ansi;
     for (const gw::FolderEntry& entry : *entries) {
         if (entry.Name == "." || entry.Name == "..") continue;
         // Hidden files and sub-folders are read too: a sub-folder raises the open error.
-        if (std::optional<std::string> found = SearchFile(folder + "\\" + entry.Name, key, matcher, buffer, ansi))
-            return *found;
+        SearchFile(folder + "\\" + entry.Name, searches, buffer, ansi);
+        if (AllFound(searches)) break;
     }
-    return std::string();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (searches[i].found) texts[i] = std::move(*searches[i].found);
+    return texts;
+}
+
+std::string FindLocalizedText(const std::string& folder, const std::string& key) {
+    return FindLocalizedTexts(folder, {key}).front();
 }
 
 std::string LookupLocalizedText(const std::string& folder, const std::string& key, bool searchInsideUtxt) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text a mod's localization files give for a key (a title or description of
 // Mod.desc containing "MODDESC"): FindLocalizedText, or with the search switched off
@@ -16,6 +17,12 @@ std::string LookupLocalizedText(const std::string& folder, const std::string& ke
 // or the folder cannot be listed. An entry that cannot be opened as a file (a
 // sub-folder, a locked file) raises "Cannot open file "%s". %s".
 std::string FindLocalizedText(const std::string& folder, const std::string& key);
+
+// FindLocalizedText for several keys in one reading of the folder: the result for each
+// key is the one FindLocalizedText gives, and reading stops at the file and part where
+// the last of them is found. Raises the open error when an entry it reaches for a key
+// not found yet cannot be opened.
+std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys);
 
 // One UTF-16 line in the system's ANSI code page, characters it lacks replaced the
 // system's way; empty when the conversion fails.

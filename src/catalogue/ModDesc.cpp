@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
+
 #include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
 #include "platform/FileSystem.h"
@@ -23,16 +26,47 @@ std::vector<std::string> FieldValues(const std::vector<std::string>& lines, cons
     return values;
 }
 
-// A title or description containing "MODDESC" names a text in the mod's
+bool IsKey(const std::string& value) { return ContainsText(value, "MODDESC"); }
+
+// Every title or description containing "MODDESC" names a text in the mod's
 // localization files: the game's language first, then English, else the key stays.
-std::string LocalizedValue(const std::string& value, const std::string& modPath, const std::string& language,
-                           const LocalizedSearchSwitch& searchInsideUtxt) {
-    if (!ContainsText(value, "MODDESC")) return value;
-    const bool search = searchInsideUtxt();
-    std::string text = LookupLocalizedText(modPath + "\\localization\\" + language, value, search);
-    if (!text.empty()) return text;
-    text = LookupLocalizedText(modPath + "\\localization\\english", value, search);
-    return text.empty() ? value : text;
+// All the keys of one file are looked up together, so each folder is read once: the
+// language's folder for every key, the English one for those it lacks (unless it is
+// the same folder). Returns each distinct key's text.
+std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, const std::string& modPath,
+                                                   const std::string& language,
+                                                   const LocalizedSearchSwitch& searchInsideUtxt) {
+    std::vector<std::string> keys;
+    for (const std::vector<std::string>* field : {&values.Descriptions, &values.Titles})
+        for (const std::string& value : *field)
+            if (IsKey(value) && std::find(keys.begin(), keys.end(), value) == keys.end()) keys.push_back(value);
+    std::map<std::string, std::string> texts;
+    if (keys.empty()) return texts;
+    if (!searchInsideUtxt()) {
+        for (const std::string& key : keys) texts[key] = key;
+        return texts;
+    }
+    const std::string languageFolder = modPath + "\\localization\\" + language;
+    const std::string englishFolder = modPath + "\\localization\\english";
+    std::vector<std::string> found = FindLocalizedTexts(languageFolder, keys);
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (found[i].empty())
+            missing.push_back(keys[i]);
+        else
+            texts[keys[i]] = std::move(found[i]);
+    }
+    // The same folder again would give nothing new.
+    std::vector<std::string> english = missing.empty() || englishFolder == languageFolder
+                                           ? std::vector<std::string>(missing.size())
+                                           : FindLocalizedTexts(englishFolder, missing);
+    for (std::size_t i = 0; i < missing.size(); ++i) texts[missing[i]] = english[i].empty() ? missing[i] : english[i];
+    return texts;
+}
+
+std::string Resolved(const std::string& value, const std::map<std::string, std::string>& texts) {
+    auto text = texts.find(value);
+    return text == texts.end() ? value : text->second;
 }
 
 std::string LastOf(const std::vector<std::string>& values) { return values.empty() ? std::string() : values.back(); }
@@ -131,13 +165,11 @@ void ReadModDesc(CModManager& catalogue, const std::string& language, const std:
     const std::string modPath = modsDir + "\\" + folder;
     const std::string descPath = modPath + "\\Mod.desc";
     if (!gw::FileExists(descPath)) return;
-    ModDescValues values = ParseModDesc(gw::ReadFileBytes(descPath));
-    // Every line's value is resolved, in file order and descriptions before titles,
-    // even when a later line replaces it: a failing lookup fails the same way.
-    std::string description;
-    for (const std::string& value : values.Descriptions)
-        description = LocalizedValue(value, modPath, language, searchInsideUtxt);
-    std::string title;
-    for (const std::string& value : values.Titles) title = LocalizedValue(value, modPath, language, searchInsideUtxt);
+    const ModDescValues values = ParseModDesc(gw::ReadFileBytes(descPath));
+    // Every line's key is looked up, even one a later line replaces: a failing lookup
+    // fails the same way, and no record is appended then.
+    const std::map<std::string, std::string> texts = LocalizedValues(values, modPath, language, searchInsideUtxt);
+    const std::string description = Resolved(LastOf(values.Descriptions), texts);
+    const std::string title = Resolved(LastOf(values.Titles), texts);
     catalogue.AddMod(new CMod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/Error.h"
+#include "platform/Phases.h"
 #include "platform/Window.h"
 
 namespace gw {
@@ -13,6 +14,8 @@ Application& Application::Get() {
 }
 
 void Application::Initialize() {
+    if (commonControls_) return;
+    commonControls_ = true;
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
 }
@@ -41,6 +44,7 @@ void Application::Run(Window& mainWindow) {
     if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && startup.wShowWindow == SW_HIDE)
         ShowWindow(mainWindow.Handle(), SW_HIDE);
     mainWindow.Show();
+    WritePhases();
     MSG message;
     while (!terminated_) {
         BOOL result = GetMessageA(&message, nullptr, 0, 0);

@@ -15,7 +15,9 @@ class Application {
 public:
     static Application& Get();
 
-    // Registers the common controls (version 6 through the manifest).
+    // Registers the common controls (version 6 through the manifest) the first time
+    // it is called. The windows that use them call it; a start without them loads no
+    // common controls library at all.
     void Initialize();
 
     // The caption of every error box and message box the launcher shows.
@@ -45,6 +47,7 @@ public:
 private:
     Application() = default;
     bool terminated_ = false;
+    bool commonControls_ = false;
 };
 
 // The error box's text: the message of a gw::Error, followed by a full stop when it

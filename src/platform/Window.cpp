@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/Error.h"
+#include "platform/Phases.h"
 
 namespace gw {
 
@@ -34,11 +35,13 @@ void Window::Create(const CreateParams& params) {
 void Window::Show() {
     if (!Visible()) {
         try {
+            gw::PhaseScope phase("show handler");
             OnShow();
         } catch (...) {
             Application::Get().ShowException(std::current_exception());
         }
     }
+    gw::PhaseScope phase("first paint");
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
 }

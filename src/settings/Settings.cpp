@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
+#include "platform/Phases.h"
 #include "settings/Credential.h"
 
 namespace {
@@ -93,6 +94,9 @@ CSettings& GetSettings() {
     // Created on first use and kept until the process ends; remembered only once the
     // constructor has finished, so a failed first start is tried again next time.
     static CSettings* instance = nullptr;
-    if (instance == nullptr) instance = new CSettings();
+    if (instance == nullptr) {
+        gw::PhaseScope phase("settings");
+        instance = new CSettings();
+    }
     return *instance;
 }

@@ -223,6 +223,7 @@ bool CredentialReadsBack(const std::string& text, const std::string& stored) {
 }
 
 TfrmSettings::TfrmSettings(HWND owner) {
+    gw::Application::Get().Initialize();
     Create({.className = "TfrmSettings",
             .title = "Settings",
             .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,

@@ -1,6 +1,7 @@
-#include "platform/Gdi.h"
-#include "ui/main/MainWindow.h"
 #include "Version.h"
+#include "platform/Gdi.h"
+#include "platform/Phases.h"
+#include "ui/main/MainWindow.h"
 
 namespace ui {
 
@@ -104,11 +105,19 @@ COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0
 
 }  // namespace
 
-MainWindowFonts::MainWindowFonts()
-    : WindowFont(gw::MakeTahoma(11)), TitleFont(gw::MakeTahoma(13, true)), VersionFont(gw::MakeTahoma(13)) {}
+MainWindowFonts::MainWindowFonts() {
+    gw::PhaseScope phase("fonts");
+    WindowFont = gw::MakeTahoma(11);
+    TitleFont = gw::MakeTahoma(13, true);
+    VersionFont = gw::MakeTahoma(13);
+}
 
 MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
-    CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight);
+    {
+        gw::PhaseScope phase("window");
+        CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight);
+    }
+    gw::PhaseScope phase("skin");
     BuildControls();
 }
 

@@ -151,6 +151,26 @@ TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
     EXPECT_EQ(Lookup(folder, "MODDESC_X"), "Found");
 }
 
+// Several keys in one reading: each gets its own first match, and the reading goes
+// only as far as the last key found needs, so an entry that cannot be opened raises
+// only when a key still missing reaches it.
+TEST_F(LocalizationTest, SeveralKeysAtOnceGiveEachKeysOwnResult) {
+    const std::string folder = root_.Path() + "\\loc";
+    root_.WriteFile("loc\\a.utxt", UtxtFile({Entry(L"MODDESC_DESC", L"Desc from A")}));
+    root_.WriteFile("loc\\c.utxt",
+                    UtxtFile({Entry(L"MODDESC_TITLE", L"Title from C"), Entry(L"MODDESC_DESC", L"Desc from C")}));
+    root_.MakeFolder("loc\\d_sub");
+    EXPECT_EQ(FindLocalizedTexts(folder, {"MODDESC_TITLE", "MODDESC_DESC", "MODDESC_TITLE"}),
+              (std::vector<std::string>{"Title from C", "Desc from A", "Title from C"}));
+    EXPECT_EQ(FindLocalizedTexts(folder, {}), std::vector<std::string>{});
+    EXPECT_EQ(FindLocalizedTexts(root_.Path() + "\\missing", {"MODDESC_DESC"}), std::vector<std::string>{""});
+    // A key found nowhere reads on into the sub-folder, as it would alone.
+    EXPECT_THROW(FindLocalizedTexts(folder, {"MODDESC_DESC", "MODDESC_NONE"}), gw::Error);
+    root_.MakeFolder("loc\\b_sub");
+    EXPECT_THROW(FindLocalizedTexts(folder, {"MODDESC_DESC", "MODDESC_TITLE"}), gw::Error);
+    EXPECT_EQ(FindLocalizedTexts(folder, {"MODDESC_DESC"}), std::vector<std::string>{"Desc from A"});
+}
+
 TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {
     root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_X", L"x")}));
     root_.MakeFolder("loc\\sub");
@@ -213,9 +233,12 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
         }
         std::string folder = root_.MakeFolder("r" + std::to_string(round));
         root_.WriteFile("r" + std::to_string(round) + "\\f.utxt", Utf16(text));
-        for (const std::string& key : keys) {
-            EXPECT_EQ(FindLocalizedText(folder, key), LineByLine(text, key).value_or(""))
-                << "round " << round << " key " << key;
+        // Each key alone, and all of them in one reading of the file.
+        const std::vector<std::string> together = FindLocalizedTexts(folder, {std::begin(keys), std::end(keys)});
+        for (std::size_t k = 0; k < std::size(keys); ++k) {
+            const std::string expected = LineByLine(text, keys[k]).value_or("");
+            EXPECT_EQ(FindLocalizedText(folder, keys[k]), expected) << "round " << round << " key " << keys[k];
+            EXPECT_EQ(together[k], expected) << "round " << round << " key " << keys[k] << " among all";
         }
     }
 }

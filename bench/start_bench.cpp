@@ -1,0 +1,423 @@
+// Measures the launcher's start-up against a bare window of the same size, in one
+// run and alternating: the time from CreateProcess to a visible top-level window of
+// the new process, and its working set at that moment. Then it starts the launcher a
+// few times more with GATEWRIGHT_PHASES set and prints the median of each phase.
+//
+//   start_bench.exe LAUNCHER BARE_WINDOW [--rounds N] [--phase-rounds N] [--folder F]
+//
+// The installations (generated once under F, default %TEMP%\gw-start-bench, kept):
+// no game (the game's registry key removed); 30 mods and 256 mods, each mod with a
+// title and a description key and a localization folder in the game's language
+// ("german") and in "english" of three UTF-16 files (1 MB and 512 KB of game texts,
+// then 64 KB of the mod's own, which holds the keys near its end). The launcher runs
+// as a copy beside a settings.ini with the update check off. The game's registry key
+// is switched before each start and put back as it was at the end.
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kLanguage[] = "german";
+constexpr char kReadyMark[] = "ready-v1";
+constexpr char kGameKey[] = "SOFTWARE\\Electronic Arts\\EA Games\\Battlefield 2";
+constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void MakeFolder(const std::string& path) {
+    Check(CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS, "create " + path);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(file != INVALID_HANDLE_VALUE, "create " + path);
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    Check(ok && written == bytes.size(), "write " + path);
+}
+
+std::string ReadText(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::string();
+    std::string text(1 << 16, '\0');
+    DWORD read = 0;
+    ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+    CloseHandle(file);
+    text.resize(read);
+    return text;
+}
+
+// The big files are shared by every mod through hard links; copies where there are none.
+void Link(const std::string& from, const std::string& to) {
+    if (Exists(to)) return;
+    if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr))
+        Check(CopyFileA(from.c_str(), to.c_str(), FALSE), "copy " + to);
+}
+
+void AppendEntry(std::wstring& text, const std::wstring& key, const std::wstring& value) {
+    std::wstring line = key;
+    if (line.size() < 31) line.append(31 - line.size(), L' ');
+    text += line + L"\x1b\x1b" + value + L"\x1b\x1b\r\n";
+}
+
+// A localization file of about `bytes` in the games' format, ending with `tail`.
+std::string UtxtFile(int seed, std::size_t bytes, const std::wstring& tail) {
+    static const wchar_t* const words[] = {L"Panzer",
+                                           L"squad",
+                                           L"Fahrzeug",
+                                           L"capture",
+                                           L"Flagge",
+                                           L"\x00fcber",
+                                           L"artillery",
+                                           L"Stra\x00df"
+                                           L"e",
+                                           L"commander",
+                                           L"Gr\x00f6\x00df"
+                                           L"e"};
+    std::wstring text = L"\xfeff";
+    for (int line = 0; 2 * (text.size() + tail.size()) < bytes; ++line) {
+        std::wstring value;
+        for (int w = 0; w < 8; ++w) value += std::wstring(words[(seed * 7 + line * 3 + w) % 10]) + L" ";
+        AppendEntry(text, L"HUD_TEXT_" + std::to_wstring(seed) + L"_" + std::to_wstring(line), value);
+    }
+    text += tail;
+    std::string out(2 * text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[2 * i] = static_cast<char>(text[i] & 0xFF);
+        out[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return out;
+}
+
+std::string ModName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "mod%03d", i);
+    return name;
+}
+
+void MakeGame(const std::string& root, const std::string& game, int mods) {
+    const std::string install = root + "\\" + game;
+    MakeFolder(install);
+    MakeFolder(install + "\\mods");
+    for (int i = 0; i < mods; ++i) {
+        const std::string mod = install + "\\mods\\" + ModName(i);
+        MakeFolder(mod);
+        WriteBytes(mod + "\\init.con", "rem init\r\n");
+        const std::string key = "MODDESC_" + ModName(i);
+        WriteBytes(mod + "\\Mod.desc", "<?xml version=\"1.0\"?>\r\n<mod>\r\n  <title>" + key +
+                                           "_TITLE</title>\r\n"
+                                           "  <version>1.0</version>\r\n  <desc>" +
+                                           key +
+                                           "_DESC</desc>\r\n"
+                                           "  <url>http://www.example.com/" +
+                                           ModName(i) + "</url>\r\n</mod>\r\n");
+        MakeFolder(mod + "\\localization");
+        const std::wstring wideKey(key.begin(), key.end());
+        for (const char* language : {kLanguage, "english"}) {
+            const std::string folder = mod + "\\localization\\" + language;
+            MakeFolder(folder);
+            Link(root + "\\shared\\1_game.utxt", folder + "\\1_game.utxt");
+            Link(root + "\\shared\\2_hud.utxt", folder + "\\2_hud.utxt");
+            std::wstring tail;
+            AppendEntry(tail, wideKey + L"_TITLE", L"Mod " + std::to_wstring(i) + L"\x2122");
+            AppendEntry(tail, wideKey + L"_DESC", L"Die Beschreibung von Mod " + std::to_wstring(i));
+            AppendEntry(tail, L"HUD_LAST", L"last");
+            WriteBytes(folder + "\\3_mod.utxt", UtxtFile(100 + i, 64 * 1024, tail));
+        }
+    }
+}
+
+void Generate(const std::string& root) {
+    if (Exists(root + "\\" + kReadyMark)) return;
+    std::printf("generating the installations under %s ...\n", root.c_str());
+    MakeFolder(root);
+    MakeFolder(root + "\\shared");
+    WriteBytes(root + "\\shared\\1_game.utxt", UtxtFile(1, 1024 * 1024, L""));
+    WriteBytes(root + "\\shared\\2_hud.utxt", UtxtFile(2, 512 * 1024, L""));
+    MakeGame(root, "game30", 30);
+    MakeGame(root, "game256", 256);
+    WriteBytes(root + "\\" + kReadyMark, "");
+}
+
+// The game's registry key as the launcher reads it (32-bit view); put back at the end.
+class GameKey {
+public:
+    GameKey() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGameKey, 0, KEY_READ | kView, &key) != ERROR_SUCCESS) return;
+        existed_ = true;
+        saved_["InstallDir"] = Read(key, "InstallDir");
+        saved_["Language"] = Read(key, "Language");
+        RegCloseKey(key);
+    }
+    GameKey(const GameKey&) = delete;
+    GameKey& operator=(const GameKey&) = delete;
+    ~GameKey() {
+        Remove();
+        if (existed_) {
+            for (const auto& [name, value] : saved_)
+                if (value) Set(name, *value);
+        }
+    }
+
+    void Install(const std::string& installDir) {
+        Set("InstallDir", installDir);
+        Set("Language", kLanguage);
+    }
+
+    void Remove() { RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kGameKey, kView, 0); }
+
+private:
+    static std::optional<std::string> Read(HKEY key, const char* name) {
+        char value[1024] = {};
+        DWORD size = sizeof value - 1;
+        DWORD type = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        return std::string(value);
+    }
+
+    static void Set(const std::string& name, const std::string& value) {
+        HKEY key = nullptr;
+        Check(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kGameKey, 0, nullptr, 0, KEY_WRITE | kView, nullptr, &key, nullptr) ==
+                  ERROR_SUCCESS,
+              "create the game's key");
+        RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(key);
+    }
+
+    bool existed_ = false;
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+double Milliseconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+struct VisibleSearch {
+    DWORD process;
+    bool found;
+};
+
+BOOL CALLBACK FindVisible(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<VisibleSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search->process && IsWindowVisible(window)) {
+        search->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct Start {
+    double milliseconds;
+    double workingSetMb;
+};
+
+// Starts `exe` in its folder and waits for a visible top-level window of it; then
+// ends it, after `before_end` when given.
+Start Run(const std::string& exe, void (*before_end)() = nullptr) {
+    const std::string folder = exe.substr(0, exe.find_last_of('\\'));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + exe + "\"";
+    const double begin = Milliseconds();
+    Check(CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                         &process),
+          "start " + exe);
+    VisibleSearch search{process.dwProcessId, false};
+    double end = 0;
+    for (;;) {
+        EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
+        end = Milliseconds();
+        if (search.found) break;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) throw std::runtime_error(exe + " ended early");
+        if (end - begin > 60000) throw std::runtime_error(exe + " showed no window within 60 s");
+        Sleep(1);
+    }
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
+    if (before_end != nullptr) before_end();
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {end - begin, static_cast<double>(memory.WorkingSetSize) / (1024.0 * 1024.0)};
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Scenario {
+    const char* name;
+    std::optional<std::string> installDir;  // none: no game
+};
+
+struct Figures {
+    std::vector<double> bare, launcher, ratio, bareMemory, launcherMemory, memoryRatio;
+};
+
+// Phase lines: name, start and length in ms since the process was created.
+struct PhaseFigures {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> starts, lengths;
+};
+
+std::string phasesPath;
+
+// The launcher writes the file right after its first paint, which ends a moment after
+// the window became visible.
+void AwaitPhases() {
+    for (int i = 0; i < 5000 && ReadText(phasesPath).empty(); ++i) Sleep(1);
+}
+
+void ReadPhases(const std::string& path, PhaseFigures& figures) {
+    const std::string text = ReadText(path);
+    std::map<std::string, int> seen;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+        std::string name = line.substr(0, tab1);
+        // A phase that runs more than once in a start is numbered.
+        if (int n = seen[name]++; n > 0) name += " #" + std::to_string(n + 1);
+        if (!figures.starts.contains(name)) figures.order.push_back(name);
+        figures.starts[name].push_back(std::stod(line.substr(tab1 + 1, tab2 - tab1 - 1)));
+        figures.lengths[name].push_back(std::stod(line.substr(tab2 + 1)));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc < 3) {
+            std::fprintf(stderr,
+                         "usage: start_bench LAUNCHER BARE_WINDOW [--rounds N] [--phase-rounds N] [--folder F]\n");
+            return 2;
+        }
+        int rounds = 15;
+        int phaseRounds = 7;
+        char temp[MAX_PATH + 1] = {};
+        GetTempPathA(sizeof temp, temp);
+        std::string root = std::string(temp) + "gw-start-bench";
+        for (int i = 3; i + 1 < argc; i += 2) {
+            if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+            if (std::strcmp(argv[i], "--phase-rounds") == 0) phaseRounds = std::max(0, std::atoi(argv[i + 1]));
+            if (std::strcmp(argv[i], "--folder") == 0) root = argv[i + 1];
+        }
+        char full[MAX_PATH] = {};
+        GetFullPathNameA(argv[1], sizeof full, full, nullptr);
+        const std::string builtLauncher = full;
+        GetFullPathNameA(argv[2], sizeof full, full, nullptr);
+        const std::string bare = full;
+
+        Generate(root);
+        MakeFolder(root + "\\launcher");
+        const std::string launcher = root + "\\launcher\\Gatewright.exe";
+        Check(CopyFileA(builtLauncher.c_str(), launcher.c_str(), FALSE), "copy the launcher");
+        WriteBytes(root + "\\launcher\\settings.ini", "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n");
+
+        const Scenario scenarios[] = {
+            {"no game", std::nullopt}, {"30 mods", root + "\\game30"}, {"256 mods", root + "\\game256"}};
+        GameKey game;
+        auto prepare = [&](const Scenario& scenario) {
+            if (scenario.installDir)
+                game.Install(*scenario.installDir);
+            else
+                game.Remove();
+        };
+
+        // One start of each first, so that every file is in the cache.
+        for (const Scenario& scenario : scenarios) {
+            Run(bare);
+            prepare(scenario);
+            Run(launcher);
+        }
+        std::map<std::string, Figures> figures;
+        for (int round = 0; round < rounds; ++round) {
+            for (const Scenario& scenario : scenarios) {
+                Figures& f = figures[scenario.name];
+                const Start b = Run(bare);
+                prepare(scenario);
+                const Start l = Run(launcher);
+                f.bare.push_back(b.milliseconds);
+                f.launcher.push_back(l.milliseconds);
+                f.ratio.push_back(l.milliseconds / b.milliseconds);
+                f.bareMemory.push_back(b.workingSetMb);
+                f.launcherMemory.push_back(l.workingSetMb);
+                f.memoryRatio.push_back(l.workingSetMb / b.workingSetMb);
+            }
+        }
+        std::printf("start-up, process start to visible window, median of %d alternating rounds\n", rounds);
+        std::printf("%-10s %10s %10s %14s   %10s %10s %8s\n", "", "bare ms", "launcher", "ratio (range)", "bare MB",
+                    "launcher", "ratio");
+        for (const Scenario& scenario : scenarios) {
+            const Figures& f = figures[scenario.name];
+            std::printf("%-10s %10.1f %10.1f %5.2f (%.2f-%.2f)   %10.1f %10.1f %8.2f\n", scenario.name, Median(f.bare),
+                        Median(f.launcher), Median(f.ratio), *std::min_element(f.ratio.begin(), f.ratio.end()),
+                        *std::max_element(f.ratio.begin(), f.ratio.end()), Median(f.bareMemory),
+                        Median(f.launcherMemory), Median(f.memoryRatio));
+        }
+
+        if (phaseRounds > 0) {
+            phasesPath = root + "\\phases.txt";
+            const std::string& phases = phasesPath;
+            SetEnvironmentVariableA("GATEWRIGHT_PHASES", phases.c_str());
+            std::printf(
+                "\nphases of the launcher's start-up (GATEWRIGHT_PHASES), median of %d starts:"
+                " begin and length in ms since the process was created\n",
+                phaseRounds);
+            for (const Scenario& scenario : scenarios) {
+                PhaseFigures f;
+                std::vector<double> visible;
+                prepare(scenario);
+                for (int round = 0; round < phaseRounds; ++round) {
+                    DeleteFileA(phases.c_str());
+                    visible.push_back(Run(launcher, AwaitPhases).milliseconds);
+                    ReadPhases(phases, f);
+                }
+                std::printf("%s (visible after %.1f ms)\n", scenario.name, Median(visible));
+                for (const std::string& name : f.order)
+                    std::printf("  %-16s %8.1f %8.1f\n", name.c_str(), Median(f.starts[name]), Median(f.lengths[name]));
+            }
+            SetEnvironmentVariableA("GATEWRIGHT_PHASES", nullptr);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "start_bench: %s\n", e.what());
+        return 1;
+    }
+}
