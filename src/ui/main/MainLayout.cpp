@@ -1,6 +1,6 @@
-#include "Version.h"
 #include "platform/Gdi.h"
 #include "ui/main/MainWindow.h"
+#include "Version.h"
 
 namespace ui {
 
