@@ -1,9 +1,13 @@
 #include "app/TfrmMain.h"
 
 #include "catalogue/ModScan.h"
+#include "launch/Homepage.h"
 #include "launch/Launch.h"
+#include "launch/Shortcut.h"
 #include "platform/Application.h"
 #include "platform/Phases.h"
+#include "platform/Shell.h"
+#include "platform/ShellLink.h"
 #include "settings/Settings.h"
 #include "settings/TfrmSettings.h"
 
@@ -23,6 +27,10 @@ TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui:
     window_->OnSettings = [this] { imgSettings_MOClick(); };
     window_->OnHomepage = [this] { imgModHP_MOClick(); };
     window_->OnClose = [this] { imgClose_MOClick(); };
+    window_->OnOpenModFolder = [this] { OpenModFolder(); };
+    window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
+    // The row menu offers the homepage only where the button would open it.
+    window_->CanOpenHomepage = [](const CMod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
 
 // The catalogue and its records stay alive until the process ends.
@@ -75,3 +83,18 @@ void TfrmMain::imgSettings_MOClick() {
 void TfrmMain::imgStart_MOClick() { StartGame(); }
 
 void TfrmMain::imgModHP_MOClick() { launch::OpenModHomepage(*ModManager); }
+
+const CMod* TfrmMain::SelectedMod() const {
+    const CModManager& mods = *ModManager;
+    if (mods.Selected < 0 || mods.Selected >= mods.Count) return nullptr;
+    return mods.Mods[mods.Selected];
+}
+
+void TfrmMain::OpenModFolder() {
+    if (const CMod* mod = SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
+}
+
+void TfrmMain::CreateDesktopShortcut() {
+    if (const CMod* mod = SelectedMod())
+        launch::CreateModShortcut(*mod, gw::DesktopFolder(), gw::Application::Get().ExeName());
+}

@@ -35,6 +35,11 @@ public:
     // Starts the game with the selected mod; nothing while none is selected.
     void StartGame();
 
+    // The row menu's own commands, for the selected mod: Explorer at its folder, and
+    // a shortcut on the player's desktop that starts it through the launcher.
+    void OpenModFolder();
+    void CreateDesktopShortcut();
+
     // The buttons' actions, which the window hands over.
     void imgClose_MOClick();
     void imgSettings_MOClick();
@@ -46,6 +51,9 @@ public:
     [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
 
 private:
+    // The selected mod, or null while none is.
+    [[nodiscard]] const CMod* SelectedMod() const;
+
     std::unique_ptr<ui::MainWindow> window_;
     bool shown_ = false;
 };

@@ -39,6 +39,11 @@ public:
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
     std::function<void(MouseButton button, int x, int y)> OnMouseDown;
+    // A right press and release on the control.
+    std::function<void()> OnRightClick;
+    // The wheel turned by whole notches over the control: positive away from the
+    // player (up), negative towards the player (down).
+    std::function<void(int notches)> OnMouseWheel;
 
 protected:
     // Asks the form to repaint this control's rectangle.

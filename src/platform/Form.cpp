@@ -66,7 +66,7 @@ void Form::Paint() {
            dirty.left, dirty.top, SRCCOPY);
 }
 
-void Form::Pointer(UINT message, LPARAM lParam) {
+void Form::Pointer(UINT message, WPARAM wParam, LPARAM lParam) {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_MOUSEMOVE:
@@ -99,6 +99,9 @@ void Form::Pointer(UINT message, LPARAM lParam) {
             mouse_.MouseUp(button, point);
             return;
         }
+        case WM_MOUSEWHEEL:
+            mouse_.MouseWheel(point, GET_WHEEL_DELTA_WPARAM(wParam));
+            return;
         default:
             return;
     }
@@ -118,8 +121,15 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONUP:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
-            Pointer(message, lParam);
+            Pointer(message, wParam, lParam);
             return 0;
+        // The wheel's point is on the screen; from here on it is the window's.
+        case WM_MOUSEWHEEL: {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(Handle(), &point);
+            Pointer(message, wParam, MAKELPARAM(point.x, point.y));
+            return 0;
+        }
         case WM_MOUSELEAVE: {
             trackingLeave_ = false;
             // While a press holds the capture, the release decides what the pointer

@@ -57,7 +57,7 @@ protected:
 private:
     void Paint();
     void ApplyLayeredAttributes();
-    void Pointer(UINT message, LPARAM lParam);
+    void Pointer(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> controls_;

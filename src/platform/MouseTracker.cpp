@@ -48,10 +48,25 @@ void MouseTracker::MouseUp(MouseButton button, POINT point) {
     Control* pressed = pressed_;
     pressed_ = nullptr;
     if (inside_) MouseMove(point);
-    // A click is a left press and release on the same control.
-    if (button == MouseButton::Left && pressed != nullptr && pressed == TopmostAt(point) && pressed->OnClick) {
-        pressed->OnClick();
+    // A click is a press and release on the same control.
+    if (pressed != nullptr && pressed == TopmostAt(point)) {
+        if (button == MouseButton::Left && pressed->OnClick) pressed->OnClick();
+        if (button == MouseButton::Right && pressed->OnRightClick) pressed->OnRightClick();
     }
+    Recheck();
+}
+
+void MouseTracker::MouseWheel(POINT point, int delta) {
+    // A turn the other way starts a new notch.
+    if (wheelRest_ != 0 && (wheelRest_ > 0) != (delta > 0)) wheelRest_ = 0;
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    if (notches == 0) return;
+    // The wheel may also come while the pointer is outside the window (it goes to
+    // the window with the focus); then no control is under it.
+    Control* control = TopmostAt(point);
+    if (control != nullptr && control->OnMouseWheel) control->OnMouseWheel(notches);
     Recheck();
 }
 

@@ -28,6 +28,9 @@ public:
     bool MouseLeave();
     void MouseDown(MouseButton button, POINT point);
     void MouseUp(MouseButton button, POINT point);
+    // The wheel turned by delta (WHEEL_DELTA a notch) with the pointer at point.
+    // Parts of a notch from high-resolution wheels add up until they make one.
+    void MouseWheel(POINT point, int delta);
     // A control was shown or hidden: hit-tests again at the last point.
     void Recheck();
 
@@ -37,6 +40,7 @@ private:
     Control* pressed_ = nullptr;
     POINT point_{};
     bool inside_ = false;
+    int wheelRest_ = 0;  // the part of a notch turned so far, signed
 };
 
 }  // namespace gw

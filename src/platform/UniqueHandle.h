@@ -66,5 +66,6 @@ using UniqueFont = UniqueHandle<NullHandleTraits<HFONT, &DeleteGdiObject>>;
 using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, &DeleteGdiObject>>;
 using UniqueDc = UniqueHandle<NullHandleTraits<HDC, &DeleteDC>>;
 using UniqueHwnd = UniqueHandle<NullHandleTraits<HWND, &DestroyWindow>>;
+using UniqueMenu = UniqueHandle<NullHandleTraits<HMENU, &DestroyMenu>>;
 
 }  // namespace gw

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ui/main/MainWindow.h"
 
 // The panel shows five of the description's wrapped lines from DescLine on. The
@@ -43,8 +45,10 @@ void MainWindow::ShowDescription(std::string text) {
 // Scrolling down has no limit: past the end the panel is simply empty.
 void MainWindow::ScrollDescription(int delta) {
     if (delta < 0 && catalogue_.DescLine <= 0) return;
-    catalogue_.DescLine += delta;
+    catalogue_.DescLine = std::max(catalogue_.DescLine + delta, 0);
     ShowDescription(description_);
 }
+
+void MainWindow::WheelDescription(int notches) { ScrollDescription(-notches); }
 
 }  // namespace ui

@@ -123,6 +123,22 @@ MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
 
 MainWindow::~MainWindow() = default;
 
+// The wheel turns the list over its rows and step buttons, and the description over
+// the panel and its scroll buttons.
+void MainWindow::WheelOf(SkinButton button, gw::Control& control) {
+    if (button == SkinButton::ModListUp || button == SkinButton::ModListDown)
+        control.OnMouseWheel = [this](int notches) { WheelList(notches); };
+    if (button == SkinButton::DescScrollUp || button == SkinButton::DescScrollDown)
+        control.OnMouseWheel = [this](int notches) { WheelDescription(notches); };
+}
+
+// What every control of a row shares, whichever lies on top: the wheel turns the
+// list, and a right click opens the row's menu.
+void MainWindow::RowWide(int row, gw::Control& control) {
+    control.OnMouseWheel = [this](int notches) { WheelList(notches); };
+    control.OnRightClick = [this, row] { OpenRowMenu(row); };
+}
+
 void MainWindow::BuildControls() {
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont.get()), FALSE);
 
@@ -147,40 +163,48 @@ void MainWindow::BuildControls() {
             case Role::ButtonNormal:
                 buttons_[k].Normal = picture();
                 buttons_[k].Normal->OnMouseEnter = [this, button] { EnterButton(button); };
+                WheelOf(button, *buttons_[k].Normal);
                 break;
             case Role::ButtonHover:
                 buttons_[k].Hover = picture();
                 buttons_[k].Hover->OnClick = [this, button] { ClickButton(button); };
                 buttons_[k].Hover->OnMouseLeave = [this, button] { LeaveButton(button); };
+                WheelOf(button, *buttons_[k].Hover);
                 break;
             case Role::RowNormal:
                 rows_[k].Normal = picture();
                 rows_[k].Normal->OnMouseEnter = [this, k] { HoverRow(k); };
+                RowWide(k, *rows_[k].Normal);
                 break;
             case Role::RowHover:
                 rows_[k].Hover = picture();
                 rows_[k].Hover->OnClick = [this, k] { SelectRow(k); };
                 rows_[k].Hover->OnMouseLeave = [this, k] { LeaveRow(k); };
+                RowWide(k, *rows_[k].Hover);
                 break;
             case Role::RowSelection:
                 rows_[k].Selection = picture();
+                RowWide(k, *rows_[k].Selection);
                 break;
             // A click on either label of a row selects it; entering either lights it.
             case Role::RowTitle:
                 rows_[k].Title = label(TitleFont.get(), RowColor(k), true);
                 rows_[k].Title->OnClick = [this, k] { SelectRow(k); };
                 rows_[k].Title->OnMouseEnter = [this, k] { HoverRow(k); };
+                RowWide(k, *rows_[k].Title);
                 break;
             case Role::RowVersion:
                 rows_[k].Version = label(VersionFont.get(), RowColor(k), true);
                 rows_[k].Version->OnClick = [this, k] { SelectRow(k); };
                 rows_[k].Version->OnMouseEnter = [this, k] { HoverRow(k); };
+                RowWide(k, *rows_[k].Version);
                 break;
             case Role::Panel:
-                picture();
+                picture()->OnMouseWheel = [this](int notches) { WheelDescription(notches); };
                 break;
             case Role::DescLine:
                 descLines_[k] = label(WindowFont.get(), GetSysColor(COLOR_WINDOWTEXT), false);
+                descLines_[k]->OnMouseWheel = [this](int notches) { WheelDescription(notches); };
                 break;
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/Form.h"
 #include "platform/Memo.h"
 #include "platform/UniqueHandle.h"
+#include "ui/main/RowMenu.h"
 
 namespace ui {
 
@@ -34,6 +35,13 @@ struct ListRow {
     gw::Label* Title = nullptr;
     gw::Label* Version = nullptr;
 };
+
+// The catalogue index that a key moves the selection to, among `count` mods of which
+// `firstVisible` shows in the first row and `selected` is selected (-1: none); -1
+// when the key moves nothing. Up and Down go one mod, Page Up and Page Down a page of
+// six, Home and End to the ends; without a selection, Up, Down, Page Up and Page Down
+// select the first mod shown.
+int KeySelection(UINT key, int count, int firstVisible, int selected);
 
 // The fonts of the main window. A base class of it, so that they are made before the
 // window and destroyed after it and its memo, which draw with them.
@@ -64,6 +72,13 @@ public:
     std::function<void()> OnSettings;
     std::function<void()> OnHomepage;
     std::function<void()> OnClose;
+    // The row menu's "Open mod folder" and "Create desktop shortcut", for the
+    // selected mod.
+    std::function<void()> OnOpenModFolder;
+    std::function<void()> OnCreateShortcut;
+    // Whether the homepage button would open a mod's address: enables the row menu's
+    // "Open homepage". Unset, it stays disabled.
+    std::function<bool(const CMod&)> CanOpenHomepage;
     // Runs each time the window is about to become visible; an error it raises is
     // shown in the error box and the window is shown all the same.
     std::function<void()> OnShowing;
@@ -82,14 +97,37 @@ public:
     void HoverRow(int row);
     // Row k's twin was left (imgModListk_MOMouseLeave).
     void LeaveRow(int row);
+    // Selects the mod at a catalogue index as a click on its row would, first moving
+    // the list as little as brings it into the six rows. An index outside the
+    // catalogue changes nothing.
+    void SelectMod(int index);
+    // A key pressed while the window is active (repeat: held down): the list keys of
+    // KeySelection move the selection, Enter starts the selected mod as Start does
+    // (once, however long it is held). Nothing while the window is disabled. Returns
+    // whether the key was one of these.
+    bool KeyDown(UINT key, bool repeat);
+    // The wheel over the list: each notch is one step of the list, up when it turns
+    // away from the player.
+    void WheelList(int notches);
+
+    // ---- row menu ----
+    // A right click on row k: selects its mod and opens its menu (RowMenuItems), then
+    // runs the command chosen. An empty row has no menu.
+    void OpenRowMenu(int row);
+    // What choosing a command of the row menu does: Start and Open homepage raise
+    // OnStart and OnHomepage, as their buttons do; the others raise their events.
+    void RunRowCommand(RowCommand command);
 
     // ---- description panel ----
     // Shows `text` wrapped, from the catalogue's DescLine on; an empty text blanks the
     // five lines and keeps the last text for the scroll buttons.
     void ShowDescription(std::string text);
-    // One line down (imgDescScrollDown_MOClick, without limit) or up
-    // (imgDescScrollUp_MOClick, down to line 0), over the last text shown.
+    // `delta` lines down (+1: imgDescScrollDown_MOClick, without limit) or up (-1:
+    // imgDescScrollUp_MOClick, down to line 0), over the last text shown.
     void ScrollDescription(int delta);
+    // The wheel over the panel: each notch scrolls one line, up when it turns away
+    // from the player.
+    void WheelDescription(int notches);
 
     // ---- skin ----
     // Every skin button and list row back to normal (imgBackgroundMouseEnter; also
@@ -118,6 +156,8 @@ private:
     void EnterButton(SkinButton button);
     void LeaveButton(SkinButton button);
     void ClickButton(SkinButton button);
+    void WheelOf(SkinButton button, gw::Control& control);
+    void RowWide(int row, gw::Control& control);
 
     CModManager& catalogue_;
     std::array<ButtonPictures, SkinButtonCount> buttons_{};

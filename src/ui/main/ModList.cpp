@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "ui/main/MainWindow.h"
 
 // The list shows the catalogue six mods at a time; everything it remembers (first
@@ -36,6 +39,58 @@ void MainWindow::SelectRow(int row) {
     ShowDescription(mods.Mods[i]->Description);
     for (int k = 0; k < RowCount; ++k) rows_[k].Selection->SetVisible(k == row);
     mods.Selected = i;
+}
+
+void MainWindow::SelectMod(int index) {
+    CModManager& mods = catalogue_;
+    if (index < 0 || index >= mods.Count) return;
+    // The selection goes with the mod, so moving the list here clears nothing.
+    const int first = std::clamp(mods.FirstVisible, index - (RowCount - 1), index);
+    if (first != mods.FirstVisible) {
+        mods.FirstVisible = first;
+        Update();
+    }
+    SelectRow(index - first);
+}
+
+int KeySelection(UINT key, int count, int firstVisible, int selected) {
+    if (count <= 0) return -1;
+    const int last = count - 1;
+    auto by = [&](int delta) { return selected < 0 ? firstVisible : std::clamp(selected + delta, 0, last); };
+    switch (key) {
+        case VK_UP:
+            return by(-1);
+        case VK_DOWN:
+            return by(+1);
+        case VK_PRIOR:
+            return by(-MainWindow::RowCount);
+        case VK_NEXT:
+            return by(+MainWindow::RowCount);
+        case VK_HOME:
+            return 0;
+        case VK_END:
+            return last;
+        default:
+            return -1;
+    }
+}
+
+bool MainWindow::KeyDown(UINT key, bool repeat) {
+    // While the settings dialog is open the window is disabled, and no key counts.
+    if (!Enabled()) return false;
+    if (key == VK_RETURN) {
+        // A held Enter starts the game once, not once per repeat.
+        if (!repeat && OnStart) OnStart();
+        return true;
+    }
+    const int index = KeySelection(key, catalogue_.Count, catalogue_.FirstVisible, catalogue_.Selected);
+    if (index < 0) return false;
+    if (index != catalogue_.Selected) SelectMod(index);
+    return true;
+}
+
+void MainWindow::WheelList(int notches) {
+    for (int i = 0; i < std::abs(notches); ++i) StepList(notches > 0 ? -1 : +1);
 }
 
 // Hover lights empty rows too and leaves the selection pictures alone.

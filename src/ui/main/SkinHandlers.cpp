@@ -81,6 +81,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             if (OnClose) OnClose();
             return 0;
+        // The window has no control that takes the focus: its keys come here.
+        case WM_KEYDOWN:
+            if (KeyDown(static_cast<UINT>(wParam), (lParam & (1 << 30)) != 0)) return 0;
+            return Form::HandleMessage(message, wParam, lParam);
         default:
             return Form::HandleMessage(message, wParam, lParam);
     }

@@ -26,6 +26,10 @@ protected:
                 log.push_back("down " + n + " " + names[static_cast<int>(button)] + " " + std::to_string(x) + "," +
                               std::to_string(y));
             };
+            control->OnRightClick = [this, n] { log.push_back("right click " + n); };
+            control->OnMouseWheel = [this, n](int notches) {
+                log.push_back("wheel " + n + " " + std::to_string(notches));
+            };
         }
         controls_.push_back(control);
         return control;
@@ -139,7 +143,7 @@ TEST_F(MouseTrackerTest, HandlersThatUndoEachOtherCannotHangTheWindow) {
     EXPECT_TRUE(mouse.Hovered() == a || mouse.Hovered() == b);
 }
 
-TEST_F(MouseTrackerTest, AClickIsALeftPressAndReleaseOnTheSameControl) {
+TEST_F(MouseTrackerTest, ClicksArePressesAndReleasesOnTheSameControl) {
     Add("left", 0, 0, 50, 50);
     Add("right", 50, 0, 50, 50);
     mouse.MouseMove({10, 10});
@@ -153,13 +157,54 @@ TEST_F(MouseTrackerTest, AClickIsALeftPressAndReleaseOnTheSameControl) {
     EXPECT_EQ(Take(), (Log{"down left left 10,10", "leave left", "enter right"})) << "released on another control";
 
     mouse.MouseDown(gw::MouseButton::Right, {60, 10});
-    mouse.MouseUp(gw::MouseButton::Right, {60, 10});
-    mouse.MouseDown(gw::MouseButton::Middle, {61, 11});
-    mouse.MouseUp(gw::MouseButton::Middle, {61, 11});
-    EXPECT_EQ(Take(), (Log{"down right right 60,10", "down right middle 61,11"})) << "only the left button clicks";
+    mouse.MouseUp(gw::MouseButton::Right, {61, 10});
+    EXPECT_EQ(Take(), (Log{"down right right 60,10", "right click right"}));
+    mouse.MouseDown(gw::MouseButton::Right, {60, 10});
+    mouse.MouseUp(gw::MouseButton::Right, {10, 10});
+    EXPECT_EQ(Take(), (Log{"down right right 60,10", "leave right", "enter left"})) << "released on another control";
 
-    mouse.MouseUp(gw::MouseButton::Left, {60, 10});
+    mouse.MouseDown(gw::MouseButton::Middle, {11, 11});
+    mouse.MouseUp(gw::MouseButton::Middle, {11, 11});
+    EXPECT_EQ(Take(), (Log{"down left middle 11,11"})) << "the middle button clicks nothing";
+
+    mouse.MouseUp(gw::MouseButton::Left, {10, 10});
+    mouse.MouseUp(gw::MouseButton::Right, {10, 10});
     EXPECT_EQ(Take(), Log{}) << "a release without a press is no click";
+}
+
+TEST_F(MouseTrackerTest, TheWheelTurnsTheControlUnderThePointerByWholeNotches) {
+    Add("back", 0, 0, 100, 100);
+    Add("front", 0, 0, 50, 50);
+    // Deltas in turn, the point each comes at, and what the controls hear.
+    struct Case {
+        int delta;
+        POINT point;
+        Log heard;
+    };
+    const Case cases[] = {
+        {120, {10, 10}, {"wheel front 1"}},
+        {-240, {10, 10}, {"wheel front -2"}},
+        {360, {70, 70}, {"wheel back 3"}},
+        // A high-resolution wheel: parts of a notch add up, the rest is kept.
+        {40, {10, 10}, {}},
+        {40, {10, 10}, {}},
+        {60, {10, 10}, {"wheel front 1"}},
+        {100, {10, 10}, {"wheel front 1"}},  // 20 were left over
+        {50, {10, 10}, {}},
+        // A turn the other way drops what was left of the first direction.
+        {-100, {10, 10}, {}},
+        {-20, {10, 10}, {"wheel front -1"}},
+        {-119, {10, 10}, {}},
+        {119, {10, 10}, {}},
+        {1, {10, 10}, {"wheel front 1"}},
+        // Outside every control (the wheel goes to the window with the focus).
+        {120, {200, 10}, {}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        mouse.MouseWheel(c.point, c.delta);
+        EXPECT_EQ(Take(), c.heard) << "case " << i++;
+    }
 }
 
 TEST_F(MouseTrackerTest, AClickThatHidesTheControlHandsTheMouseToWhatLiesBelow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -61,6 +62,38 @@ protected:
         if (event) event();
     }
     bool Shown(const std::string& name) const { return Named(form, name).Visible(); }
+
+    // Input as the system sends it: keys to the window, the wheel at a client point
+    // (its message carries screen coordinates), a right click at a client point with
+    // the keys that the menu it may open will get (Escape closes it in the end).
+    LRESULT Key(UINT key, bool repeat = false) {
+        return SendMessageA(form.Handle(), WM_KEYDOWN, key, repeat ? (1 << 30) | 1 : 1);
+    }
+    void Wheel(int x, int y, int delta) {
+        POINT point{x, y};
+        ClientToScreen(form.Handle(), &point);
+        SendMessageA(form.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
+                     MAKELPARAM(point.x, point.y));
+    }
+    void RightClick(int x, int y, std::initializer_list<UINT> menuKeys = {}) {
+        // A menu chooses on the character of Enter, which a real key press brings too.
+        for (UINT key : menuKeys) {
+            if (key == VK_RETURN)
+                PostMessageA(form.Handle(), WM_CHAR, '\r', 1);
+            else
+                PostMessageA(form.Handle(), WM_KEYDOWN, key, 1);
+        }
+        PostMessageA(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+        SendMessageA(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessageA(form.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        SendMessageA(form.Handle(), WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+        // The keys that no menu took.
+        MSG message;
+        while (PeekMessageA(&message, form.Handle(), WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+    }
+    // Client points: over a row's title, over the panel.
+    static POINT RowPoint(int row) { return {200, 76 + 24 * (row - 1)}; }
 
     CModManager mods;
     ui::MainWindow form{mods};
@@ -489,6 +522,294 @@ TEST_F(MainWindowTest, AfterAStepBlankedThePanelScrollingShowsThePreviousDescrip
     EXPECT_EQ(Panel(), Texts(5, ""));
     Click("imgDescScrollDown_MO");
     EXPECT_EQ(Panel(), (Texts{"B", "C", "", "", ""}));
+}
+
+TEST(KeySelection, MovesByOneByAPageOrToAnEnd) {
+    struct Case {
+        UINT key;
+        int count;
+        int firstVisible;
+        int selected;
+        int expected;
+    };
+    const Case cases[] = {
+        // Nothing to select.
+        {VK_DOWN, 0, 0, -1, -1},
+        {VK_HOME, 0, 0, -1, -1},
+        {VK_END, 0, 0, -1, -1},
+        // Without a selection the first mod shown is selected.
+        {VK_DOWN, 10, 0, -1, 0},
+        {VK_UP, 10, 0, -1, 0},
+        {VK_DOWN, 10, 3, -1, 3},
+        {VK_UP, 10, 3, -1, 3},
+        {VK_NEXT, 10, 3, -1, 3},
+        {VK_PRIOR, 10, 4, -1, 4},
+        {VK_HOME, 10, 4, -1, 0},
+        {VK_END, 3, 0, -1, 2},
+        // One mod, a page of six, the ends; never past either end.
+        {VK_DOWN, 10, 0, 4, 5},
+        {VK_DOWN, 10, 4, 9, 9},
+        {VK_UP, 10, 0, 4, 3},
+        {VK_UP, 10, 0, 0, 0},
+        {VK_NEXT, 10, 0, 1, 7},
+        {VK_NEXT, 10, 4, 7, 9},
+        {VK_PRIOR, 10, 4, 7, 1},
+        {VK_PRIOR, 10, 0, 3, 0},
+        {VK_HOME, 10, 4, 7, 0},
+        {VK_END, 10, 0, 2, 9},
+        {VK_DOWN, 1, 0, 0, 0},
+        // Other keys move nothing.
+        {VK_RETURN, 10, 0, 2, -1},
+        {VK_LEFT, 10, 0, 2, -1},
+        {VK_RIGHT, 10, 0, 2, -1},
+        {VK_SPACE, 10, 0, 2, -1},
+        {'A', 10, 0, 2, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::KeySelection(c.key, c.count, c.firstVisible, c.selected), c.expected)
+            << "key " << c.key << ", " << c.count << " mods from " << c.firstVisible << ", selected " << c.selected;
+    }
+}
+
+TEST_F(MainWindowTest, KeysMoveTheSelectionAndTheListFollowsIt) {
+    Fill(20, "");
+    // The key, then the selected mod and the first mod shown.
+    struct Step {
+        UINT key;
+        int selected;
+        int firstVisible;
+    };
+    const Step steps[] = {
+        {VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},  {VK_NEXT, 7, 2},  {VK_UP, 6, 2},      {VK_UP, 5, 2},
+        {VK_PRIOR, 0, 0}, {VK_END, 19, 14}, {VK_UP, 18, 14},  {VK_PRIOR, 12, 12}, {VK_UP, 11, 11},
+        {VK_HOME, 0, 0},  {VK_NEXT, 6, 1},  {VK_NEXT, 12, 7},
+    };
+    for (const Step& step : steps) {
+        // Each selection shows its description from the first line, as a click does.
+        Click("imgDescScrollDown_MO");
+        EXPECT_EQ(Key(step.key), 0) << "the window takes the key " << step.key;
+        EXPECT_EQ(mods.Selected, step.selected) << "key " << step.key;
+        EXPECT_EQ(mods.FirstVisible, step.firstVisible) << "key " << step.key;
+        EXPECT_EQ(SelectionShown(), step.selected - step.firstVisible + 1) << "key " << step.key;
+        EXPECT_EQ(Titles(), Rows(step.firstVisible, 20)) << "key " << step.key;
+        EXPECT_EQ(mods.DescLine, 0);
+        EXPECT_EQ(form.DescLine(0)->Caption(), "About mod " + std::to_string(step.selected));
+    }
+
+    // A key that cannot move the selection further leaves it and its description be.
+    Key(VK_END);
+    Click("imgDescScrollDown_MO");
+    Key(VK_DOWN);
+    Key(VK_END);
+    EXPECT_EQ(mods.Selected, 19);
+    EXPECT_EQ(mods.DescLine, 1);
+
+    // Without a selection (a step cleared it) Down selects the first mod shown.
+    Click("imgModListUp_MO");
+    ASSERT_EQ(mods.Selected, -1);
+    Key(VK_DOWN);
+    EXPECT_EQ(mods.Selected, 13);
+    EXPECT_EQ(SelectionShown(), 1);
+}
+
+TEST_F(MainWindowTest, EnterStartsAsTheStartButtonDoesOncePerPress) {
+    Fill(3);
+    int starts = 0;
+    form.OnStart = [&] { ++starts; };
+    Key(VK_DOWN);
+    EXPECT_EQ(Key(VK_RETURN), 0);
+    EXPECT_EQ(starts, 1);
+    Key(VK_RETURN, true);
+    Key(VK_RETURN, true);
+    EXPECT_EQ(starts, 1) << "a held Enter starts once";
+    Key(VK_RETURN);
+    EXPECT_EQ(starts, 2);
+    // Keys that are not the window's change nothing.
+    for (UINT key : {UINT{VK_LEFT}, UINT{VK_SPACE}, UINT{'S'}, UINT{VK_F5}}) Key(key);
+    EXPECT_EQ(mods.Selected, 0);
+    EXPECT_EQ(starts, 2);
+}
+
+TEST_F(MainWindowTest, NoKeyCountsWhileTheWindowIsDisabled) {
+    // As while the settings dialog is open.
+    Fill(10);
+    int starts = 0;
+    form.OnStart = [&] { ++starts; };
+    Key(VK_DOWN);
+    form.SetEnabled(false);
+    for (UINT key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_RETURN}) Key(key);
+    EXPECT_EQ(mods.Selected, 0);
+    EXPECT_EQ(mods.FirstVisible, 0);
+    EXPECT_EQ(starts, 0);
+    form.SetEnabled(true);
+    Key(VK_END);
+    EXPECT_EQ(mods.Selected, 9);
+}
+
+TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
+    Fill(10);
+    Click("imgModList2_MO");
+    // At the top the list cannot move up: the selection stays.
+    Wheel(200, 100, +120);
+    EXPECT_EQ(mods.Selected, 1);
+    EXPECT_EQ(SelectionShown(), 2);
+    // A notch towards the player moves the list down one mod, clearing the selection.
+    Wheel(200, 100, -120);
+    EXPECT_EQ(mods.FirstVisible, 1);
+    EXPECT_EQ(mods.Selected, -1);
+    EXPECT_EQ(SelectionShown(), 0);
+    EXPECT_EQ(Panel(), Texts(5, ""));
+    EXPECT_EQ(Titles(), Rows(1, 10));
+    // Over every part of the list: rows, labels, step buttons; several notches at once.
+    struct Case {
+        POINT at;
+        int delta;
+        int firstVisible;
+    };
+    const Case cases[] = {
+        {{80, 210}, -120, 2},                        // row 6's picture
+        {{300, 150}, -240, 4},                       // a version label: the list stops at its end
+        {{344, 100}, +120, 3},                       // the up button
+        {{344, 200}, +360, 0},                       // the down button
+        {{100, 75}, -40, 0},                         // part of a notch...
+        {{100, 75}, -40, 0},   {{100, 75}, -40, 1},  // ...and three of them make one
+    };
+    for (const Case& c : cases) {
+        Wheel(c.at.x, c.at.y, c.delta);
+        EXPECT_EQ(mods.FirstVisible, c.firstVisible) << c.at.x << "," << c.at.y << " " << c.delta;
+    }
+    // Over the selected row, whose selection picture lies on top.
+    Click("imgModList1_MO");
+    Wheel(80, 75, +120);
+    EXPECT_EQ(mods.FirstVisible, 0);
+    EXPECT_EQ(mods.Selected, -1);
+}
+
+TEST_F(MainWindowTest, TheWheelOverThePanelScrollsItALineANotch) {
+    Fill(3, "First\r\nSecond\r\nThird\r\nFourth\r\nFifth\r\nSixth\r\nSeventh");
+    Click("imgModList1_MO");
+    struct Case {
+        POINT at;
+        int delta;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {{100, 268}, -120, "Second"},                               // a line of the panel
+        {{58, 334}, -240, "Fourth"},                                // the panel's edge
+        {{364, 260}, -120, "Fifth"},                                // the scroll buttons
+        {{364, 320}, +120, "Fourth"}, {{100, 300}, +600, "First"},  // up stops at the first line
+        {{100, 300}, -60, "First"},   {{100, 300}, -60, "Second"},
+    };
+    for (const Case& c : cases) {
+        Wheel(c.at.x, c.at.y, c.delta);
+        EXPECT_EQ(form.DescLine(0)->Caption(), c.firstLine) << c.at.x << "," << c.at.y << " " << c.delta;
+    }
+    EXPECT_EQ(mods.Selected, 0) << "scrolling the text keeps the selection";
+}
+
+TEST_F(MainWindowTest, TheWheelElsewhereDoesNothing) {
+    Fill(10, "A\r\nB\r\nC");
+    Click("imgModList3_MO");
+    // The header, the background, the Start button, outside the window.
+    for (POINT at : {POINT{100, 10}, POINT{200, 235}, POINT{210, 400}, POINT{-20, 100}, POINT{500, 300}}) {
+        Wheel(at.x, at.y, -120);
+        EXPECT_EQ(mods.FirstVisible, 0) << at.x << "," << at.y;
+        EXPECT_EQ(mods.Selected, 2);
+        EXPECT_EQ(mods.DescLine, 0);
+    }
+}
+
+TEST(RowMenuItems, OffersTheHomepageOnlyWhereTheButtonWouldOpenIt) {
+    const CMod mod("Title", "folder", "", "http://mod.invalid", "1.0");
+    using Items = std::vector<std::pair<std::string, bool>>;
+    auto items = [&](const std::function<bool(const CMod&)>& canOpenHomepage) {
+        Items result;
+        for (const ui::RowMenuItem& item : ui::RowMenuItems(mod, canOpenHomepage))
+            result.emplace_back(item.Text, item.Enabled);
+        return result;
+    };
+    const CMod* asked = nullptr;
+    EXPECT_EQ(
+        items([&](const CMod& m) {
+            asked = &m;
+            return true;
+        }),
+        (Items{
+            {"Start", true}, {"Open homepage", true}, {"Open mod folder", true}, {"Create desktop shortcut", true}}));
+    EXPECT_EQ(asked, &mod);
+    EXPECT_EQ(
+        items([](const CMod&) { return false; }),
+        (Items{
+            {"Start", true}, {"Open homepage", false}, {"Open mod folder", true}, {"Create desktop shortcut", true}}));
+    EXPECT_EQ(items(nullptr)[1], (std::pair<std::string, bool>{"Open homepage", false}));
+
+    std::vector<ui::RowCommand> commands;
+    for (const ui::RowMenuItem& item : ui::RowMenuItems(mod, nullptr)) commands.push_back(item.Command);
+    EXPECT_EQ(commands, (std::vector<ui::RowCommand>{ui::RowCommand::Start, ui::RowCommand::OpenHomepage,
+                                                     ui::RowCommand::OpenModFolder, ui::RowCommand::CreateShortcut}));
+}
+
+TEST_F(MainWindowTest, EachRowMenuCommandRaisesItsEvent) {
+    std::vector<std::string> fired;
+    form.OnStart = [&] { fired.push_back("start"); };
+    form.OnHomepage = [&] { fired.push_back("homepage"); };
+    form.OnOpenModFolder = [&] { fired.push_back("folder"); };
+    form.OnCreateShortcut = [&] { fired.push_back("shortcut"); };
+    for (ui::RowCommand command : {ui::RowCommand::Start, ui::RowCommand::OpenHomepage, ui::RowCommand::OpenModFolder,
+                                   ui::RowCommand::CreateShortcut}) {
+        form.RunRowCommand(command);
+    }
+    EXPECT_EQ(fired, (std::vector<std::string>{"start", "homepage", "folder", "shortcut"}));
+}
+
+TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) {
+    Fill(8);
+    std::vector<std::string> fired;
+    form.OnStart = [&] { fired.push_back("start " + std::to_string(mods.Selected)); };
+    form.OnHomepage = [&] { fired.push_back("homepage"); };
+    form.OnCreateShortcut = [&] { fired.push_back("shortcut " + std::to_string(mods.Selected)); };
+    form.CanOpenHomepage = [](const CMod&) { return false; };
+    Click("imgModListDown_MO");
+
+    // Closed without a choice: the row is selected all the same.
+    POINT row = RowPoint(3);
+    RightClick(row.x, row.y);
+    EXPECT_EQ(mods.Selected, 3);
+    EXPECT_EQ(SelectionShown(), 3);
+    EXPECT_EQ(form.DescLine(0)->Caption(), "About mod 3");
+    EXPECT_TRUE(fired.empty());
+
+    // The first item, Start; then the last one, past the disabled homepage.
+    row = RowPoint(5);
+    RightClick(row.x, row.y, {VK_DOWN, VK_RETURN});
+    EXPECT_EQ(fired, std::vector<std::string>{"start 5"});
+    fired.clear();
+    row = RowPoint(1);
+    RightClick(row.x, row.y, {VK_UP, VK_RETURN});
+    EXPECT_EQ(fired, std::vector<std::string>{"shortcut 1"});
+    EXPECT_EQ(SelectionShown(), 1);
+
+    // The homepage item can be chosen only where it is enabled.
+    fired.clear();
+    RightClick(row.x, row.y, {VK_DOWN, VK_DOWN, VK_RETURN});
+    EXPECT_TRUE(fired.empty());
+    form.CanOpenHomepage = [](const CMod&) { return true; };
+    RightClick(row.x, row.y, {VK_DOWN, VK_DOWN, VK_RETURN});
+    EXPECT_EQ(fired, std::vector<std::string>{"homepage"});
+}
+
+TEST_F(MainWindowTest, ARightClickOnAnEmptyRowDoesNothing) {
+    Fill(3);
+    std::vector<std::string> fired;
+    form.OnStart = [&] { fired.push_back("start"); };
+    Click("imgModList2_MO");
+    for (int row : {4, 5, 6}) {
+        const POINT at = RowPoint(row);
+        RightClick(at.x, at.y, {VK_DOWN, VK_RETURN});
+        EXPECT_EQ(mods.Selected, 1);
+        EXPECT_EQ(SelectionShown(), 2);
+    }
+    EXPECT_TRUE(fired.empty());
 }
 
 }  // namespace

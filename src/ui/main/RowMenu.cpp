@@ -1,0 +1,63 @@
+#include "ui/main/RowMenu.h"
+
+#include <windowsx.h>
+
+#include "platform/Error.h"
+#include "platform/UniqueHandle.h"
+#include "ui/main/MainWindow.h"
+
+namespace ui {
+
+std::vector<RowMenuItem> RowMenuItems(const CMod& mod, const std::function<bool(const CMod&)>& canOpenHomepage) {
+    const bool homepage = canOpenHomepage && canOpenHomepage(mod);
+    return {{RowCommand::Start, "Start", true},
+            {RowCommand::OpenHomepage, "Open homepage", homepage},
+            {RowCommand::OpenModFolder, "Open mod folder", true},
+            {RowCommand::CreateShortcut, "Create desktop shortcut", true}};
+}
+
+void MainWindow::OpenRowMenu(int row) {
+    const int i = catalogue_.FirstVisible + row;
+    if (i >= catalogue_.Count) return;  // an empty row has no menu
+    // The menu's commands act on the selected mod, as the buttons do.
+    SelectRow(row);
+
+    gw::UniqueMenu menu(CreatePopupMenu());
+    if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
+    for (const RowMenuItem& item : RowMenuItems(*catalogue_.Mods[i], CanOpenHomepage)) {
+        if (!AppendMenuA(menu.get(), MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED),
+                         static_cast<UINT_PTR>(item.Command), item.Text))
+            throw gw::Error(gw::SystemErrorText(GetLastError()));
+    }
+    // Start in bold: what the Start button does.
+    SetMenuDefaultItem(menu.get(), static_cast<UINT>(RowCommand::Start), FALSE);
+
+    // The menu opens where the button was released; the choice comes back here once
+    // the menu has closed, rather than as a message.
+    const DWORD at = GetMessagePos();
+    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at),
+                                       GET_Y_LPARAM(at), 0, Handle(), nullptr);
+    if (chosen != 0) RunRowCommand(static_cast<RowCommand>(chosen));
+}
+
+void MainWindow::RunRowCommand(RowCommand command) {
+    auto fire = [](const std::function<void()>& event) {
+        if (event) event();
+    };
+    switch (command) {
+        case RowCommand::Start:
+            fire(OnStart);
+            break;
+        case RowCommand::OpenHomepage:
+            fire(OnHomepage);
+            break;
+        case RowCommand::OpenModFolder:
+            fire(OnOpenModFolder);
+            break;
+        case RowCommand::CreateShortcut:
+            fire(OnCreateShortcut);
+            break;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "launch/Shortcut.h"
+#include "platform/Error.h"
+#include "support/CodePage.h"
+#include "support/ShellLinkReader.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+TEST(ShortcutName, MakesTheTitleSafeForAFileName) {
+    struct Case {
+        const char* title;
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Desert Conflict", "dc", "Desert Conflict"},
+        {"Forgotten Hope 2", "fh2", "Forgotten Hope 2"},
+        // Characters no file name may hold become blanks, never two in a row.
+        {"AC/DC", "f", "AC DC"},
+        {"Sands: Steel", "f", "Sands Steel"},
+        {"a\\b/c:d*e?f\"g<h>i|j", "f", "a b c d e f g h i j"},
+        {"Tab\tand\r\nbreak", "f", "Tab and break"},
+        {"What?!", "f", "What !"},
+        {"<<Best>>", "f", "Best"},
+        {"Two  blanks", "f", "Two blanks"},
+        // Windows drops blanks and dots at the end; blanks at the start go too.
+        {"  Padded  ", "f", "Padded"},
+        {"Version 1.0...", "f", "Version 1.0"},
+        {".hidden", "f", ".hidden"},
+        {"Sands & Steel (c) 2024", "f", "Sands & Steel (c) 2024"},
+        {"Caf\xe9 \xc9t\xe9", "f", "Caf\xe9 \xc9t\xe9"},  // letters of the code page stay
+        // Nothing left of the title: the folder's name.
+        {"", "mymod", "mymod"},
+        {"   ", "mymod", "mymod"},
+        {"...", "mymod", "mymod"},
+        {"???", "my mod", "my mod"},
+        {"", "", "Mod"},
+        // Device names that Windows reserves, in any letter case and before any dot.
+        {"CON", "f", "CON_"},
+        {"con", "f", "con_"},
+        {"Nul.mod", "f", "Nul_.mod"},
+        {"aux .x", "f", "aux_ .x"},
+        {"COM1", "f", "COM1_"},
+        {"lpt9", "f", "lpt9_"},
+        {"COM10", "f", "COM10"},
+        {"COM0", "f", "COM0"},
+        {"Console", "f", "Console"},
+        {"", "prn", "prn_"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(launch::ShortcutName(c.title, c.folder), c.name) << c.title;
+}
+
+TEST(ShortcutName, IsCutToTheLimitWithoutEndingInABlankOrDot) {
+    const std::string long_title(200, 'x');
+    EXPECT_EQ(launch::ShortcutName(long_title, "f"), std::string(launch::ShortcutNameLimit, 'x'));
+    // The cut lands right after a blank or a dot, which then go as well.
+    std::string title(launch::ShortcutNameLimit - 1, 'y');
+    EXPECT_EQ(launch::ShortcutName(title + ". more", "f"), title);
+    EXPECT_EQ(launch::ShortcutName(title + " more", "f"), title);
+}
+
+// A double-byte character of this run's code page whose second byte is `trail`, or
+// the empty text when the code page has none.
+std::string CharacterEndingIn(char trail) {
+    for (int lead = 0x81; lead <= 0xfe; ++lead) {
+        if (!IsDBCSLeadByte(static_cast<BYTE>(lead))) continue;
+        const char pair[] = {static_cast<char>(lead), trail};
+        wchar_t wide[2] = {};
+        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1) return std::string(pair, 2);
+    }
+    return "";
+}
+
+TEST(ShortcutNameCodePage, KeepsDoubleByteCharactersWhole) {
+    if (gwtest::ExpectedCodePage() == 1252) GTEST_SKIP() << "a single-byte code page has no double-byte characters";
+    // In Shift-JIS, GBK and Big5 many characters end in the byte of a backslash or a
+    // bar: such a character is no forbidden character and stays whole.
+    int found = 0;
+    for (char trail : std::string("\\/:*?\"<>|")) {
+        const std::string c = CharacterEndingIn(trail);
+        if (c.empty()) continue;
+        ++found;
+        EXPECT_EQ(launch::ShortcutName(c + "A" + c + "/" + c, "f"), c + "A" + c + " " + c) << int(trail);
+    }
+    if (gwtest::ExpectedCodePage() != 949) {
+        EXPECT_GE(found, 2) << "no character ends in a backslash or a bar";
+    }
+    // Cutting never splits a character: one that would cross the limit goes whole.
+    const std::string kanji = CharacterEndingIn('A');
+    ASSERT_FALSE(kanji.empty());
+    const std::string start(launch::ShortcutNameLimit - 1, 'x');
+    EXPECT_EQ(launch::ShortcutName(start + kanji, "f"), start);
+    EXPECT_EQ(launch::ShortcutName(start.substr(1) + kanji, "f"), start.substr(1) + kanji);
+}
+
+TEST(ModArguments, QuoteAFolderWithBlanks) {
+    EXPECT_EQ(launch::ModArguments("mymod"), "--mod mymod");
+    EXPECT_EQ(launch::ModArguments("my mod"), "--mod \"my mod\"");
+    EXPECT_EQ(launch::ModArguments("Forgotten_Hope-2.6"), "--mod Forgotten_Hope-2.6");
+}
+
+class CreateModShortcutTest : public ::testing::Test {
+protected:
+    gwtest::TestFolder folder;
+    const std::string exe = "C:\\Games\\Gatewright\\Gatewright.exe";
+};
+
+TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
+    struct Case {
+        CMod mod;
+        const char* file;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {CMod("Desert Conflict", "dc", "", "", "1.0"), "Desert Conflict.lnk", "--mod dc"},
+        {CMod("Sands: Steel", "sands and steel", "", "", ""), "Sands Steel.lnk", "--mod \"sands and steel\""},
+        {CMod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = launch::CreateModShortcut(c.mod, folder.Path(), exe);
+        EXPECT_EQ(path, folder.Path() + "\\" + c.file);
+        const gw::ShellLink link = gwtest::ReadShellLink(path);
+        EXPECT_EQ(link.Target, exe) << c.file;
+        EXPECT_EQ(link.Arguments, c.arguments);
+        EXPECT_EQ(link.WorkingFolder, "C:\\Games\\Gatewright");
+        EXPECT_EQ(link.IconPath, exe);
+        EXPECT_EQ(link.IconIndex, 0);
+    }
+    // Nothing else is left behind.
+    WIN32_FIND_DATAA found{};
+    HANDLE find = FindFirstFileA((folder.Path() + "\\*.tmp").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+TEST_F(CreateModShortcutTest, ReplacesAShortcutOfTheSameName) {
+    folder.WriteFile("Desert Conflict.lnk", "not a shortcut at all");
+    launch::CreateModShortcut(CMod("Desert Conflict", "first", "", "", ""), folder.Path(), exe);
+    const std::string path = launch::CreateModShortcut(CMod("Desert Conflict", "second", "", "", ""),
+                                                       folder.Path() + "\\", exe);
+    EXPECT_EQ(path, folder.Path() + "\\Desert Conflict.lnk");
+    EXPECT_EQ(gwtest::ReadShellLink(path).Arguments, "--mod second");
+}
+
+TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
+    struct Case {
+        std::string where;
+        DWORD reason;
+    };
+    // A folder that does not exist, and a folder standing where the shortcut would go.
+    folder.MakeFolder("Taken.lnk");
+    const Case cases[] = {
+        {folder.Path() + "\\missing", ERROR_PATH_NOT_FOUND},
+        {folder.Path(), ERROR_ACCESS_DENIED},
+    };
+    const CMod mods[] = {CMod("Gone", "gone", "", "", ""), CMod("Taken", "taken", "", "", "")};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = cases[i].where + "\\" + mods[i].Title + ".lnk";
+        try {
+            launch::CreateModShortcut(mods[i], cases[i].where, exe);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const gw::Error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot create the shortcut \"" + path + "\": " + gw::SystemErrorText(cases[i].reason));
+        }
+    }
+    // The folder standing in the way is still there, and nothing was left beside it.
+    EXPECT_TRUE(GetFileAttributesA((folder.Path() + "\\Taken.lnk").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesA((folder.Path() + "\\Taken.lnk.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
