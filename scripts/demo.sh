@@ -5,6 +5,8 @@
 # until the player closes it, and Start shows how the game would be started.
 # Without a display it runs on a private virtual display, saves a screenshot to
 # build/demo/screenshot.png and stops again. Everything stays inside build/.
+# GW_DEMO_DPI=192 shows it on a screen of that DPI (200%); the screenshot is then
+# build/demo/screenshot-192dpi.png.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
@@ -31,6 +33,8 @@ stop_all() {
 }
 trap stop_all EXIT
 gw_wine_start "$demo" prefix
+dpi=${GW_DEMO_DPI:-96}
+gw_wine_set_dpi "$dpi"
 
 game="$WINEPREFIX/drive_c/Games/Battlefield 2"
 /usr/bin/python3 "$root/scripts/make_demo.py" "$game" "$demo/launcher" \
@@ -75,7 +79,12 @@ for w in json.load(sys.stdin):
         print(*w["client_origin"])
         break')
 read -r ox oy <<<"$origin"
-xdotool mousemove --sync $((ox + 200)) $((oy + 104)) && sleep 0.3 && xdotool mousemove --sync $((ox + 201)) $((oy + 105)) click 1
+# The window's layout is in pixels at 96 dpi, scaled with the screen.
+at() { echo $(($1 * dpi / 96)); }
+xdotool mousemove --sync $((ox + $(at 200))) $((oy + $(at 104))) && sleep 0.3 &&
+  xdotool mousemove --sync $((ox + $(at 201))) $((oy + $(at 105))) click 1
 sleep 1  # let the paint finish
-import -window root "$demo/screenshot.png"
-echo "No display: the launcher ran on a virtual display. Screenshot: $demo/screenshot.png"
+shot="$demo/screenshot.png"
+((dpi == 96)) || shot="$demo/screenshot-${dpi}dpi.png"
+import -window root "$shot"
+echo "No display: the launcher ran on a virtual display. Screenshot: $shot"

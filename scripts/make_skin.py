@@ -14,6 +14,11 @@ The main window is designed as one 432 x 449 canvas; each picture is cut from it
 its control's place and then gets its own decoration. Cutting from one canvas is what
 lets a button's corners melt into the plate around it although every picture is a
 plain rectangle.
+
+Every picture is drawn twice: at 100% (NAME.bmp) for screens at 96 dpi, and at 200%
+(NAME_200.bmp) for high-DPI screens, from the same shapes and texts drawn at twice
+the size, not enlarged from the 100% pixels. All coordinates below are in pixels at
+100%; the drawing helpers scale them by K, the scale of the set being drawn.
 """
 
 from __future__ import annotations
@@ -81,12 +86,52 @@ BLACK = (0, 0, 0)
 
 # ---------------------------------------------------------------- drawing helpers
 
+# The scale of the set being drawn: 1 for 100%, 2 for 200% (see render_sets).
+K = 1
+SETS = (100, 200)
+
+
 def font(size: int, bold: bool = False) -> ImageFont.FreeTypeFont:
-    return ImageFont.truetype(str(TAHOMA_BOLD if bold else TAHOMA), size)
+    return ImageFont.truetype(str(TAHOMA_BOLD if bold else TAHOMA), size * K)
 
 
 def heading(size: int) -> ImageFont.FreeTypeFont:
-    return ImageFont.truetype(str(HEADING), size)
+    return ImageFont.truetype(str(HEADING), size * K)
+
+
+def device_box(box):
+    """A box given by its first and last pixel at 100%, as the pixels that cover it at K."""
+    left, top, right, bottom = box
+    return [left * K, top * K, (right + 1) * K - 1, (bottom + 1) * K - 1]
+
+
+def layout_size(image: Image.Image) -> tuple[int, int]:
+    """An image's size in pixels at 100%."""
+    return image.width // K, image.height // K
+
+
+def new_image(size, colour=BLACK, mode="RGB") -> Image.Image:
+    return Image.new(mode, (size[0] * K, size[1] * K), colour)
+
+
+def paste(image: Image.Image, picture, at, mask=None) -> None:
+    image.paste(picture, (at[0] * K, at[1] * K), mask)
+
+
+class Pen:
+    """ImageDraw for lines and boxes given in pixels at 100%: a one-pixel line or
+    outline becomes K pixels wide."""
+
+    def __init__(self, image: Image.Image):
+        self.draw = ImageDraw.Draw(image)
+
+    def line(self, points, fill) -> None:
+        (x0, y0), (x1, y1) = points
+        assert x0 == x1 or y0 == y1, "only straight lines along the axes"
+        self.draw.rectangle(device_box((min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))), fill=fill)
+
+    def rectangle(self, box, fill=None, outline=None) -> None:
+        self.draw.rectangle(device_box(box), fill=fill, outline=outline, width=K)
 
 
 def mix(a, b, t: float):
@@ -97,13 +142,18 @@ def lighten(colour, amount: float):
     return mix(colour, WHITE, amount)
 
 
+def row_centre(device_row: int) -> float:
+    """Where the centre of a row of device pixels lies, in rows at 100%."""
+    return (device_row - (K - 1) / 2) / K
+
+
 def vertical_gradient(size, top, bottom) -> Image.Image:
     width, height = size
-    image = Image.new("RGB", size)
+    image = new_image(size)
     draw = ImageDraw.Draw(image)
-    for y in range(height):
-        t = y / max(1, height - 1)
-        draw.line([(0, y), (width - 1, y)], fill=mix(top, bottom, t))
+    for y in range(height * K):
+        t = min(1.0, max(0.0, row_centre(y) / max(1, height - 1)))
+        draw.line([(0, y), (width * K - 1, y)], fill=mix(top, bottom, t))
     return image
 
 
@@ -111,10 +161,11 @@ SCALE = 4  # supersampling factor for smooth edges of shapes
 
 
 def shape_mask(size, paint) -> Image.Image:
-    """An antialiased mask: `paint(draw, scale)` draws white shapes at SCALE times the size."""
-    big = Image.new("L", (size[0] * SCALE, size[1] * SCALE), 0)
-    paint(ImageDraw.Draw(big), SCALE)
-    return big.resize(size, Image.BOX)
+    """An antialiased mask of a size at 100%: `paint(draw, scale)` draws white shapes
+    at `scale` times that size (SCALE times the set's)."""
+    big = Image.new("L", (size[0] * SCALE * K, size[1] * SCALE * K), 0)
+    paint(ImageDraw.Draw(big), SCALE * K)
+    return big.resize((size[0] * K, size[1] * K), Image.BOX)
 
 
 def polygon_mask(size, points) -> Image.Image:
@@ -134,13 +185,13 @@ def fill_masked(image: Image.Image, fill, mask: Image.Image, at=(0, 0)) -> None:
     """Paints a colour or a picture through a mask onto the image."""
     if isinstance(fill, tuple):
         fill = Image.new("RGB", mask.size, fill)
-    image.paste(fill, at, mask)
+    paste(image, fill, at, mask)
 
 
 def chamfered_plate(image, box, cut, border, top, bottom, inner=None) -> None:
     """A bevelled plate with cut corners: 1 px border, optional 1 px inner line, gradient body."""
     left, t, right, b = box
-    size = image.size
+    size = layout_size(image)
     fill_masked(image, border, polygon_mask(size, chamfer_points((left, t, right, b), cut)))
     body_box = (left + 1, t + 1, right - 1, b - 1)
     if inner is not None:
@@ -149,11 +200,11 @@ def chamfered_plate(image, box, cut, border, top, bottom, inner=None) -> None:
     gradient = vertical_gradient(size, top, bottom)
     # Align the gradient with the plate rather than with the picture.
     span = (body_box[1], body_box[3])
-    gradient = Image.new("RGB", size)
+    gradient = new_image(size)
     draw = ImageDraw.Draw(gradient)
-    for y in range(size[1]):
-        k = min(1.0, max(0.0, (y - span[0]) / max(1, span[1] - span[0])))
-        draw.line([(0, y), (size[0] - 1, y)], fill=mix(top, bottom, k))
+    for y in range(size[1] * K):
+        k = min(1.0, max(0.0, (row_centre(y) - span[0]) / max(1, span[1] - span[0])))
+        draw.line([(0, y), (size[0] * K - 1, y)], fill=mix(top, bottom, k))
     fill_masked(image, gradient, polygon_mask(size, chamfer_points(body_box, cut - 0.8)))
 
 
@@ -163,7 +214,7 @@ def triangle(image, centre, width, height, pointing_up: bool, colour) -> None:
         points = [(cx - width / 2, cy + height / 2), (cx + width / 2, cy + height / 2), (cx, cy - height / 2)]
     else:
         points = [(cx - width / 2, cy - height / 2), (cx + width / 2, cy - height / 2), (cx, cy + height / 2)]
-    fill_masked(image, colour, polygon_mask(image.size, points))
+    fill_masked(image, colour, polygon_mask(layout_size(image), points))
 
 
 def text_size(text: str, typeface) -> tuple[int, int]:
@@ -172,55 +223,58 @@ def text_size(text: str, typeface) -> tuple[int, int]:
 
 
 def draw_text(image, position, text, typeface, colour, shadow=None, spacing: int = 0) -> None:
-    """Text at a position; with spacing, letter by letter (tracked capitals)."""
+    """Text at a position; with spacing, letter by letter (tracked capitals). The
+    typeface is one of the set's (font, heading): its measures are in device pixels."""
     draw = ImageDraw.Draw(image)
-    x, y = position
     if shadow is not None:
-        draw_text(image, (x + 1, y + 1), text, typeface, shadow, None, spacing)
+        draw_text(image, (position[0] + 1, position[1] + 1), text, typeface, shadow, None, spacing)
+    x, y = round(position[0] * K), round(position[1] * K)
     if spacing == 0:
         draw.text((x, y), text, font=typeface, fill=colour)
         return
     for letter in text:
         draw.text((round(x), y), letter, font=typeface, fill=colour)
-        x += typeface.getlength(letter) + spacing
+        x += typeface.getlength(letter) + spacing * K
 
 
 def tracked_width(text, typeface, spacing: int) -> float:
-    return sum(typeface.getlength(c) for c in text) + spacing * (len(text) - 1)
+    """The width of tracked text, in pixels at 100%."""
+    return (sum(typeface.getlength(c) for c in text) + spacing * K * (len(text) - 1)) / K
 
 
 def centred_text(image, box, text, typeface, colour, shadow=None, spacing: int = 0, nudge: int = 0) -> None:
     left, top, right, bottom = box
     width = tracked_width(text, typeface, spacing)
     ascent, descent = typeface.getmetrics()
-    cap_top, cap_bottom = typeface.getbbox("H")[1], typeface.getbbox("H")[3]
+    cap_top, cap_bottom = typeface.getbbox("H")[1] / K, typeface.getbbox("H")[3] / K
     x = left + (right - left - width) / 2
     y = top + (bottom - top - (cap_bottom - cap_top)) / 2 - cap_top + nudge
-    draw_text(image, (round(x), round(y)), text, typeface, colour, shadow, spacing)
+    draw_text(image, (round(x * K) / K, round(y * K) / K), text, typeface, colour, shadow, spacing)
 
 
 # ---------------------------------------------------------------- the window canvas
 
 def window_mask() -> Image.Image:
     """255 where the window is drawn, 0 where it is see-through."""
-    mask = Image.new("L", (WIDTH, HEIGHT), 255)
+    mask = new_image((WIDTH, HEIGHT), 255, "L")
     draw = ImageDraw.Draw(mask)
     for top, bottom, left, right in FUCHSIA_AREAS:
-        draw.rectangle([left, top, right, bottom], fill=0)
+        draw.rectangle(device_box((left, top, right, bottom)), fill=0)
     return mask
 
 
 def edge_distance(mask: Image.Image, depth: int) -> list[Image.Image]:
-    """rings[k] is 255 on the pixels exactly k + 1 steps inside the outline."""
-    padded = Image.new("L", (WIDTH + 2, HEIGHT + 2), 0)
+    """rings[k] is 255 on the pixels exactly k + 1 steps (of K pixels) inside the outline."""
+    width, height = WIDTH * K, HEIGHT * K
+    padded = Image.new("L", (width + 2, height + 2), 0)
     padded.paste(mask, (1, 1))
     layers = [padded]
-    for _ in range(depth):
+    for _ in range(depth * K):
         layers.append(layers[-1].filter(ImageFilter.MinFilter(3)))
     rings = []
     for k in range(depth):
-        ring = ImageChops.subtract(layers[k], layers[k + 1])
-        rings.append(ring.crop((1, 1, WIDTH + 1, HEIGHT + 1)))
+        ring = ImageChops.subtract(layers[k * K], layers[(k + 1) * K])
+        rings.append(ring.crop((1, 1, width + 1, height + 1)))
     return rings
 
 
@@ -230,8 +284,8 @@ FRAME_COLOURS = [INK, STEEL, (18, 21, 24), (30, 36, 40)]
 def frame_overlay() -> tuple[Image.Image, Image.Image]:
     """The frame that follows the window's outline, as a picture and its mask."""
     rings = edge_distance(window_mask(), len(FRAME_COLOURS))
-    picture = Image.new("RGB", (WIDTH, HEIGHT), INK)
-    mask = Image.new("L", (WIDTH, HEIGHT), 0)
+    picture = new_image((WIDTH, HEIGHT), INK)
+    mask = new_image((WIDTH, HEIGHT), 0, "L")
     for colour, ring in zip(FRAME_COLOURS, rings):
         picture.paste(colour, (0, 0), ring)
         mask.paste(255, (0, 0), ring)
@@ -243,9 +297,9 @@ def plate_texture(size, top, bottom) -> Image.Image:
     image = vertical_gradient(size, top, bottom)
     pixels = image.load()
     width, height = size
-    for y in range(height):
-        for x in range(width):
-            if (x + y) % 5 == 0:
+    for y in range(height * K):
+        for x in range(width * K):
+            if (x + y) // K % 5 == 0:
                 r, g, b = pixels[x, y]
                 pixels[x, y] = (r + 4, g + 5, b + 5)
     return image
@@ -254,7 +308,7 @@ def plate_texture(size, top, bottom) -> Image.Image:
 def recess(image, box, fill=(14, 17, 19)) -> None:
     """A sunken well: dark on its upper and left edge, lit on its lower and right edge."""
     left, top, right, bottom = box
-    draw = ImageDraw.Draw(image)
+    draw = Pen(image)
     draw.rectangle([left, top, right, bottom], fill=fill)
     draw.line([(left, top), (right, top)], fill=INK)
     draw.line([(left, top), (left, bottom)], fill=INK)
@@ -265,7 +319,7 @@ def recess(image, box, fill=(14, 17, 19)) -> None:
 def hud_corners(image, box, colour, length: int = 6) -> None:
     """Bracket marks on the four corners of a box, like a targeting frame."""
     left, top, right, bottom = box
-    draw = ImageDraw.Draw(image)
+    draw = Pen(image)
     for x, y, dx, dy in ((left, top, 1, 1), (right, top, -1, 1), (left, bottom, 1, -1), (right, bottom, -1, -1)):
         draw.line([(x, y), (x + dx * length, y)], fill=colour)
         draw.line([(x, y), (x, y + dy * length)], fill=colour)
@@ -274,23 +328,23 @@ def hud_corners(image, box, colour, length: int = 6) -> None:
 def hazard_stripes(image, box, colour_a, colour_b, period: int = 8) -> None:
     left, top, right, bottom = box
     pixels = image.load()
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            pixels[x, y] = colour_a if ((x + y) // (period // 2)) % 2 == 0 else colour_b
+    for y in range(top * K, (bottom + 1) * K):
+        for x in range(left * K, (right + 1) * K):
+            pixels[x, y] = colour_a if ((x + y) // (K * period // 2)) % 2 == 0 else colour_b
 
 
 def socket(image, box, cut) -> None:
     """The cut-cornered hole a button sits in: a dark rim with a lit lower edge."""
     left, top, right, bottom = box
-    fill_masked(image, (64, 74, 80), polygon_mask(image.size, chamfer_points(box, cut)))
-    fill_masked(image, INK, polygon_mask(image.size, chamfer_points((left, top, right, bottom - 1), cut)))
-    fill_masked(image, (12, 14, 16), polygon_mask(image.size, chamfer_points((left + 1, top + 1, right - 1, bottom - 2), cut - 0.4)))
+    fill_masked(image, (64, 74, 80), polygon_mask(layout_size(image), chamfer_points(box, cut)))
+    fill_masked(image, INK, polygon_mask(layout_size(image), chamfer_points((left, top, right, bottom - 1), cut)))
+    fill_masked(image, (12, 14, 16), polygon_mask(layout_size(image), chamfer_points((left + 1, top + 1, right - 1, bottom - 2), cut - 0.4)))
 
 
 def base_canvas() -> Image.Image:
     """The window's plate with its wells and markings, before any control is drawn."""
     canvas = plate_texture((WIDTH, HEIGHT), PLATE_TOP, PLATE_BOTTOM)
-    draw = ImageDraw.Draw(canvas)
+    draw = Pen(canvas)
     small = heading(8)
 
     # Strip under the header.
@@ -318,7 +372,7 @@ def base_canvas() -> Image.Image:
     # Button bar: a darker console below the body with signal lines to the Start button.
     bar_top = 373
     console = plate_texture((WIDTH, HEIGHT - bar_top), (30, 35, 39), (16, 19, 22))
-    canvas.paste(console, (0, bar_top))
+    paste(canvas, console, (0, bar_top))
     draw.line([(0, bar_top), (WIDTH - 1, bar_top)], fill=INK)
     draw.line([(0, bar_top + 1), (WIDTH - 1, bar_top + 1)], fill=(58, 66, 72))
     hazard_stripes(canvas, (20, 382, 150, 387), AMBER_DIM, (24, 28, 31))
@@ -335,14 +389,14 @@ def base_canvas() -> Image.Image:
 
 def crop(canvas: Image.Image, name: str) -> Image.Image:
     left, top, width, height = PLACES[name]
-    return canvas.crop((left, top, left + width, top + height))
+    return canvas.crop((left * K, top * K, (left + width) * K, (top + height) * K))
 
 
 def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image:
     name = "IMGCLOSE" if close else "IMGHEADER"
     image = crop(canvas, name)
-    width, height = image.size
-    draw = ImageDraw.Draw(image)
+    width, height = layout_size(image)
+    draw = Pen(image)
     if close:
         top, bottom = ((150, 40, 30), (104, 24, 18)) if hover else ((54, 62, 68), (34, 40, 44))
         image.paste(vertical_gradient((width, height - 2), top, bottom), (0, 0))
@@ -353,7 +407,7 @@ def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image
         def paint(d, s):
             d.line([((cx - arm) * s, (cy - arm) * s), ((cx + arm) * s, (cy + arm) * s)], fill=255, width=int(2.2 * s))
             d.line([((cx - arm) * s, (cy + arm) * s), ((cx + arm) * s, (cy - arm) * s)], fill=255, width=int(2.2 * s))
-        fill_masked(image, cross, shape_mask(image.size, paint))
+        fill_masked(image, cross, shape_mask(layout_size(image), paint))
     else:
         image.paste(vertical_gradient((width, height - 2), (58, 67, 73), (32, 38, 42)), (0, 0))
         emblem(image, (9, 7, 28, 26), AMBER)
@@ -368,7 +422,7 @@ def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image
         # Grip lines: the header is the handle that moves the window.
         for k in range(5):
             gx = width - 52 + k * 8
-            fill_masked(image, (84, 96, 104), polygon_mask(image.size, [(gx, 24), (gx + 4, 24), (gx + 10, 9), (gx + 6, 9)]))
+            fill_masked(image, (84, 96, 104), polygon_mask(layout_size(image), [(gx, 24), (gx + 4, 24), (gx + 10, 9), (gx + 6, 9)]))
     # Amber rule under the header and the close button, one line.
     draw.line([(0, height - 2), (width - 1, height - 2)], fill=AMBER_DIM)
     draw.line([(0, height - 1), (width - 1, height - 1)], fill=INK)
@@ -377,7 +431,7 @@ def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image
 
 def side_button(canvas, name, caption, hover: bool) -> Image.Image:
     image = crop(canvas, name)
-    width, height = image.size
+    width, height = layout_size(image)
     box = (0, 0, width - 1, height - 1)
     if hover:
         chamfered_plate(image, box, 6, AMBER, (92, 104, 112), (62, 72, 78), inner=(140, 110, 60))
@@ -391,7 +445,7 @@ def side_button(canvas, name, caption, hover: bool) -> Image.Image:
 
 def start_button(canvas, hover: bool) -> Image.Image:
     image = crop(canvas, "IMGSTART")
-    width, height = image.size
+    width, height = layout_size(image)
     box = (0, 0, width - 1, height - 1)
     if hover:
         chamfered_plate(image, box, 10, (255, 226, 150), (255, 196, 88), (214, 140, 34), inner=(255, 210, 120))
@@ -406,7 +460,7 @@ def start_button(canvas, hover: bool) -> Image.Image:
 
 def arrow_button(canvas, name, pointing_up: bool, hover: bool) -> Image.Image:
     image = crop(canvas, name)
-    width, height = image.size
+    width, height = layout_size(image)
     box = (0, 0, width - 1, height - 1)
     if hover:
         chamfered_plate(image, box, 4, AMBER, (86, 98, 106), (58, 68, 74), inner=(130, 104, 60))
@@ -423,9 +477,9 @@ def arrow_button(canvas, name, pointing_up: bool, hover: bool) -> Image.Image:
 
 def description_panel(canvas) -> Image.Image:
     image = crop(canvas, "IMGDESC")
-    width, height = image.size
+    width, height = layout_size(image)
     image.paste(vertical_gradient((width, height), (226, 230, 218), (206, 211, 197)), (0, 0))
-    draw = ImageDraw.Draw(image)
+    draw = Pen(image)
     draw.rectangle([0, 0, width - 1, height - 1], outline=INK)
     draw.line([(1, 1), (width - 2, 1)], fill=(244, 246, 238))
     draw.line([(1, 1), (1, height - 2)], fill=(244, 246, 238))
@@ -446,7 +500,7 @@ def row(kind: str) -> Image.Image:
     }
     top, bottom, light, dark, marker = styles[kind]
     image = vertical_gradient(size, top, bottom)
-    draw = ImageDraw.Draw(image)
+    draw = Pen(image)
     draw.line([(0, 0), (ROW_WIDTH - 1, 0)], fill=light)
     draw.line([(0, ROW_HEIGHT - 1), (ROW_WIDTH - 1, ROW_HEIGHT - 1)], fill=dark)
     # Divider between the title and the version column.
@@ -464,12 +518,9 @@ def row(kind: str) -> Image.Image:
 
 def background(canvas) -> Image.Image:
     image = crop(canvas, "IMGBACKGROUND")
-    pixels = image.load()
     _, top, _, _ = PLACES["IMGBACKGROUND"]
     for first, last, left, right in FUCHSIA_AREAS:
-        for y in range(first, last + 1):
-            for x in range(left, right + 1):
-                pixels[x, y - top] = FUCHSIA
+        image.paste(FUCHSIA, (left * K, (first - top) * K, (right + 1) * K, (last - top + 1) * K))
     return image
 
 
@@ -481,7 +532,7 @@ def main_window_pictures() -> dict[str, Image.Image]:
     def framed(name: str, image: Image.Image) -> Image.Image:
         # Pictures on the window's edge keep the outline's frame over their own drawing.
         left, top, width, height = PLACES[name]
-        box = (left, top, left + width, top + height)
+        box = (left * K, top * K, (left + width) * K, (top + height) * K)
         image.paste(frame.crop(box), (0, 0), frame_mask.crop(box))
         return image
 
@@ -524,13 +575,13 @@ def emblem(image, box, colour) -> None:
             draw.rectangle([at(start, 0), at(start + 0.22, 0.3)], fill=255)
         draw.rectangle([at(0.3, 0.64), at(0.7, 1)], fill=0)
         draw.ellipse([at(0.3, 0.44), at(0.7, 0.84)], fill=0)
-    fill_masked(image, colour, shape_mask(image.size, paint))
+    fill_masked(image, colour, shape_mask(layout_size(image), paint))
 
 
 def about_logo() -> Image.Image:
     width, height = ABOUT_SIZES["IMGABOUT"]
     image = vertical_gradient((width, height), (54, 62, 68), (26, 31, 35))
-    draw = ImageDraw.Draw(image)
+    draw = Pen(image)
     draw.rectangle([0, 0, width - 1, height - 1], outline=INK)
     draw.rectangle([1, 1, width - 2, height - 2], outline=(84, 96, 104))
     draw.line([(2, height - 3), (width - 3, height - 3)], fill=AMBER_DIM)
@@ -544,7 +595,7 @@ def donate_button() -> Image.Image:
     # Square-cornered, so it sits cleanly on whatever grey the dialog has.
     width, height = ABOUT_SIZES["IMGPAYPAL"]
     image = vertical_gradient((width, height), (252, 196, 96), (204, 134, 30))
-    draw = ImageDraw.Draw(image)
+    draw = Pen(image)
     draw.rectangle([0, 0, width - 1, height - 1], outline=(96, 62, 12))
     draw.line([(1, 1), (width - 2, 1)], fill=(255, 232, 170))
     draw.line([(1, height - 2), (width - 2, height - 2)], fill=(170, 108, 20))
@@ -555,8 +606,8 @@ def donate_button() -> Image.Image:
 
 def licence_badge() -> Image.Image:
     width, height = ABOUT_SIZES["IMAGE1"]
-    image = Image.new("RGB", (width, height), INK)
-    draw = ImageDraw.Draw(image)
+    image = new_image((width, height), INK)
+    draw = Pen(image)
     draw.rectangle([1, 1, width - 2, height - 2], fill=(228, 232, 220))
     draw.rectangle([1, 1, 28, height - 2], fill=(46, 54, 60))
     draw.line([(29, 1), (29, height - 2)], fill=AMBER)
@@ -636,12 +687,12 @@ def check(pictures: dict[str, Image.Image]) -> None:
     """Fuchsia makes the window see-through, so it may appear exactly where the outline needs it."""
     for name, image in pictures.items():
         assert image.mode == "RGB", name
-        assert image.size == expected_size(name), (name, image.size)
+        assert image.size == tuple(K * v for v in expected_size(name)), (name, image.size)
         pixels = image.load()
         width, height = image.size
         for y in range(height):
             for x in range(width):
-                wanted = name == "IMGBACKGROUND" and expected_fuchsia(x, y)
+                wanted = name == "IMGBACKGROUND" and expected_fuchsia(x // K, y // K)
                 assert (pixels[x, y] == FUCHSIA) == wanted, f"{name}: pixel {x},{y} is {pixels[x, y]}"
 
 
@@ -663,24 +714,43 @@ RESOURCE_ORDER = [
 ]
 
 
+def set_name(name: str, percent: int) -> str:
+    """The resource and file name of a picture in the set drawn at `percent`."""
+    return name if percent == 100 else f"{name}_{percent}"
+
+
 def resource_script() -> str:
     lines = [
         "// Generated by scripts/make_skin.py; edit the script, not this file.",
         "// Pictures of the main window and the settings dialog, one BITMAP resource per",
-        "// picture, named after the picture; the application icon is MAINICON.",
+        "// picture, named after the picture, with _200 for the set drawn at 200%; the",
+        "// application icon is MAINICON.",
         'MAINICON ICON "skin/gatewright.ico"',
     ]
-    lines += [f'{name} BITMAP "skin/{name}.bmp"' for name in RESOURCE_ORDER]
+    for percent in SETS:
+        lines += [f'{set_name(name, percent)} BITMAP "skin/{set_name(name, percent)}.bmp"' for name in RESOURCE_ORDER]
     return "\n".join(lines) + "\n"
 
 
-def write(out: Path) -> None:
-    pictures = all_pictures()
+def render_set(percent: int) -> dict[str, Image.Image]:
+    """Every picture, drawn at `percent`."""
+    global K
+    K = percent // 100
+    try:
+        pictures = all_pictures()
+    finally:
+        K = 1
     assert sorted(pictures) == sorted(RESOURCE_ORDER)
+    return pictures
+
+
+def write(out: Path) -> None:
     skin = out / "skin"
     skin.mkdir(parents=True, exist_ok=True)
-    for name in RESOURCE_ORDER:
-        pictures[name].save(skin / f"{name}.bmp", format="BMP")
+    for percent in SETS:
+        pictures = render_set(percent)
+        for name in RESOURCE_ORDER:
+            pictures[name].save(skin / f"{set_name(name, percent)}.bmp", format="BMP")
     (skin / "gatewright.ico").write_bytes(icon_file())
     (out / "skin.rc").write_text(resource_script(), newline="\n")
 

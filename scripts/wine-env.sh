@@ -1,6 +1,8 @@
 # Sourced by the test and demo scripts: a private X display and a private Wine
 # prefix under the build folder, with one wineserver kept alive for the whole run.
 #   gw_wine_start BUILD_DIR PREFIX_NAME   exports WINEPREFIX, DISPLAY, LANG, ...
+#   gw_wine_set_dpi DPI                   sets the screen's DPI (96 is 100%) and restarts
+#                                         the server, which reads it when it starts
 #   gw_wine_stop                          stops what gw_wine_start started, by PID
 # With GW_USE_HOST_DISPLAY=1 and DISPLAY set, the programs appear on that display
 # instead of a private Xvfb (the demo's way of showing the launcher to the player).
@@ -53,6 +55,17 @@ gw_wine_start() {
   fi
 
   wineserver -f -p >"$build_dir/wineserver.log" 2>&1 &
+  GW_WINESERVER_PID=$!
+  wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+gw_wine_set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true
+  if [[ -n "${GW_WINESERVER_PID:-}" ]]; then
+    wait "$GW_WINESERVER_PID" 2>/dev/null || true
+  fi
+  wineserver -f -p >>"$(dirname "$WINEPREFIX")/wineserver.log" 2>&1 &
   GW_WINESERVER_PID=$!
   wine cmd /c exit >/dev/null 2>&1 || true
 }

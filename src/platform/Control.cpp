@@ -18,6 +18,8 @@ void Control::SetVisible(bool visible) {
     if (form_ != nullptr) form_->ControlVisibilityChanged();
 }
 
+Scaling Control::Scale() const noexcept { return form_ != nullptr ? form_->Scale() : Scaling(); }
+
 void Control::Paint(HDC) const {}
 
 void Control::Invalidate() const {
@@ -25,8 +27,14 @@ void Control::Invalidate() const {
 }
 
 Picture::Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource)
-    : Control(std::move(name), left, top, width, height, visible) {
-    bitmap_ = LoadBitmapResource(resource);
+    : Control(std::move(name), left, top, width, height, visible), resource_(resource) {}
+
+void Picture::Load() const {
+    const Scaling scale = Scale();
+    if (loadedDpi_ == scale.Dpi()) return;
+    loadedDpi_ = scale.Dpi();
+    bitmap_ = LoadScaledBitmap(resource_.c_str(), scale, {Bounds.left, Bounds.top});
+    size_ = {};
     if (bitmap_) {
         BITMAP info{};
         GetObjectA(bitmap_.get(), sizeof info, &info);
@@ -34,18 +42,25 @@ Picture::Picture(std::string name, int left, int top, int width, int height, boo
     }
 }
 
+bool Picture::HasBitmap() const {
+    Load();
+    return static_cast<bool>(bitmap_);
+}
+
 void Picture::Paint(HDC dc) const {
+    Load();
     if (!bitmap_) return;
     UniqueDc source(CreateCompatibleDC(dc));
     SelectScope selected(source.get(), bitmap_.get());
-    // Natural size, never stretched; what reaches past the control is not drawn.
-    int width = std::min<int>(size_.cx, Bounds.right - Bounds.left);
-    int height = std::min<int>(size_.cy, Bounds.bottom - Bounds.top);
-    BitBlt(dc, Bounds.left, Bounds.top, width, height, source.get(), 0, 0, SRCCOPY);
+    // Natural size, never stretched further; what reaches past the control is not drawn.
+    const RECT device = DeviceBounds();
+    int width = std::min<int>(size_.cx, device.right - device.left);
+    int height = std::min<int>(size_.cy, device.bottom - device.top);
+    BitBlt(dc, device.left, device.top, width, height, source.get(), 0, 0, SRCCOPY);
 }
 
-Label::Label(std::string name, int left, int top, int width, int height, bool visible, HFONT font,
-             COLORREF color, bool ellipsis)
+Label::Label(std::string name, int left, int top, int width, int height, bool visible, HFONT font, COLORREF color,
+             bool ellipsis)
     : Control(std::move(name), left, top, width, height, visible), font_(font), color_(color), ellipsis_(ellipsis) {}
 
 void Label::SetCaption(const std::string& caption) {
@@ -54,12 +69,17 @@ void Label::SetCaption(const std::string& caption) {
     Invalidate();
 }
 
+void Label::SetFont(HFONT font) {
+    font_ = font;
+    Invalidate();
+}
+
 void Label::Paint(HDC dc) const {
     if (caption_.empty()) return;
     SelectScope selected(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color_);
-    RECT box = Bounds;
+    RECT box = DeviceBounds();
     // Mod titles are shown as written: no accelerator marks.
     UINT format = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | (ellipsis_ ? DT_END_ELLIPSIS : 0);
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &box, format);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Dpi.h"
 #include "platform/UniqueHandle.h"
 
 namespace gw {
@@ -23,7 +24,12 @@ public:
     virtual ~Control() = default;
 
     const std::string Name;
-    const RECT Bounds;  // client coordinates; right and bottom exclusive
+    const RECT Bounds;  // client coordinates in layout units; right and bottom exclusive
+
+    // The scaling of the form the control is on (the layout's own without a form),
+    // and the control's rectangle in the form's device pixels.
+    [[nodiscard]] Scaling Scale() const noexcept;
+    [[nodiscard]] RECT DeviceBounds() const noexcept { return Scale().Rect(Bounds); }
 
     [[nodiscard]] bool Visible() const noexcept { return visible_; }
     void SetVisible(bool visible);
@@ -32,7 +38,8 @@ public:
 
     [[nodiscard]] bool Contains(POINT point) const noexcept { return PtInRect(&Bounds, point) != FALSE; }
 
-    // Draws the control into the form's back buffer; the default draws nothing.
+    // Draws the control into the form's back buffer, in device pixels; the default
+    // draws nothing.
     virtual void Paint(HDC dc) const;
 
     std::function<void()> OnClick;
@@ -56,22 +63,30 @@ private:
 };
 
 // A 24-bit bitmap from the executable's resources, drawn at its natural size from
-// the control's top-left corner and cut at the control's edges. A picture whose
-// resource is missing draws nothing.
+// the control's top-left corner and cut at the control's edges. The natural size is
+// the 100% bitmap's, scaled with the form: the bitmap comes from the set drawn for
+// the form's scale, or is scaled to it (LoadScaledBitmap). A picture whose resource
+// is missing draws nothing.
 class Picture : public Control {
 public:
     Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource);
 
-    [[nodiscard]] bool HasBitmap() const noexcept { return static_cast<bool>(bitmap_); }
+    [[nodiscard]] bool HasBitmap() const;
     void Paint(HDC dc) const override;
 
 private:
-    UniqueBitmap bitmap_;
-    SIZE size_{};
+    // Loads the bitmap for the form's scale when it has none for it yet.
+    void Load() const;
+
+    std::string resource_;
+    mutable UniqueBitmap bitmap_;
+    mutable SIZE size_{};  // device pixels
+    mutable int loadedDpi_ = 0;
 };
 
 // One line of text on a transparent background, of fixed size. "&" is shown as
-// itself; text that does not fit is cut, with an ellipsis where asked for.
+// itself; text that does not fit is cut, with an ellipsis where asked for. The font
+// is the form's, made for its scale; the form sets a new one when the scale changes.
 class Label : public Control {
 public:
     Label(std::string name, int left, int top, int width, int height, bool visible, HFONT font, COLORREF color,
@@ -79,6 +94,7 @@ public:
 
     [[nodiscard]] const std::string& Caption() const noexcept { return caption_; }
     void SetCaption(const std::string& caption);
+    void SetFont(HFONT font);
 
     void Paint(HDC dc) const override;
 

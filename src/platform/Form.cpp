@@ -19,9 +19,26 @@ void Form::CreateForm(const char* className, const char* title, int clientWidth,
             .exStyle = WS_EX_LAYERED,
             .clientWidth = clientWidth,
             .clientHeight = clientHeight});
+    // The DPI is known once the window is; a borderless window is all client area.
+    layoutSize_ = {clientWidth, clientHeight};
+    scale_ = Scaling(WindowDpi(Handle()));
+    if (!scale_.IsLayout()) {
+        SetWindowPos(Handle(), nullptr, 0, 0, scale_.Edge(clientWidth), scale_.Edge(clientHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // A layered window stays invisible until its attributes are set.
     ApplyLayeredAttributes();
     CenterOnScreen();
+}
+
+void Form::DpiChanged(int dpi, const RECT& suggested) {
+    scale_ = Scaling(dpi);
+    // The suggested place, at the size the layout scales to (the system's own
+    // rounding of the size may differ by a pixel from that of the edges).
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, scale_.Edge(layoutSize_.cx),
+                 scale_.Edge(layoutSize_.cy), SWP_NOZORDER | SWP_NOACTIVATE);
+    OnScaleChanged();
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void Form::SetAlphaBlend(bool on) {
@@ -35,7 +52,9 @@ void Form::ApplyLayeredAttributes() {
 }
 
 void Form::InvalidateControl(const Control& control) {
-    if (Handle() != nullptr) InvalidateRect(Handle(), &control.Bounds, FALSE);
+    if (Handle() == nullptr) return;
+    const RECT device = control.DeviceBounds();
+    InvalidateRect(Handle(), &device, FALSE);
 }
 
 void Form::ControlVisibilityChanged() {
@@ -60,14 +79,16 @@ void Form::Paint() {
     FillRect(buffer.get(), &dirty, GetSysColorBrush(COLOR_BTNFACE));
     for (const Control* control : controls_) {
         RECT overlap{};
-        if (control->Visible() && IntersectRect(&overlap, &control->Bounds, &dirty)) control->Paint(buffer.get());
+        const RECT device = control->DeviceBounds();
+        if (control->Visible() && IntersectRect(&overlap, &device, &dirty)) control->Paint(buffer.get());
     }
     BitBlt(paint.Dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, buffer.get(),
            dirty.left, dirty.top, SRCCOPY);
 }
 
 void Form::Pointer(UINT message, WPARAM wParam, LPARAM lParam) {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    // The controls live in layout units.
+    POINT point = scale_.ToLayout(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     switch (message) {
         case WM_MOUSEMOVE:
             if (!trackingLeave_) {
@@ -138,6 +159,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (mouse_.MouseLeave() && OnMouseLeave) OnMouseLeave();
             return 0;
         }
+        case WM_DPICHANGED:
+            DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_RECHECK_MOUSE:
             recheckPosted_ = false;
             mouse_.Recheck();

@@ -16,7 +16,9 @@ namespace gw {
 
 // A borderless skinned window: its pictures and labels are windowless controls it
 // paints bottom to top into a back buffer, and pixels of the colour key (fuchsia)
-// let what lies behind the window show through.
+// let what lies behind the window show through. The controls are placed in layout
+// units (pixels at 96 dpi); the form draws them at the DPI of its monitor, and turns
+// the pointer's device pixels into layout units before its controls see them.
 class Form : public Window {
 public:
     ~Form() override;
@@ -44,13 +46,20 @@ public:
     [[nodiscard]] const std::vector<Control*>& Controls() const noexcept { return controls_; }
     [[nodiscard]] MouseTracker& Mouse() noexcept { return mouse_; }
 
+    // The window's DPI against the layout's; 96 dpi until the window exists.
+    [[nodiscard]] Scaling Scale() const noexcept { return scale_; }
+
     void InvalidateControl(const Control& control);
     void ControlVisibilityChanged();
 
 protected:
-    // Creates the window: a centred WS_POPUP of the given client size, layered with
-    // the colour key.
+    // Creates the window: a centred WS_POPUP of the given client size in layout
+    // units, scaled to the DPI of its monitor, layered with the colour key.
     void CreateForm(const char* className, const char* title, int clientWidth, int clientHeight);
+
+    // The window moved to a monitor of another DPI and has its new size: what the
+    // controls cannot scale by themselves (fonts, child windows) is made anew here.
+    virtual void OnScaleChanged() {}
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -58,10 +67,13 @@ private:
     void Paint();
     void ApplyLayeredAttributes();
     void Pointer(UINT message, WPARAM wParam, LPARAM lParam);
+    void DpiChanged(int dpi, const RECT& suggested);
 
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> controls_;
     MouseTracker mouse_{controls_};
+    Scaling scale_;
+    SIZE layoutSize_{};
     bool alphaBlend_ = false;
     bool trackingLeave_ = false;
     bool recheckPosted_ = false;

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "platform/Dpi.h"
+#include "platform/PictureScaling.h"
 #include "platform/UniqueHandle.h"
 
 namespace gw {
@@ -45,5 +49,18 @@ UniqueFont MakeTahoma(int characterHeight, bool bold = false, bool underline = f
 // A bitmap resource of this program by name, as a DIB section; empty when the
 // resource does not exist, so a missing picture shows nothing.
 UniqueBitmap LoadBitmapResource(const char* name);
+
+// The resource name of a picture in one of the skin's bitmap sets.
+std::string BitmapSetName(const char* name, int set);
+
+// A picture for a window at `scale` whose top-left corner lies at `layoutOrigin`,
+// from the bitmap set that PickBitmapSet picks (the 100% set where that one lacks
+// it), scaled by ScalePicture unless the set is drawn for this scale. Empty when the
+// resource does not exist.
+UniqueBitmap LoadScaledBitmap(const char* name, Scaling scale, POINT layoutOrigin);
+
+// A bitmap's pixels, and a bitmap made of pixels.
+Pixels PixelsOf(HBITMAP bitmap);
+UniqueBitmap BitmapOf(const Pixels& pixels);
 
 }  // namespace gw

@@ -13,6 +13,12 @@ Memo::Memo(HWND parent, int left, int top, int width, int height, HFONT font) {
     SendMessageA(handle_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
+void Memo::Place(const RECT& bounds, HFONT font) {
+    SendMessageA(handle_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetWindowPos(handle_.get(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Memo::SetText(const std::string& text) { SetWindowTextA(handle_.get(), text.c_str()); }
 
 std::string Memo::Text() const {

@@ -15,6 +15,10 @@ class Memo {
 public:
     Memo(HWND parent, int left, int top, int width, int height, HFONT font);
 
+    // Moves the memo (in its parent's device pixels) and gives it a font; it wraps
+    // its text anew.
+    void Place(const RECT& bounds, HFONT font);
+
     void SetText(const std::string& text);
     [[nodiscard]] std::string Text() const;
 

@@ -54,6 +54,15 @@ void Window::SetEnabled(bool enabled) { EnableWindow(Handle(), enabled ? TRUE : 
 
 bool Window::Enabled() const noexcept { return IsWindowEnabled(Handle()) != FALSE; }
 
+void Window::SetClientSize(int width, int height) {
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    SetWindowPos(Handle(), nullptr, 0, 0, width + (frame.right - frame.left) - client.right,
+                 height + (frame.bottom - frame.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Window::CenterOnScreen() {
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);

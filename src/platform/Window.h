@@ -30,6 +30,9 @@ public:
     void SetEnabled(bool enabled);
     [[nodiscard]] bool Enabled() const noexcept;
 
+    // Sizes the window so that its client area is width x height, whatever its frame.
+    void SetClientSize(int width, int height);
+
     // Centres the window on the work area of the primary screen.
     void CenterOnScreen();
     // Centres the window over another window.

@@ -27,6 +27,7 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 // ---- the controls ---------------------------------------------------------------
 
+// In the order of TfrmSettings::FontOfKind.
 enum class Font { plain, bold, link };
 
 // One control of the dialog. The rectangle is relative to `box` (a group box of
@@ -233,10 +234,9 @@ TfrmSettings::TfrmSettings(HWND owner) {
             .clientWidth = kClientWidth,
             .clientHeight = kClientHeight,
             .owner = owner});
-    font_ = gw::MakeTahoma(11);
-    boldFont_ = gw::MakeTahoma(11, true);
-    linkFont_ = gw::MakeTahoma(11, false, true);
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // The layout is in pixels at 96 dpi; the dialog is drawn at its monitor's DPI.
+    scale_ = gw::Scaling(gw::WindowDpi(Handle()));
+    MakeFonts();
 
     ODPath.Title = "Executable Path";
     ODPath.Filter = std::string("*.exe\0*.exe\0", 12);
@@ -244,19 +244,33 @@ TfrmSettings::TfrmSettings(HWND owner) {
     ODPath.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
 
     CreateControls();
+    PlaceControls();
     SetDesignedState();
+}
+
+void TfrmSettings::MakeFonts() {
+    // The new fonts go to the controls before the old ones are deleted.
+    std::array<gw::UniqueFont, 3> fonts{gw::MakeTahoma(scale_.Length(11)), gw::MakeTahoma(scale_.Length(11), true),
+                                        gw::MakeTahoma(scale_.Length(11), false, true)};
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0].get()), FALSE);
+    for (const ControlRow& row : kControls) {
+        if (HWND control = this->*row.member) {
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[static_cast<int>(row.font)].get()), TRUE);
+        }
+    }
+    fonts_ = std::move(fonts);
 }
 
 HWND TfrmSettings::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
 
 // ---- building ---------------------------------------------------------------
 
-HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, int left,
-                              int top, int width, int height, HFONT font) {
+HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
     // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
-    // in the z-order, from painting over the controls inside them.
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
-                                   height, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
+    // in the z-order, from painting over the controls inside them. PlaceControls
+    // gives it its place.
+    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                   Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
                                    GetModuleHandleA(nullptr), nullptr);
     if (control == nullptr) throw gw::Error(gw::SystemErrorText(GetLastError()));
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -276,36 +290,18 @@ int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
 }
 
 void TfrmSettings::CreateControls() {
-    POINT page{0, 0};  // where the pages begin, known once the tab control exists
     for (const ControlRow& row : kControls) {
-        POINT origin = row.page == kEveryPage ? POINT{0, 0} : page;
-        if (row.box != nullptr) {
-            const ControlRow& box = RowOf(row.box);
-            origin.x += box.left;
-            origin.y += box.top;
-        }
-        HFONT font = row.font == Font::bold ? boldFont_.get() : row.font == Font::link ? linkFont_.get() : font_.get();
         // Only the active page's controls are visible.
         DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
-        int width = row.width != 0 ? row.width : LabelWidth(row.text, font);
-        HWND control = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
-                                  origin.x + row.left, origin.y + row.top, width, row.height, font);
-        this->*row.member = control;
-        if (IsPicture(row)) {
-            // A picture missing from the resources shows nothing. Setting one resizes
-            // the control to the bitmap; it keeps its designed size.
-            gw::UniqueBitmap& bitmap = pictures_.emplace_back(gw::LoadBitmapResource(row.text));
-            if (bitmap) SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
-            SetWindowPos(control, nullptr, origin.x + row.left, origin.y + row.top, width, row.height,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        if (row.member == &T::PCSettings) page = AddPages(row.left, row.top, row.width, row.height);
+        this->*row.member =
+            AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle, FontOfKind(static_cast<int>(row.font)));
+        if (row.member == &T::PCSettings) AddPages();
     }
     SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     focus_ = PCSettings;
 }
 
-POINT TfrmSettings::AddPages(int left, int top, int width, int height) {
+void TfrmSettings::AddPages() {
     const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
     for (int i = 0; i < 3; ++i) {
         TCITEMA item{};
@@ -313,10 +309,55 @@ POINT TfrmSettings::AddPages(int left, int top, int width, int height) {
         item.pszText = const_cast<char*>(titles[i]);
         SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
-    // The pages fill the tab control's display area.
-    RECT area{0, 0, width, height};
+}
+
+void TfrmSettings::PlaceControls() {
+    SetClientSize(scale_.Edge(kClientWidth), scale_.Edge(kClientHeight));
+    POINT page{0, 0};  // where the pages begin, known once the tab control has its place
+    std::vector<gw::UniqueBitmap> pictures;
+    for (const ControlRow& row : kControls) {
+        POINT origin = row.page == kEveryPage ? POINT{0, 0} : page;
+        if (row.box != nullptr) {
+            const ControlRow& box = RowOf(row.box);
+            origin.x += box.left;
+            origin.y += box.top;
+        }
+        const POINT at{origin.x + row.left, origin.y + row.top};
+        RECT device = scale_.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
+        // A label without a width takes the width of its text in its font.
+        if (row.width == 0) device.right = device.left + LabelWidth(row.text, FontOfKind(static_cast<int>(row.font)));
+        HWND control = this->*row.member;
+        if (IsPicture(row)) {
+            // A picture missing from the resources shows nothing. Setting one resizes
+            // the control to the bitmap; it keeps its designed size.
+            gw::UniqueBitmap& bitmap = pictures.emplace_back(gw::LoadScaledBitmap(row.text, scale_, at));
+            SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
+        }
+        SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left,
+                     device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (row.member == &T::PCSettings) page = PageOrigin(at);
+    }
+    // The pictures of the old scale go once the controls show the new ones.
+    pictures_ = std::move(pictures);
+}
+
+POINT TfrmSettings::PageOrigin(POINT tabs) const {
+    // The pages fill the tab control's display area, which its font decides.
+    RECT frame{};
+    GetClientRect(PCSettings, &frame);
+    RECT area = frame;
     SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    return {left + area.left, top + area.top};
+    auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, scale_.Dpi()); };
+    return {tabs.x + layout(area.left), tabs.y + layout(area.top)};
+}
+
+void TfrmSettings::DpiChanged(int dpi, const RECT& suggested) {
+    scale_ = gw::Scaling(dpi);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeFonts();
+    PlaceControls();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // What the table cannot say: the lists' entries, the first check marks, and the
@@ -512,6 +553,9 @@ LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_CLOSE:
             Close();
+            return 0;
+        case WM_DPICHANGED:
+            DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         default:
             break;

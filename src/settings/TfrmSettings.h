@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/Dpi.h"
 #include "platform/OpenDialog.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Window.h"
@@ -103,12 +105,21 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Controls are made once and placed, with their fonts and pictures, for the
+    // window's scale; again when it moves to a monitor of another DPI.
     void CreateControls();
-    HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, int left, int top,
-                    int width, int height, HFONT font);
-    // Gives the tab control its pages; returns where they begin.
-    POINT AddPages(int left, int top, int width, int height);
-    // The width a label takes for its text.
+    HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font);
+    // Gives the tab control its pages.
+    void AddPages();
+    void MakeFonts();
+    void PlaceControls();
+    void DpiChanged(int dpi, const RECT& suggested);
+    // Where the pages begin, in layout units, once the tab control (at `tabs`) has
+    // its place.
+    POINT PageOrigin(POINT tabs) const;
+    // The font of a kind the control table names: plain, bold or link.
+    [[nodiscard]] HFONT FontOfKind(int kind) const { return fonts_.at(static_cast<std::size_t>(kind)).get(); }
+    // The width a label takes for its text, in device pixels.
     int LabelWidth(const char* text, HFONT font) const;
     void SetDesignedState();
     // Enables or disables the controls that the check box's rule governs.
@@ -118,9 +129,8 @@ private:
     void OnCommand(HWND control, UINT code);
     bool IsLink(HWND control) const noexcept;
 
-    gw::UniqueFont font_;
-    gw::UniqueFont boldFont_;
-    gw::UniqueFont linkFont_;
+    gw::Scaling scale_;
+    std::array<gw::UniqueFont, 3> fonts_;
     std::vector<gw::UniqueBitmap> pictures_;
     int nextId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
     Page activePage_ = pageAbout;

@@ -237,8 +237,9 @@ class Launcher:
             if failed_to_start(returncode, launcher.log.read_bytes()) and launcher.starts < WINE_START_ATTEMPTS:
                 launcher.start(launcher.cwd, launcher.env)
 
-    def main_window(self, timeout: float = 20) -> dict:
-        return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == [432, 449]), None),
+    def main_window(self, timeout: float = 20, client_size: tuple[int, int] = (432, 449)) -> dict:
+        """The main window, once shown at the given size (432 x 449 at 96 dpi)."""
+        return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == list(client_size)), None),
                         timeout, what="the launcher's main window")
 
     def running(self) -> bool:

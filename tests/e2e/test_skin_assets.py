@@ -1,5 +1,6 @@
-"""The committed skin: the pictures the launcher loads by name, their format, the
-see-through pixels that shape the window, and that they are what the script draws."""
+"""The committed skin: the pictures the launcher loads by name, in the set drawn at
+100% and the one drawn at 200%, their format, the see-through pixels that shape the
+window, and that they are what the script draws."""
 
 import struct
 import subprocess
@@ -14,7 +15,7 @@ RES = REPO / "res"
 SKIN = RES / "skin"
 FUCHSIA = (255, 0, 255)
 
-# name -> (width, height): the picture's size, which is its control's size.
+# name -> (width, height): the picture's size at 100%, which is its control's size.
 SIZES = {
     "IMGBACKGROUND": (432, 417),
     "IMGHEADER": (399, 34),
@@ -36,6 +37,11 @@ SIZES = {
 }
 
 
+# The sets: file name suffix -> scale.
+SETS = {"": 1, "_200": 2}
+PICTURES = [(name + suffix, scale, size) for suffix, scale in SETS.items() for name, size in sorted(SIZES.items())]
+
+
 def see_through(x: int, client_y: int) -> bool:
     """The window's outline in client coordinates, both ends included."""
     if 53 <= client_y <= 228:
@@ -55,35 +61,49 @@ def bmp_header(path: Path) -> dict:
             "header_size": header_size}
 
 
-@pytest.mark.parametrize("name", sorted(SIZES))
-def test_picture_is_24_bit_uncompressed_at_its_size(name):
+@pytest.mark.parametrize("name, scale, size", PICTURES, ids=[p[0] for p in PICTURES])
+def test_picture_is_24_bit_uncompressed_at_its_size(name, scale, size):
     header = bmp_header(SKIN / f"{name}.bmp")
-    assert (header["width"], abs(header["height"])) == SIZES[name]
+    width, height = size[0] * scale, size[1] * scale
+    assert (header["width"], abs(header["height"])) == (width, height)
     assert header["bpp"] == 24
     assert header["compression"] == 0  # BI_RGB
     assert header["planes"] == 1
     assert header["file_size"] == header["real_size"]
-    row_bytes = (SIZES[name][0] * 3 + 3) // 4 * 4
-    assert header["real_size"] == header["offset"] + row_bytes * SIZES[name][1]
+    row_bytes = (width * 3 + 3) // 4 * 4
+    assert header["real_size"] == header["offset"] + row_bytes * height
 
 
-def test_fuchsia_shapes_the_window_and_appears_nowhere_else():
+@pytest.mark.parametrize("suffix, scale", SETS.items(), ids=["100", "200"])
+def test_fuchsia_shapes_the_window_and_appears_nowhere_else(suffix, scale):
     for name in SIZES:
-        image = Image.open(SKIN / f"{name}.bmp").convert("RGB")
+        image = Image.open(SKIN / f"{name}{suffix}.bmp").convert("RGB")
         pixels = image.load()
         wrong = []
         for y in range(image.height):
             for x in range(image.width):
-                wanted = name == "IMGBACKGROUND" and see_through(x, y + 32)
+                # At 200% each pixel of the outline is a 2 x 2 block.
+                wanted = name == "IMGBACKGROUND" and see_through(x // scale, y // scale + 32)
                 if (pixels[x, y] == FUCHSIA) != wanted:
                     wrong.append((x, y))
-        assert not wrong, f"{name}: {len(wrong)} pixels wrong, first {wrong[:5]}"
+        assert not wrong, f"{name}{suffix}: {len(wrong)} pixels wrong, first {wrong[:5]}"
+
+
+def test_the_200_percent_set_is_drawn_anew_not_enlarged():
+    # An enlarged picture is made of 2 x 2 blocks; a drawn one has edges and text
+    # strokes that fall inside them.
+    for name in ("IMGHEADER", "IMGSTART", "IMGABOUT"):
+        image = Image.open(SKIN / f"{name}_200.bmp").convert("RGB")
+        pixels = image.load()
+        split = sum(1 for y in range(0, image.height, 2) for x in range(0, image.width, 2)
+                    if len({pixels[x, y], pixels[x + 1, y], pixels[x, y + 1], pixels[x + 1, y + 1]}) > 1)
+        assert split > image.width * image.height // 4 // 20, name
 
 
 def test_resource_script_names_every_picture_and_the_icon():
     lines = [line for line in (RES / "skin.rc").read_text().splitlines()
              if line.strip() and not line.startswith("//")]
-    expected = {f'{name} BITMAP "skin/{name}.bmp"' for name in SIZES}
+    expected = {f'{name} BITMAP "skin/{name}.bmp"' for name, _, _ in PICTURES}
     expected.add('MAINICON ICON "skin/gatewright.ico"')
     assert set(lines) == expected and len(lines) == len(expected)
 

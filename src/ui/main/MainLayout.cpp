@@ -103,13 +103,16 @@ constexpr ControlLayout kLayout[] = {
 // White on the dark stripes of rows 1, 3 and 5, black on the light ones.
 COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0); }
 
+// The memo's place, in layout units.
+constexpr RECT kTempMemo{2, 8, 2 + 289, 8 + 70};
+
 }  // namespace
 
-MainWindowFonts::MainWindowFonts() {
+void MainWindowFonts::MakeFonts(gw::Scaling scale) {
     gw::PhaseScope phase("fonts");
-    WindowFont = gw::MakeTahoma(11);
-    TitleFont = gw::MakeTahoma(13, true);
-    VersionFont = gw::MakeTahoma(13);
+    WindowFont = gw::MakeTahoma(scale.Length(11));
+    TitleFont = gw::MakeTahoma(scale.Length(13), true);
+    VersionFont = gw::MakeTahoma(scale.Length(13));
 }
 
 MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
@@ -117,6 +120,7 @@ MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
         gw::PhaseScope phase("window");
         CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight);
     }
+    MakeFonts(Scale());
     gw::PhaseScope phase("skin");
     BuildControls();
 }
@@ -211,9 +215,30 @@ void MainWindow::BuildControls() {
 
     // Never shown: it only breaks descriptions into the panel's lines. It starts
     // empty, so scrolling before any selection shows nothing.
-    tempMemo_ = std::make_unique<gw::Memo>(Handle(), 2, 8, 289, 70, WindowFont.get());
+    const RECT memo = Scale().Rect(kTempMemo);
+    tempMemo_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
+                                           memo.bottom - memo.top, WindowFont.get());
 
     OnMouseLeave = [this] { ResetHover(); };
+}
+
+void MainWindow::OnScaleChanged() {
+    MakeFonts(Scale());
+    ApplyScale();
+}
+
+void MainWindow::ApplyScale() {
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont.get()), FALSE);
+    for (const ListRow& row : rows_) {
+        row.Title->SetFont(TitleFont.get());
+        row.Version->SetFont(VersionFont.get());
+    }
+    for (gw::Label* line : descLines_) line->SetFont(WindowFont.get());
+    tempMemo_->Place(Scale().Rect(kTempMemo), WindowFont.get());
+    // The memo wraps anew at its new size: the panel shows the lines it has now.
+    bool shown = false;
+    for (const gw::Label* line : descLines_) shown = shown || !line->Caption().empty();
+    if (shown) ShowDescription(description_);
 }
 
 }  // namespace ui

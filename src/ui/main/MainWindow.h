@@ -43,10 +43,10 @@ struct ListRow {
 // select the first mod shown.
 int KeySelection(UINT key, int count, int firstVisible, int selected);
 
-// The fonts of the main window. A base class of it, so that they are made before the
-// window and destroyed after it and its memo, which draw with them.
+// The fonts of the main window, made for its scale. A base class of it, so that they
+// are destroyed after it and its memo, which draw with them.
 struct MainWindowFonts {
-    MainWindowFonts();
+    void MakeFonts(gw::Scaling scale);
     gw::UniqueFont WindowFont;   // Tahoma 11: the window's own, the description lines and the memo
     gw::UniqueFont TitleFont;    // Tahoma 13 bold: mod titles
     gw::UniqueFont VersionFont;  // Tahoma 13: mod versions
@@ -148,10 +148,14 @@ public:
 
 protected:
     void OnShow() override;
+    void OnScaleChanged() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void BuildControls();
+    // Gives the labels and the memo the fonts of the window's scale, and the memo its
+    // place.
+    void ApplyScale();
     // imgStartMouseEnter, imgStart_MOMouseLeave, imgStart_MOClick and so on.
     void EnterButton(SkinButton button);
     void LeaveButton(SkinButton button);

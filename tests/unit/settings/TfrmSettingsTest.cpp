@@ -57,8 +57,8 @@ TEST_F(SettingsDialog, StartsWithTheDesignedState) {
     EXPECT_TRUE(Checked(dialog.cbAutoUpdate));
     EXPECT_TRUE(Checked(dialog.cbUTXT));
     EXPECT_EQ(SendMessageA(dialog.CBRes, CB_GETCURSEL, 0, 0), 2);
-    for (HWND disabled : {dialog.lWinRes, dialog.CBRes, dialog.lPath, dialog.ePath, dialog.btnOpen, dialog.Label3,
-                          dialog.ePara})
+    for (HWND disabled :
+         {dialog.lWinRes, dialog.CBRes, dialog.lPath, dialog.ePath, dialog.btnOpen, dialog.Label3, dialog.ePara})
         EXPECT_FALSE(IsWindowEnabled(disabled)) << TextOf(disabled);
     EXPECT_EQ(dialog.ActivePage(), TfrmSettings::pageAbout);
     EXPECT_EQ(TextOf(dialog.lDev), "Gatewright v" GATEWRIGHT_VERSION_TEXT);
@@ -176,8 +176,8 @@ TEST_F(SettingsDialog, TabOrderFollowsTheDesign) {
     const std::pair<TfrmSettings::Page, std::vector<HWND>> orders[] = {
         {TfrmSettings::pageAbout, {dialog.PCSettings, dialog.btnSave, dialog.btnCancel}},
         {TfrmSettings::pageBF2,
-         {dialog.PCSettings, dialog.cbFullscreen, dialog.cbNoMovie, dialog.cbOwnPath, dialog.cbCustomPara,
-          dialog.CBRes, dialog.ePath, dialog.btnOpen, dialog.ePara, dialog.btnSave, dialog.btnCancel}},
+         {dialog.PCSettings, dialog.cbFullscreen, dialog.cbNoMovie, dialog.cbOwnPath, dialog.cbCustomPara, dialog.CBRes,
+          dialog.ePath, dialog.btnOpen, dialog.ePara, dialog.btnSave, dialog.btnCancel}},
         {TfrmSettings::pageMisc,
          {dialog.PCSettings, dialog.eUserName, dialog.ePW, dialog.cbAutoUpdate, dialog.cbUTXT, dialog.btnSave,
           dialog.btnCancel}},
@@ -194,6 +194,40 @@ TEST_F(SettingsDialog, TabOrderFollowsTheDesign) {
         }
     }
     ShowWindow(dialog.Handle(), SW_HIDE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsDialog, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
+    RECT suggested{40, 30, 40 + 870, 30 + 520};
+    SendMessageA(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RECT client{};
+    GetClientRect(dialog.Handle(), &client);
+    EXPECT_EQ(client.right, 856);
+    EXPECT_EQ(client.bottom, 484);
+    RECT frame{};
+    GetWindowRect(dialog.Handle(), &frame);
+    EXPECT_EQ(frame.left, 40) << "at the suggested place";
+    // Controls at the scaled edges of their places: Ok at 8, 209 (75 x 25), the
+    // donation picture at 280, 110 (62 x 31) in its group box on the About page.
+    RECT ok = Bounds(dialog, dialog.btnSave);
+    EXPECT_EQ(ok.left, 16);
+    EXPECT_EQ(ok.top, 418);
+    EXPECT_EQ(ok.right, 166);
+    EXPECT_EQ(ok.bottom, 468);
+    RECT paypal = Bounds(dialog, dialog.imgPaypal);
+    EXPECT_EQ(paypal.right - paypal.left, 124);
+    EXPECT_EQ(paypal.bottom - paypal.top, 62);
+    auto picture = reinterpret_cast<HBITMAP>(SendMessageA(dialog.imgPaypal, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP bitmap{};
+    ASSERT_NE(GetObjectA(picture, sizeof bitmap, &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, 124) << "the 200% picture";
+    LOGFONTA font{};
+    ASSERT_NE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog.lDev, WM_GETFONT, 0, 0)), sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, -22);
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
 }
 
 }  // namespace

@@ -813,3 +813,78 @@ TEST_F(MainWindowTest, ARightClickOnAnEmptyRowDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a moved window gets from the system on a monitor of another DPI.
+void MoveToDpi(HWND window, int dpi, RECT suggested) {
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+RECT ClientOf(HWND window, HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST_F(MainWindowTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
+    const std::string description =
+        "A description long enough to wrap onto a second line of the panel, and then onto a third one.";
+    Fill(2, description);
+    form.SelectRow(0);
+    MoveToDpi(form.Handle(), 192, {100, 50, 100 + 870, 50 + 900});
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_EQ(frame.left, 100) << "at the suggested place";
+    EXPECT_EQ(frame.top, 50);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 864) << "at the size the layout scales to";
+    EXPECT_EQ(client.bottom, 898);
+    EXPECT_EQ(form.Scale().Dpi(), 192);
+    // The hidden memo wraps at its doubled width in the doubled font, and the panel
+    // shows the lines it has now (a font's widths do not scale exactly, so they may
+    // break elsewhere).
+    RECT memo = ClientOf(form.Handle(), form.TempMemo().Handle());
+    EXPECT_EQ(memo.left, 4);
+    EXPECT_EQ(memo.right - memo.left, 578);
+    LOGFONTA font{};
+    auto memoFont = reinterpret_cast<HFONT>(SendMessageA(form.TempMemo().Handle(), WM_GETFONT, 0, 0));
+    ASSERT_NE(GetObjectA(memoFont, sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, -22);
+    const Texts lines = Panel();
+    EXPECT_EQ(lines[0] + lines[1] + lines[2], description);
+    EXPECT_EQ(lines[1], form.TempMemo().Line(1));
+
+    MoveToDpi(form.Handle(), 96, {0, 0, 432, 449});
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 432);
+    EXPECT_EQ(client.bottom, 449);
+}
+
+TEST_F(MainWindowTest, AtEveryScaleThePointerFindsTheControlDrawnUnderIt) {
+    Fill(6);
+    form.SelectRow(2);
+    form.HoverRow(4);
+    const auto& controls = form.Controls();
+    for (int dpi : {120, 144, 192}) {
+        const gw::Scaling scale(dpi);
+        const int width = scale.Edge(432), height = scale.Edge(449);
+        int disagree = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Drawn: the topmost visible control whose scaled rectangle holds the pixel.
+                const gw::Control* drawn = nullptr;
+                for (const gw::Control* control : controls) {
+                    RECT device = scale.Rect(control->Bounds);
+                    if (control->Visible() && PtInRect(&device, POINT{x, y})) drawn = control;
+                }
+                if (form.Mouse().TopmostAt(scale.ToLayout(POINT{x, y})) != drawn) ++disagree;
+            }
+        }
+        EXPECT_EQ(disagree, 0) << dpi;
+    }
+}
+
+}  // namespace

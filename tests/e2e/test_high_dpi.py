@@ -1,0 +1,127 @@
+"""The launcher on a high-DPI screen: at 192 and 144 dpi the main window and the
+settings dialog keep their layout, scaled as a whole; the pictures at 192 dpi are
+the skin's 200% set, pixel for pixel; the see-through outline stays exact; the
+mouse finds the controls where they are drawn.
+
+Wine takes the DPI from HKCU\\Control Panel\\Desktop LogPixels when its server
+starts, so this module restarts the prefix's server for each DPI and once more at
+the end, at 96 dpi, for the tests that follow."""
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+import gatewright as gw
+import gwsettings as gs
+import launching as ln
+import mainwindow as mw
+
+SKIN = Path(__file__).resolve().parents[2] / "res" / "skin"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+def restart_wine_server(dpi: int) -> None:
+    gw.wine("reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+    subprocess.run(["wineserver", "-k"], check=False, timeout=60)
+    # A persistent server again, as the test script keeps one; its output goes to no
+    # pipe that anyone waits on.
+    subprocess.Popen(["wineserver", "-f", "-p"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
+    gw.wine("cmd", "/c", "exit", check=False)
+
+
+@pytest.fixture(scope="module", params=[192, 144], ids=["192dpi", "144dpi"])
+def dpi(request):
+    restart_wine_server(request.param)
+    yield request.param
+    restart_wine_server(96)
+
+
+def edge(value: int, dpi: int) -> int:
+    """A layout coordinate in device pixels: to the nearest, halves up."""
+    return (value * dpi + 48) // 96
+
+
+def device_rect(rect: tuple[int, int, int, int], dpi: int) -> tuple[int, int, int, int]:
+    """A layout rectangle (left, top, width, height) on the screen, by its scaled edges."""
+    left, top, width, height = rect
+    return (edge(left, dpi), edge(top, dpi), edge(left + width, dpi) - edge(left, dpi),
+            edge(top + height, dpi) - edge(top, dpi))
+
+
+def centre(rect, dpi):
+    left, top, width, height = device_rect(rect, dpi)
+    return left + width // 2, top + height // 2
+
+
+def crop(shot: Image.Image, window: dict, rect) -> Image.Image:
+    ox, oy = window["client_origin"]
+    left, top, width, height = rect
+    return shot.crop((ox + left, oy + top, ox + left + width, oy + top + height))
+
+
+@pytest.fixture
+def game(workdir):
+    game = gw.install_game(workdir / "game")
+    mw.install_mods(game, mw.numbered_mods(3))
+    ln.place_game(game)
+    return game
+
+
+def start(launchers, workdir, dpi) -> dict:
+    size = (edge(432, dpi), edge(449, dpi))
+    return launchers(workdir / "launcher", gw.settings_ini(SkipMovies=1)).start().main_window(client_size=size)
+
+
+def test_the_window_is_scaled_and_a_row_and_start_work_where_they_are_drawn(workdir, launchers, game, dpi):
+    window = start(launchers, workdir, dpi)
+    assert window["client_size"] == [edge(432, dpi), edge(449, dpi)]  # 864 x 898 at 192 dpi
+    ln.click_client(window, *centre(mw.ROWS[1], dpi))
+    ln.click_client(window, *centre(mw.START, dpi))
+    [launch] = ln.wait_launches(game, 1)
+    assert launch.command_line.endswith(" +menu 1 +modPath mods/mod01 +restart 1")
+
+
+def test_the_pictures_are_the_200_percent_set_and_the_outline_stays_see_through(workdir, launchers, game, dpi):
+    # A backdrop larger than the window, so that every see-through pixel shows it.
+    backdrop = mw.Backdrop(workdir, size=1000).show()
+    try:
+        desktop = Image.open(gw.screenshot(workdir / "desktop.png")).convert("RGB")
+        window = start(launchers, workdir, dpi)
+        ox, oy = window["client_origin"]
+        gw.move_to(ox + edge(200, dpi), oy + edge(235, dpi))  # the background, which lights nothing
+        time.sleep(0.8)
+        shot = Image.open(gw.screenshot(workdir / "window.png")).convert("RGB")
+    finally:
+        backdrop.close()
+    if dpi == 192:
+        # Untouched pictures show their 200% bitmap as it is.
+        for name, rect in [("IMGHEADER", mw.HEADER), ("IMGCLOSE", mw.CLOSE), ("IMGSTART", mw.START),
+                           ("IMGSETTINGS", mw.SETTINGS), ("IMGMODLISTUP", mw.LIST_UP)]:
+            expected = Image.open(SKIN / f"{name}_200.bmp").convert("RGB")
+            assert mw.same(crop(shot, window, device_rect(rect, dpi)), expected), name
+    # The outline, both ends included, in layout pixels; on the screen by its edges.
+    for left, top, right, bottom in [(0, 53, 32, 228), (399, 53, 431, 228), (0, 229, 15, 372), (417, 229, 431, 372)]:
+        rect = device_rect((left, top, right - left + 1, bottom - top + 1), dpi)
+        seen = crop(shot, window, rect)
+        assert len(seen.getcolors(1 << 20)) > 1, "the backdrop's stripes lie behind"
+        assert mw.same(crop(desktop, window, rect), seen), f"see-through at {rect}"
+        # One device pixel further in, the window's own pixels show.
+        inside = (rect[0] + rect[2], rect[1], 1, rect[3]) if left == 0 else (rect[0] - 1, rect[1], 1, rect[3])
+        assert not mw.same(crop(desktop, window, inside), crop(shot, window, inside)), f"window beside {rect}"
+    whole = crop(shot, window, (0, 0, *window["client_size"]))
+    assert (255, 0, 255) not in {colour for _, colour in whole.getcolors(1 << 20)}, "no fuchsia is drawn"
+
+
+def test_the_settings_dialog_is_scaled(workdir, launchers, game, dpi):
+    window = start(launchers, workdir, dpi)
+    gw.click_at(*(o + c for o, c in zip(window["client_origin"], centre(gs.SETTINGS_BUTTON, dpi))))
+    size = [edge(428, dpi), edge(242, dpi)]  # 856 x 484 at 192 dpi
+    dialog = gw.wait_for(lambda: next((w for w in gw.find_windows(gs.DIALOG_TITLE) if w["client_size"] == size),
+                                      None), what="the scaled settings dialog")
+    # Its controls sit where the layout puts them, scaled: Ok at 8, 209 (75 x 25).
+    ok = next(c for c in dialog["children"] if c["text"] == "Ok")
+    ox, oy = dialog["client_origin"]
+    assert ok["rect"] == [ox + edge(8, dpi), oy + edge(209, dpi), ox + edge(83, dpi), oy + edge(234, dpi)]
