@@ -7,6 +7,7 @@
 #include "ui/main/MainWindow.h"
 
 class TfrmSettings;
+struct GameInstall;
 
 // The launcher's main window as the controller of the launcher: it owns the mod
 // catalogue and the skinned window that shows it (ui::MainWindow), knows where the
@@ -26,8 +27,10 @@ public:
 
     // Runs once, before the window first becomes visible: scan, fill, update check.
     void FormShow();
-    // Finds the game and scans its mods into ModManager.
-    void LoadMods();
+    // Finds the game (LocateGame) and scans its mods into ModManager. When no rule finds
+    // the game and `askForGame` is set, first asks the player for the game's folder
+    // (AskForGameFolder); without a game nothing is scanned.
+    void LoadMods(bool askForGame = false);
     // Refills the six list rows from the catalogue.
     void Update();
     // Tells the player when a newer launcher exists; silent on every failure.
@@ -46,6 +49,11 @@ public:
     [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
 
 private:
+    // Asks whether to choose the game's folder, until the player says No (or cancels
+    // the chooser and then says No) or chooses a folder with bf2.exe, which is stored
+    // as the GameDir setting. The game found that way, or none.
+    static GameInstall AskForGameFolder();
+
     std::unique_ptr<ui::MainWindow> window_;
     bool shown_ = false;
 };

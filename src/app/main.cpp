@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "app/CommandLine.h"
+#include "app/CommandLineStart.h"
 #include "app/TfrmMain.h"
 #include "platform/Application.h"
 #include "settings/TfrmSettings.h"
@@ -10,11 +12,26 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         application.Initialize();
         application.Title = GATEWRIGHT_TITLE;
+        std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+        if (!words.empty()) words.erase(words.begin());
+        const LaunchRequest request = ParseArguments(words);
+        switch (request.What) {
+            case LaunchRequest::Kind::StartMod:
+                return StartModFromCommandLine(request.ModFolder);
+            case LaunchRequest::Kind::Help:
+                application.ShowMessageBox(UsageText(""), application.Title, MB_OK | MB_ICONINFORMATION);
+                return ExitOk;
+            case LaunchRequest::Kind::Usage:
+                application.ShowMessageBox(UsageText(request.Problem), application.Title, MB_OK | MB_ICONERROR);
+                return ExitUsage;
+            case LaunchRequest::Kind::ShowWindow:
+                break;
+        }
         frmMain = new TfrmMain;
         frmSettings = new TfrmSettings(frmMain->Handle());
         application.Run(frmMain->Window());
     } catch (...) {
         application.ShowException(std::current_exception());
     }
-    return 0;
+    return ExitOk;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace gw {
@@ -7,5 +9,14 @@ namespace gw {
 // Hands a file or address to the Windows shell with the verb "open": no owner
 // window, show command SW_HIDE, and the result is not examined. Fire and forget.
 void ShellOpen(const std::string& file, const std::string& parameters = {}, const std::string& directory = {});
+
+// Starts `program` through the shell as ShellOpen does (verb "open", no owner window,
+// SW_HIDE), but without the shell's own error boxes, and raises a gw::Error naming the
+// program and the system's reason (StartFailureText) when it cannot be started. The
+// started program runs on its own; nothing waits for it.
+void ShellStart(const std::string& program, const std::string& parameters, const std::string& directory);
+
+// "Cannot start "<program>". <the system's text for `code`>".
+std::string StartFailureText(const std::string& program, DWORD code);
 
 }  // namespace gw

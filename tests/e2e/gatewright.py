@@ -167,11 +167,13 @@ class Launcher:
             (folder / "settings.ini").write_bytes(settings.encode("cp1252"))
         self.process: subprocess.Popen | None = None
 
-    def start(self, cwd: Path | None = None, env: dict[str, str] | None = None) -> "Launcher":
-        """Starts the exe; `env` adds to or replaces variables of the test's environment
-        (the processes it starts inherit them)."""
+    def start(self, cwd: Path | None = None, env: dict[str, str] | None = None,
+              args: tuple[str, ...] = ()) -> "Launcher":
+        """Starts the exe with the command-line arguments `args`; `env` adds to or
+        replaces variables of the test's environment (the processes it starts inherit
+        them)."""
         log = open(self.folder / "wine-output.log", "wb")
-        self.process = subprocess.Popen(["wine", str(self.exe)], cwd=cwd or self.folder,
+        self.process = subprocess.Popen(["wine", str(self.exe), *args], cwd=cwd or self.folder,
                                         env={**os.environ, **(env or {})},
                                         stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         log.close()
@@ -180,6 +182,10 @@ class Launcher:
     def main_window(self, timeout: float = 20) -> dict:
         return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == [432, 449]), None),
                         timeout, what="the launcher's main window")
+
+    def wait_exit(self, timeout: float = 30) -> int:
+        """The exit code, once the launcher has ended by itself."""
+        return self.process.wait(timeout=timeout)
 
     def running(self) -> bool:
         return self.process is not None and self.process.poll() is None
