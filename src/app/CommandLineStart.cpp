@@ -1,27 +1,12 @@
 #include "app/CommandLineStart.h"
 
 #include "app/CommandLine.h"
-#include "catalogue/GameFolder.h"
+#include "app/GameChoice.h"
+#include "catalogue/ModScan.h"
 #include "launch/Launch.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
-#include "platform/FileSystem.h"
 #include "settings/Settings.h"
-
-namespace {
-
-std::string ExeFolder() {
-    const std::string exe = gw::Application::Get().ExeName();
-    const std::size_t slash = exe.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
-}
-
-}  // namespace
-
-GameInstall LocateGame() {
-    return ChooseGame(
-        FindGame(), [] { return GetSettings().ReadGameDir(); }, ExeFolder(), gw::FileExists, gw::DirectoryExists);
-}
 
 int StartModFromCommandLine(const std::string& folder) {
     gw::Application& application = gw::Application::Get();
@@ -35,7 +20,7 @@ int StartModFromCommandLine(const std::string& folder) {
                 "The mod \"%s\" cannot be started: Battlefield 2 was not found. The registry names no game "
                 "folder, the GameDir setting in \"%s\" names none with bf2.exe, and \"%s\" holds no bf2.exe and "
                 "mods folder. Start Gatewright.exe without arguments to choose the game's folder",
-                {folder, SettingsFilePath(), ExeFolder()}));
+                {folder, SettingsFilePath(), LauncherFolder()}));
         ScanMods(*catalogue, game.ModsDir, game.Language, [] { return GetSettings().Values.SearchInsideUTXT; });
         catalogue->Selected = FindModFolder(*catalogue, folder);
         if (catalogue->Selected < 0)

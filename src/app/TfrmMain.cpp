@@ -1,12 +1,9 @@
 #include "app/TfrmMain.h"
 
-#include "app/CommandLineStart.h"
-#include "catalogue/GameFolder.h"
+#include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
 #include "launch/Launch.h"
 #include "platform/Application.h"
-#include "platform/FileSystem.h"
-#include "platform/FolderDialog.h"
 #include "settings/Settings.h"
 #include "settings/TfrmSettings.h"
 
@@ -47,32 +44,6 @@ void TfrmMain::LoadMods(bool askForGame) {
     // The settings are read when the first mod needs a localized text, or else after
     // the scan, for the update check.
     if (game.Found) ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
-}
-
-GameInstall TfrmMain::AskForGameFolder() {
-    gw::Application& application = gw::Application::Get();
-    std::string start;
-    for (;;) {
-        const int answer = application.ShowMessageBox(
-            "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or "
-            "lies beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?",
-            application.Title, MB_YESNO | MB_ICONQUESTION);
-        if (answer != IDYES) return GameInstall{};
-        const std::optional<std::string> folder = gw::ChooseFolder(
-            nullptr, "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):", start);
-        if (!folder) continue;
-        if (HoldsGame(*folder, gw::FileExists)) {
-            GameInstall game = GameInFolder(*folder, GameSource::Chosen);
-            GetSettings().WriteGameDir(game.GameDir);
-            return game;
-        }
-        application.ShowMessageBox(
-            "\"" + *folder +
-                "\" holds no bf2.exe. Choose the folder Battlefield 2 is installed in: the one with "
-                "bf2.exe and the mods folder.",
-            application.Title, MB_OK | MB_ICONWARNING);
-        start = *folder;
-    }
 }
 
 void TfrmMain::Update() { window_->Update(); }

@@ -7,7 +7,6 @@
 #include "ui/main/MainWindow.h"
 
 class TfrmSettings;
-struct GameInstall;
 
 // The launcher's main window as the controller of the launcher: it owns the mod
 // catalogue and the skinned window that shows it (ui::MainWindow), knows where the
@@ -49,11 +48,6 @@ public:
     [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
 
 private:
-    // Asks whether to choose the game's folder, until the player says No (or cancels
-    // the chooser and then says No) or chooses a folder with bf2.exe, which is stored
-    // as the GameDir setting. The game found that way, or none.
-    static GameInstall AskForGameFolder();
-
     std::unique_ptr<ui::MainWindow> window_;
     bool shown_ = false;
 };

@@ -4,6 +4,7 @@ import time
 import pytest
 
 import gatewright as gw
+import gwsettings as gs
 import launching as ln
 
 MODS = [("alpha", "Alpha Assault"), ("bravo mod", "Bravo Mod"), ("charlie", "Charlie")]
@@ -26,8 +27,8 @@ def error_box() -> dict:
     return gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="a message box")
 
 
-def close_box_and_exit(launcher: gw.Launcher) -> int:
-    gw.press_key("Return")
+def close_box_and_exit(launcher: gw.Launcher, box: dict) -> int:
+    gs.click_child(next(c for c in box["children"] if c["text"] == "OK"))
     return launcher.wait_exit()
 
 
@@ -50,12 +51,13 @@ def test_mod_option_starts_the_mod_as_start_would_and_ends(workdir, launchers, g
                                gw.win_path(game))
 
 
+# The error box adds a full stop only after a character above "." (not after a quote).
 REFUSALS = {
     "unknown-folder": (True, ("--mod", "delta"), 1,
-                       'The mod "delta" was not found in "{game}\\mods".'),
+                       'The mod "delta" was not found in "{game}\\mods"'),
     # A folder with init.con but no Mod.desc is no mod of the list either.
     "folder-that-is-no-mod": (True, ("--mod", "echo"), 1,
-                              'The mod "echo" was not found in "{game}\\mods".'),
+                              'The mod "echo" was not found in "{game}\\mods"'),
     "no-game": (False, ("--mod", "alpha"), 1,
                 'The mod "alpha" cannot be started: Battlefield 2 was not found. The registry names no game folder, '
                 'the GameDir setting in "{launcher}\\settings.ini" names none with bf2.exe, and "{launcher}" holds '
@@ -82,12 +84,13 @@ def test_a_start_that_cannot_be_made_is_told_and_ends_with_its_code(workdir, lau
     else:
         assert text == expected
     assert main_windows() == []
-    assert close_box_and_exit(launcher) == code
+    assert close_box_and_exit(launcher, box) == code
     assert ln.launches(game) == []
 
 
 def test_help_shows_the_usage_and_ends_well(workdir, launchers):
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start(args=("/?",))
-    text = gw.message_box_text(error_box())
+    box = error_box()
+    text = gw.message_box_text(box)
     assert text.startswith("Gatewright.exe\n") and "--mod <folder>" in text, text
-    assert close_box_and_exit(launcher) == 0
+    assert close_box_and_exit(launcher, box) == 0
