@@ -41,8 +41,8 @@ void TfrmMain::LoadMods(bool askForGame) {
     GameDir = game.GameDir;
     Language = game.Language;
     // Without a game there is nothing to scan: the list stays empty.
-    // The settings are read when the first mod needs a localized text, or else after
-    // the scan, for the update check.
+    // With the registry's game the settings are read when the first mod needs a
+    // localized text, or else after the scan, for the update check.
     if (game.Found) ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
 }
 

@@ -127,6 +127,29 @@ def message_box_text(box: dict) -> str:
     return texts[-1] if texts else ""
 
 
+def message_boxes() -> list[dict]:
+    """The launcher's visible message boxes."""
+    return find_windows(TITLE, cls="#32770")
+
+
+def wait_message_box(text: str, timeout: float = 20) -> dict:
+    return wait_for(lambda: next((b for b in message_boxes() if message_box_text(b) == text), None), timeout,
+                    what=f"the box {text[:40]!r}")
+
+
+def click_button(window: dict, caption: str) -> None:
+    """Clicks a dialog's button by its caption ("&No", "OK")."""
+    button = next(c for c in window["children"] if c["class"].lower() == "button" and c["text"] == caption)
+    left, top, right, bottom = button["rect"]
+    click_at((left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.2)
+
+
+# Asked before the window appears when no rule finds the game.
+GAME_QUESTION = ("Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or "
+                 "lies beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?")
+
+
 # ---- input and screenshots -----------------------------------------------
 
 def xdotool(*args: str) -> str:
