@@ -1,5 +1,6 @@
 #include "app/TfrmMain.h"
 
+#include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
@@ -37,7 +38,7 @@ TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui:
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormShow() {
-    LoadMods();
+    LoadMods(true);
     {
         gw::PhaseScope phase("list");
         Update();
@@ -48,18 +49,19 @@ void TfrmMain::FormShow() {
     }
 }
 
-void TfrmMain::LoadMods() {
+void TfrmMain::LoadMods(bool askForGame) {
     GameInstall game;
     {
         gw::PhaseScope phase("registry");
-        game = FindGame();
+        game = LocateGame();
     }
+    if (!game.Found && askForGame) game = AskForGameFolder();
     ModsDir = game.ModsDir;
     GameDir = game.GameDir;
     Language = game.Language;
-    // Without the game's key there is nothing to scan: the player has no game here.
-    // The settings are read when the first mod needs a localized text, or else after
-    // the scan, for the update check.
+    // Without a game there is nothing to scan: the list stays empty.
+    // With the registry's game the settings are read when the first mod needs a
+    // localized text, or else after the scan, for the update check.
     gw::PhaseScope phase("scan");
     if (game.Found) ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
 }

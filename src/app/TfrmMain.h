@@ -26,8 +26,10 @@ public:
 
     // Runs once, before the window first becomes visible: scan, fill, update check.
     void FormShow();
-    // Finds the game and scans its mods into ModManager.
-    void LoadMods();
+    // Finds the game (LocateGame) and scans its mods into ModManager. When no rule finds
+    // the game and `askForGame` is set, first asks the player for the game's folder
+    // (AskForGameFolder); without a game nothing is scanned.
+    void LoadMods(bool askForGame = false);
     // Refills the six list rows from the catalogue.
     void Update();
     // Tells the player when a newer launcher exists; silent on every failure.

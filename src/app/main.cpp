@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "Version.h"
+#include "app/CommandLine.h"
+#include "app/CommandLineStart.h"
 #include "app/TfrmMain.h"
 #include "platform/Application.h"
 #include "platform/Phases.h"
@@ -10,6 +12,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     gw::Application& application = gw::Application::Get();
     try {
         application.Title = GATEWRIGHT_TITLE;
+        std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+        if (!words.empty()) words.erase(words.begin());
+        const LaunchRequest request = ParseArguments(words);
+        switch (request.What) {
+            case LaunchRequest::Kind::StartMod:
+                return StartModFromCommandLine(request.ModFolder);
+            case LaunchRequest::Kind::Help:
+                application.ShowMessageBox(UsageText(""), application.Title, MB_OK | MB_ICONINFORMATION);
+                return ExitOk;
+            case LaunchRequest::Kind::Usage:
+                application.ShowMessageBox(UsageText(request.Problem), application.Title, MB_OK | MB_ICONERROR);
+                return ExitUsage;
+            case LaunchRequest::Kind::ShowWindow:
+                break;
+        }
         {
             gw::PhaseScope phase("main window");
             frmMain = new TfrmMain;
@@ -20,5 +37,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (...) {
         application.ShowException(std::current_exception());
     }
-    return 0;
+    return ExitOk;
 }

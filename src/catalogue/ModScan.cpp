@@ -30,6 +30,7 @@ GameInstall FindGame() {
     GameInstall game;
     if (!key.IsOpen()) return game;
     game.Found = true;
+    game.Source = GameSource::Registry;
     game.ModsDir = key.ReadString("InstallDir") + "\\mods";
     game.GameDir = key.ReadString("InstallDir");
     game.Language = key.ReadString("Language");
@@ -42,6 +43,12 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names) {
     auto equal = [](const std::string& a, const std::string& b) { return CompareNames(a, b) == CSTR_EQUAL; };
     names.erase(std::unique(names.begin(), names.end(), equal), names.end());
     return names;
+}
+
+int FindModFolder(const CModManager& catalogue, const std::string& folder) {
+    for (int i = 0; i < catalogue.Count; ++i)
+        if (catalogue.Mods[i] != nullptr && CompareNames(catalogue.Mods[i]->Folder, folder) == CSTR_EQUAL) return i;
+    return -1;
 }
 
 std::vector<std::string> ListModFolders(const std::string& modsDir) {

@@ -6,12 +6,16 @@
 
 #include "catalogue/Mod.h"
 
-// Where the game is installed, as its registry key says.
+// Which rule found the game (see ChooseGame).
+enum class GameSource { None, Registry, Setting, LauncherFolder, Chosen };
+
+// Where the game is installed.
 struct GameInstall {
-    bool Found = false;     // false when the game's key does not exist
-    std::string ModsDir;    // InstallDir + "\mods"
-    std::string GameDir;    // InstallDir
+    bool Found = false;     // false when no game was found
+    std::string ModsDir;    // the game's folder + "\mods"
+    std::string GameDir;    // the game's folder (InstallDir for the registry's game)
     std::string Language;   // e.g. "english"
+    GameSource Source = GameSource::None;
 };
 
 // Whether titles and descriptions that name a localized text are looked up in the
@@ -21,8 +25,8 @@ struct GameInstall {
 using LocalizedSearchSwitch = std::function<bool()>;
 
 // Reads "InstallDir" and "Language" from the game's key in the 32-bit registry view,
-// read-only. A missing key gives Found = false and empty texts; a value that is not
-// a string raises "Invalid data type for '%s'".
+// read-only (Source Registry). A missing key gives Found = false and empty texts; a
+// value that is not a string raises "Invalid data type for '%s'".
 GameInstall FindGame();
 
 // Lists the mods folder and appends one record per mod folder (a sub-folder holding
@@ -36,6 +40,10 @@ void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::str
 // without hidden or system folders, sorted by SortFolderNames. Raises a gw::Error
 // naming the folder when `modsDir` is not an existing folder.
 std::vector<std::string> ListModFolders(const std::string& modsDir);
+
+// The index of the mod in `folder`, compared as the listing orders names (ignoring
+// letter case in the player's locale); -1 when no listed mod has that folder.
+int FindModFolder(const CModManager& catalogue, const std::string& folder);
 
 // Sorts ascending the way the player's locale orders names, ignoring letter case;
 // of names that compare equal only the first (in the given order) is kept.

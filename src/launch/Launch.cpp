@@ -17,7 +17,7 @@ void StartGame(const CModManager& mods, const std::string& gameDir) {
     if (mods.Selected < 0 || mods.Selected >= mods.Count || mods.Mods[mods.Selected] == nullptr) return;
     GameCommand command = BuildGameCommand(*mods.Mods[mods.Selected], gameDir, GetSettings().Values);
     // The launcher neither waits for the game nor watches it: each click is one start.
-    gw::ShellOpen(command.Executable, command.Parameters, command.Directory);
+    gw::ShellStart(command.Executable, command.Parameters, command.Directory);
 }
 
 void CheckForUpdate() {

@@ -7,7 +7,8 @@
 namespace launch {
 
 // Starts the game with the selected mod and the player's settings; nothing while
-// no mod is selected.
+// no mod is selected. Raises a gw::Error naming the program and the system's reason
+// when the system cannot start it.
 void StartGame(const CModManager& mods, const std::string& gameDir);
 
 // Asks the update server for the newest launcher version and tells the player when

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace gw {
@@ -11,5 +13,14 @@ void ShellOpen(const std::string& file, const std::string& parameters = {}, cons
 // Opens a folder in Explorer, shown normally. Raises an Error naming the folder and
 // the system's reason when the shell cannot.
 void OpenFolder(const std::string& folder);
+
+// Starts `program` through the shell as ShellOpen does (verb "open", no owner window,
+// SW_HIDE), but without the shell's own error boxes, and raises a gw::Error naming the
+// program and the system's reason (StartFailureText) when it cannot be started. The
+// started program runs on its own; nothing waits for it.
+void ShellStart(const std::string& program, const std::string& parameters, const std::string& directory);
+
+// "Cannot start "<program>". <the system's text for `code`>".
+std::string StartFailureText(const std::string& program, DWORD code);
 
 }  // namespace gw

@@ -85,6 +85,10 @@ void CSettings::Save() {
 
 void CSettings::SetDefaults() { Values = SettingsValues{}; }
 
+std::string CSettings::ReadGameDir() const { return Ini.ReadString(kBattlefield, "GameDir", ""); }
+
+void CSettings::WriteGameDir(const std::string& folder) { Ini.WriteString(kBattlefield, "GameDir", folder); }
+
 std::optional<WindowSize> WindowSizeOf(int resolution) {
     if (resolution < 0 || resolution >= static_cast<int>(std::size(WindowSizes))) return std::nullopt;
     return WindowSizes[resolution];

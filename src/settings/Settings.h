@@ -53,6 +53,13 @@ public:
     // The first-start values; writes nothing.
     void SetDefaults();
 
+    // The game folder the player chose when the registry names none ([Battlefield]
+    // GameDir): a line of its own, which Load, Save and SetDefaults leave alone. Empty
+    // when none is stored.
+    [[nodiscard]] std::string ReadGameDir() const;
+    // Stores `folder` as GameDir at once; raises "Unable to write to %s" as Save does.
+    void WriteGameDir(const std::string& folder);
+
     gw::IniFile Ini;
     SettingsValues Values;
 };

@@ -162,6 +162,29 @@ def message_box_text(box: dict) -> str:
     return texts[-1] if texts else ""
 
 
+def message_boxes() -> list[dict]:
+    """The launcher's visible message boxes."""
+    return find_windows(TITLE, cls="#32770")
+
+
+def wait_message_box(text: str, timeout: float = 20) -> dict:
+    return wait_for(lambda: next((b for b in message_boxes() if message_box_text(b) == text), None), timeout,
+                    what=f"the box {text[:40]!r}")
+
+
+def click_button(window: dict, caption: str) -> None:
+    """Clicks a dialog's button by its caption ("&No", "OK")."""
+    button = next(c for c in window["children"] if c["class"].lower() == "button" and c["text"] == caption)
+    left, top, right, bottom = button["rect"]
+    click_at((left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.2)
+
+
+# Asked before the window appears when no rule finds the game.
+GAME_QUESTION = ("Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or "
+                 "lies beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?")
+
+
 # ---- input and screenshots -----------------------------------------------
 
 def xdotool(*args: str) -> str:
@@ -206,19 +229,24 @@ class Launcher:
         self.process: subprocess.Popen | None = None
         self.cwd: Path | None = None
         self.env: dict[str, str] | None = None
+        self.args: tuple[str, ...] = ()
         self.starts = 0
 
     @property
     def log(self) -> Path:
         return self.folder / "wine-output.log"
 
-    def start(self, cwd: Path | None = None, env: dict[str, str] | None = None) -> "Launcher":
-        """Starts the exe; `env` adds to or replaces variables of the test's environment
-        (the processes it starts inherit them)."""
+    def start(self, cwd: Path | None = None, env: dict[str, str] | None = None,
+              args: tuple[str, ...] = ()) -> "Launcher":
+        """Starts the exe with the command-line arguments `args`; `env` adds to or
+        replaces variables of the test's environment (the processes it starts inherit
+        them)."""
         self.cwd = cwd or self.folder
         self.env = env
+        self.args = args
         with open(self.log, "wb") as log:
-            self.process = subprocess.Popen(["wine", str(self.exe)], cwd=self.cwd, env={**wine_env(), **(env or {})},
+            self.process = subprocess.Popen(["wine", str(self.exe), *args], cwd=self.cwd,
+                                            env={**wine_env(), **(env or {})},
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         self.starts += 1
         if self not in Launcher.unconfirmed:
@@ -235,12 +263,16 @@ class Launcher:
                 continue
             cls.unconfirmed.remove(launcher)
             if failed_to_start(returncode, launcher.log.read_bytes()) and launcher.starts < WINE_START_ATTEMPTS:
-                launcher.start(launcher.cwd, launcher.env)
+                launcher.start(launcher.cwd, launcher.env, launcher.args)
 
     def main_window(self, timeout: float = 20, client_size: tuple[int, int] = (432, 449)) -> dict:
         """The main window, once shown at the given size (432 x 449 at 96 dpi)."""
         return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == list(client_size)), None),
                         timeout, what="the launcher's main window")
+
+    def wait_exit(self, timeout: float = 30) -> int:
+        """The exit code, once the launcher has ended by itself."""
+        return self.process.wait(timeout=timeout)
 
     def running(self) -> bool:
         return self.process is not None and self.process.poll() is None

@@ -3,6 +3,7 @@ import time
 import pytest
 
 import gatewright as gw
+import gwsettings as gs
 import launching as ln
 
 # Catalogue order is the folder listing's: names sorted ignoring case.
@@ -92,3 +93,30 @@ def test_homepage_opens_web_addresses_and_refuses_a_program(workdir, launchers, 
         # Wine's URL handling writes the scheme in lower case on its way to the browser.
         assert [a.lower() for a in browser.addresses()] == [a.lower() for a in expected]
     assert ln.launches(program.parent) == []
+
+
+def test_a_start_that_fails_is_told_by_the_program_and_the_reason(workdir, launchers, game):
+    (game / "bf2.exe").unlink()
+    program = gw.win_path(game / "bf2.exe")
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+
+    def refusal() -> str:
+        box = gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="the error box")
+        text = gw.message_box_text(box)
+        gs.click_child(next(c for c in box["children"] if c["text"] == "OK"))
+        return text
+
+    window = launcher.start().main_window()
+    ln.click_row(window, 1)
+    ln.click_start(window)
+    gw.screenshot(workdir / "start-failed.png")
+    from_window = refusal()
+    # The system's reason follows the program's name ("File not found." under Wine).
+    assert from_window.startswith(f'Cannot start "{program}". ') and len(from_window) > len(program) + 20, from_window
+    time.sleep(1)
+    assert launcher.running() and launcher.main_window(), "the launcher stays"
+    launcher.stop()
+
+    launcher.start(args=("--mod", "alpha"))
+    assert refusal() == from_window
+    assert launcher.wait_exit() == 3

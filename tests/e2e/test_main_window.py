@@ -162,7 +162,7 @@ def test_settings_disables_the_main_window_and_shows_the_dialog(window_with):
 
 
 def test_fuchsia_areas_show_what_lies_behind(workdir, launchers):
-    gw.set_game_key(None)
+    gw.install_game(workdir / "game")  # no mods: an empty list
     backdrop = mw.Backdrop(workdir).show()
     try:
         desktop = gw.screenshot(workdir / "desktop.png")

@@ -18,7 +18,7 @@ def pointer_and_focus_back():
 
 def test_launcher_started_hidden_still_shows_its_window(workdir, launchers):
     """The restart comes through the shell with SW_HIDE; the new window must appear."""
-    gw.set_game_key(None)
+    gw.install_game(workdir / "game")  # no mods: an empty list
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     pid = st.start_hidden(launcher.exe, workdir / "start.log")
     try:
@@ -38,7 +38,7 @@ def main_window_of(launcher: gw.Launcher) -> dict:
 
 
 def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launchers):
-    gw.set_game_key(None)
+    gw.install_game(workdir / "game")  # no mods: an empty list
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     main = launcher.main_window()
@@ -116,7 +116,7 @@ def browse(dialog: dict, path: str | None) -> None:
 
 
 def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
-    gw.set_game_key(None)
+    gw.install_game(workdir / "game")  # no mods: an empty list
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     # The chooser opens in the working folder, the launcher's own here.
     own_exe = launcher.folder / "bf2own.exe"
@@ -287,7 +287,7 @@ def test_a_launcher_in_a_folder_it_may_not_write_keeps_its_settings_in_the_profi
 
 
 def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, launchers):
-    gw.set_game_key(None)
+    gw.install_game(workdir / "game")  # no mods: an empty list
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     dialog = st.open_settings(launcher.main_window())
@@ -312,7 +312,7 @@ def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, l
 
 def test_about_page_links_open_their_addresses(workdir, launchers):
     urls = st.build_constants()
-    gw.set_game_key(None)
+    gw.install_game(workdir / "game")  # no mods: an empty list
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     with st.RecordedBrowser(workdir) as browser:

@@ -3,14 +3,20 @@ import time
 import gatewright as gw
 
 
-def test_window_appears_without_a_game(workdir, launchers):
+def test_window_appears_without_a_game_once_the_question_is_answered_no(workdir, launchers):
     gw.set_game_key(None)
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    question = gw.wait_message_box(gw.GAME_QUESTION)
+    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449]], \
+        "the question comes before the window"
+    gw.click_button(question, "&No")
     window = launcher.main_window()
+    time.sleep(1.5)
     gw.screenshot(workdir / "no-game.png")
     assert window["title"] == gw.TITLE
     assert window["client_size"] == [432, 449]
-    assert not gw.find_windows(cls="#32770"), "no box is expected when the game is not installed"
+    assert not gw.find_windows(cls="#32770"), "asked once"
+    assert b"GameDir" not in (workdir / "launcher" / "settings.ini").read_bytes()
 
 
 def error_boxes() -> list[dict]:

@@ -38,6 +38,7 @@ TEST_F(FindGameTest, ReadsTheInstallFolderAndLanguage) {
         EXPECT_EQ(game.ModsDir, c.game.ModsDir);
         EXPECT_EQ(game.GameDir, c.game.GameDir);
         EXPECT_EQ(game.Language, c.game.Language);
+        EXPECT_EQ(game.Source, GameSource::Registry);
     }
 }
 

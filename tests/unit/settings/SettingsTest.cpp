@@ -153,6 +153,26 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
     EXPECT_FALSE(reread.Values.SearchInsideUTXT);
 }
 
+TEST_F(SettingsTest, GameDirIsALineOfItsOwnThatSaveKeeps) {
+    WriteFile("[Battlefield]\r\nFullscreen=1\r\nGameDir=D:\\Games\\Battlefield 2\r\nResolution=0\r\n");
+    CSettings settings(path_);
+    EXPECT_EQ(settings.ReadGameDir(), "D:\\Games\\Battlefield 2");
+    // What the settings dialog's OK does: new values, then Save.
+    settings.Values.Fullscreen = false;
+    settings.Values.Resolution = 3;
+    settings.Save();
+    const std::string saved = gw::ReadFileBytes(path_);
+    EXPECT_NE(saved.find("[Battlefield]\r\nFullscreen=0\r\nGameDir=D:\\Games\\Battlefield 2\r\nResolution=3\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(CSettings(path_).ReadGameDir(), "D:\\Games\\Battlefield 2");
+
+    // Stored at once, beside the eleven, and read back by the next process.
+    settings.WriteGameDir("E:\\BF2");
+    EXPECT_EQ(CSettings(path_).ReadGameDir(), "E:\\BF2");
+    EXPECT_EQ(CSettings(path_).Values, settings.Values);
+}
+
 TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
     fs::create_directories(path_);
     try {
@@ -180,7 +200,7 @@ TEST(SettingsFileFor, UsesTheFolderOfTheExeWhenTheFileIsOrCanBeThereElseThePlaye
     struct Case {
         const char* what;
         std::function<void(const gwtest::TestFolder&)> prepare;  // the exe's folder is "app"
-        std::string perUserFolder;  // "*": a folder of the test's own
+        std::string perUserFolder;                               // "*": a folder of the test's own
         Where where;
         bool fileBesideExe;  // after deciding: nothing is made or removed
     };
@@ -198,8 +218,7 @@ TEST(SettingsFileFor, UsesTheFolderOfTheExeWhenTheFileIsOrCanBeThereElseThePlaye
         {"a folder named settings.ini beside the exe", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "*",
          PerUser, false},
         {"an exe folder that is gone", [](const auto&) {}, "*", PerUser, false},
-        {"no profile folder either", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "", BesideExe,
-         false},
+        {"no profile folder either", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "", BesideExe, false},
     };
     for (const Case& c : cases) {
         gwtest::TestFolder folder;

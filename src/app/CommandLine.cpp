@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Copies the character at `i` (one byte, or two for a double-byte character) to `word`
+// and returns the index after it.
+std::size_t CopyCharacter(std::string_view line, std::size_t i, UINT codePage, std::string& word) {
+    word += line[i];
+    if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(line[i])) && i + 1 < line.size()) {
+        word += line[i + 1];
+        return i + 2;
+    }
+    return i + 1;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line, UINT codePage) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    // The program's name knows no escapes: a path may end in a backslash.
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) return words;
+    std::string program;
+    if (line[i] == '"') {
+        ++i;
+        while (i < line.size() && line[i] != '"') i = CopyCharacter(line, i, codePage, program);
+        if (i < line.size()) ++i;
+    } else {
+        while (i < line.size() && !IsBlank(line[i])) i = CopyCharacter(line, i, codePage, program);
+    }
+    words.push_back(std::move(program));
+
+    for (;;) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i == line.size()) return words;
+        std::string word;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !IsBlank(line[i]))) {
+            if (line[i] == '\\') {
+                std::size_t backslashes = 0;
+                while (i < line.size() && line[i] == '\\') ++backslashes, ++i;
+                if (i < line.size() && line[i] == '"') {
+                    word.append(backslashes / 2, '\\');
+                    if (backslashes % 2 == 1) {
+                        word += '"';
+                        ++i;
+                    }
+                } else {
+                    word.append(backslashes, '\\');
+                }
+            } else if (line[i] == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    word += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                i = CopyCharacter(line, i, codePage, word);
+            }
+        }
+        words.push_back(std::move(word));
+    }
+}
+
+LaunchRequest ParseArguments(const std::vector<std::string>& arguments) {
+    LaunchRequest request;
+    if (arguments.empty()) return request;
+    const std::string& first = arguments[0];
+    if (first == "--help" || first == "-h" || first == "/?") {
+        request.What = LaunchRequest::Kind::Help;
+    } else if (first != "--mod") {
+        request.What = LaunchRequest::Kind::Usage;
+        request.Problem = "Unknown option \"" + first + "\"";
+    } else if (arguments.size() < 2 || arguments[1].empty()) {
+        request.What = LaunchRequest::Kind::Usage;
+        request.Problem = "--mod needs the name of a mod's folder";
+    } else if (arguments.size() > 2) {
+        request.What = LaunchRequest::Kind::Usage;
+        request.Problem = "Unexpected \"" + arguments[2] + "\" after the mod's folder";
+    } else {
+        request.What = LaunchRequest::Kind::StartMod;
+        request.ModFolder = arguments[1];
+    }
+    return request;
+}
+
+std::string UsageText(const std::string& problem) {
+    std::string text;
+    if (!problem.empty()) text = problem + ".\n\n";
+    text +=
+        "Gatewright.exe\n"
+        "    shows the list of mods.\n"
+        "Gatewright.exe --mod <folder>\n"
+        "    starts the mod in that folder of the game's mods folder with the saved settings, "
+        "without the window, and ends.\n\n"
+        "Put a folder name with blanks in quotes: --mod \"my mod\".";
+    return text;
+}

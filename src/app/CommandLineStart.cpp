@@ -1,0 +1,42 @@
+#include "app/CommandLineStart.h"
+
+#include "app/CommandLine.h"
+#include "app/GameChoice.h"
+#include "catalogue/ModScan.h"
+#include "launch/Launch.h"
+#include "platform/Application.h"
+#include "platform/Error.h"
+#include "settings/Settings.h"
+
+int StartModFromCommandLine(const std::string& folder) {
+    gw::Application& application = gw::Application::Get();
+    // The catalogue lives until the process ends, as the window's does.
+    auto* catalogue = new CModManager;
+    GameInstall game;
+    try {
+        game = LocateGame();
+        if (!game.Found)
+            throw gw::Error(gw::FormatMessageText(
+                "The mod \"%s\" cannot be started: Battlefield 2 was not found. The registry names no game "
+                "folder, the GameDir setting in \"%s\" names none with bf2.exe, and \"%s\" holds no bf2.exe and "
+                "mods folder. Start Gatewright.exe without arguments to choose the game's folder",
+                {folder, SettingsFilePath(), LauncherFolder()}));
+        ScanMods(*catalogue, game.ModsDir, game.Language, [] { return GetSettings().Values.SearchInsideUTXT; });
+        catalogue->Selected = FindModFolder(*catalogue, folder);
+        if (catalogue->Selected < 0)
+            throw gw::Error(gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {folder, game.ModsDir}));
+        // The saved settings, read before the start so that a settings file that cannot
+        // be made is told as such.
+        GetSettings();
+    } catch (...) {
+        application.ShowException(std::current_exception());
+        return ExitModNotFound;
+    }
+    try {
+        launch::StartGame(*catalogue, game.GameDir);
+    } catch (...) {
+        application.ShowException(std::current_exception());
+        return ExitStartFailed;
+    }
+    return ExitOk;
+}

@@ -1,0 +1,49 @@
+#include "app/GameChoice.h"
+
+#include "platform/Application.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderDialog.h"
+#include "settings/Settings.h"
+
+std::string LauncherFolder() {
+    const std::string exe = gw::Application::Get().ExeName();
+    const std::size_t slash = exe.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+GameInstall LocateGame() {
+    return ChooseGame(
+        FindGame(), [] { return GetSettings().ReadGameDir(); }, LauncherFolder(), gw::FileExists, gw::DirectoryExists);
+}
+
+std::optional<GameInstall> AcceptChosenGameFolder(const std::string& folder, CSettings& settings,
+                                                  const PathProbe& fileExists) {
+    if (!HoldsGame(folder, fileExists)) return std::nullopt;
+    GameInstall game = GameInFolder(folder, GameSource::Chosen);
+    settings.WriteGameDir(game.GameDir);
+    return game;
+}
+
+GameInstall AskForGameFolder() {
+    gw::Application& application = gw::Application::Get();
+    // The chooser opens at the launcher's folder, often inside or beside the game's,
+    // and then where the player last looked.
+    std::string start = LauncherFolder();
+    for (;;) {
+        const int answer = application.ShowMessageBox(
+            "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or "
+            "lies beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?",
+            application.Title, MB_YESNO | MB_ICONQUESTION);
+        if (answer != IDYES) return GameInstall{};
+        const std::optional<std::string> folder = gw::ChooseFolder(
+            nullptr, "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):", start);
+        if (!folder) continue;
+        if (std::optional<GameInstall> game = AcceptChosenGameFolder(*folder, GetSettings(), gw::FileExists))
+            return *game;
+        application.ShowMessageBox("\"" + *folder +
+                                       "\" holds no bf2.exe. Choose the folder Battlefield 2 is installed in: the "
+                                       "one with bf2.exe and the mods folder.",
+                                   application.Title, MB_OK | MB_ICONWARNING);
+        start = *folder;
+    }
+}

@@ -1,0 +1,74 @@
+"""A game folder the registry does not name: the GameDir setting, the launcher's own
+folder, or one the player chooses when asked."""
+import re
+import time
+from pathlib import Path
+
+import pytest
+
+import gatewright as gw
+import launching as ln
+
+
+def unregistered_game(folder: Path) -> Path:
+    """A game folder with bf2.exe and two mods, and no registry key."""
+    gw.set_game_key(None)
+    (folder / "mods").mkdir(parents=True)
+    for mod, title in [("alpha", "Alpha"), ("bravo", "Bravo")]:
+        gw.add_mod(folder, mod, gw.mod_desc(title))
+    ln.place_game(folder)
+    return folder
+
+
+def start_first_mod(window: dict, game: Path) -> ln.Launch:
+    ln.click_row(window, 1)
+    ln.click_start(window)
+    [launch] = ln.wait_launches(game, 1)
+    return launch
+
+
+def test_game_dir_setting_names_the_game(workdir, launchers):
+    game = unregistered_game(workdir / "Battlefield 2")
+    settings = gw.settings_ini(GameDir=gw.win_path(game))
+    launcher = launchers(workdir / "launcher", settings).start()
+    window = launcher.main_window()
+    assert not gw.message_boxes()
+    launch = start_first_mod(window, game)
+    assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/alpha', gw.win_path(game))
+
+
+def test_launcher_beside_the_game_uses_its_own_folder(workdir, launchers):
+    game = unregistered_game(workdir / "Battlefield 2")
+    launcher = launchers(game, gw.settings_ini()).start(args=("--mod", "bravo"))
+    assert launcher.wait_exit() == 0
+    [launch] = ln.wait_launches(game, 1)
+    assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/bravo', gw.win_path(game))
+
+
+CHOOSER = "Browse for Folder"
+WRONG_FOLDER = re.compile(r'"(.+)" holds no bf2\.exe\. Choose the folder Battlefield 2 is installed in: the one with '
+                          r'bf2\.exe and the mods folder\.')
+
+
+def test_yes_opens_the_chooser_and_a_folder_without_the_game_is_told(workdir, launchers):
+    # Wine's chooser neither takes a typed path nor reliably opens at a given folder,
+    # so the folder it returns here is whatever it selected, never one with bf2.exe.
+    # The storing of a folder with the game is a unit test of AcceptChosenGameFolder.
+    gw.set_game_key(None)
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    gw.click_button(gw.wait_message_box(gw.GAME_QUESTION), "&Yes")
+    chooser = gw.wait_window(CHOOSER, cls="#32770")
+    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449]]
+    time.sleep(1)
+    gw.screenshot(workdir / "chooser.png")
+    gw.click_button(chooser, "OK")
+    warning = gw.wait_for(lambda: next((b for b in gw.message_boxes() if WRONG_FOLDER.fullmatch(gw.message_box_text(b))), None),
+                          what="the box about a folder without bf2.exe")
+    assert not (gw.host_path(WRONG_FOLDER.fullmatch(gw.message_box_text(warning))[1]) / "bf2.exe").exists()
+    gw.click_button(warning, "OK")
+    # The question again; a cancelled chooser asks once more.
+    gw.click_button(gw.wait_message_box(gw.GAME_QUESTION), "&Yes")
+    gw.click_button(gw.wait_window(CHOOSER, cls="#32770"), "Cancel")
+    gw.click_button(gw.wait_message_box(gw.GAME_QUESTION), "&No")
+    launcher.main_window()
+    assert b"GameDir" not in (workdir / "launcher" / "settings.ini").read_bytes()

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(SplitCommandLine, FollowsTheWindowsQuotingRules) {
+    struct Case {
+        const char* line;
+        Words words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"Gatewright.exe", {"Gatewright.exe"}},
+        {"\"C:\\Program Files\\Gatewright.exe\"", {"C:\\Program Files\\Gatewright.exe"}},
+        // The program's name takes no escapes: a backslash before its closing quote stays.
+        {"\"C:\\Games\\\" --mod x", {"C:\\Games\\", "--mod", "x"}},
+        {"gw.exe --mod   pr \t xpack", {"gw.exe", "--mod", "pr", "xpack"}},
+        {"gw.exe --mod \"my mod\"", {"gw.exe", "--mod", "my mod"}},
+        {"gw.exe --mod my\" \"mod", {"gw.exe", "--mod", "my mod"}},
+        {"gw.exe --mod \"unclosed mod", {"gw.exe", "--mod", "unclosed mod"}},
+        {"gw.exe \"\" x", {"gw.exe", "", "x"}},
+        {"gw.exe \"say \"\"hi\"\"\"", {"gw.exe", "say \"hi\""}},
+        {"gw.exe a\\b\\\\c", {"gw.exe", "a\\b\\\\c"}},   // backslashes before no quote stay
+        {"gw.exe a\\\"b", {"gw.exe", "a\"b"}},           // odd count: a literal quote
+        {"gw.exe \"a\\\\\" b", {"gw.exe", "a\\", "b"}},  // even count: halved, the quote closes
+        {"gw.exe a\\\\\\\"b", {"gw.exe", "a\\\"b"}},     // three: one backslash and a quote
+        {"\tgw.exe\t--mod\tpr\t", {"gw.exe", "--mod", "pr"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line, 1252), c.words) << c.line;
+}
+
+TEST(SplitCommandLine, TakesNoSecondByteOfADoubleByteCharacterForAQuoteOrBackslash) {
+    // Shift-JIS: 0x95 0x5C is one character whose second byte is a backslash.
+    const std::string hyou = "\x95\x5C";
+    struct Case {
+        std::string line;
+        Words words;
+    };
+    const Case cases[] = {
+        {"gw.exe --mod \"" + hyou + "\"", {"gw.exe", "--mod", hyou}},
+        {"gw.exe --mod \"a " + hyou + "\" next", {"gw.exe", "--mod", "a " + hyou, "next"}},
+        {"\"C:\\" + hyou + "\\gw.exe\" x", {"C:\\" + hyou + "\\gw.exe", "x"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line, 932), c.words) << c.line;
+    // Under a single-byte code page the same bytes are a character and a backslash.
+    EXPECT_EQ(SplitCommandLine("gw.exe --mod \"" + hyou + "\"", 1252), (Words{"gw.exe", "--mod", "\x95\""}));
+}
+
+TEST(ParseArguments, KnowsTheModOptionHelpAndNothingElse) {
+    using Kind = LaunchRequest::Kind;
+    struct Case {
+        Words arguments;
+        LaunchRequest request;
+    };
+    const Case cases[] = {
+        {{}, {Kind::ShowWindow, "", ""}},
+        {{"--mod", "pr"}, {Kind::StartMod, "pr", ""}},
+        {{"--mod", "my mod"}, {Kind::StartMod, "my mod", ""}},
+        {{"--mod", "--help"}, {Kind::StartMod, "--help", ""}},  // a folder may have any name
+        {{"--help"}, {Kind::Help, "", ""}},
+        {{"-h"}, {Kind::Help, "", ""}},
+        {{"/?"}, {Kind::Help, "", ""}},
+        {{"--mod"}, {Kind::Usage, "", "--mod needs the name of a mod's folder"}},
+        {{"--mod", ""}, {Kind::Usage, "", "--mod needs the name of a mod's folder"}},
+        {{"--mod", "pr", "xpack"}, {Kind::Usage, "", "Unexpected \"xpack\" after the mod's folder"}},
+        {{"--MOD", "pr"}, {Kind::Usage, "", "Unknown option \"--MOD\""}},
+        {{"pr"}, {Kind::Usage, "", "Unknown option \"pr\""}},
+        {{"/mod", "pr"}, {Kind::Usage, "", "Unknown option \"/mod\""}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.arguments) shown += "[" + word + "]";
+        EXPECT_EQ(ParseArguments(c.arguments), c.request) << shown;
+    }
+}
+
+TEST(UsageText, PutsTheProblemFirstAndShowsTheForms) {
+    const std::string usage = UsageText("Unknown option \"-x\"");
+    EXPECT_EQ(usage.rfind("Unknown option \"-x\".\n\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("Gatewright.exe --mod <folder>"), std::string::npos);
+    EXPECT_EQ(UsageText(""), usage.substr(usage.find("\n\n") + 2));
+}
+
+}  // namespace

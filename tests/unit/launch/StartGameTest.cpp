@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/Mod.h"
+#include "launch/Launch.h"
+#include "platform/Error.h"
+#include "platform/Shell.h"
+#include "settings/Settings.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+TEST(StartGame, AProgramThatCannotStartIsToldByName) {
+    gwtest::TestFolder game;
+    CModManager mods;
+    mods.AddMod(new CMod("Alpha", "alpha", "", "", ""));
+    mods.Selected = 0;
+    struct Case {
+        bool useOwnPath;
+        std::string ownPath;
+        std::string program;
+    };
+    const Case cases[] = {
+        {false, "", game.Path() + "\\bf2.exe"},
+        {true, game.Path() + "\\moved\\bf2_w32.exe", game.Path() + "\\moved\\bf2_w32.exe"},
+    };
+    for (const Case& c : cases) {
+        GetSettings().Values = SettingsValues{};
+        GetSettings().Values.UseOwnPath = c.useOwnPath;
+        GetSettings().Values.OwnPath = c.ownPath;
+        try {
+            launch::StartGame(mods, game.Path());
+            ADD_FAILURE() << c.program << " started";
+        } catch (const gw::Error& error) {
+            const DWORD reason = c.useOwnPath ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+            EXPECT_EQ(std::string(error.what()), gw::StartFailureText(c.program, reason));
+        }
+    }
+    GetSettings().Values = SettingsValues{};
+}
+
+}  // namespace
