@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "platform/Gdi.h"
+
 namespace gw {
 
 int PickBitmapSet(int dpi) noexcept {
@@ -19,9 +21,7 @@ int WindowDpi(HWND window) noexcept {
     if (getDpiForWindow != nullptr && window != nullptr) {
         if (UINT dpi = getDpiForWindow(window); dpi != 0) return static_cast<int>(dpi);
     }
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int dpi = GetDeviceCaps(WindowDc(nullptr).Dc(), LOGPIXELSY);
     return dpi > 0 ? dpi : Scaling::LayoutDpi;
 }
 

@@ -38,9 +38,8 @@ Pixels PixelsOf(HBITMAP bitmap) {
     Pixels pixels{header.bmWidth, header.bmHeight, {}};
     pixels.Data.resize(static_cast<std::size_t>(pixels.Width) * pixels.Height);
     BITMAPINFO info = DibInfo(pixels.Width, pixels.Height);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(pixels.Height), pixels.Data.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    GetDIBits(WindowDc(nullptr).Dc(), bitmap, 0, static_cast<UINT>(pixels.Height), pixels.Data.data(), &info,
+              DIB_RGB_COLORS);
     // 32-bit DIB rows hold blue, green, red and an unused byte: 0x00RRGGBB as a number.
     for (std::uint32_t& pixel : pixels.Data) pixel &= 0xFFFFFF;
     return pixels;

@@ -28,6 +28,24 @@ private:
     HDC dc_ = nullptr;
 };
 
+// GetDC and ReleaseDC around a short use of a window's device context (the screen's
+// for a null window), such as measuring text.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    ~WindowDc() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+    }
+
+    [[nodiscard]] HDC Dc() const noexcept { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // Selects an object (font, bitmap) into a device context for the scope's lifetime
 // and puts the one it replaced back at the end.
 class SelectScope {

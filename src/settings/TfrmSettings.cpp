@@ -280,12 +280,10 @@ HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD sty
 int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
     // Measured on the window's own device context, with some room to spare: under
     // Wine the drawn glyphs of bold text run a few pixels wider than measured.
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, font);
+    const gw::WindowDc dc(Handle());
+    const gw::SelectScope selected(dc.Dc(), font);
     RECT size{0, 0, 0, 0};
-    DrawTextA(dc, text, -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
+    DrawTextA(dc.Dc(), text, -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return size.right + size.right / 10 + 2;
 }
 

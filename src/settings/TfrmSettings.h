@@ -22,6 +22,8 @@ class TfrmSettings : public gw::Window {
 public:
     // `owner` is the window the dialog is centred over and enables when it closes.
     explicit TfrmSettings(HWND owner = nullptr);
+    // The window goes first: its controls draw with the fonts and pictures below.
+    ~TfrmSettings() override { Destroy(); }
 
     // Pages of PCSettings, in tab order.
     enum Page : int { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
