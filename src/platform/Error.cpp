@@ -16,6 +16,11 @@ std::string SystemErrorText(DWORD code) {
     return text;
 }
 
+Error WindowCreationError(const char* className, DWORD code) {
+    std::string reason = code != ERROR_SUCCESS ? SystemErrorText(code) : "The system gave no reason";
+    return Error(FormatMessageText("Cannot create a window of class \"%s\". %s", {className, reason}));
+}
+
 std::string FormatMessageText(const std::string& pattern, std::initializer_list<std::string> args) {
     std::string result;
     auto next = args.begin();

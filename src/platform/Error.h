@@ -20,6 +20,12 @@ public:
 // ("The system cannot find the file specified.").
 std::string SystemErrorText(DWORD code);
 
+// The error of a window or control that the system did not create, naming its
+// class. A window can fail without an error code (its creation messages refused
+// it, or it was destroyed while being built); the text says so instead of giving
+// the wording of code 0, which reads "success".
+Error WindowCreationError(const char* className, DWORD code);
+
 // Replaces each "%s" of a message pattern by the next argument, in order.
 std::string FormatMessageText(const std::string& pattern, std::initializer_list<std::string> args);
 

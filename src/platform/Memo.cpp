@@ -7,9 +7,10 @@
 namespace gw {
 
 Memo::Memo(HWND parent, int left, int top, int width, int height, HFONT font) {
+    SetLastError(ERROR_SUCCESS);  // a refused creation sets no code of its own
     handle_.reset(CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | ES_MULTILINE | ES_LEFT, left, top, width,
                                   height, parent, nullptr, GetModuleHandleA(nullptr), nullptr));
-    if (!handle_) throw Error(SystemErrorText(GetLastError()));
+    if (!handle_) throw WindowCreationError("EDIT", GetLastError());
     SendMessageA(handle_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 

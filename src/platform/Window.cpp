@@ -25,10 +25,17 @@ void Window::Create(const CreateParams& params) {
     }
     RECT frame{0, 0, params.clientWidth, params.clientHeight};
     AdjustWindowRectEx(&frame, params.style, FALSE, params.exStyle);
+    // A refused creation leaves the last error as it was: clear it to report no stale code.
+    SetLastError(ERROR_SUCCESS);
     HWND hwnd = CreateWindowExA(params.exStyle, params.className, params.title, params.style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, params.owner,
                                 nullptr, instance, this);
-    if (hwnd == nullptr) throw Error(SystemErrorText(GetLastError()));
+    if (hwnd == nullptr) {
+        DWORD code = GetLastError();
+        // A window refused after WM_NCCREATE is gone; its handle is no longer ours.
+        handle_.release();
+        throw WindowCreationError(params.className, code);
+    }
     // WindowProc took ownership of the handle on WM_NCCREATE.
 }
 

@@ -269,10 +269,11 @@ HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD sty
     // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
     // in the z-order, from painting over the controls inside them. PlaceControls
     // gives it its place.
+    SetLastError(ERROR_SUCCESS);  // a refused creation sets no code of its own
     HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
                                    Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
                                    GetModuleHandleA(nullptr), nullptr);
-    if (control == nullptr) throw gw::Error(gw::SystemErrorText(GetLastError()));
+    if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
