@@ -52,22 +52,31 @@ public:
     }
 
     // The units whose upper-cased byte is `b`, as the narrowed text (below) shows
-    // them: up to kExact bytes below 128 one by one, and whether any unit from 128 up
-    // gives `b` (both letter cases, and the characters the conversion replaces by their
-    // nearest ANSI letter, may give one byte). UnitFold() must be made.
+    // them: the bytes below 128 one by one when there are at most two, and whether any
+    // unit from 128 up gives `b` (both letter cases, and the characters the conversion
+    // replaces by their nearest ANSI letter, may give one byte). UnitFold() must be made.
     struct UnitSet {
-        static constexpr int kExact = 3;
         int exactCount = 0;
-        std::array<unsigned char, kExact> exact{};
-        bool tooMany = false;  // more than kExact below 128: the set is not narrowed
+        std::array<unsigned char, 2> exact{};
+        bool tooMany = false;  // more than two below 128: the set is not narrowed
         bool wide = false;
     };
-    const UnitSet& UnitsFoldingTo(unsigned char b) const {
-        if (!unitSetsMade_) {
-            unitSetsMade_ = true;
-            MakeUnitSets();
+    UnitSet UnitsFoldingTo(unsigned char b) const {
+        UnitSet set;
+        for (std::size_t u = 1; u < 0x80; ++u) {
+            if (static_cast<unsigned char>(unitFold_[u]) != b) continue;
+            if (set.exactCount == 2)
+                set.tooMany = true;
+            else
+                set.exact[set.exactCount++] = static_cast<unsigned char>(u);
         }
-        return unitSets_[b];
+        // Sixteen units at a time: most bytes come from few units.
+        const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+        for (std::size_t u = 0x80; u < unitFold_.size() && !set.wide; u += 16) {
+            const __m128i folded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(unitFold_.data() + u));
+            set.wide = _mm_movemask_epi8(_mm_cmpeq_epi8(folded, wanted)) != 0;
+        }
+        return set;
     }
 
 private:
@@ -87,24 +96,11 @@ private:
         unitFold_ = std::move(ansi);
     }
 
-    void MakeUnitSets() const {
-        for (std::size_t u = 0; u < 0x80; ++u) {
-            UnitSet& set = unitSets_[static_cast<unsigned char>(unitFold_[u])];
-            if (set.exactCount < UnitSet::kExact)
-                set.exact[set.exactCount++] = static_cast<unsigned char>(u);
-            else
-                set.tooMany = true;
-        }
-        for (std::size_t u = 0x80; u < unitFold_.size(); ++u) unitSets_[static_cast<unsigned char>(unitFold_[u])].wide = true;
-    }
-
     bool singleByte_ = false;
     std::array<unsigned char, 256> upper_{};
     unsigned char defaultChar_ = '?';
     mutable bool unitFoldMade_ = false;
     mutable std::string unitFold_;
-    mutable bool unitSetsMade_ = false;
-    mutable std::array<UnitSet, 256> unitSets_{};
 };
 
 // Sixteen places of a narrowed text at a time: which of them may hold a unit of a
@@ -115,25 +111,27 @@ class UnitFilter {
 public:
     UnitFilter() = default;
     explicit UnitFilter(const CaseFolding::UnitSet& set) {
-        count_ = set.exactCount;
-        for (int i = 0; i < count_; ++i) exact_[i] = _mm_set1_epi8(static_cast<char>(set.exact[i]));
+        // An unused comparison repeats the first, or matches nothing when there is none:
+        // the narrowed text holds no NUL.
+        const unsigned char first = set.exactCount > 0 ? set.exact[0] : 0;
+        exact0_ = _mm_set1_epi8(static_cast<char>(first));
+        exact1_ = _mm_set1_epi8(static_cast<char>(set.exactCount > 1 ? set.exact[1] : first));
         // A byte's top bit marks a unit from 128 up; all ones pass everything.
         extra_ = set.tooMany ? _mm_set1_epi8(-1) : set.wide ? _mm_set1_epi8(static_cast<char>(0x80)) : _mm_setzero_si128();
-        empty_ = count_ == 0 && !set.tooMany && !set.wide;
+        empty_ = set.exactCount == 0 && !set.tooMany && !set.wide;
     }
 
     // The top bit of each byte is set where the place may hold a unit of the set.
     [[nodiscard]] __m128i Test(__m128i narrow) const {
-        __m128i hit = _mm_and_si128(narrow, extra_);
-        for (int i = 0; i < count_; ++i) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(narrow, exact_[i]));
-        return hit;
+        return _mm_or_si128(_mm_and_si128(narrow, extra_),
+                            _mm_or_si128(_mm_cmpeq_epi8(narrow, exact0_), _mm_cmpeq_epi8(narrow, exact1_)));
     }
 
     [[nodiscard]] bool Empty() const { return empty_; }
 
 private:
-    int count_ = 0;
-    __m128i exact_[CaseFolding::UnitSet::kExact]{};
+    __m128i exact0_{};
+    __m128i exact1_{};
     __m128i extra_{};
     bool empty_ = true;
 };
@@ -192,12 +190,13 @@ public:
         // those where both may match are compared in full, from left to right.
         const std::size_t places = units - m + 1;
         const char* n = narrow.data();
+        const UnitFilter first = firstFilter_;
+        const UnitFilter last = lastFilter_;
         std::size_t pos = 0;
         for (; pos + 16 <= places; pos += 16) {
             const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + pos));
             const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + pos + m - 1));
-            auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_and_si128(firstFilter_.Test(firsts), lastFilter_.Test(lasts))));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first.Test(firsts), last.Test(lasts))));
             while (mask != 0) {
                 const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(mask));
                 if (matchesAt(at)) return at;
