@@ -186,22 +186,27 @@ public:
             }
             return true;
         };
-        // Sixteen places at a time, each tested on its first and its last unit; only
+        // Thirty-two places at a time, each tested on its first and its last unit; only
         // those where both may match are compared in full, from left to right.
         const std::size_t places = units - m + 1;
         const char* n = narrow.data();
         const UnitFilter first = firstFilter_;
         const UnitFilter last = lastFilter_;
+        auto candidates = [&](std::size_t at) {
+            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + at));
+            const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + at + m - 1));
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(first.Test(firsts), last.Test(lasts))));
+        };
         std::size_t pos = 0;
-        for (; pos + 16 <= places; pos += 16) {
-            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + pos));
-            const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + pos + m - 1));
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first.Test(firsts), last.Test(lasts))));
-            while (mask != 0) {
+        for (; pos + 32 <= places; pos += 32) {
+            std::uint32_t mask = candidates(pos) | candidates(pos + 16) << 16;
+            if (mask == 0) [[likely]]
+                continue;
+            do {
                 const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(mask));
                 if (matchesAt(at)) return at;
                 mask &= mask - 1;
-            }
+            } while (mask != 0);
         }
         for (; pos < places; ++pos)
             if (matchesAt(pos)) return pos;
