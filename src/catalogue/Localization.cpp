@@ -1,9 +1,11 @@
 #include "catalogue/Localization.h"
 
+#include <emmintrin.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -49,6 +51,34 @@ public:
         return unitFold_;
     }
 
+    // The units whose upper-cased byte is `b`, as the narrowed text (below) shows
+    // them: the bytes below 128 one by one when there are at most two, and whether any
+    // unit from 128 up gives `b` (both letter cases, and the characters the conversion
+    // replaces by their nearest ANSI letter, may give one byte). UnitFold() must be made.
+    struct UnitSet {
+        int exactCount = 0;
+        std::array<unsigned char, 2> exact{};
+        bool tooMany = false;  // more than two below 128: the set is not narrowed
+        bool wide = false;
+    };
+    UnitSet UnitsFoldingTo(unsigned char b) const {
+        UnitSet set;
+        for (std::size_t u = 1; u < 0x80; ++u) {
+            if (static_cast<unsigned char>(unitFold_[u]) != b) continue;
+            if (set.exactCount == 2)
+                set.tooMany = true;
+            else
+                set.exact[set.exactCount++] = static_cast<unsigned char>(u);
+        }
+        // Sixteen units at a time: most bytes come from few units.
+        const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+        for (std::size_t u = 0x80; u < unitFold_.size() && !set.wide; u += 16) {
+            const __m128i folded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(unitFold_.data() + u));
+            set.wide = _mm_movemask_epi8(_mm_cmpeq_epi8(folded, wanted)) != 0;
+        }
+        return set;
+    }
+
 private:
     void MakeUnitFold() const {
         std::string ansi(0x10000, static_cast<char>(defaultChar_));
@@ -73,6 +103,39 @@ private:
     mutable std::string unitFold_;
 };
 
+// Sixteen places of a narrowed text at a time: which of them may hold a unit of a
+// UnitSet (every one that does, and some that do not, which the exact comparison after
+// it turns down). The narrowed text has a byte for each unit: the unit itself below
+// 256, else 255; so a byte from 128 up stands for any unit from 128 up.
+class UnitFilter {
+public:
+    UnitFilter() = default;
+    explicit UnitFilter(const CaseFolding::UnitSet& set) {
+        // An unused comparison repeats the first, or matches nothing when there is none:
+        // the narrowed text holds no NUL.
+        const unsigned char first = set.exactCount > 0 ? set.exact[0] : 0;
+        exact0_ = _mm_set1_epi8(static_cast<char>(first));
+        exact1_ = _mm_set1_epi8(static_cast<char>(set.exactCount > 1 ? set.exact[1] : first));
+        // A byte's top bit marks a unit from 128 up; all ones pass everything.
+        extra_ = set.tooMany ? _mm_set1_epi8(-1) : set.wide ? _mm_set1_epi8(static_cast<char>(0x80)) : _mm_setzero_si128();
+        empty_ = set.exactCount == 0 && !set.tooMany && !set.wide;
+    }
+
+    // The top bit of each byte is set where the place may hold a unit of the set.
+    [[nodiscard]] __m128i Test(__m128i narrow) const {
+        return _mm_or_si128(_mm_and_si128(narrow, extra_),
+                            _mm_or_si128(_mm_cmpeq_epi8(narrow, exact0_), _mm_cmpeq_epi8(narrow, exact1_)));
+    }
+
+    [[nodiscard]] bool Empty() const { return empty_; }
+
+private:
+    __m128i exact0_{};
+    __m128i exact1_{};
+    __m128i extra_{};
+    bool empty_ = true;
+};
+
 // Finds one key ignoring letter case the way ContainsText does (both sides
 // upper-cased by the code page's rules), over a whole part of a file at once and
 // without copying it.
@@ -90,6 +153,10 @@ public:
                     searchesUnits_ = false;
             }
             if (searchesUnits_) searchesUnits_ = !folding.UnitFold().empty();
+            if (searchesUnits_) {
+                firstFilter_ = UnitFilter(folding.UnitsFoldingTo(foldedKey_.front()));
+                lastFilter_ = UnitFilter(folding.UnitsFoldingTo(foldedKey_.back()));
+            }
         } else {
             upperKey_ = key;
             if (!upperKey_.empty()) CharUpperBuffA(upperKey_.data(), static_cast<DWORD>(upperKey_.size()));
@@ -104,23 +171,45 @@ public:
     [[nodiscard]] bool SearchesUnits() const { return searchesUnits_; }
 
     // Offset of the first match in the first `units` UTF-16 units of `bytes`, which
-    // hold no NUL, as Find would give it in their conversion.
-    std::optional<std::size_t> FindUnits(const std::string& bytes, std::size_t units) const {
+    // hold no NUL, as Find would give it in their conversion. `narrow` is their
+    // narrowed text (see UnitFilter).
+    std::optional<std::size_t> FindUnits(const std::string& bytes, const std::string& narrow, std::size_t units) const {
         const std::size_t m = key_.size();
-        if (units < m) return std::nullopt;
+        if (units < m || firstFilter_.Empty() || lastFilter_.Empty()) return std::nullopt;
         const char* unitFold = folding_.UnitFold().data();
-        auto fold = [&](std::size_t i) {
-            std::uint16_t unit;
-            std::memcpy(&unit, bytes.data() + 2 * i, 2);
-            return static_cast<unsigned char>(unitFold[unit]);
+        const char* data = bytes.data();
+        auto matchesAt = [&](std::size_t pos) {
+            for (std::size_t i = 0; i < m; ++i) {
+                std::uint16_t unit;
+                std::memcpy(&unit, data + 2 * (pos + i), 2);
+                if (static_cast<unsigned char>(unitFold[unit]) != foldedKey_[i]) return false;
+            }
+            return true;
         };
-        const unsigned char last = foldedKey_[m - 1];
-        for (std::size_t pos = 0; pos + m <= units; pos += skip_[fold(pos + m - 1)]) {
-            if (fold(pos + m - 1) != last) continue;
-            std::size_t i = 0;
-            while (i + 1 < m && fold(pos + i) == foldedKey_[i]) ++i;
-            if (i + 1 == m) return pos;
+        // Thirty-two places at a time, each tested on its first and its last unit; only
+        // those where both may match are compared in full, from left to right.
+        const std::size_t places = units - m + 1;
+        const char* n = narrow.data();
+        const UnitFilter first = firstFilter_;
+        const UnitFilter last = lastFilter_;
+        auto candidates = [&](std::size_t at) {
+            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + at));
+            const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + at + m - 1));
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(first.Test(firsts), last.Test(lasts))));
+        };
+        std::size_t pos = 0;
+        for (; pos + 32 <= places; pos += 32) {
+            std::uint32_t mask = candidates(pos) | candidates(pos + 16) << 16;
+            if (mask == 0) [[likely]]
+                continue;
+            do {
+                const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(mask));
+                if (matchesAt(at)) return at;
+                mask &= mask - 1;
+            } while (mask != 0);
         }
+        for (; pos < places; ++pos)
+            if (matchesAt(pos)) return pos;
         return std::nullopt;
     }
 
@@ -155,6 +244,8 @@ private:
     const CaseFolding& folding_;
     bool never_ = false;
     bool searchesUnits_ = false;
+    UnitFilter firstFilter_;
+    UnitFilter lastFilter_;
     std::basic_string<unsigned char> foldedKey_;
     std::array<std::size_t, 256> skip_{};
     std::string upperKey_;
@@ -199,17 +290,30 @@ wchar_t UnitAt(const std::string& bytes, std::size_t i) {
     return static_cast<wchar_t>(unit);
 }
 
-// The offset of the first NUL unit among the first `units` of `bytes`, else `units`.
-std::size_t FirstNul(const std::string& bytes, std::size_t units) {
+// Writes the narrowed text (see UnitFilter) of the first `units` UTF-16 units of
+// `bytes` into `narrow`, up to the first NUL unit, and returns that unit's offset, or
+// `units` when they hold none.
+std::size_t Narrow(const std::string& bytes, std::size_t units, std::string& narrow) {
+    if (narrow.size() < units) narrow.resize(std::max(units, 2 * narrow.size()));
+    const char* data = bytes.data();
+    char* out = narrow.data();
     std::size_t i = 0;
-    // Blocks without an early exit, which the compiler turns into vector code.
-    for (; i + 64 <= units; i += 64) {
-        bool any = false;
-        for (std::size_t j = 0; j < 64; ++j) any |= UnitAt(bytes, i + j) == 0;
-        if (any) break;
+    // The least of each unit and 255, unsigned: the unit less what exceeds 255.
+    const __m128i top = _mm_set1_epi16(255);
+    for (; i + 16 <= units; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 2 * i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 2 * i + 16));
+        const __m128i packed = _mm_packus_epi16(_mm_sub_epi16(low, _mm_subs_epu16(low, top)),
+                                                _mm_sub_epi16(high, _mm_subs_epu16(high, top)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+        const auto nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128())));
+        if (nul != 0) return i + static_cast<std::size_t>(std::countr_zero(nul));
     }
-    for (; i < units; ++i)
-        if (UnitAt(bytes, i) == 0) return i;
+    for (; i < units; ++i) {
+        const wchar_t unit = UnitAt(bytes, i);
+        if (unit == 0) return i;
+        out[i] = static_cast<char>(std::min<wchar_t>(unit, 255));
+    }
     return units;
 }
 
@@ -223,8 +327,9 @@ struct KeySearch {
 // every key not found yet. Returns whether they hold a NUL (the text ends there). Each
 // character converts on its own (a NUL to a zero byte) and line ends stay line ends,
 // so the lines of the converted text are the converted lines.
-bool SearchPart(const std::string& bytes, std::size_t units, std::vector<KeySearch>& searches, std::string& ansi) {
-    const std::size_t nul = FirstNul(bytes, units);
+bool SearchPart(const std::string& bytes, std::size_t units, std::vector<KeySearch>& searches, std::string& narrow,
+                std::string& ansi) {
+    const std::size_t nul = Narrow(bytes, units, narrow);
     bool converted = false;
     bool convertible = true;
     for (KeySearch& search : searches) {
@@ -232,7 +337,7 @@ bool SearchPart(const std::string& bytes, std::size_t units, std::vector<KeySear
         const KeyMatcher& matcher = search.matcher;
         const std::string& key = matcher.Key();
         if (matcher.SearchesUnits()) {
-            std::optional<std::size_t> at = matcher.FindUnits(bytes, nul);
+            std::optional<std::size_t> at = matcher.FindUnits(bytes, narrow, nul);
             if (!at) continue;
             std::size_t begin = *at;
             while (begin > 0 && !IsLineEndUnit(UnitAt(bytes, begin - 1))) --begin;
@@ -273,8 +378,9 @@ bool AllFound(const std::vector<KeySearch>& searches) {
 
 // Searches one file read as UTF-16LE (an odd last byte ignored, the text ending at the
 // first NUL) for the keys not found yet, until each is found or the text ends.
-// `buffer` and `ansi` are reused from file to file.
-void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::string& buffer, std::string& ansi) {
+// `buffer`, `narrow` and `ansi` are reused from file to file.
+void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::string& buffer, std::string& narrow,
+                std::string& ansi) {
     gw::FileReader file(path);
     std::size_t filled = 0;  // bytes in the buffer not searched yet, from its start
     for (;;) {
@@ -288,7 +394,7 @@ void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::
             while (units > 0 && !IsLineEndUnit(UnitAt(buffer, units - 1))) --units;
             if (units == 0) continue;
         }
-        const bool textEnds = units > 0 && SearchPart(buffer, units, searches, ansi);
+        const bool textEnds = units > 0 && SearchPart(buffer, units, searches, narrow, ansi);
         if (atEnd || textEnds || AllFound(searches)) return;
         std::memmove(buffer.data(), buffer.data() + 2 * units, filled - 2 * units);
         filled -= 2 * units;
@@ -318,11 +424,12 @@ std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std
     searches.reserve(keys.size());
     for (const std::string& key : keys) searches.push_back({KeyMatcher(key, folding), std::nullopt});
     std::string buffer;
+    std::string narrow;
     std::string ansi;
     for (const gw::FolderEntry& entry : *entries) {
         if (entry.Name == "." || entry.Name == "..") continue;
         // Hidden files and sub-folders are read too: a sub-folder raises the open error.
-        SearchFile(folder + "\\" + entry.Name, searches, buffer, ansi);
+        SearchFile(folder + "\\" + entry.Name, searches, buffer, narrow, ansi);
         if (AllFound(searches)) break;
     }
     for (std::size_t i = 0; i < keys.size(); ++i)

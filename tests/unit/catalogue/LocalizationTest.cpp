@@ -243,4 +243,52 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
     }
 }
 
+
+// The search tests many places of a file at once, on their first and last units: a key
+// must be found at every place, whatever stands before and after it, as line by line.
+TEST_F(LocalizationTest, AKeyIsFoundAtEveryPlaceOfAFile) {
+    struct Case {
+        std::string key;
+        std::wstring form;  // how the text holds it
+        bool found;         // whether the text holds it ignoring case (else: as line by line)
+    };
+    const Case cases[] = {
+        {"MODDESC_X", L"moddesc_x", true},
+        {"MODDESC_X", L"MODDESC_X", true},
+        {"k", L"K", true},
+        // Upper and lower case of a-umlaut differ only in the code page's rules.
+        {"\xe4x\xe4", L"\x00c4X\x00e4", true},
+        // Letters the conversion gives their nearest ANSI form, at the first and last place.
+        {"ab", L"\xff41\xff42", false},
+        {"ab", L"\x0100B", false},
+    };
+    // What stands before the key: ASCII, a letter of the key's, units from 128 up (one
+    // below 256, one above, one from 0x8000 up).
+    const std::wstring fillers[] = {L"x", L"m", L"\x00fc", L"\x4e2d", L"\xff4b"};
+    const std::string folder = root_.MakeFolder("places");
+    for (const Case& c : cases) {
+        for (const std::wstring& filler : fillers) {
+            for (std::size_t offset = 0; offset <= 70; ++offset) {
+                // The key at the end of the file, or followed by more of its line and a
+                // further line; the file's length odd or even.
+                for (int variant = 0; variant < 4; ++variant) {
+                    std::wstring text;
+                    for (std::size_t i = 0; i < offset; ++i) text += filler;
+                    text += c.form;
+                    if (variant & 1) text += L" text" + filler + L"\r\nnext " + c.form;
+                    std::string bytes = Utf16(text);
+                    if (variant & 2) bytes += '\x01';
+                    root_.WriteFile("places\\f.utxt", bytes);
+                    const std::optional<std::string> expected = LineByLine(text, c.key);
+                    if (c.found) {
+                        ASSERT_TRUE(expected.has_value()) << c.key;
+                    }
+                    ASSERT_EQ(FindLocalizedText(folder, c.key), expected.value_or(""))
+                        << c.key << " after " << offset << " fillers, variant " << variant;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
