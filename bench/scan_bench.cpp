@@ -48,7 +48,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 // Shared files are hard links, so the installation takes less disk; copies where the
 // file system has no links.
 void Link(const std::string& from, const std::string& to) {
-    if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr)) Check(CopyFileA(from.c_str(), to.c_str(), FALSE), "copy " + to);
+    if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr))
+        Check(CopyFileA(from.c_str(), to.c_str(), FALSE), "copy " + to);
 }
 
 void AppendEntry(std::wstring& text, const std::wstring& key, const std::wstring& value) {
@@ -59,8 +60,18 @@ void AppendEntry(std::wstring& text, const std::wstring& key, const std::wstring
 
 // A localization file of about kFileBytes in the games' format, ending with `tail`.
 std::string UtxtFile(int seed, const std::wstring& tail) {
-    static const wchar_t* const words[] = {L"Panzer", L"squad", L"Fahrzeug", L"capture", L"Flagge", L"\x00fcber",
-                                           L"artillery", L"Stra\x00df" L"e", L"commander", L"Gr\x00f6\x00df" L"e"};
+    static const wchar_t* const words[] = {L"Panzer",
+                                           L"squad",
+                                           L"Fahrzeug",
+                                           L"capture",
+                                           L"Flagge",
+                                           L"\x00fcber",
+                                           L"artillery",
+                                           L"Stra\x00df"
+                                           L"e",
+                                           L"commander",
+                                           L"Gr\x00f6\x00df"
+                                           L"e"};
     std::wstring text = L"\xfeff";
     for (int line = 0; 2 * (text.size() + tail.size()) < kFileBytes; ++line) {
         std::wstring value;
@@ -95,8 +106,10 @@ void Generate(const std::string& root) {
         MakeFolder(mod);
         WriteBytes(mod + "\\init.con", "rem init\r\n");
         std::string key = "MODDESC_" + ModName(i);
-        WriteBytes(mod + "\\Mod.desc", "<?xml version=\"1.0\"?>\r\n<mod>\r\n  <title>" + key + "_TITLE</title>\r\n"
-                                       "  <version>1.0</version>\r\n  <desc>" + key + "_DESC</desc>\r\n</mod>\r\n");
+        WriteBytes(mod + "\\Mod.desc", "<?xml version=\"1.0\"?>\r\n<mod>\r\n  <title>" + key +
+                                           "_TITLE</title>\r\n"
+                                           "  <version>1.0</version>\r\n  <desc>" +
+                                           key + "_DESC</desc>\r\n</mod>\r\n");
         MakeFolder(mod + "\\localization");
         std::wstring wideKey(key.begin(), key.end());
         std::wstring tail;

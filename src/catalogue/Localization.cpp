@@ -1,7 +1,7 @@
 #include "catalogue/Localization.h"
 
-#include <emmintrin.h>
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -117,7 +117,9 @@ public:
         exact0_ = _mm_set1_epi8(static_cast<char>(first));
         exact1_ = _mm_set1_epi8(static_cast<char>(set.exactCount > 1 ? set.exact[1] : first));
         // A byte's top bit marks a unit from 128 up; all ones pass everything.
-        extra_ = set.tooMany ? _mm_set1_epi8(-1) : set.wide ? _mm_set1_epi8(static_cast<char>(0x80)) : _mm_setzero_si128();
+        extra_ = set.tooMany ? _mm_set1_epi8(-1)
+                 : set.wide  ? _mm_set1_epi8(static_cast<char>(0x80))
+                             : _mm_setzero_si128();
         empty_ = set.exactCount == 0 && !set.tooMany && !set.wide;
     }
 

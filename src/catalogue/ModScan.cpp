@@ -53,13 +53,12 @@ int FindModFolder(const CModManager& catalogue, const std::string& folder) {
 
 std::vector<std::string> ListModFolders(const std::string& modsDir) {
     if (!gw::DirectoryExists(modsDir))
-        throw gw::Error(gw::FormatMessageText(
-            "The Battlefield 2 mods folder \"%s\" was not found", {modsDir}));
+        throw gw::Error(gw::FormatMessageText("The Battlefield 2 mods folder \"%s\" was not found", {modsDir}));
     std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(modsDir + "\\*");
     if (!entries) {
         DWORD reason = GetLastError();
-        throw gw::Error(gw::FormatMessageText("Cannot read the mods folder \"%s\". %s",
-                                              {modsDir, gw::SystemErrorText(reason)}));
+        throw gw::Error(
+            gw::FormatMessageText("Cannot read the mods folder \"%s\". %s", {modsDir, gw::SystemErrorText(reason)}));
     }
     std::vector<std::string> names;
     for (const gw::FolderEntry& entry : *entries)

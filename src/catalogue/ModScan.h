@@ -11,10 +11,10 @@ enum class GameSource { None, Registry, Setting, LauncherFolder, Chosen };
 
 // Where the game is installed.
 struct GameInstall {
-    bool Found = false;     // false when no game was found
-    std::string ModsDir;    // the game's folder + "\mods"
-    std::string GameDir;    // the game's folder (InstallDir for the registry's game)
-    std::string Language;   // e.g. "english"
+    bool Found = false;    // false when no game was found
+    std::string ModsDir;   // the game's folder + "\mods"
+    std::string GameDir;   // the game's folder (InstallDir for the registry's game)
+    std::string Language;  // e.g. "english"
     GameSource Source = GameSource::None;
 };
 

@@ -4,8 +4,7 @@ namespace launch {
 
 GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings) {
     GameCommand command;
-    command.Executable =
-        settings.UseOwnPath && !settings.OwnPath.empty() ? settings.OwnPath : gameDir + "\\bf2.exe";
+    command.Executable = settings.UseOwnPath && !settings.OwnPath.empty() ? settings.OwnPath : gameDir + "\\bf2.exe";
 
     std::string& p = command.Parameters;
     p = "+menu 1";

@@ -38,8 +38,7 @@ void CheckForUpdate() {
 void OpenModHomepage(const CModManager& mods) {
     if (mods.Selected < 0 || mods.Selected >= mods.Count || mods.Mods[mods.Selected] == nullptr) return;
     // Mod.desc comes with the download; only a web address may reach the shell.
-    if (std::optional<std::string> address = HomepageAddress(mods.Mods[mods.Selected]->Url))
-        gw::ShellOpen(*address);
+    if (std::optional<std::string> address = HomepageAddress(mods.Mods[mods.Selected]->Url)) gw::ShellOpen(*address);
 }
 
 }  // namespace launch

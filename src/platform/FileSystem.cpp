@@ -76,8 +76,8 @@ std::size_t FileReader::Read(char* into, std::size_t size) {
 std::string ReadFileBytes(const std::string& path) {
     // Share modes as a reader that lets others read and write: only a file locked
     // against reading fails.
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) RaiseCannotOpen(path, GetLastError());
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) RaiseCannotOpen(path, GetLastError());

@@ -43,8 +43,10 @@ HttpServer ParseHttpServer(const std::string& server) {
         unsigned long value = 0;
         bool valid = !port.empty() && port.size() <= 5;
         for (char c : port) {
-            if (c < '0' || c > '9') valid = false;
-            else value = value * 10 + static_cast<unsigned long>(c - '0');
+            if (c < '0' || c > '9')
+                valid = false;
+            else
+                value = value * 10 + static_cast<unsigned long>(c - '0');
         }
         if (!valid || value == 0 || value > 65535) throw Error("Invalid port in server address \"" + server + "\"");
         result.Port = static_cast<unsigned short>(value);
@@ -83,13 +85,14 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
         if (!WinHttpSetOption(handle, option, &ms, sizeof ms)) ThrowLastError(step);
     };
 
-    UniqueInternet session(
-        WinHttpOpen(Widen(userAgent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    UniqueInternet session(WinHttpOpen(Widen(userAgent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                       WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) ThrowLastError("open");
     // Must come before the request is opened, or the request keeps the defaults.
     int remaining = left();
-    if (!WinHttpSetTimeouts(session.get(), StepTimeout(limits.Resolve, remaining), StepTimeout(limits.Connect, remaining),
-                            StepTimeout(limits.Send, remaining), StepTimeout(limits.Receive, remaining)))
+    if (!WinHttpSetTimeouts(session.get(), StepTimeout(limits.Resolve, remaining),
+                            StepTimeout(limits.Connect, remaining), StepTimeout(limits.Send, remaining),
+                            StepTimeout(limits.Receive, remaining)))
         ThrowLastError("time-outs");
 
     UniqueInternet connection(WinHttpConnect(session.get(), Widen(target.Host).c_str(), target.Port, 0));

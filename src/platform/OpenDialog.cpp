@@ -1,6 +1,5 @@
 #include "platform/OpenDialog.h"
 
-
 #include <vector>
 
 #include "platform/Error.h"

@@ -18,8 +18,7 @@ std::string RegistryKey::ReadString(const std::string& name) const {
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-        throw Error(FormatMessageText("Invalid data type for '%s'", {name}));
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw Error(FormatMessageText("Invalid data type for '%s'", {name}));
     // The value may grow between the two calls; ask again until it fits.
     std::vector<char> data;
     LSTATUS status = ERROR_MORE_DATA;
@@ -30,8 +29,7 @@ std::string RegistryKey::ReadString(const std::string& name) const {
                                   &size);
     }
     if (status != ERROR_SUCCESS) return {};
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-        throw Error(FormatMessageText("Invalid data type for '%s'", {name}));
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw Error(FormatMessageText("Invalid data type for '%s'", {name}));
     std::string text(data.data(), std::min<std::size_t>(size, data.size()));
     // A stored string may hold a NUL before its end, or lack the closing one.
     return text.substr(0, text.find('\0'));

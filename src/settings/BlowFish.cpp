@@ -31,8 +31,7 @@ void CheckLength(std::size_t n) {
 
 }  // namespace
 
-CBlowFish::CBlowFish(const unsigned char* key, std::size_t keyLength, Block chain)
-    : InitialChain(chain), Chain(chain) {
+CBlowFish::CBlowFish(const unsigned char* key, std::size_t keyLength, Block chain) : InitialChain(chain), Chain(chain) {
     if (keyLength == 0) throw std::exception();
     keyLength = std::min(keyLength, kMaxKeyLength);
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <optional>
 
-#include "text/TextOps.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/UniqueHandle.h"
 #include "settings/BlowFish.h"
+#include "text/TextOps.h"
 
 namespace {
 
@@ -233,12 +233,14 @@ std::string CredentialKey() {
     DWORD size = 0;
     LONG status = RegQueryValueExA(key.get(), CredentialKeyValueName, nullptr, &type, nullptr, &size);
     if (status == ERROR_FILE_NOT_FOUND) return DefaultCredentialKey;
-    if (status != ERROR_SUCCESS) throw gw::Error("Cannot read " + KeyDescription() + ". " + gw::SystemErrorText(status));
+    if (status != ERROR_SUCCESS)
+        throw gw::Error("Cannot read " + KeyDescription() + ". " + gw::SystemErrorText(status));
     if (type != REG_SZ) throw gw::Error("The credential key in " + KeyDescription() + " is not a text");
     std::string value(size, '\0');
-    status = RegQueryValueExA(key.get(), CredentialKeyValueName, nullptr, &type,
-                              reinterpret_cast<BYTE*>(value.data()), &size);
-    if (status != ERROR_SUCCESS) throw gw::Error("Cannot read " + KeyDescription() + ". " + gw::SystemErrorText(status));
+    status = RegQueryValueExA(key.get(), CredentialKeyValueName, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+                              &size);
+    if (status != ERROR_SUCCESS)
+        throw gw::Error("Cannot read " + KeyDescription() + ". " + gw::SystemErrorText(status));
     value.resize(std::min<std::size_t>(size, value.size()));
     while (!value.empty() && value.back() == '\0') value.pop_back();
     if (value.empty()) throw gw::Error("The credential key in " + KeyDescription() + " is empty");
@@ -249,8 +251,7 @@ std::string EncryptCredential(const std::string& text) { return EncryptCredentia
 
 std::string EncryptCredential(const std::string& text, const std::string& key) {
     if (text.size() > kMaxTextLength)
-        throw gw::Error("An account name or password can be at most " + std::to_string(kMaxTextLength) +
-                        " bytes long");
+        throw gw::Error("An account name or password can be at most " + std::to_string(kMaxTextLength) + " bytes long");
     CBlowFish cipher = MakeCipher(key);
     const std::string wanted = Trim(text);
     if (std::optional<std::string> value = SearchOldForm(cipher, text);

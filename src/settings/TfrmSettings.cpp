@@ -7,14 +7,14 @@
 #include <type_traits>
 #include <variant>
 
-#include "text/TextOps.h"
+#include "Version.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/Gdi.h"
 #include "platform/Shell.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
-#include "Version.h"
+#include "text/TextOps.h"
 
 namespace {
 
@@ -166,16 +166,11 @@ struct Binding {
 
 // In the order OK stores them.
 const Binding kBindings[] = {
-    {&T::cbFullscreen, &SettingsValues::Fullscreen},
-    {&T::cbNoMovie, &SettingsValues::SkipMovies},
-    {&T::cbOwnPath, &SettingsValues::UseOwnPath},
-    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
-    {&T::ePara, &SettingsValues::CustomCmd},
-    {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
-    {&T::ePath, &SettingsValues::OwnPath},
-    {&T::CBRes, &SettingsValues::Resolution},
-    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT},
-    {&T::eUserName, &SettingsValues::UserName, "user name"},
+    {&T::cbFullscreen, &SettingsValues::Fullscreen}, {&T::cbNoMovie, &SettingsValues::SkipMovies},
+    {&T::cbOwnPath, &SettingsValues::UseOwnPath},    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
+    {&T::ePara, &SettingsValues::CustomCmd},         {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
+    {&T::ePath, &SettingsValues::OwnPath},           {&T::CBRes, &SettingsValues::Resolution},
+    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&T::eUserName, &SettingsValues::UserName, "user name"},
     {&T::ePW, &SettingsValues::UserPW, "password"},
 };
 
@@ -183,9 +178,7 @@ const Binding kBindings[] = {
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void SetChecked(HWND box, bool checked) {
-    SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+void SetChecked(HWND box, bool checked) { SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 std::string TextOf(HWND control) {
     int length = GetWindowTextLengthA(control);
@@ -270,9 +263,9 @@ HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD sty
     // in the z-order, from painting over the controls inside them. PlaceControls
     // gives it its place.
     SetLastError(ERROR_SUCCESS);  // a refused creation sets no code of its own
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                   Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, Handle(),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleA(nullptr),
+                                   nullptr);
     if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
@@ -292,8 +285,8 @@ void TfrmSettings::CreateControls() {
     for (const ControlRow& row : kControls) {
         // Only the active page's controls are visible.
         DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
-        this->*row.member =
-            AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle, FontOfKind(static_cast<int>(row.font)));
+        this->*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
+                                       FontOfKind(static_cast<int>(row.font)));
         if (row.member == &T::PCSettings) AddPages();
     }
     SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -332,8 +325,8 @@ void TfrmSettings::PlaceControls() {
             gw::UniqueBitmap& bitmap = pictures.emplace_back(gw::LoadScaledBitmap(row.text, scale_, at));
             SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
         }
-        SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left,
-                     device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         if (row.member == &T::PCSettings) page = PageOrigin(at);
     }
     // The pictures of the old scale go once the controls show the new ones.

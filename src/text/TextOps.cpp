@@ -15,7 +15,8 @@ struct LeadByteTable {
         CPINFO info{};
         if (!GetCPInfo(CP_ACP, &info)) return;
         for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
-            for (int b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b) Lead[static_cast<std::size_t>(b)] = Any = true;
+            for (int b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b)
+                Lead[static_cast<std::size_t>(b)] = Any = true;
     }
 };
 
@@ -39,8 +40,7 @@ std::size_t FindText(std::string_view text, std::string_view pattern, std::size_
     // Each byte match is kept only when it starts a character: the walk over the
     // characters from `from` reaches it exactly, instead of stepping over it.
     std::size_t character = from;
-    for (std::size_t hit = text.find(pattern, from); hit != std::string_view::npos;
-         hit = text.find(pattern, hit + 1)) {
+    for (std::size_t hit = text.find(pattern, from); hit != std::string_view::npos; hit = text.find(pattern, hit + 1)) {
         while (character < hit) character += lead.Lead[static_cast<unsigned char>(text[character])] ? 2 : 1;
         if (character == hit) return hit;
     }

@@ -12,13 +12,13 @@
 
 #include "catalogue/Localization.h"
 #include "catalogue/ModDesc.h"
-#include "text/TextOps.h"
 #include "launch/Homepage.h"
 #include "launch/UpdateAnswer.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "settings/BlowFish.h"
 #include "settings/Credential.h"
+#include "text/TextOps.h"
 
 namespace gwfuzz {
 
@@ -69,9 +69,10 @@ void RunModDesc(const std::string& input) {
     ModDescValues values = ParseModDesc(input);  // documents no error at all
     const std::size_t lines = LineCount(input);
     std::size_t total = 0;
-    const std::pair<const char*, const std::vector<std::string>*> fields[] = {
-        {"description", &values.Descriptions}, {"version", &values.Versions}, {"url", &values.Urls},
-        {"title", &values.Titles}};
+    const std::pair<const char*, const std::vector<std::string>*> fields[] = {{"description", &values.Descriptions},
+                                                                              {"version", &values.Versions},
+                                                                              {"url", &values.Urls},
+                                                                              {"title", &values.Titles}};
     for (const auto& [name, list] : fields) {
         Expect(list->size() <= lines, std::string("more ") + name + " values than lines");
         for (const std::string& value : *list) {
@@ -151,8 +152,10 @@ void RunLocalization(const std::string& folder, const std::string& input) {
     // Files named so the folder lists them in this order; those of a longer input before go.
     for (std::size_t i = 0; i < 4; ++i) {
         std::string path = folder + "\\" + static_cast<char>('a' + i) + "_text.utxt";
-        if (i < lookup.Files.size()) WriteWholeFile(path, lookup.Files[i]);
-        else DeleteFileA(path.c_str());
+        if (i < lookup.Files.size())
+            WriteWholeFile(path, lookup.Files[i]);
+        else
+            DeleteFileA(path.c_str());
     }
     std::string found;
     try {
@@ -162,8 +165,8 @@ void RunLocalization(const std::string& folder, const std::string& input) {
         throw Failure(std::string("error for readable files: ") + e.what());
     }
     std::string expected = LookupLineByLine(lookup.Files, lookup.Key).value_or("");
-    Expect(found == expected, "key " + Shown(lookup.Key) + " gave " + Shown(found) + ", line by line " +
-                                  Shown(expected));
+    Expect(found == expected,
+           "key " + Shown(lookup.Key) + " gave " + Shown(found) + ", line by line " + Shown(expected));
 }
 
 // ---- credentials ------------------------------------------------------------------
@@ -234,8 +237,8 @@ void RunCredential(const std::string& folder, const std::string& input) {
         }
         Expect(text.size() < CredentialBlockSize + 1, "a decrypted text longer than the block");
         Expect(text.find('\0') == std::string::npos && IsTrimmed(text), "decrypted text " + Shown(text));
-        Expect(text == DecryptByHand(input, key), "decrypted " + Shown(text) + ", by hand " +
-                                                      Shown(DecryptByHand(input, key)));
+        Expect(text == DecryptByHand(input, key),
+               "decrypted " + Shown(text) + ", by hand " + Shown(DecryptByHand(input, key)));
     }
 
     // The same bytes as an account typed in the dialog.
@@ -253,8 +256,7 @@ void RunCredential(const std::string& folder, const std::string& input) {
                std::string("refused ") + Shown(typed) + ": " + e.what());
         return;
     }
-    Expect(typed.size() < CredentialBlockSize && keepable,
-           "stored " + Shown(typed) + " instead of refusing it");
+    Expect(typed.size() < CredentialBlockSize && keepable, "stored " + Shown(typed) + " instead of refusing it");
     Expect(!stored.empty() && stored.size() <= 6 + 4 * ((CredentialBlockSize + 2) / 3),
            "stored value of " + std::to_string(stored.size()) + " bytes");
     Expect(stored.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
@@ -294,8 +296,10 @@ std::optional<int> VersionByRule(const std::string& body) {
         text.remove_prefix(1);
     }
     int base = 10;
-    if (text.starts_with("$")) base = 16, text.remove_prefix(1);
-    else if (text.starts_with("0x")) base = 16, text.remove_prefix(2);
+    if (text.starts_with("$"))
+        base = 16, text.remove_prefix(1);
+    else if (text.starts_with("0x"))
+        base = 16, text.remove_prefix(2);
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) return std::nullopt;
     std::optional<std::uint64_t> m = Magnitude(text, base, negative ? 0x80000000u : 0x7FFFFFFFu);
     if (!m) return std::nullopt;
@@ -354,7 +358,8 @@ void RunHomepage(const std::string& input) {
     std::optional<std::string> address = launch::HomepageAddress(input);
     // Only a web address reaches the shell, with more than its scheme.
     std::optional<std::string> expected;
-    if ((StartsWithNoCase(input, "http://") && input.size() > 7) || (StartsWithNoCase(input, "https://") && input.size() > 8))
+    if ((StartsWithNoCase(input, "http://") && input.size() > 7) ||
+        (StartsWithNoCase(input, "https://") && input.size() > 8))
         expected = input;
     else if (StartsWithNoCase(input, "www.") && input.size() > 4)
         expected = "http://" + input;
@@ -367,24 +372,29 @@ std::vector<Target> MakeTargets(const std::string& workFolder) {
     const std::string localization = workFolder + "\\localization";
     CreateDirectoryA(localization.c_str(), nullptr);
     return {
-        {"moddesc", 64 * 1024,
+        {"moddesc",
+         64 * 1024,
          {"<title>", "</title>", "<desc>", "</desc>", "<version>", "</version>", "<url>", "</url>", "<TITLE>",
           "MODDESC", "BF2", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\r\n", "\xEF\xBB\xBF"},
          RunModDesc},
-        {"localization", 300 * 1024,
+        {"localization",
+         300 * 1024,
          {"MODDESC", "moddesc", std::string("M\0O\0D\0D\0E\0S\0C\0", 14), std::string("\x1b\0\x1b\0", 4),
           std::string("\r\0\n\0", 4), std::string("\xFF\xFE", 2), std::string(kFileSeparator), "\n"},
          [localization](const std::string& input) { RunLocalization(localization, input); }},
-        {"credential", 300,
+        {"credential",
+         300,
          {"~gw64~", "=", "==", "+", "/", "AAAA", std::string(8, '\0'), "\r\n", " ", "\"", "'"},
          [workFolder](const std::string& input) { RunCredential(workFolder, input); }},
-        {"update-answer", 4096, {"0x", "$", "-", "+", "2147483647", "2147483648", "4294967296", "5", "\r\n"},
+        {"update-answer",
+         4096,
+         {"0x", "$", "-", "+", "2147483647", "2147483648", "4294967296", "5", "\r\n"},
          RunUpdateAnswer},
-        {"ini-integer", 512, {"0x", "0X", "-", "+", "2147483647", "2147483648", "FFFFFFFF", "9", " "},
-         RunIniInteger},
-        {"homepage", 4096,
-         {"http://", "https://", "HTTP://", "www.", "file:", "\\\\server\\share", "C:\\Windows\\", "javascript:",
-          "\"", " "},
+        {"ini-integer", 512, {"0x", "0X", "-", "+", "2147483647", "2147483648", "FFFFFFFF", "9", " "}, RunIniInteger},
+        {"homepage",
+         4096,
+         {"http://", "https://", "HTTP://", "www.", "file:", "\\\\server\\share", "C:\\Windows\\", "javascript:", "\"",
+          " "},
          RunHomepage},
     };
 }

@@ -19,7 +19,7 @@ public:
 struct Target {
     std::string Name;
     std::size_t MaxInputSize = 0;
-    std::vector<std::string> Words;  // tokens of the input's format, for the mutator
+    std::vector<std::string> Words;               // tokens of the input's format, for the mutator
     std::function<void(const std::string&)> Run;  // raises Failure
 };
 

@@ -52,11 +52,12 @@ std::string FailureFile() { return "fuzz-" + current.targetName + "-failure.bin"
 void ReportFailure(const std::string& what) {
     if (current.input) {
         std::ofstream(FailureFile(), std::ios::binary) << *current.input;
-        std::printf("FAILED: %s\n  target %s, seed %llu, input #%llu of %zu bytes, saved as %s\n"
-                    "  again: gatewright_fuzz --target %s --input %s\n",
-                    what.c_str(), current.targetName.c_str(), static_cast<unsigned long long>(current.seed),
-                    static_cast<unsigned long long>(current.number.load()), current.input->size(),
-                    FailureFile().c_str(), current.targetName.c_str(), FailureFile().c_str());
+        std::printf(
+            "FAILED: %s\n  target %s, seed %llu, input #%llu of %zu bytes, saved as %s\n"
+            "  again: gatewright_fuzz --target %s --input %s\n",
+            what.c_str(), current.targetName.c_str(), static_cast<unsigned long long>(current.seed),
+            static_cast<unsigned long long>(current.number.load()), current.input->size(), FailureFile().c_str(),
+            current.targetName.c_str(), FailureFile().c_str());
     } else {
         std::printf("FAILED: %s\n", what.c_str());
     }
@@ -101,12 +102,18 @@ struct Options {
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i], value = argv[i + 1];
-        if (name == "--target") options.target = value;
-        else if (name == "--seeds") options.seeds = value;
-        else if (name == "--input") options.input = value;
-        else if (name == "--seconds") options.seconds = std::atof(value.c_str());
-        else if (name == "--seed") options.seed = value;
-        else return false;
+        if (name == "--target")
+            options.target = value;
+        else if (name == "--seeds")
+            options.seeds = value;
+        else if (name == "--input")
+            options.input = value;
+        else if (name == "--seconds")
+            options.seconds = std::atof(value.c_str());
+        else if (name == "--seed")
+            options.seed = value;
+        else
+            return false;
     }
     return argc % 2 == 1 && !options.target.empty();
 }
@@ -128,8 +135,10 @@ private:
         for (const gw::FolderEntry& entry : gw::ListFolder(folder + "\\*").value_or(std::vector<gw::FolderEntry>{})) {
             if (entry.Name == "." || entry.Name == "..") continue;
             std::string path = folder + "\\" + entry.Name;
-            if (entry.IsFolder()) Remove(path);
-            else DeleteFileA(path.c_str());
+            if (entry.IsFolder())
+                Remove(path);
+            else
+                DeleteFileA(path.c_str());
         }
         RemoveDirectoryA(folder.c_str());
     }
@@ -160,8 +169,9 @@ bool RunOne(const gwfuzz::Target& target, const std::string& input) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::printf("usage: gatewright_fuzz --target NAME [--seeds FOLDER] [--seconds S] [--seed N|random]\n"
-                    "       gatewright_fuzz --target NAME --input FILE\n");
+        std::printf(
+            "usage: gatewright_fuzz --target NAME [--seeds FOLDER] [--seconds S] [--seed N|random]\n"
+            "       gatewright_fuzz --target NAME --input FILE\n");
         return 2;
     }
     SetUnhandledExceptionFilter(OnCrash);
@@ -218,8 +228,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (std::uint64_t n = 0; ok; ++n) {
         // Every seed as it is first, then mutations of seeds and of earlier inputs.
-        std::string input = n < seeds.size() ? seeds[n] : mutator.Mutate(pool[random.Below(pool.size())], pool,
-                                                                         target->MaxInputSize);
+        std::string input = n < seeds.size()
+                                ? seeds[n]
+                                : mutator.Mutate(pool[random.Below(pool.size())], pool, target->MaxInputSize);
         if (n >= seeds.size() && Clock::now() >= deadline) break;
         current.number = n;
         const std::int64_t begun = NowMs();
@@ -228,8 +239,10 @@ int main(int argc, char** argv) {
         largest = std::max(largest, input.size());
         // Some inputs live on, so edits pile up into inputs further from the seeds.
         if (n >= seeds.size() && random.OneIn(8)) {
-            if (pool.size() < 256) pool.push_back(std::move(input));
-            else pool[seeds.size() + random.Below(pool.size() - seeds.size())] = std::move(input);
+            if (pool.size() < 256)
+                pool.push_back(std::move(input));
+            else
+                pool[seeds.size() + random.Below(pool.size() - seeds.size())] = std::move(input);
         }
     }
     done = true;
@@ -241,10 +254,11 @@ int main(int argc, char** argv) {
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     const std::size_t peakMb = memory.PeakWorkingSetSize >> 20;
-    std::printf("%s: %llu inputs (%zu seeds) in %.1f s, %.0f per second; largest %zu bytes, slowest %lld ms, "
-                "peak memory %zu MB\n",
-                target->Name.c_str(), static_cast<unsigned long long>(current.number.load() + 1), seeds.size(),
-                seconds, (current.number.load() + 1) / seconds, largest, static_cast<long long>(slowestMs), peakMb);
+    std::printf(
+        "%s: %llu inputs (%zu seeds) in %.1f s, %.0f per second; largest %zu bytes, slowest %lld ms, "
+        "peak memory %zu MB\n",
+        target->Name.c_str(), static_cast<unsigned long long>(current.number.load() + 1), seeds.size(), seconds,
+        (current.number.load() + 1) / seconds, largest, static_cast<long long>(slowestMs), peakMb);
     // Inputs are small; memory that grows far beyond them means a reader keeps too much.
     if (peakMb > 512) {
         std::printf("FAILED: peak memory of %zu MB\n", peakMb);

@@ -19,11 +19,12 @@ int main(int argc, char** argv) {
             try {
                 CSettings& settings = GetSettings();
                 const SettingsValues& s = settings.Values;
-                std::printf("ok %s Fullscreen=%d Resolution=%d SkipMovies=%d UseOwnPath=%d OwnPath=%s UseCustomCmd=%d "
-                            "CustomCmd=%s UserName=%s UserPW=%s AutoUpdate=%d SearchInsideUTXT=%d\n",
-                            &settings == last ? "same" : "new", s.Fullscreen, s.Resolution, s.SkipMovies, s.UseOwnPath,
-                            s.OwnPath.c_str(), s.UseCustomCmd, s.CustomCmd.c_str(), s.UserName.c_str(),
-                            s.UserPW.c_str(), s.AutoUpdate, s.SearchInsideUTXT);
+                std::printf(
+                    "ok %s Fullscreen=%d Resolution=%d SkipMovies=%d UseOwnPath=%d OwnPath=%s UseCustomCmd=%d "
+                    "CustomCmd=%s UserName=%s UserPW=%s AutoUpdate=%d SearchInsideUTXT=%d\n",
+                    &settings == last ? "same" : "new", s.Fullscreen, s.Resolution, s.SkipMovies, s.UseOwnPath,
+                    s.OwnPath.c_str(), s.UseCustomCmd, s.CustomCmd.c_str(), s.UserName.c_str(), s.UserPW.c_str(),
+                    s.AutoUpdate, s.SearchInsideUTXT);
                 last = &settings;
             } catch (const gw::Error& e) {
                 std::printf("error %s\n", e.what());

@@ -14,11 +14,21 @@ std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c >= 0x80) {
                     char buffer[8];
@@ -59,9 +69,10 @@ BOOL CALLBACK AddChild(HWND child, LPARAM param) {
     RECT rect{};
     GetWindowRect(child, &rect);
     std::string entry = "{\"class\":" + JsonString(ClassOf(child)) + ",\"text\":" + JsonString(TextOf(child)) +
-                 ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
-                 ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
-                 ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) + "}";
+                        ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
+                        ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
+                        ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
+                        "}";
     if (!IsWindow(child)) return TRUE;
     if (!children->empty()) *children += ",";
     *children += entry;
@@ -85,16 +96,17 @@ BOOL CALLBACK AddWindow(HWND hwnd, LPARAM param) {
     bool layered = (exStyle & WS_EX_LAYERED) != 0 && GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
     std::string children;
     EnumChildWindows(hwnd, AddChild, reinterpret_cast<LPARAM>(&children));
-    std::string entry = "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + ",\"pid\":" + std::to_string(pid) +
-                 ",\"class\":" + JsonString(ClassOf(hwnd)) + ",\"title\":" + JsonString(TextOf(hwnd)) +
-                 ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
-                 ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
-                 ",\"client_origin\":[" + std::to_string(origin.x) + "," + std::to_string(origin.y) + "]" +
-                 ",\"client_size\":[" + std::to_string(client.right) + "," + std::to_string(client.bottom) + "]" +
-                 ",\"style\":" + std::to_string(GetWindowLongPtrA(hwnd, GWL_STYLE)) +
-                 ",\"exstyle\":" + std::to_string(exStyle) + ",\"layered\":" + (layered ? "true" : "false") +
-                 ",\"alpha\":" + std::to_string(alpha) + ",\"layered_flags\":" + std::to_string(flags) +
-                 ",\"colorkey\":" + std::to_string(key) + ",\"children\":[" + children + "]}";
+    std::string entry = "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) +
+                        ",\"pid\":" + std::to_string(pid) + ",\"class\":" + JsonString(ClassOf(hwnd)) +
+                        ",\"title\":" + JsonString(TextOf(hwnd)) +
+                        ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
+                        ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
+                        ",\"client_origin\":[" + std::to_string(origin.x) + "," + std::to_string(origin.y) + "]" +
+                        ",\"client_size\":[" + std::to_string(client.right) + "," + std::to_string(client.bottom) +
+                        "]" + ",\"style\":" + std::to_string(GetWindowLongPtrA(hwnd, GWL_STYLE)) +
+                        ",\"exstyle\":" + std::to_string(exStyle) + ",\"layered\":" + (layered ? "true" : "false") +
+                        ",\"alpha\":" + std::to_string(alpha) + ",\"layered_flags\":" + std::to_string(flags) +
+                        ",\"colorkey\":" + std::to_string(key) + ",\"children\":[" + children + "]}";
     if (!IsWindow(hwnd)) return TRUE;
     if (!out->first) out->json += ",\n";
     out->first = false;

@@ -61,8 +61,7 @@ TEST(Version, ManifestNamesTheProjectVersion) {
     ASSERT_NE(found, nullptr);
     const char* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
     std::string manifest(bytes, SizeofResource(nullptr, found));
-    EXPECT_NE(manifest.find("name=\"Pellworth.Gatewright\" version=\"" GATEWRIGHT_VERSION_TEXT "\""),
-              std::string::npos)
+    EXPECT_NE(manifest.find("name=\"Pellworth.Gatewright\" version=\"" GATEWRIGHT_VERSION_TEXT "\""), std::string::npos)
         << manifest;
 }
 

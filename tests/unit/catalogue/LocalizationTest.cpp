@@ -51,8 +51,9 @@ protected:
 
 TEST_F(LocalizationTest, FirstMatchingLineOfTheFirstListedFileWins) {
     root_.WriteFile("loc\\a_menu.utxt", UtxtFile({Entry(L"MENU_START", L"Start"), Entry(L"MENU_QUIT", L"Quit")}));
-    root_.WriteFile("loc\\b_mod.utxt", UtxtFile({Entry(L"MODDESC_OTHER", L"Other"), Entry(L"MODDESC_FH_TITLE", L"From B"),
-                                                 Entry(L"MODDESC_FH_TITLE", L"Second line of B")}));
+    root_.WriteFile("loc\\b_mod.utxt",
+                    UtxtFile({Entry(L"MODDESC_OTHER", L"Other"), Entry(L"MODDESC_FH_TITLE", L"From B"),
+                              Entry(L"MODDESC_FH_TITLE", L"Second line of B")}));
     root_.WriteFile("loc\\c_mod.utxt", UtxtFile({Entry(L"MODDESC_FH_TITLE", L"From C")}));
     std::string folder = root_.Path() + "\\loc";
     EXPECT_EQ(Lookup(folder, "MODDESC_FH_TITLE"), "From B");
@@ -64,33 +65,35 @@ TEST_F(LocalizationTest, KeyMatchesIgnoringCaseButIsRemovedOnlyWhereItsCaseMatch
     root_.WriteFile("loc\\text.utxt",
                     UtxtFile({Entry(L"moddesc_fh_title", L"Lower case key"), Entry(L"MODDESC_FH_TITLE", L"Exact")}));
     std::string folder = root_.Path() + "\\loc";
-    EXPECT_EQ(Lookup(folder, "MODDESC_FH_TITLE"),
-              "moddesc_fh_title" + std::string(15, ' ') + "\x1b\x1bLower case key");
+    EXPECT_EQ(Lookup(folder, "MODDESC_FH_TITLE"), "moddesc_fh_title" + std::string(15, ' ') + "\x1b\x1bLower case key");
     EXPECT_EQ(Lookup(folder, "moddesc_fh_title"), "Lower case key");
 }
 
 TEST_F(LocalizationTest, AShorterKeyMatchesTheLongerKeysLineWhenThatComesFirst) {
     root_.WriteFile("loc\\text.utxt",
                     UtxtFile({Entry(L"MODDESC_FH_TITLE_LONG", L"Long"), Entry(L"MODDESC_FH_TITLE", L"Short")}));
-    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FH_TITLE"),
-              "_LONG" + std::string(10, ' ') + "\x1b\x1bLong");
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FH_TITLE"), "_LONG" + std::string(10, ' ') + "\x1b\x1bLong");
 }
 
 TEST_F(LocalizationTest, TheByteOrderMarkIsTheFirstCharacterOfTheFirstLine) {
-    root_.WriteFile("loc\\text.utxt", Utf16(L"\xfeff" + Entry(L"MODDESC_FIRST", L"First") + Entry(L"MODDESC_NEXT", L"Next")));
+    root_.WriteFile("loc\\text.utxt",
+                    Utf16(L"\xfeff" + Entry(L"MODDESC_FIRST", L"First") + Entry(L"MODDESC_NEXT", L"Next")));
     std::string mark = WideToAnsi(L"\xfeff");
     ASSERT_FALSE(mark.empty());
-    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FIRST"),
-              mark + std::string(18, ' ') + "\x1b\x1b" "First");
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FIRST"), mark + std::string(18, ' ') +
+                                                                   "\x1b\x1b"
+                                                                   "First");
     EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_NEXT"), "Next");
 }
 
 TEST_F(LocalizationTest, TextIsConvertedToTheAnsiCodePage) {
-    root_.WriteFile("loc\\text.utxt", UtxtFile({Entry(L"MODDESC_BF2_TITLE", L"Battlefield 2\x2122 \x00c4rger \x4e2d")}));
+    root_.WriteFile("loc\\text.utxt",
+                    UtxtFile({Entry(L"MODDESC_BF2_TITLE", L"Battlefield 2\x2122 \x00c4rger \x4e2d")}));
     EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_BF2_TITLE"), "Battlefield 2\x99 \xc4rger ?");
     // Letter case follows the code page too: the key's a-umlaut finds the upper-case one.
     root_.WriteFile("loc2\\text.utxt", UtxtFile({Entry(L"MODDESC_\x00c4", L"Umlaut")}));
-    EXPECT_EQ(Lookup(root_.Path() + "\\loc2", "moddesc_\xe4"), "MODDESC_\xc4" + std::string(22, ' ') + "\x1b\x1bUmlaut");
+    EXPECT_EQ(Lookup(root_.Path() + "\\loc2", "moddesc_\xe4"),
+              "MODDESC_\xc4" + std::string(22, ' ') + "\x1b\x1bUmlaut");
 }
 
 class LocalizationCodePage : public LocalizationTest {};
@@ -118,9 +121,9 @@ TEST_F(LocalizationTest, LinesEndAtCrLfCrOrLfAndTheTextAtNul) {
         const char* text;
     };
     static constexpr Case cases[] = {
-        {"A_ONE", "one"}, {"A_TWO", "two"}, {"A_THREE", "three"},
-        {"A_FOUR", "four"},  // the odd last byte is not part of the text
-        {"B_ONE", "one"},   {"B_TWO", ""},  // after the NUL
+        {"A_ONE", "one"},     {"A_TWO", "two"},
+        {"A_THREE", "three"}, {"A_FOUR", "four"},  // the odd last byte is not part of the text
+        {"B_ONE", "one"},     {"B_TWO", ""},       // after the NUL
     };
     for (const Case& c : cases) EXPECT_EQ(Lookup(folder, c.key), c.text) << c.key;
 }
@@ -211,10 +214,10 @@ std::optional<std::string> LineByLine(const std::wstring& text, const std::strin
 TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
     // Pieces that stress the conversion and the letter case: best-fit characters,
     // characters the code page lacks, surrogates alone and in pairs, line ends.
-    const std::wstring pieces[] = {L"key",   L"KEY",     L"Key",    L"k",     L"ey",     L" ",       L"\t",
-                                   L"\r",    L"\n",      L"\r\n",   L"\x1b",  L"\x00e4", L"\x00c4",  L"\x00ff",
-                                   L"\x0178", L"\x0100", L"\x2122", L"\x4e2d", L"\xd83d\xde00", L"\xd83d",
-                                   L"\xde00", L"?",      L"x"};
+    const std::wstring pieces[] = {L"key",          L"KEY",    L"Key",    L"k",      L"ey",     L" ",
+                                   L"\t",           L"\r",     L"\n",     L"\r\n",   L"\x1b",   L"\x00e4",
+                                   L"\x00c4",       L"\x00ff", L"\x0178", L"\x0100", L"\x2122", L"\x4e2d",
+                                   L"\xd83d\xde00", L"\xd83d", L"\xde00", L"?",      L"x"};
     const std::string keys[] = {"key", "KEY", "k?y", "\xe4", "\xc4k", "?", "y ", "\x9f", "A", "\x99"};
     std::uint32_t state = 99;
     auto next = [&state](std::uint32_t n) {
@@ -242,7 +245,6 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
         }
     }
 }
-
 
 // The search tests many places of a file at once, on their first and last units: a key
 // must be found at every place, whatever stands before and after it, as line by line.

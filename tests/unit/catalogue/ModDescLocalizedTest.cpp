@@ -63,13 +63,14 @@ TEST_F(ModDescCodePage, ATitleIsAKeyOnlyWhereMODDESCStartsACharacter) {
 TEST_F(ReadModDescLocalized, TheLanguageFolderComesFirstThenEnglishThenTheKey) {
     // As in the base game, the key sits in the second file of the english folder.
     folder.WriteFile("bf2\\mods\\fh\\localization\\english\\a_menu.utxt", Utf16File({L"MENU_OK=OK"}));
-    folder.WriteFile("bf2\\mods\\fh\\localization\\english\\b_mod.utxt",
-                     Utf16File({L"HEADER=x", L"MODDESC_FH_TITLE=Forgotten Hope\x2122", L"MODDESC_FH_DESC=WW2 for BF2"}));
+    folder.WriteFile(
+        "bf2\\mods\\fh\\localization\\english\\b_mod.utxt",
+        Utf16File({L"HEADER=x", L"MODDESC_FH_TITLE=Forgotten Hope\x2122", L"MODDESC_FH_DESC=WW2 for BF2"}));
     folder.WriteFile("bf2\\mods\\fh\\localization\\german\\mod.utxt",
                      Utf16File({L"HEADER=x", L"MODDESC_FH_DESC=Zweiter Weltkrieg f\x00fcr BF2"}));
 
     const CMod& german = Read("german");
-    EXPECT_EQ(german.Title, "Forgotten Hope\x99");            // only in english
+    EXPECT_EQ(german.Title, "Forgotten Hope\x99");                  // only in english
     EXPECT_EQ(german.Description, "Zweiter Weltkrieg f\xfcr BF2");  // the language's own
     EXPECT_EQ(german.Url, "http://fh.invalid/");
 

@@ -18,8 +18,14 @@ TEST(SortFolderNames, SortsByTheLocaleIgnoringCaseAndKeepsTheFirstOfEqualNames) 
     };
     const Case cases[] = {
         {{"gamma", "Beta", "alpha"}, {"alpha", "Beta", "gamma"}},
-        {{"zz", "Zeta", "\xe4" "bc", "alpha", "a-b", "ab", "2", "10", "_x"},
-         {"_x", "10", "2", "ab", "a-b", "\xe4" "bc", "alpha", "Zeta", "zz"}},
+        {{"zz", "Zeta",
+          "\xe4"
+          "bc",
+          "alpha", "a-b", "ab", "2", "10", "_x"},
+         {"_x", "10", "2", "ab", "a-b",
+          "\xe4"
+          "bc",
+          "alpha", "Zeta", "zz"}},
         {{"Alpha", "alpha", "ALPHA"}, {"Alpha"}},
         {{"b", "Ab", "aB"}, {"Ab", "b"}},
         {{}, {}},
@@ -124,8 +130,8 @@ TEST_F(ModScanTest, UnreadableModDescEndsTheScanKeepingTheModsBeforeIt) {
     for (const char* name : {"alpha", "beta", "gamma"}) AddMod(name);
     const std::string locked = modsDir + "\\beta\\Mod.desc";
     // Another program holds the file open without sharing it.
-    HANDLE holder =
-        CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     std::string message;
     try {

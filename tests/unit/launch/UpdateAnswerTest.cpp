@@ -18,7 +18,10 @@ TEST(ParseVersionAnswer, AcceptsExactlyOneSigned32BitInteger) {
         {"5", 5},
         {" 5\r\n", 5},
         {"\t\x01 5 \x1f\x00", 5},  // every code up to 32 is trimmed, NUL included
-        {std::string("\0" "7\0", 3), 7},
+        {std::string("\0"
+                     "7\0",
+                     3),
+         7},
         {"4", 4},
         {"0", 0},
         {"-1", -1},

@@ -30,8 +30,8 @@ TEST(ParseHttpServer, TakesHostAndOptionalPort) {
 }
 
 TEST(ParseHttpServer, RejectsAMissingHostOrABadPort) {
-    for (const char* server : {"", ":80", "host:", "host:0", "host:65536", "host:99999999", "host:8o", "host:-1",
-                               "host: 80"}) {
+    for (const char* server :
+         {"", ":80", "host:", "host:0", "host:65536", "host:99999999", "host:8o", "host:-1", "host: 80"}) {
         EXPECT_THROW(gw::ParseHttpServer(server), gw::Error) << server;
     }
 }
@@ -48,8 +48,12 @@ TEST(HttpLimitRules, RemainingTimeCountsDownToZero) {
         int remaining;
     };
     static constexpr Case cases[] = {
-        {1000, 5000, 1000, 5000}, {1000, 5000, 3500, 2500}, {1000, 5000, 5999, 1},
-        {1000, 5000, 6000, 0},    {1000, 5000, 90000, 0},   {1000, 0, 1000, 0},
+        {1000, 5000, 1000, 5000},
+        {1000, 5000, 3500, 2500},
+        {1000, 5000, 5999, 1},
+        {1000, 5000, 6000, 0},
+        {1000, 5000, 90000, 0},
+        {1000, 0, 1000, 0},
         // Far beyond what an int holds since the start: still just "passed".
         {0, 5000, 0x1'0000'0000ULL, 0},
     };
@@ -69,8 +73,8 @@ TEST(HttpLimitRules, ReadsNoMoreThanOneByteBeyondTheCap) {
         std::size_t held, available, cap, read;
     };
     static constexpr Case cases[] = {
-        {0, 10, 4096, 10},    {0, 8192, 4096, 4097}, {4000, 200, 4096, 97},
-        {4096, 5, 4096, 1},   {0, 0, 4096, 0},       {4097, 10, 4096, 0},
+        {0, 10, 4096, 10},  {0, 8192, 4096, 4097}, {4000, 200, 4096, 97},
+        {4096, 5, 4096, 1}, {0, 0, 4096, 0},       {4097, 10, 4096, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gw::NextReadSize(c.held, c.available, c.cap), c.read) << c.held << " + " << c.available;
@@ -103,7 +107,10 @@ TEST(HttpGet, GivesUpAtTheDeadlineWhateverTheServerDoes) {
         {"silent", {}, false, false},
         {"slow headers", {{0, "HTTP/1.1 200 OK\r\n"}, {300, "X"}}, true, false},
         {"dripping body", {{0, head + "5"}, {300, " "}}, true, false},
-        {"endless body", {{0, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n5"}, {0, std::string(1024, ' ')}}, true, true},
+        {"endless body",
+         {{0, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n5"}, {0, std::string(1024, ' ')}},
+         true,
+         true},
     };
     gw::HttpLimits limits;
     limits.Total = 1500;  // each step's own time-out is longer

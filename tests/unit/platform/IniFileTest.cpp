@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("gw_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ = fs::temp_directory_path() /
+                  ("gw_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -39,18 +40,29 @@ TEST(ParseProfileInteger, TakesOnlyExactDecimalAndHexadecimalForms) {
         int value;
     };
     static constexpr Case cases[] = {
-        {"0", true, 0},          {"9", true, 9},
-        {"-5", true, -5},        {"+7", true, 7},
-        {"0x3", true, 3},        {"0X10", true, 16},
-        {"0xff", true, 255},     {"0xFFFFFFFF", true, -1},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"0", true, 0},
+        {"9", true, 9},
+        {"-5", true, -5},
+        {"+7", true, 7},
+        {"0x3", true, 3},
+        {"0X10", true, 16},
+        {"0xff", true, 255},
+        {"0xFFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
         {"007", true, 7},
-        {"", false, 0},          {"-", false, 0},
-        {"0x", false, 0},        {"0x1g", false, 0},
-        {"0x123456789", false, 0}, {"0x-1", false, 0},
-        {"12abc", false, 0},     {"yes", false, 0},
-        {"1.5", false, 0},       {" 5", false, 0},
-        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"0x", false, 0},
+        {"0x1g", false, 0},
+        {"0x123456789", false, 0},
+        {"0x-1", false, 0},
+        {"12abc", false, 0},
+        {"yes", false, 0},
+        {"1.5", false, 0},
+        {" 5", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
         {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
@@ -65,7 +77,8 @@ TEST(ParseProfileInteger, TakesOnlyExactDecimalAndHexadecimalForms) {
 TEST_F(IniFileTest, ReadsValuesWithTheirDefaults) {
     WriteRaw("a.ini",
              "[S]\r\nText=  hello world  \r\nQuoted=\"in quotes\"\r\nNum=0x3\r\nWord=yes\r\nTwo=2\r\nZero=0\r\n"
-             "Empty=\r\nLong=" + std::string(3000, 'x') + "\r\n");
+             "Empty=\r\nLong=" +
+                 std::string(3000, 'x') + "\r\n");
     gw::IniFile ini(PathOf("a.ini"));
     EXPECT_EQ(ini.ReadString("S", "Text", "d"), "hello world");
     EXPECT_EQ(ini.ReadString("S", "Quoted", "d"), "in quotes");

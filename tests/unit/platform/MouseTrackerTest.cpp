@@ -54,8 +54,8 @@ TEST_F(MouseTrackerTest, TheTopmostVisibleControlUnderThePointerHasTheMouse) {
         gw::Control* expected;
     };
     const Case cases[] = {
-        {{5, 5}, back},     {{10, 10}, middle}, {{25, 25}, middle},   // the hidden one covers nothing
-        {{59, 59}, middle}, {{60, 60}, back},   {{99, 99}, back},     // right and bottom edges are outside
+        {{5, 5}, back},      {{10, 10}, middle}, {{25, 25}, middle},  // the hidden one covers nothing
+        {{59, 59}, middle},  {{60, 60}, back},   {{99, 99}, back},    // right and bottom edges are outside
         {{100, 5}, nullptr}, {{-1, 5}, nullptr},
     };
     for (const Case& c : cases) {

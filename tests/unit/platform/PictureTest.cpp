@@ -33,7 +33,7 @@ private:
 TEST(Picture, DrawsItsBitmapAtNaturalSizeCutAtTheControlsEdges) {
     struct Case {
         const char* resource;
-        int width, height;        // the control's size
+        int width, height;                // the control's size
         int paintedRight, paintedBottom;  // first column and row left as they were
     };
     static constexpr Case cases[] = {

@@ -16,8 +16,12 @@ namespace {
 class RefusingWindow : public gw::Window {
 public:
     explicit RefusingWindow(UINT refusedMessage) : refused_(refusedMessage) {
-        Create({.className = "GwRefusingWindow", .title = "", .style = WS_POPUP, .exStyle = 0,
-                .clientWidth = 10, .clientHeight = 10});
+        Create({.className = "GwRefusingWindow",
+                .title = "",
+                .style = WS_POPUP,
+                .exStyle = 0,
+                .clientWidth = 10,
+                .clientHeight = 10});
     }
 
 protected:

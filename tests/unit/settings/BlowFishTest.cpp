@@ -13,7 +13,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes FromHex(const std::string& hex) {
     Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -176,7 +177,8 @@ TEST(CBlowFish, EveryCallChainsFromTheConstructionBlock) {
         // The second half, encrypted alone, starts again from the construction block.
         Bytes secondHalf = Encrypt(cipher, Bytes(plain.begin() + 16, plain.end()), mode);
         EXPECT_NE(secondHalf, Bytes(whole.begin() + 16, whole.end())) << "mode " << mode;
-        EXPECT_EQ(Encrypt(cipher, Bytes(plain.begin(), plain.begin() + 16), mode), Bytes(whole.begin(), whole.begin() + 16));
+        EXPECT_EQ(Encrypt(cipher, Bytes(plain.begin(), plain.begin() + 16), mode),
+                  Bytes(whole.begin(), whole.begin() + 16));
     }
 }
 

@@ -137,7 +137,8 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
               "Resolution=6\r\nSkipMovies=1\r\nUseOwnPath=1\r\nOwnPath=C:\\Games\\BF2\\bf2_w32ded.exe\r\n"
               "UseCustomCmd=1\r\nCustomCmd=+modPath mods/pr\r\n"
               "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=0\r\n"
-              "[User]\r\nUserName=" + settings.Values.UserName + "\r\nUserPW=" + settings.Values.UserPW + "\r\n");
+              "[User]\r\nUserName=" +
+                  settings.Values.UserName + "\r\nUserPW=" + settings.Values.UserPW + "\r\n");
 
     CSettings reread(path_);
     EXPECT_FALSE(reread.Values.Fullscreen);

@@ -17,9 +17,7 @@ namespace {
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void SetChecked(HWND box, bool checked) {
-    SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+void SetChecked(HWND box, bool checked) { SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 std::string TextOf(HWND control) {
     char buffer[512] = {};
@@ -63,8 +61,8 @@ const SettingsValues kSamples[] = {
     // the first-start values
     {true, 0, false, false, "", false, "", "", "", true, true},
     // everything turned round, with texts in every box
-    {false, 6, true, true, "C:\\Games\\BF2\\bf2_r.exe", true, "+multi 1 +szx 800", "Kestrel Ash", "s3cret pw!",
-     false, false},
+    {false, 6, true, true, "C:\\Games\\BF2\\bf2_r.exe", true, "+multi 1 +szx 800", "Kestrel Ash", "s3cret pw!", false,
+     false},
     // a mixed one
     {false, 3, false, true, "D:\\own.exe", false, "+playerName x", "a", "b", true, false},
 };
@@ -201,12 +199,12 @@ TEST(CredentialReadsBack, AcceptsOnlyValuesThatGiveTheTrimmedTextBack) {
     };
     const Case cases[] = {
         {name, stored, true},
-        {"Kestrel Ash", stored, true},                    // the blanks at the ends are not kept
-        {"Kestrel Oak", stored, false},                   // another text
-        {name, stored.substr(0, 3), false},               // cut before the text's zero byte
+        {"Kestrel Ash", stored, true},                                 // the blanks at the ends are not kept
+        {"Kestrel Oak", stored, false},                                // another text
+        {name, stored.substr(0, 3), false},                            // cut before the text's zero byte
         {name, stored.substr(0, 5) + "\n" + stored.substr(5), false},  // would break the line
         {name, stored.substr(0, 5) + "\r" + stored.substr(5), false},
-        {"", "", true},                                   // nothing stored for nothing
+        {"", "", true},  // nothing stored for nothing
         {"x", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(CredentialReadsBack(c.text, c.stored), c.readsBack) << c.text;

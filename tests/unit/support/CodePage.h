@@ -45,9 +45,12 @@ inline std::string CharacterEndingInM() {
     // 0x83 0x4D is the katakana GI in one, 0xA4 0x4D a Han character in the other, and
     // 0x81 0x4D a Han character in GBK and a Hangul syllable in the Korean code page.
     switch (ExpectedCodePage()) {
-        case 932: return "\x83M";
-        case 950: return "\xa4M";
-        default: return "\x81M";
+        case 932:
+            return "\x83M";
+        case 950:
+            return "\xa4M";
+        default:
+            return "\x81M";
     }
 }
 

@@ -41,7 +41,7 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
     ~LocalHttpServer() {
         stopping_ = true;
-        closesocket(listener_);                      // ends a wait in accept
+        closesocket(listener_);                                     // ends a wait in accept
         if (client_ != INVALID_SOCKET) shutdown(client_, SD_BOTH);  // and one in send
         thread_.join();
         WSACleanup();
@@ -52,8 +52,8 @@ public:
 
     // A full answer with status 200 and the given body.
     static std::string Ok(const std::string& body) {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+               body;
     }
 
 private:
@@ -86,10 +86,11 @@ private:
 
     bool PauseThenSend(SOCKET client, const Piece& piece) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(piece.PauseMs);
-        while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!stopping_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (stopping_) return false;
-        return piece.Bytes.empty() ||
-               send(client, piece.Bytes.data(), static_cast<int>(piece.Bytes.size()), 0) == static_cast<int>(piece.Bytes.size());
+        return piece.Bytes.empty() || send(client, piece.Bytes.data(), static_cast<int>(piece.Bytes.size()), 0) ==
+                                          static_cast<int>(piece.Bytes.size());
     }
 
     std::vector<Piece> script_;

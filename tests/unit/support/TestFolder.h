@@ -48,8 +48,8 @@ public:
         std::size_t slash = relative.rfind('\\');
         if (slash != std::string::npos) MakeFolder(relative.substr(0, slash));
         std::string full = path_ + "\\" + relative;
-        HANDLE file =
-            CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
         if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + full);
         DWORD written = 0;
         BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

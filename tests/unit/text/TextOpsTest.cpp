@@ -58,12 +58,8 @@ TEST(TextOpsCodePage, AMatchNeverStartsOnTheSecondByteOfACharacter) {
         std::size_t doubleByteAt, singleByteAt;
     };
     const FindCase finds[] = {
-        {m + "ODDESC", none, 1},
-        {"x" + m + "ODDESC", none, 2},
-        {m + m + "ODDESC", none, 3},
-        {m + "MODDESC", 2, 2},
-        {m + "ODDESC MODDESC", 9, 1},
-        {"MODDESC" + m, 0, 0},
+        {m + "ODDESC", none, 1}, {"x" + m + "ODDESC", none, 2}, {m + m + "ODDESC", none, 3},
+        {m + "MODDESC", 2, 2},   {m + "ODDESC MODDESC", 9, 1},  {"MODDESC" + m, 0, 0},
     };
     for (const FindCase& c : finds)
         EXPECT_EQ(FindText(c.text, "MODDESC"), doubleByte ? c.doubleByteAt : c.singleByteAt)
