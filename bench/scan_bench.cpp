@@ -20,7 +20,11 @@
 #include "catalogue/ModScan.h"
 #include "platform/FileSystem.h"
 
+#include "Installation.h"
+
 namespace {
+
+using namespace bench;
 
 constexpr int kMods = 256;
 constexpr int kFilesPerFolder = 4;
@@ -28,78 +32,13 @@ constexpr std::size_t kFileBytes = 300 * 1024;
 constexpr char kLanguage[] = "german";
 constexpr char kReadyMark[] = "ready-256x4x300k";
 
-void Check(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
-}
-
-void MakeFolder(const std::string& path) {
-    Check(CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS, "create " + path);
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Check(file != INVALID_HANDLE_VALUE, "create " + path);
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    Check(ok && written == bytes.size(), "write " + path);
-}
-
-// Shared files are hard links, so the installation takes less disk; copies where the
-// file system has no links.
-void Link(const std::string& from, const std::string& to) {
-    if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr))
-        Check(CopyFileA(from.c_str(), to.c_str(), FALSE), "copy " + to);
-}
-
-void AppendEntry(std::wstring& text, const std::wstring& key, const std::wstring& value) {
-    std::wstring line = key;
-    if (line.size() < 31) line.append(31 - line.size(), L' ');
-    text += line + L"\x1b\x1b" + value + L"\x1b\x1b\r\n";
-}
-
-// A localization file of about kFileBytes in the games' format, ending with `tail`.
-std::string UtxtFile(int seed, const std::wstring& tail) {
-    static const wchar_t* const words[] = {L"Panzer",
-                                           L"squad",
-                                           L"Fahrzeug",
-                                           L"capture",
-                                           L"Flagge",
-                                           L"\x00fcber",
-                                           L"artillery",
-                                           L"Stra\x00df"
-                                           L"e",
-                                           L"commander",
-                                           L"Gr\x00f6\x00df"
-                                           L"e"};
-    std::wstring text = L"\xfeff";
-    for (int line = 0; 2 * (text.size() + tail.size()) < kFileBytes; ++line) {
-        std::wstring value;
-        for (int w = 0; w < 8; ++w) value += std::wstring(words[(seed * 7 + line * 3 + w) % 10]) + L" ";
-        AppendEntry(text, L"HUD_TEXT_" + std::to_wstring(seed) + L"_" + std::to_wstring(line), value);
-    }
-    text += tail;
-    std::string bytes(2 * text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return bytes;
-}
-
-std::string ModName(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "mod%03d", i);
-    return name;
-}
-
 void Generate(const std::string& root) {
     if (gw::FileExists(root + "\\" + kReadyMark)) return;
     std::printf("generating %d mods under %s ...\n", kMods, root.c_str());
     MakeFolder(root);
     MakeFolder(root + "\\shared");
     for (int f = 1; f < kFilesPerFolder; ++f)
-        WriteBytes(root + "\\shared\\" + std::to_string(f) + ".utxt", UtxtFile(f, L""));
+        WriteBytes(root + "\\shared\\" + std::to_string(f) + ".utxt", UtxtFile(f, kFileBytes, L""));
     MakeFolder(root + "\\mods");
     for (int i = 0; i < kMods; ++i) {
         std::string mod = root + "\\mods\\" + ModName(i);
@@ -123,7 +62,7 @@ void Generate(const std::string& root) {
                 Link(root + "\\shared\\" + std::to_string(f) + ".utxt", folder + "\\" + std::to_string(f) + ".utxt");
             std::string last = folder + "\\" + std::to_string(kFilesPerFolder) + ".utxt";
             if (std::string(language) == kLanguage)
-                WriteBytes(last, UtxtFile(100 + i, tail));
+                WriteBytes(last, UtxtFile(100 + i, kFileBytes, tail));
             else
                 Link(mod + "\\localization\\" + kLanguage + "\\" + std::to_string(kFilesPerFolder) + ".utxt", last);
         }

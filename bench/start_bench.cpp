@@ -25,31 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "Installation.h"
+
 namespace {
+
+using namespace bench;
 
 constexpr char kLanguage[] = "german";
 constexpr char kReadyMark[] = "ready-v1";
 constexpr char kGameKey[] = "SOFTWARE\\Electronic Arts\\EA Games\\Battlefield 2";
 constexpr REGSAM kView = KEY_WOW64_32KEY;
-
-void Check(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void MakeFolder(const std::string& path) {
-    Check(CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS, "create " + path);
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Check(file != INVALID_HANDLE_VALUE, "create " + path);
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    Check(ok && written == bytes.size(), "write " + path);
-}
 
 std::string ReadText(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -61,54 +46,6 @@ std::string ReadText(const std::string& path) {
     CloseHandle(file);
     text.resize(read);
     return text;
-}
-
-// The big files are shared by every mod through hard links; copies where there are none.
-void Link(const std::string& from, const std::string& to) {
-    if (Exists(to)) return;
-    if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr))
-        Check(CopyFileA(from.c_str(), to.c_str(), FALSE), "copy " + to);
-}
-
-void AppendEntry(std::wstring& text, const std::wstring& key, const std::wstring& value) {
-    std::wstring line = key;
-    if (line.size() < 31) line.append(31 - line.size(), L' ');
-    text += line + L"\x1b\x1b" + value + L"\x1b\x1b\r\n";
-}
-
-// A localization file of about `bytes` in the games' format, ending with `tail`.
-std::string UtxtFile(int seed, std::size_t bytes, const std::wstring& tail) {
-    static const wchar_t* const words[] = {L"Panzer",
-                                           L"squad",
-                                           L"Fahrzeug",
-                                           L"capture",
-                                           L"Flagge",
-                                           L"\x00fcber",
-                                           L"artillery",
-                                           L"Stra\x00df"
-                                           L"e",
-                                           L"commander",
-                                           L"Gr\x00f6\x00df"
-                                           L"e"};
-    std::wstring text = L"\xfeff";
-    for (int line = 0; 2 * (text.size() + tail.size()) < bytes; ++line) {
-        std::wstring value;
-        for (int w = 0; w < 8; ++w) value += std::wstring(words[(seed * 7 + line * 3 + w) % 10]) + L" ";
-        AppendEntry(text, L"HUD_TEXT_" + std::to_wstring(seed) + L"_" + std::to_wstring(line), value);
-    }
-    text += tail;
-    std::string out(2 * text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out[2 * i] = static_cast<char>(text[i] & 0xFF);
-        out[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return out;
-}
-
-std::string ModName(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "mod%03d", i);
-    return name;
 }
 
 void MakeGame(const std::string& root, const std::string& game, int mods) {
