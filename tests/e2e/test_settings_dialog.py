@@ -331,8 +331,7 @@ def test_start_after_a_failed_save_sends_the_account_as_it_was(workdir, launcher
     gw.wait_for(lambda: not st.message_boxes(), what="the error box to close")
     st.click_child(st.visible_child(st.dialog_window(), "Cancel", "Button"))
     gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close")
-    main = gw.wait_for(lambda: (w := launcher.main_window()) if w["enabled"] else None,
-                       what="the main window enabled")
+    main = gw.wait_for(lambda: (w := launcher.main_window())["enabled"] and w, what="the main window enabled")
     ln.click_row(main, 1)
     ln.click_start(main)
     [launch] = ln.wait_launches(game, 1)
