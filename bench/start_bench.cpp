@@ -32,7 +32,7 @@ namespace {
 using namespace bench;
 
 constexpr char kLanguage[] = "german";
-constexpr char kReadyMark[] = "ready-v1";
+constexpr char kReadyMark[] = "ready-v2";  // v2: the games hold a stand-in bf2.exe
 constexpr char kGameKey[] = "SOFTWARE\\Electronic Arts\\EA Games\\Battlefield 2";
 constexpr REGSAM kView = KEY_WOW64_32KEY;
 
@@ -51,6 +51,9 @@ std::string ReadText(const std::string& path) {
 void MakeGame(const std::string& root, const std::string& game, int mods) {
     const std::string install = root + "\\" + game;
     MakeFolder(install);
+    // The registry's folder counts only with the game's program in it; without one the
+    // launcher would ask for the folder, and the benchmark would time that box.
+    WriteBytes(install + "\\bf2.exe", "");
     MakeFolder(install + "\\mods");
     for (int i = 0; i < mods; ++i) {
         const std::string mod = install + "\\mods\\" + ModName(i);

@@ -17,9 +17,9 @@ int StartModFromCommandLine(const std::string& folder) {
         game = LocateGame();
         if (!game.Found)
             throw gw::Error(gw::FormatMessageText(
-                "The mod \"%s\" cannot be started: Battlefield 2 was not found. The registry names no game "
-                "folder, the GameDir setting in \"%s\" names none with bf2.exe, and \"%s\" holds no bf2.exe and "
-                "mods folder. Start Gatewright.exe without arguments to choose the game's folder",
+                "The mod \"%s\" cannot be started: Battlefield 2 was not found. The registry names no folder "
+                "with bf2.exe, the GameDir setting in \"%s\" names none with bf2.exe and a mods folder, and \"%s\" "
+                "holds no bf2.exe and mods folder. Start Gatewright.exe without arguments to choose the game's folder",
                 {folder, SettingsFilePath(), LauncherFolder()}));
         ScanMods(*catalogue, game.ModsDir, game.Language, [] { return GetSettings().Values.SearchInsideUTXT; });
         catalogue->Selected = FindModFolder(*catalogue, folder);

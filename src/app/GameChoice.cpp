@@ -16,33 +16,42 @@ GameInstall LocateGame() {
         FindGame(), [] { return GetSettings().ReadGameDir(); }, LauncherFolder(), gw::FileExists, gw::DirectoryExists);
 }
 
-std::optional<GameInstall> AcceptChosenGameFolder(const std::string& folder, CSettings& settings,
-                                                  const PathProbe& fileExists) {
-    if (!HoldsGame(folder, fileExists)) return std::nullopt;
-    GameInstall game = GameInFolder(folder, GameSource::Chosen);
+std::optional<GameInstall> AcceptChosenGameFolder(const std::string& folder, const std::string& language,
+                                                  CSettings& settings, const PathProbe& fileExists,
+                                                  const PathProbe& folderExists) {
+    if (!HoldsGameAndMods(folder, fileExists, folderExists)) return std::nullopt;
+    GameInstall game = GameInFolder(folder, GameSource::Chosen, language);
     settings.WriteGameDir(game.GameDir);
     return game;
 }
 
-GameInstall AskForGameFolder() {
+std::string GameFolderQuestion(const GameInstall& notFound) {
+    std::string question =
+        "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
+        "beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?";
+    if (notFound.LostFolder.empty()) return question;
+    return "Battlefield 2 is no longer in \"" + notFound.LostFolder + "\" (no bf2.exe there).\n\n" + question;
+}
+
+GameInstall AskForGameFolder(const GameInstall& notFound) {
     gw::Application& application = gw::Application::Get();
     // The chooser opens at the launcher's folder, often inside or beside the game's,
     // and then where the player last looked.
     std::string start = LauncherFolder();
     for (;;) {
-        const int answer = application.ShowMessageBox(
-            "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or "
-            "lies beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?",
-            application.Title, MB_YESNO | MB_ICONQUESTION);
+        const int answer = application.ShowMessageBox(GameFolderQuestion(notFound), application.Title,
+                                                      MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES) return GameInstall{};
         const std::optional<std::string> folder = gw::ChooseFolder(
             nullptr, "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):", start);
         if (!folder) continue;
-        if (std::optional<GameInstall> game = AcceptChosenGameFolder(*folder, GetSettings(), gw::FileExists))
+        if (std::optional<GameInstall> game = AcceptChosenGameFolder(*folder, notFound.Language, GetSettings(),
+                                                                     gw::FileExists, gw::DirectoryExists))
             return *game;
-        application.ShowMessageBox("\"" + *folder +
-                                       "\" holds no bf2.exe. Choose the folder Battlefield 2 is installed in: the "
-                                       "one with bf2.exe and the mods folder.",
+        const std::string what = HoldsGame(*folder, gw::FileExists) ? "bf2.exe but no mods folder" : "no bf2.exe";
+        application.ShowMessageBox("\"" + *folder + "\" holds " + what +
+                                       ". Choose the folder Battlefield 2 is installed in: the one with bf2.exe and "
+                                       "the mods folder.",
                                    application.Title, MB_OK | MB_ICONWARNING);
         start = *folder;
     }

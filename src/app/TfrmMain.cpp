@@ -55,10 +55,11 @@ void TfrmMain::LoadMods(bool askForGame) {
         gw::PhaseScope phase("registry");
         game = LocateGame();
     }
-    if (!game.Found && askForGame) game = AskForGameFolder();
+    if (!game.Found && askForGame) game = AskForGameFolder(game);
     ModsDir = game.ModsDir;
     GameDir = game.GameDir;
-    Language = game.Language;
+    // A game not found still tells the language a chosen folder would get: not kept.
+    Language = game.Found ? game.Language : std::string();
     // Without a game there is nothing to scan: the list stays empty.
     // With the registry's game the settings are read when the first mod needs a
     // localized text, or else after the scan, for the update check.

@@ -16,6 +16,9 @@ struct GameInstall {
     std::string GameDir;   // the game's folder (InstallDir for the registry's game)
     std::string Language;  // e.g. "english"
     GameSource Source = GameSource::None;
+    // Only when no game was found: the folder the registry or the GameDir setting
+    // names that no longer holds bf2.exe (the game was moved or removed); else empty.
+    std::string LostFolder{};
 };
 
 // Whether titles and descriptions that name a localized text are looked up in the

@@ -14,21 +14,29 @@ constexpr char kFileName[] = "settings.ini";
 
 std::string SettingsFileFor(const std::string& exeFolder, const std::function<std::string()>& perUserFolder) {
     const std::string besideExe = exeFolder + kFileName;
-    // A launcher in a folder the player may not write (under Program Files, say) keeps
-    // its settings in the player's profile; one already beside the exe stays in use,
-    // and a read-only one there still gives the write error on saving.
-    if (gw::FileExists(besideExe) || gw::CanCreateFile(besideExe)) return besideExe;
+    // A file beside the exe is always the one used (a read-only one still gives the
+    // write error on saving).
+    if (gw::FileExists(besideExe)) return besideExe;
+    // A launcher once kept its settings in the player's profile because its folder
+    // took no file; after a start as administrator, or a move to a writable folder,
+    // that file still holds them.
     const std::string folder = perUserFolder();
-    // Without a profile folder the file beside the exe is all there is.
-    return folder.empty() ? besideExe : folder + "\\" + kFileName;
+    const std::string perUser = folder.empty() ? std::string() : folder + "\\" + kFileName;
+    if (!perUser.empty() && gw::FileExists(perUser)) return perUser;
+    // A launcher in a folder the player may not write (under Program Files, say) keeps
+    // its settings in the player's profile; without a profile folder the file beside
+    // the exe is all there is.
+    if (perUser.empty() || gw::CanCreateFile(besideExe)) return besideExe;
+    // When the folder cannot be made the path is still given: writing the settings
+    // there then fails with the path in the message.
+    gw::CreateFolders(folder);
+    return perUser;
 }
 
 std::string PerUserSettingsFolder() {
     const std::string appData = gw::UserAppDataFolder();
     if (appData.empty()) return std::string();
-    const std::string folder = appData + "\\Pellworth\\Gatewright";
-    gw::CreateFolders(folder);
-    return folder;
+    return appData + "\\Pellworth\\Gatewright";
 }
 
 std::string SettingsFilePath() {
@@ -68,8 +76,9 @@ void CSettings::Load() {
     if (!v.UserPW.empty()) v.UserPW = DecryptCredential(v.UserPW);
 }
 
-void CSettings::Save() {
-    const SettingsValues& v = Values;
+void CSettings::Save() { Save(Values); }
+
+void CSettings::Save(const SettingsValues& v) {
     Ini.WriteBool(kBattlefield, "Fullscreen", v.Fullscreen);
     Ini.WriteInteger(kBattlefield, "Resolution", v.Resolution);
     Ini.WriteBool(kBattlefield, "SkipMovies", v.SkipMovies);

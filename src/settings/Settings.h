@@ -47,9 +47,13 @@ public:
     // Reads the eleven keys (each with its default) and decrypts a non-empty UserName
     // and UserPW.
     void Load();
-    // Writes the eleven keys as they are: UserName and UserPW must already hold their
-    // stored form. Raises "Unable to write to %s" when the file cannot be written.
+    // Writes the eleven keys of Values as they are: UserName and UserPW must already
+    // hold their stored form. Raises "Unable to write to %s" when the file cannot be
+    // written.
     void Save();
+    // Writes the eleven keys of `values` as Save does; Values stays as it is, so a
+    // failed write leaves nothing half-stored in memory.
+    void Save(const SettingsValues& values);
     // The first-start values; writes nothing.
     void SetDefaults();
 
@@ -64,21 +68,24 @@ public:
     SettingsValues Values;
 };
 
-// The settings file of the running launcher: settings.ini beside the executable when
-// it is there or can be created there, otherwise the player's own one under
-// %APPDATA% (see PerUserSettingsFolder). The working folder plays no part.
+// The settings file of the running launcher (SettingsFileFor the executable's folder
+// and PerUserSettingsFolder). The working folder plays no part.
 std::string SettingsFilePath();
 
 // The rule of SettingsFilePath for an executable in `exeFolder` (ending in a
-// backslash): settings.ini there when a file of that name exists or a new one can be
-// made there (tried without leaving anything behind), otherwise settings.ini in the
-// folder `perUserFolder` gives, which is asked for only then (when it gives an empty
-// text, the file beside the exe after all).
+// backslash), the first that applies:
+//   1. settings.ini there, when a file of that name exists;
+//   2. settings.ini in the folder `perUserFolder` gives, when that file exists;
+//   3. settings.ini beside the exe, when a new one can be made there (tried without
+//      leaving anything behind);
+//   4. settings.ini in the per-user folder, which is made now (nothing is made by the
+//      other rules).
+// `perUserFolder` is asked only when there is no file beside the exe; when it gives
+// an empty text, the file beside the exe is all there is.
 std::string SettingsFileFor(const std::string& exeFolder, const std::function<std::string()>& perUserFolder);
 
-// %APPDATA%\Pellworth\Gatewright, made when missing; empty when the system cannot
-// tell %APPDATA%. When the folder cannot be made the path is still given: writing the
-// settings there then fails with the path in the message.
+// %APPDATA%\Pellworth\Gatewright (not made here); empty when the system cannot tell
+// %APPDATA%.
 std::string PerUserSettingsFolder();
 
 // The process's one settings object; the first call reads (or creates) the file. When

@@ -465,9 +465,12 @@ void TfrmSettings::btnOpenClick() {
 
 void TfrmSettings::btnSaveClick() {
     CSettings& settings = GetSettings();
-    StoreSettings(settings.Values);
-    // A failed write raises here: no restart, and the dialog stays open.
-    settings.Save();
+    // The values in memory keep the plain account texts: a failed write raises here
+    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
+    // find them as they were.
+    SettingsValues stored = settings.Values;
+    StoreSettings(stored);
+    settings.Save(stored);
     // The new launcher reads the file just written; this one ends once control
     // returns to the message loop.
     gw::ShellOpen(gw::Application::Get().ExeName());

@@ -97,8 +97,12 @@ def set_game_key(values: dict[str, tuple[str, str]] | None) -> None:
 
 
 def install_game(root: Path, language: str = "english") -> Path:
-    """A game folder with an empty mods folder, registered as the installed game."""
+    """A game folder with an empty mods folder and a stand-in bf2.exe (the registry's
+    folder counts only with one; tests that start the game copy a working one over
+    it), registered as the installed game."""
     (root / "mods").mkdir(parents=True, exist_ok=True)
+    if not (root / "bf2.exe").exists():
+        (root / "bf2.exe").write_bytes(b"")
     set_game_key({"InstallDir": ("REG_SZ", win_path(root)), "Language": ("REG_SZ", language)})
     return root
 

@@ -172,6 +172,25 @@ def decrypt_credential(value: bytes, key: bytes = CREDENTIAL_KEY) -> bytes:
     return text.strip(bytes(range(0, 33)))
 
 
+def encrypt_credential(text: bytes, key: bytes = CREDENTIAL_KEY) -> str:
+    """A stored UserName or UserPW value for `text`, in the line-safe form: the cipher
+    blocks up to the one holding the text's closing zero byte."""
+    import base64
+
+    from Cryptodome.Cipher import Blowfish
+
+    plain = text + bytes(8 - len(text) % 8)
+    cipher = Blowfish.new(key, Blowfish.MODE_CBC, iv=bytes(8)).encrypt(plain)
+    return (LINE_SAFE_MARKER + base64.b64encode(cipher)).decode("ascii")
+
+
+def settings_with_account(name: bytes, password: bytes, **battlefield) -> str:
+    """gw.settings_ini with a stored game account."""
+    return gw.settings_ini(**battlefield).replace(
+        "UserName=\r\nUserPW=\r\n",
+        f"UserName={encrypt_credential(name)}\r\nUserPW={encrypt_credential(password)}\r\n")
+
+
 class RecordedBrowser:
     """Sends every web address the launcher opens to a script that appends it to a
     file, instead of a real browser. Undone on exit."""

@@ -59,9 +59,11 @@ REFUSALS = {
     "folder-that-is-no-mod": (True, ("--mod", "echo"), 1,
                               'The mod "echo" was not found in "{game}\\mods"'),
     "no-game": (False, ("--mod", "alpha"), 1,
-                'The mod "alpha" cannot be started: Battlefield 2 was not found. The registry names no game folder, '
-                'the GameDir setting in "{launcher}\\settings.ini" names none with bf2.exe, and "{launcher}" holds '
-                'no bf2.exe and mods folder. Start Gatewright.exe without arguments to choose the game\'s folder.'),
+                # A registry folder counts only with bf2.exe, a GameDir only with bf2.exe and mods.
+                'The mod "alpha" cannot be started: Battlefield 2 was not found. The registry names no folder with '
+                'bf2.exe, the GameDir setting in "{launcher}\\settings.ini" names none with bf2.exe and a mods '
+                'folder, and "{launcher}" holds no bf2.exe and mods folder. Start Gatewright.exe without arguments '
+                'to choose the game\'s folder.'),
     "unknown-option": (True, ("--start", "alpha"), 2, 'Unknown option "--start".'),
     "missing-folder": (True, ("--mod",), 2, "--mod needs the name of a mod's folder."),
     "two-folders": (True, ("--mod", "alpha", "charlie"), 2, 'Unexpected "charlie" after the mod\'s folder.'),

@@ -37,6 +37,41 @@ def test_game_dir_setting_names_the_game(workdir, launchers):
     assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/alpha', gw.win_path(game))
 
 
+@pytest.mark.parametrize("relative", [False, True], ids=["full-path", "relative-to-the-launcher"])
+def test_a_registry_key_left_behind_gives_way_to_the_game_dir_setting(workdir, launchers, relative):
+    game = unregistered_game(workdir / "Battlefield 2")
+    # The game was moved away from the folder its key still names.
+    gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(workdir / "Old Games" / "BF2")),
+                     "Language": ("REG_SZ", "english")})
+    game_dir = "..\\Battlefield 2" if relative else gw.win_path(game)
+    launcher = launchers(workdir / "launcher", gw.settings_ini(GameDir=game_dir))
+    # Started from another folder: a relative GameDir is read against the launcher's.
+    elsewhere = workdir / "elsewhere" / "deeper"
+    elsewhere.mkdir(parents=True)
+    window = launcher.start(cwd=elsewhere).main_window()
+    assert not gw.message_boxes()
+    launch = start_first_mod(window, game)
+    assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/alpha', gw.win_path(game))
+    launcher.stop()
+
+    # --mod follows the same rules.
+    assert launcher.start(cwd=elsewhere, args=("--mod", "bravo")).wait_exit() == 0
+    [_, launch] = ln.wait_launches(game, 2)
+    assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/bravo', gw.win_path(game))
+
+
+def test_a_game_that_has_gone_from_its_folder_is_named_in_the_question(workdir, launchers):
+    gone = workdir / "Battlefield 2"
+    gone.mkdir()  # the folder is still there, its game is not
+    gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(gone)), "Language": ("REG_SZ", "english")})
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    question = gw.wait_message_box(f'Battlefield 2 is no longer in "{gw.win_path(gone)}" (no bf2.exe there).\n\n'
+                                   + gw.GAME_QUESTION)
+    gw.click_button(question, "&No")
+    launcher.main_window()
+    assert not gw.message_boxes(), "no box about its mods folder"
+
+
 def test_launcher_beside_the_game_uses_its_own_folder(workdir, launchers):
     game = unregistered_game(workdir / "Battlefield 2")
     launcher = launchers(game, gw.settings_ini()).start(args=("--mod", "bravo"))

@@ -96,9 +96,11 @@ def test_homepage_opens_web_addresses_and_refuses_a_program(workdir, launchers, 
 
 
 def test_a_start_that_fails_is_told_by_the_program_and_the_reason(workdir, launchers, game):
-    (game / "bf2.exe").unlink()
-    program = gw.win_path(game / "bf2.exe")
-    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    # A game folder without bf2.exe no longer counts as the game (the window would ask
+    # for its folder, --mod would end with 1), so the program that cannot be started is
+    # an own executable in the settings that has gone.
+    program = gw.win_path(game / "bf2_moved.exe")
+    launcher = launchers(workdir / "launcher", gw.settings_ini(UseOwnPath=1, OwnPath=program))
 
     def refusal() -> str:
         box = gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="the error box")

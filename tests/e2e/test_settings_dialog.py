@@ -310,6 +310,35 @@ def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, l
     assert not launcher.main_window()["enabled"]
 
 
+def test_start_after_a_failed_save_sends_the_account_as_it_was(workdir, launchers):
+    """The stored form of the account typed before a failed Ok must not reach the
+    values in memory: Start would hand the game cipher text as the player's name."""
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher", st.settings_with_account(b"Old Name", b"old pw"))
+    main = launcher.start().main_window()
+    dialog = st.show_page(st.open_settings(main), "Misc")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=0), "New Name")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=1), "new pw")
+    ini = launcher.folder / "settings.ini"
+    ini.unlink()
+    ini.mkdir()
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    box = gw.wait_for(lambda: next(iter(st.message_boxes()), None), what="the error box")
+    assert gw.message_box_text(box).lower() == f"Unable to write to {gw.win_path(ini)}.".lower()
+    gw.press_key("Return")
+    gw.wait_for(lambda: not st.message_boxes(), what="the error box to close")
+    st.click_child(st.visible_child(st.dialog_window(), "Cancel", "Button"))
+    gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close")
+    main = gw.wait_for(lambda: (w := launcher.main_window())["enabled"] and w, what="the main window enabled")
+    ln.click_row(main, 1)
+    ln.click_start(main)
+    [launch] = ln.wait_launches(game, 1)
+    exe = gw.win_path(game / "bf2.exe")
+    assert launch.command_line == f'"{exe}" +menu 1 +modPath mods/alpha +playerName Old Name +playerPassword old pw'
+
+
 def test_about_page_links_open_their_addresses(workdir, launchers):
     urls = st.build_constants()
     gw.install_game(workdir / "game")  # no mods: an empty list

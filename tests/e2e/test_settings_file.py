@@ -3,6 +3,8 @@ unless that folder takes no new file: then it lives in the player's profile."""
 import shutil
 
 import gatewright as gw
+import gwsettings as st
+import launching as ln
 
 FIRST_START = (b"[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\nOwnPath=\r\n"
                b"UseCustomCmd=0\r\nCustomCmd=\r\n[User]\r\nUserName=\r\nUserPW=\r\n"
@@ -70,3 +72,26 @@ def test_a_failed_first_start_is_tried_again_by_the_next_call(workdir, per_user_
     assert lines[3].startswith("ok new "), lines
     assert lines[4].startswith("ok same "), lines
     assert (per_user_settings / "settings.ini").read_bytes() == FIRST_START
+
+
+def test_a_launcher_folder_that_became_writable_keeps_reading_the_profiles_file(workdir, launchers,
+                                                                               per_user_settings):
+    """Once kept in the profile, the settings stay there when the launcher's folder
+    later takes a file (a start as administrator, a move): no fresh defaults beside
+    the exe hide the player's account."""
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
+    ln.place_game(game)
+    per_user_settings.mkdir(parents=True)
+    kept = st.settings_with_account(b"Profile Player", b"s3cret", SkipMovies=1).encode()
+    (per_user_settings / "settings.ini").write_bytes(kept)
+    launcher = launchers(workdir / "launcher")  # a writable folder without settings.ini
+    window = launcher.start().main_window()
+    ln.click_row(window, 1)
+    ln.click_start(window)
+    [launch] = ln.wait_launches(game, 1)
+    exe = gw.win_path(game / "bf2.exe")
+    assert launch.command_line == \
+        f'"{exe}" +menu 1 +modPath mods/alpha +restart 1 +playerName Profile Player +playerPassword s3cret'
+    assert not (launcher.folder / "settings.ini").exists()
+    assert (per_user_settings / "settings.ini").read_bytes() == kept

@@ -26,6 +26,7 @@ def error_boxes() -> list[dict]:
 def test_missing_mods_folder_shows_one_error_box_then_the_window(workdir, launchers):
     game = workdir / "game"
     game.mkdir()  # installed, but its mods folder is gone
+    (game / "bf2.exe").write_bytes(b"")  # without it the folder would be no game at all
     gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(game)), "Language": ("REG_SZ", "english")})
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
 

@@ -14,7 +14,9 @@ protected:
     void SetUp() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
     void TearDown() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
 
+    // A registry folder counts only with the game's program in it: a stand-in one.
     void RegisterGame(const std::string& installDir) {
+        folder.WriteFile(installDir.substr(folder.Path().size() + 1) + "\\bf2.exe", "");
         gwtest::SetRegistryString(gwtest::kGameKey, "InstallDir", installDir);
         gwtest::SetRegistryString(gwtest::kGameKey, "Language", "german");
     }

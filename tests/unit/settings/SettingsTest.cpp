@@ -196,30 +196,65 @@ TEST(SettingsFilePath, IsBesideTheExecutableWhateverTheWorkingFolder) {
     fs::current_path(before);
 }
 
-TEST(SettingsFileFor, UsesTheFolderOfTheExeWhenTheFileIsOrCanBeThereElseThePlayersOwn) {
+TEST(SettingsFileFor, TakesTheFileBesideTheExeThenThePlayersOwnThenMakesOneBesideTheExeIfItCan) {
     enum Where { BesideExe, PerUser };
     struct Case {
         const char* what;
         std::function<void(const gwtest::TestFolder&)> prepare;  // the exe's folder is "app"
-        std::string perUserFolder;                               // "*": a folder of the test's own
+        std::string perUserFolder;                               // "*": the folder "profile" of the test's own
         Where where;
-        bool fileBesideExe;  // after deciding: nothing is made or removed
+        bool fileBesideExe;  // after deciding: nothing beside the exe is made or removed
+        bool perUserMade;    // the per-user folder exists after deciding
     };
+    const auto besideExe = [](const gwtest::TestFolder& f) { f.WriteFile("app\\settings.ini", "[Battlefield]\r\n"); };
+    const auto perUserFile = [](const gwtest::TestFolder& f) {
+        f.WriteFile("profile\\settings.ini", "[User]\r\nUserName=x\r\n");
+    };
+    // Root may write anywhere here: a folder in the file's place stands for a folder
+    // the player may not write.
+    const auto unwritable = [](const gwtest::TestFolder& f) { f.MakeFolder("app\\settings.ini"); };
     const Case cases[] = {
-        {"a file beside the exe", [](const auto& f) { f.WriteFile("app\\settings.ini", "[Battlefield]\r\n"); }, "*",
-         BesideExe, true},
+        {"a file beside the exe", besideExe, "*", BesideExe, true, false},
+        {"a file beside the exe and one in the profile",
+         [&](const auto& f) {
+             besideExe(f);
+             perUserFile(f);
+         },
+         "*", BesideExe, true, true},
         // Only a failed write on saving tells of a read-only file, as before.
         {"a read-only file beside the exe",
          [](const auto& f) {
              SetFileAttributesA(f.WriteFile("app\\settings.ini", "").c_str(), FILE_ATTRIBUTE_READONLY);
          },
-         "*", BesideExe, true},
-        {"no file, in a folder that takes new files", [](const auto& f) { f.MakeFolder("app"); }, "*", BesideExe,
+         "*", BesideExe, true, false},
+        // Started once where the exe's folder took no file, now writable (a start as
+        // administrator, a move): the player's own file is still the one.
+        {"a file in the profile, a folder that takes new files",
+         [&](const auto& f) {
+             f.MakeFolder("app");
+             perUserFile(f);
+         },
+         "*", PerUser, false, true},
+        {"a file in the profile, a folder that takes none",
+         [&](const auto& f) {
+             unwritable(f);
+             perUserFile(f);
+         },
+         "*", PerUser, false, true},
+        // The profile's folder is made only for a file that goes there.
+        {"no file, in a folder that takes new files", [](const auto& f) { f.MakeFolder("app"); }, "*", BesideExe, false,
          false},
-        {"a folder named settings.ini beside the exe", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "*",
-         PerUser, false},
-        {"an exe folder that is gone", [](const auto&) {}, "*", PerUser, false},
-        {"no profile folder either", [](const auto& f) { f.MakeFolder("app\\settings.ini"); }, "", BesideExe, false},
+        {"a folder named settings.ini beside the exe", unwritable, "*", PerUser, false, true},
+        {"a folder named settings.ini in the profile, a folder that takes new files",
+         [](const auto& f) {
+             f.MakeFolder("app");
+             f.MakeFolder("profile\\settings.ini");
+         },
+         "*", BesideExe, false, true},
+        {"an exe folder that is gone", [](const auto&) {}, "*", PerUser, false, true},
+        {"no profile folder either", unwritable, "", BesideExe, false, false},
+        {"no profile folder, a folder that takes new files", [](const auto& f) { f.MakeFolder("app"); }, "", BesideExe,
+         false, false},
     };
     for (const Case& c : cases) {
         gwtest::TestFolder folder;
@@ -232,25 +267,40 @@ TEST(SettingsFileFor, UsesTheFolderOfTheExeWhenTheFileIsOrCanBeThereElseThePlaye
             return perUser;
         });
         EXPECT_EQ(path, c.where == BesideExe ? exeFolder + "settings.ini" : perUser + "\\settings.ini") << c.what;
-        EXPECT_EQ(asked > 0, c.where == PerUser || perUser.empty()) << c.what;
+        // Asked only when there is no file beside the exe.
+        EXPECT_EQ(asked, gw::FileExists(exeFolder + "settings.ini") ? 0 : 1) << c.what;
         EXPECT_EQ(gw::FileExists(exeFolder + "settings.ini"), c.fileBesideExe) << c.what;
+        EXPECT_EQ(gw::DirectoryExists(folder.Path() + "\\profile"), c.perUserMade) << c.what;
     }
 }
 
-TEST(PerUserSettingsFolder, IsMadeInTheApplicationDataOfThePlayer) {
+TEST(PerUserSettingsFolder, LiesInTheApplicationDataOfThePlayer) {
     char appData[MAX_PATH] = {};
     ASSERT_GT(GetEnvironmentVariableA("APPDATA", appData, MAX_PATH), 0u);
-    const std::string company = std::string(appData) + "\\Pellworth";
-    const std::string folder = company + "\\Gatewright";
-    const bool existed = gw::DirectoryExists(company);
-
+    const std::string folder = std::string(appData) + "\\Pellworth\\Gatewright";
+    const bool existed = gw::DirectoryExists(folder);
+    // Only named: SettingsFileFor makes it when a file goes there.
     EXPECT_EQ(PerUserSettingsFolder(), folder);
-    EXPECT_TRUE(gw::DirectoryExists(folder));
+    EXPECT_EQ(gw::DirectoryExists(folder), existed);
+}
 
-    // Leave the player's profile as found.
-    if (!existed) {
-        EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
-        EXPECT_TRUE(RemoveDirectoryA(company.c_str()));
-    }
+TEST_F(SettingsTest, SavingOtherValuesLeavesTheValuesInMemory) {
+    CSettings settings(path_);
+    settings.Values.UserName = "player one";
+    SettingsValues stored = settings.Values;
+    stored.UserName = EncryptCredential("player two");
+    stored.Resolution = 4;
+    settings.Save(stored);
+    EXPECT_EQ(settings.Values.UserName, "player one");
+    EXPECT_EQ(settings.Values.Resolution, 0);
+    EXPECT_EQ(CSettings(path_).Values.UserName, "player two");
+    EXPECT_EQ(CSettings(path_).Values.Resolution, 4);
+
+    // A failed write changes nothing in memory either.
+    fs::remove(path_);
+    fs::create_directories(path_);
+    const SettingsValues before = settings.Values;
+    EXPECT_THROW(settings.Save(stored), gw::Error);
+    EXPECT_EQ(settings.Values, before);
 }
 }  // namespace
