@@ -1,4 +1,4 @@
-#include "platform/Error.h"
+#include "system/Error.h"
 
 namespace gw {
 

@@ -1,9 +1,9 @@
-#include "platform/FileSystem.h"
+#include "system/FileSystem.h"
 
 #include <shlobj.h>
 
-#include "platform/Error.h"
-#include "platform/UniqueHandle.h"
+#include "system/Error.h"
+#include "system/UniqueHandle.h"
 
 namespace gw {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "system/UniqueHandle.h"
 
 namespace gw {
 

@@ -1,4 +1,4 @@
-#include "platform/Http.h"
+#include "system/Http.h"
 
 #include <windows.h>
 
@@ -10,8 +10,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/Error.h"
-#include "platform/UniqueHandle.h"
+#include "system/Error.h"
+#include "system/UniqueHandle.h"
 
 namespace gw {
 

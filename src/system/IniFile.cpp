@@ -1,11 +1,11 @@
-#include "platform/IniFile.h"
+#include "system/IniFile.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cwchar>
 
-#include "platform/Error.h"
+#include "system/Error.h"
 
 namespace gw {
 

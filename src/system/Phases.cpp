@@ -1,4 +1,4 @@
-#include "platform/Phases.h"
+#include "system/Phases.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "platform/Registry.h"
+#include "system/Registry.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/Error.h"
+#include "system/Error.h"
 
 namespace gw {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/UniqueHandle.h"
+#include "system/UniqueHandle.h"
 
 namespace gw {
 

@@ -1,8 +1,8 @@
-#include "platform/Shell.h"
+#include "system/Shell.h"
 
 #include <shellapi.h>
 
-#include "platform/Error.h"
+#include "system/Error.h"
 
 namespace gw {
 

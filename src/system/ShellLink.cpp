@@ -1,9 +1,9 @@
-#include "platform/ShellLink.h"
+#include "system/ShellLink.h"
 
 #include <shlobj.h>
 
-#include "platform/ComPtr.h"
-#include "platform/Error.h"
+#include "system/ComPtr.h"
+#include "system/Error.h"
 
 namespace gw {
 

@@ -56,16 +56,10 @@ struct InvalidValueHandleTraits {
     static void Close(Type handle) noexcept { CloseFunction(handle); }
 };
 
-inline void DeleteGdiObject(HGDIOBJ object) noexcept { DeleteObject(object); }
-
+// The handles of the system's services; those of windows, menus and GDI objects are
+// the window library's.
 using UniqueRegKey = UniqueHandle<NullHandleTraits<HKEY, &RegCloseKey>>;
 using UniqueFind = UniqueHandle<InvalidValueHandleTraits<&FindClose>>;
 using UniqueFile = UniqueHandle<InvalidValueHandleTraits<&CloseHandle>>;
-using UniqueBitmap = UniqueHandle<NullHandleTraits<HBITMAP, &DeleteGdiObject>>;
-using UniqueFont = UniqueHandle<NullHandleTraits<HFONT, &DeleteGdiObject>>;
-using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, &DeleteGdiObject>>;
-using UniqueDc = UniqueHandle<NullHandleTraits<HDC, &DeleteDC>>;
-using UniqueHwnd = UniqueHandle<NullHandleTraits<HWND, &DestroyWindow>>;
-using UniqueMenu = UniqueHandle<NullHandleTraits<HMENU, &DestroyMenu>>;
 
 }  // namespace gw

@@ -1,10 +1,8 @@
-#include "platform/Application.h"
+#include "window/Application.h"
 
 #include <commctrl.h>
 
-#include "platform/Error.h"
-#include "platform/Phases.h"
-#include "platform/Window.h"
+#include "system/Error.h"
 
 namespace gw {
 
@@ -18,41 +16,6 @@ void Application::Initialize() {
     commonControls_ = true;
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
-}
-
-namespace {
-
-// Tab, the arrow keys and mnemonics move between the controls of a window that
-// holds controls (marked WS_EX_CONTROLPARENT), as in a dialog.
-bool IsDialogKey(MSG& message) {
-    if (message.hwnd == nullptr) return false;
-    HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    if (root == nullptr || (GetWindowLongPtrA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0) return false;
-    return IsDialogMessageA(root, &message) != FALSE;
-}
-
-}  // namespace
-
-void Application::Run(Window& mainWindow) {
-    if (terminated_) return;
-    // The system applies the show command of whoever started us to the first
-    // ShowWindow of the process. The launcher's restart comes through the shell
-    // with SW_HIDE, so that first call is spent here on the still hidden window.
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && startup.wShowWindow == SW_HIDE)
-        ShowWindow(mainWindow.Handle(), SW_HIDE);
-    mainWindow.Show();
-    WritePhases();
-    MSG message;
-    while (!terminated_) {
-        BOOL result = GetMessageA(&message, nullptr, 0, 0);
-        if (result == 0 || result == -1) break;
-        if (IsDialogKey(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
 }
 
 void Application::Terminate() {
@@ -95,18 +58,6 @@ void Application::ShowException(const std::exception_ptr& error) noexcept {
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
     return ::MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
-}
-
-std::string Application::ExeName() const {
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
 }
 
 }  // namespace gw

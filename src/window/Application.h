@@ -7,10 +7,9 @@
 
 namespace gw {
 
-class Window;
-
-// The one application object of the process: its title, the message loop and the
-// standard error box. Reached through Application::Get().
+// The one application object of the process: its title, the state of its message
+// loop (RunMessageLoop) and the standard error box. Reached through
+// Application::Get().
 class Application {
 public:
     static Application& Get();
@@ -22,10 +21,6 @@ public:
 
     // The caption of every error box and message box the launcher shows.
     std::string Title;
-
-    // Shows the main window (its show handler runs first) and dispatches messages
-    // until Terminate is called. Returns at once if Terminate came earlier.
-    void Run(Window& mainWindow);
 
     // Ends the message loop the next time control returns to it.
     void Terminate();
@@ -40,9 +35,6 @@ public:
 
     // A modal message box with the given caption; returns the button pressed.
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
-
-    // Full path of the running executable.
-    [[nodiscard]] std::string ExeName() const;
 
 private:
     Application() = default;

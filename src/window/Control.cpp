@@ -1,29 +1,28 @@
-#include "platform/Control.h"
+#include "window/Control.h"
 
 #include <algorithm>
-
-#include "platform/Form.h"
-#include "platform/Gdi.h"
 
 namespace gw {
 
 Control::Control(std::string name, int left, int top, int width, int height, bool visible)
     : Name(std::move(name)), Bounds{left, top, left + width, top + height}, visible_(visible) {}
 
+void ControlHost::Attach(Control& control) noexcept { control.host_ = this; }
+
 void Control::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     Invalidate();
     // What lies under the pointer may have changed.
-    if (form_ != nullptr) form_->ControlVisibilityChanged();
+    if (host_ != nullptr) host_->ControlVisibilityChanged();
 }
 
-Scaling Control::Scale() const noexcept { return form_ != nullptr ? form_->Scale() : Scaling(); }
+Scaling Control::Scale() const noexcept { return host_ != nullptr ? host_->HostScale() : Scaling(); }
 
 void Control::Paint(HDC) const {}
 
 void Control::Invalidate() const {
-    if (form_ != nullptr) form_->InvalidateControl(*this);
+    if (host_ != nullptr) host_->InvalidateControl(*this);
 }
 
 Picture::Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource)
@@ -33,7 +32,9 @@ void Picture::Load() const {
     const Scaling scale = Scale();
     if (loadedDpi_ == scale.Dpi()) return;
     loadedDpi_ = scale.Dpi();
-    bitmap_ = LoadScaledBitmap(resource_.c_str(), scale, {Bounds.left, Bounds.top});
+    bitmap_ = Host() != nullptr
+                  ? LoadScaledBitmap(resource_.c_str(), Host()->HostPictures(), scale, {Bounds.left, Bounds.top})
+                  : LoadBitmapResource(resource_.c_str());
     size_ = {};
     if (bitmap_) {
         BITMAP info{};

@@ -5,14 +5,32 @@
 #include <functional>
 #include <string>
 
-#include "platform/Dpi.h"
-#include "platform/UniqueHandle.h"
+#include "window/Dpi.h"
+#include "window/Gdi.h"
+#include "window/Handles.h"
 
 namespace gw {
 
-class Form;
+class Control;
 
 enum class MouseButton { Left, Right, Middle };
+
+// The window a control is on (a form): the scale it draws at, the skin its pictures
+// come from, and the repainting of what the control changes.
+class ControlHost {
+public:
+    [[nodiscard]] virtual Scaling HostScale() const noexcept = 0;
+    [[nodiscard]] virtual const PictureSkin& HostPictures() const noexcept = 0;
+    // Repaints the control's rectangle.
+    virtual void InvalidateControl(const Control& control) = 0;
+    // A control was shown or hidden: what lies under the pointer may have changed.
+    virtual void ControlVisibilityChanged() = 0;
+
+protected:
+    ~ControlHost() = default;
+    // Puts a control on this host.
+    void Attach(Control& control) noexcept;
+};
 
 // A windowless control: a rectangle of its form that the form paints and whose
 // mouse events the form routes to it. Handlers are fields the form's owner fills.
@@ -55,18 +73,20 @@ public:
 protected:
     // Asks the form to repaint this control's rectangle.
     void Invalidate() const;
+    // The form the control is on; null before it is added to one.
+    [[nodiscard]] const ControlHost* Host() const noexcept { return host_; }
 
 private:
-    friend class Form;
-    Form* form_ = nullptr;
+    friend class ControlHost;
+    ControlHost* host_ = nullptr;
     bool visible_;
 };
 
 // A 24-bit bitmap from the executable's resources, drawn at its natural size from
 // the control's top-left corner and cut at the control's edges. The natural size is
-// the 100% bitmap's, scaled with the form: the bitmap comes from the set drawn for
-// the form's scale, or is scaled to it (LoadScaledBitmap). A picture whose resource
-// is missing draws nothing.
+// the 100% bitmap's, scaled with the form: the bitmap comes from the form's skin, in
+// the set drawn for the form's scale, or is scaled to it (LoadScaledBitmap); without
+// a form it is the 100% bitmap. A picture whose resource is missing draws nothing.
 class Picture : public Control {
 public:
     Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource);

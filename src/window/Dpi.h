@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 namespace gw {
 
 // Windows lay out their controls in pixels at 96 dots per inch ("layout units") and
@@ -46,14 +48,9 @@ private:
     int dpi_ = LayoutDpi;
 };
 
-// The skin's bitmaps are drawn for a few scales, in percent: NAME for 100 and
-// NAME_200 for 200. The set to draw from at a DPI: the one made for it, else the
-// nearest larger one (scaled down), else the largest (scaled up).
-inline constexpr int BitmapSets[] = {100, 200};
-[[nodiscard]] int PickBitmapSet(int dpi) noexcept;
-
-// The DPI of the monitor a window is on, as the system reports it to this process;
-// the system's DPI where the system knows no DPI per window.
-[[nodiscard]] int WindowDpi(HWND window) noexcept;
+// A skin's bitmaps are drawn for a few scales, in percent and ascending (`sets`).
+// The set to draw from at a DPI: the one made for it, else the nearest larger one
+// (scaled down), else the largest (scaled up); 100 when there are none.
+[[nodiscard]] int PickBitmapSet(std::span<const int> sets, int dpi) noexcept;
 
 }  // namespace gw

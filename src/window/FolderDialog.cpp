@@ -1,4 +1,4 @@
-#include "platform/FolderDialog.h"
+#include "window/FolderDialog.h"
 
 #include <objbase.h>
 #include <shlobj.h>

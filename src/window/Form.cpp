@@ -1,8 +1,8 @@
-#include "platform/Form.h"
+#include "window/Form.h"
 
 #include <windowsx.h>
 
-#include "platform/Gdi.h"
+#include "window/Gdi.h"
 
 namespace gw {
 
@@ -12,33 +12,18 @@ namespace {
 constexpr UINT WM_RECHECK_MOUSE = WM_APP + 1;
 }  // namespace
 
-void Form::CreateForm(const char* className, const char* title, int clientWidth, int clientHeight) {
+void Form::CreateForm(const char* className, const char* title, int clientWidth, int clientHeight,
+                      const FormSkin& skin) {
+    skin_ = skin;
     Create({.className = className,
             .title = title,
             .style = WS_POPUP | WS_CLIPCHILDREN,
             .exStyle = WS_EX_LAYERED,
             .clientWidth = clientWidth,
             .clientHeight = clientHeight});
-    // The DPI is known once the window is; a borderless window is all client area.
-    layoutSize_ = {clientWidth, clientHeight};
-    scale_ = Scaling(WindowDpi(Handle()));
-    if (!scale_.IsLayout()) {
-        SetWindowPos(Handle(), nullptr, 0, 0, scale_.Edge(clientWidth), scale_.Edge(clientHeight),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     // A layered window stays invisible until its attributes are set.
     ApplyLayeredAttributes();
     CenterOnScreen();
-}
-
-void Form::DpiChanged(int dpi, const RECT& suggested) {
-    scale_ = Scaling(dpi);
-    // The suggested place, at the size the layout scales to (the system's own
-    // rounding of the size may differ by a pixel from that of the edges).
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, scale_.Edge(layoutSize_.cx),
-                 scale_.Edge(layoutSize_.cy), SWP_NOZORDER | SWP_NOACTIVATE);
-    OnScaleChanged();
-    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void Form::SetAlphaBlend(bool on) {
@@ -48,7 +33,7 @@ void Form::SetAlphaBlend(bool on) {
 
 void Form::ApplyLayeredAttributes() {
     DWORD flags = LWA_COLORKEY | (alphaBlend_ ? LWA_ALPHA : 0);
-    SetLayeredWindowAttributes(Handle(), TransparentColor, alphaBlend_ ? AlphaBlendValue : 255, flags);
+    SetLayeredWindowAttributes(Handle(), skin_.Pictures.Key, alphaBlend_ ? skin_.BlendAlpha : 255, flags);
 }
 
 void Form::InvalidateControl(const Control& control) {
@@ -88,7 +73,7 @@ void Form::Paint() {
 
 void Form::Pointer(UINT message, WPARAM wParam, LPARAM lParam) {
     // The controls live in layout units.
-    POINT point = scale_.ToLayout(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    POINT point = Scale().ToLayout(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     switch (message) {
         case WM_MOUSEMOVE:
             if (!trackingLeave_) {
@@ -159,9 +144,6 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (mouse_.MouseLeave() && OnMouseLeave) OnMouseLeave();
             return 0;
         }
-        case WM_DPICHANGED:
-            DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-            return 0;
         case WM_RECHECK_MOUSE:
             recheckPosted_ = false;
             mouse_.Recheck();

@@ -1,15 +1,27 @@
-#include "platform/Gdi.h"
+#include "window/Gdi.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace gw {
 
-UniqueFont MakeTahoma(int characterHeight, bool bold, bool underline) {
+UniqueFont MakeFont(const char* face, int characterHeight, bool bold, bool underline) {
     // A negative height asks for the character height, without the internal leading.
     return UniqueFont(CreateFontA(-characterHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
                                   underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma"));
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
+
+int WindowDpi(HWND window) noexcept {
+    // Windows 10 knows the DPI of each window's monitor; older systems have one DPI.
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr && window != nullptr) {
+        if (UINT dpi = getDpiForWindow(window); dpi != 0) return static_cast<int>(dpi);
+    }
+    const int dpi = GetDeviceCaps(WindowDc(nullptr).Dc(), LOGPIXELSY);
+    return dpi > 0 ? dpi : Scaling::LayoutDpi;
 }
 
 UniqueBitmap LoadBitmapResource(const char* name) {
@@ -53,15 +65,15 @@ UniqueBitmap BitmapOf(const Pixels& pixels) {
     return bitmap;
 }
 
-UniqueBitmap LoadScaledBitmap(const char* name, Scaling scale, POINT layoutOrigin) {
-    int set = PickBitmapSet(scale.Dpi());
+UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin) {
+    int set = PickBitmapSet(skin.Sets, scale.Dpi());
     UniqueBitmap bitmap = LoadBitmapResource(BitmapSetName(name, set).c_str());
     if (!bitmap && set != 100) {
         set = 100;
         bitmap = LoadBitmapResource(name);
     }
     if (!bitmap || set * Scaling::LayoutDpi == scale.Dpi() * 100) return bitmap;
-    return BitmapOf(ScalePicture(PixelsOf(bitmap.get()), set, scale, layoutOrigin));
+    return BitmapOf(ScalePicture(PixelsOf(bitmap.get()), set, scale, layoutOrigin, PixelOf(skin.Key)));
 }
 
 }  // namespace gw

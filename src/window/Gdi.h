@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 
-#include "platform/Dpi.h"
-#include "platform/PictureScaling.h"
-#include "platform/UniqueHandle.h"
+#include "window/Dpi.h"
+#include "window/Handles.h"
+#include "window/PictureScaling.h"
 
 namespace gw {
 
@@ -60,22 +61,34 @@ private:
     HGDIOBJ old_;
 };
 
-// A Tahoma font of the given character height in pixels (without internal leading),
-// the face every window of the launcher uses.
-UniqueFont MakeTahoma(int characterHeight, bool bold = false, bool underline = false);
+// A font of the given face and character height in pixels (without internal leading).
+UniqueFont MakeFont(const char* face, int characterHeight, bool bold = false, bool underline = false);
+
+// The DPI of the monitor a window is on, as the system reports it to this process;
+// the system's DPI where the system knows no DPI per window.
+[[nodiscard]] int WindowDpi(HWND window) noexcept;
+
+// How a skin keeps its pictures: the scales its bitmap sets are drawn for (in
+// percent, ascending; see PickBitmapSet and BitmapSetName) and the colour key whose
+// pixels are see-through. The ui chooses both.
+struct PictureSkin {
+    std::span<const int> Sets;
+    COLORREF Key = 0;
+};
 
 // A bitmap resource of this program by name, as a DIB section; empty when the
 // resource does not exist, so a missing picture shows nothing.
 UniqueBitmap LoadBitmapResource(const char* name);
 
-// The resource name of a picture in one of the skin's bitmap sets.
+// The resource name of a picture in one of the skin's bitmap sets: NAME for 100,
+// NAME_<set> for the others.
 std::string BitmapSetName(const char* name, int set);
 
-// A picture for a window at `scale` whose top-left corner lies at `layoutOrigin`,
-// from the bitmap set that PickBitmapSet picks (the 100% set where that one lacks
-// it), scaled by ScalePicture unless the set is drawn for this scale. Empty when the
-// resource does not exist.
-UniqueBitmap LoadScaledBitmap(const char* name, Scaling scale, POINT layoutOrigin);
+// A picture of `skin` for a window at `scale` whose top-left corner lies at
+// `layoutOrigin`, from the bitmap set that PickBitmapSet picks (the 100% set where
+// that one lacks it), scaled by ScalePicture unless the set is drawn for this scale.
+// Empty when the resource does not exist.
+UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin);
 
 // A bitmap's pixels, and a bitmap made of pixels.
 Pixels PixelsOf(HBITMAP bitmap);

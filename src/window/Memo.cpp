@@ -1,8 +1,8 @@
-#include "platform/Memo.h"
+#include "window/Memo.h"
 
 #include <algorithm>
 
-#include "platform/Error.h"
+#include "system/Error.h"
 
 namespace gw {
 

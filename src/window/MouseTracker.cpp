@@ -1,4 +1,4 @@
-#include "platform/MouseTracker.h"
+#include "window/MouseTracker.h"
 
 namespace gw {
 

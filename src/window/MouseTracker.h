@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Control.h"
+#include "window/Control.h"
 
 namespace gw {
 

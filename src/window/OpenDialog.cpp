@@ -1,8 +1,8 @@
-#include "platform/OpenDialog.h"
+#include "window/OpenDialog.h"
 
 #include <vector>
 
-#include "platform/Error.h"
+#include "system/Error.h"
 
 namespace gw {
 

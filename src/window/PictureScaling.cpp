@@ -1,4 +1,4 @@
-#include "platform/PictureScaling.h"
+#include "window/PictureScaling.h"
 
 #include <algorithm>
 

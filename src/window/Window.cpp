@@ -1,10 +1,11 @@
-#include "platform/Window.h"
+#include "window/Window.h"
 
 #include <set>
 
-#include "platform/Application.h"
-#include "platform/Error.h"
-#include "platform/Phases.h"
+#include "system/Error.h"
+#include "system/Phases.h"
+#include "window/Application.h"
+#include "window/Gdi.h"
 
 namespace gw {
 
@@ -37,6 +38,21 @@ void Window::Create(const CreateParams& params) {
         throw WindowCreationError(params.className, code);
     }
     // WindowProc took ownership of the handle on WM_NCCREATE.
+    // The DPI is known once the window is.
+    layoutSize_ = {params.clientWidth, params.clientHeight};
+    scale_ = Scaling(WindowDpi(Handle()));
+    if (!scale_.IsLayout()) SetClientSize(scale_.Edge(params.clientWidth), scale_.Edge(params.clientHeight));
+}
+
+void Window::DpiChanged(int dpi, const RECT& suggested) {
+    scale_ = Scaling(dpi);
+    // The suggested place, at the size the layout scales to (the system's own
+    // rounding of the size may differ by a pixel from that of the edges).
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(scale_.Edge(layoutSize_.cx), scale_.Edge(layoutSize_.cy));
+    OnScaleChanged();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Window::Show() {
@@ -114,6 +130,10 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     try {
+        if (message == WM_DPICHANGED) {
+            self->DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        }
         return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
         Application::Get().ShowException(std::current_exception());

@@ -1,4 +1,4 @@
-#include "settings/TfrmSettings.h"
+#include "ui/settings/TfrmSettings.h"
 
 #include <commctrl.h>
 
@@ -8,13 +8,15 @@
 #include <variant>
 
 #include "Version.h"
-#include "platform/Application.h"
-#include "platform/Error.h"
-#include "platform/Gdi.h"
-#include "platform/Shell.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
+#include "system/Error.h"
+#include "system/Process.h"
+#include "system/Shell.h"
 #include "text/TextOps.h"
+#include "ui/Skin.h"
+#include "window/Application.h"
+#include "window/Gdi.h"
 
 namespace {
 
@@ -228,7 +230,6 @@ TfrmSettings::TfrmSettings(HWND owner) {
             .clientHeight = kClientHeight,
             .owner = owner});
     // The layout is in pixels at 96 dpi; the dialog is drawn at its monitor's DPI.
-    scale_ = gw::Scaling(gw::WindowDpi(Handle()));
     MakeFonts();
 
     ODPath.Title = "Executable Path";
@@ -243,8 +244,9 @@ TfrmSettings::TfrmSettings(HWND owner) {
 
 void TfrmSettings::MakeFonts() {
     // The new fonts go to the controls before the old ones are deleted.
-    std::array<gw::UniqueFont, 3> fonts{gw::MakeTahoma(scale_.Length(11)), gw::MakeTahoma(scale_.Length(11), true),
-                                        gw::MakeTahoma(scale_.Length(11), false, true)};
+    const int height = Scale().Length(11);
+    std::array<gw::UniqueFont, 3> fonts{ui::MakeFont(height), ui::MakeFont(height, true),
+                                        ui::MakeFont(height, false, true)};
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0].get()), FALSE);
     for (const ControlRow& row : kControls) {
         if (HWND control = this->*row.member) {
@@ -304,7 +306,7 @@ void TfrmSettings::AddPages() {
 }
 
 void TfrmSettings::PlaceControls() {
-    SetClientSize(scale_.Edge(kClientWidth), scale_.Edge(kClientHeight));
+    const gw::Scaling scale = Scale();
     POINT page{0, 0};  // where the pages begin, known once the tab control has its place
     std::vector<gw::UniqueBitmap> pictures;
     for (const ControlRow& row : kControls) {
@@ -315,14 +317,14 @@ void TfrmSettings::PlaceControls() {
             origin.y += box.top;
         }
         const POINT at{origin.x + row.left, origin.y + row.top};
-        RECT device = scale_.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
+        RECT device = scale.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
         // A label without a width takes the width of its text in its font.
         if (row.width == 0) device.right = device.left + LabelWidth(row.text, FontOfKind(static_cast<int>(row.font)));
         HWND control = this->*row.member;
         if (IsPicture(row)) {
             // A picture missing from the resources shows nothing. Setting one resizes
             // the control to the bitmap; it keeps its designed size.
-            gw::UniqueBitmap& bitmap = pictures.emplace_back(gw::LoadScaledBitmap(row.text, scale_, at));
+            gw::UniqueBitmap& bitmap = pictures.emplace_back(gw::LoadScaledBitmap(row.text, ui::Pictures, scale, at));
             SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
         }
         SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
@@ -339,17 +341,13 @@ POINT TfrmSettings::PageOrigin(POINT tabs) const {
     GetClientRect(PCSettings, &frame);
     RECT area = frame;
     SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, scale_.Dpi()); };
+    auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, Scale().Dpi()); };
     return {tabs.x + layout(area.left), tabs.y + layout(area.top)};
 }
 
-void TfrmSettings::DpiChanged(int dpi, const RECT& suggested) {
-    scale_ = gw::Scaling(dpi);
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+void TfrmSettings::OnScaleChanged() {
     MakeFonts();
     PlaceControls();
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // What the table cannot say: the lists' entries, the first check marks, and the
@@ -470,7 +468,7 @@ void TfrmSettings::btnSaveClick() {
     settings.Save();
     // The new launcher reads the file just written; this one ends once control
     // returns to the message loop.
-    gw::ShellOpen(gw::Application::Get().ExeName());
+    gw::ShellOpen(gw::ExePath());
     gw::Application::Get().Terminate();
     Close();
 }
@@ -545,9 +543,6 @@ LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_CLOSE:
             Close();
-            return 0;
-        case WM_DPICHANGED:
-            DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         default:
             break;

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dpi.h"
-#include "platform/OpenDialog.h"
-#include "platform/UniqueHandle.h"
-#include "platform/Window.h"
+#include "window/Handles.h"
+#include "window/OpenDialog.h"
+#include "window/Window.h"
 
 struct SettingsValues;
 
@@ -115,7 +114,7 @@ private:
     void AddPages();
     void MakeFonts();
     void PlaceControls();
-    void DpiChanged(int dpi, const RECT& suggested);
+    void OnScaleChanged() override;
     // Where the pages begin, in layout units, once the tab control (at `tabs`) has
     // its place.
     POINT PageOrigin(POINT tabs) const;
@@ -131,7 +130,6 @@ private:
     void OnCommand(HWND control, UINT code);
     bool IsLink(HWND control) const noexcept;
 
-    gw::Scaling scale_;
     std::array<gw::UniqueFont, 3> fonts_;
     std::vector<gw::UniqueBitmap> pictures_;
     int nextId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send

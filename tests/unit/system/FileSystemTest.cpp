@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/FileSystem.h"
 #include "support/TestFolder.h"
+#include "system/FileSystem.h"
 
 namespace {
 

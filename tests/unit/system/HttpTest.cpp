@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/Error.h"
-#include "platform/Http.h"
 #include "support/LocalHttpServer.h"
+#include "system/Error.h"
+#include "system/Http.h"
 
 namespace {
 

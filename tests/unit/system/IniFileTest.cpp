@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Error.h"
-#include "platform/FileSystem.h"
-#include "platform/IniFile.h"
 #include "support/CodePage.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
+#include "system/IniFile.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Error.h"
-#include "platform/Registry.h"
 #include "support/TestRegistry.h"
+#include "system/Error.h"
+#include "system/Registry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Error.h"
-#include "platform/Shell.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/Shell.h"
 
 namespace {
 

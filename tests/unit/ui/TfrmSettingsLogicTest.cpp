@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/Error.h"
-#include "platform/FileSystem.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
-#include "settings/TfrmSettings.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
+#include "ui/settings/TfrmSettings.h"
 
 namespace {
 

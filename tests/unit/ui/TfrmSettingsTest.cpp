@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Version.h"
-#include "settings/TfrmSettings.h"
+#include "ui/settings/TfrmSettings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Application.h"
-#include "platform/Error.h"
+#include "system/Error.h"
+#include "window/Application.h"
 
 namespace {
 

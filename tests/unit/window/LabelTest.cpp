@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Control.h"
-#include "platform/UniqueHandle.h"
+#include "window/Control.h"
+#include "window/Handles.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Gdi.h"
-#include "platform/Memo.h"
-#include "platform/UniqueHandle.h"
+#include "window/Gdi.h"
+#include "window/Handles.h"
+#include "window/Memo.h"
 
 namespace {
 

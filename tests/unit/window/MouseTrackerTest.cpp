@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Control.h"
-#include "platform/MouseTracker.h"
+#include "window/Control.h"
+#include "window/MouseTracker.h"
 
 namespace {
 

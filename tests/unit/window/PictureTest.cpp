@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Control.h"
-#include "platform/UniqueHandle.h"
+#include "window/Control.h"
+#include "window/Handles.h"
 
 namespace {
 

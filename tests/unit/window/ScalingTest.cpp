@@ -4,13 +4,18 @@
 #include <set>
 #include <vector>
 
-#include "platform/Dpi.h"
-#include "platform/Gdi.h"
-#include "platform/PictureScaling.h"
+#include "window/Dpi.h"
+#include "window/Gdi.h"
+#include "window/PictureScaling.h"
 
 namespace {
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192, 240, 288};
+
+// The launcher's skin: bitmaps drawn at 100% and 200%, see-through in fuchsia.
+constexpr int kSets[] = {100, 200};
+constexpr std::uint32_t kKey = 0xFF00FF;
+constexpr gw::PictureSkin kSkin{kSets, RGB(255, 0, 255)};
 
 TEST(Scaling, ScalesEdgesToTheNearestPixelSoThatNeighboursStayAdjacent) {
     struct Case {
@@ -54,9 +59,15 @@ TEST(Scaling, PicksTheBitmapSetMadeForTheScaleElseTheNearestLargerOne) {
     };
     static constexpr Case cases[] = {{72, 100},  {96, 100},  {97, 200},  {120, 200},
                                      {144, 200}, {192, 200}, {240, 200}, {288, 200}};
-    for (const Case& c : cases) EXPECT_EQ(gw::PickBitmapSet(c.dpi), c.set) << c.dpi;
+    for (const Case& c : cases) EXPECT_EQ(gw::PickBitmapSet(kSets, c.dpi), c.set) << c.dpi;
+    EXPECT_EQ(gw::PickBitmapSet({}, 192), 100) << "a skin without sets has its 100% bitmaps";
     EXPECT_EQ(gw::BitmapSetName("ROWSEL", 100), "ROWSEL");
     EXPECT_EQ(gw::BitmapSetName("ROWSEL", 200), "ROWSEL_200");
+}
+
+TEST(PictureScaling, TakesTheKeyAsAPixelOfRedGreenAndBlue) {
+    EXPECT_EQ(gw::PixelOf(RGB(0x12, 0x34, 0x56)), 0x123456u);
+    EXPECT_EQ(gw::PixelOf(RGB(255, 0, 255)), kKey);
 }
 
 // A picture drawn at 200%: a key-coloured band, `keyWidth` pixels at 100%, on the
@@ -65,7 +76,7 @@ gw::Pixels Striped(int width, int height, int keyWidth) {
     gw::Pixels pixels{width * 2, height * 2, {}};
     for (int y = 0; y < pixels.Height; ++y) {
         for (int x = 0; x < pixels.Width; ++x) {
-            pixels.Data.push_back(x < keyWidth * 2 ? gw::KeyPixel : (x % 2 == 0 ? 0x204060 : 0x406080));
+            pixels.Data.push_back(x < keyWidth * 2 ? kKey : (x % 2 == 0 ? 0x204060 : 0x406080));
         }
     }
     return pixels;
@@ -76,7 +87,7 @@ TEST(PictureScaling, KeepsTheKeyExactAndBlendsOnlyOpaquePixels) {
     for (int dpi : kDpis) {
         for (POINT origin : {POINT{0, 0}, POINT{3, 5}, POINT{75, 253}}) {
             const gw::Scaling scale(dpi);
-            const gw::Pixels result = gw::ScalePicture(source, 200, scale, origin);
+            const gw::Pixels result = gw::ScalePicture(source, 200, scale, origin, kKey);
             ASSERT_EQ(result.Width, scale.Edge(origin.x + 20) - scale.Edge(origin.x)) << dpi;
             ASSERT_EQ(result.Height, scale.Edge(origin.y + 6) - scale.Edge(origin.y)) << dpi;
             // The band ends where the layout's edge at origin + 7 is drawn.
@@ -84,7 +95,7 @@ TEST(PictureScaling, KeepsTheKeyExactAndBlendsOnlyOpaquePixels) {
             std::set<std::uint32_t> opaque;
             for (int y = 0; y < result.Height; ++y) {
                 for (int x = 0; x < result.Width; ++x) {
-                    ASSERT_EQ(result.At(x, y) == gw::KeyPixel, x < keyEnd) << dpi << " at " << x << "," << y;
+                    ASSERT_EQ(result.At(x, y) == kKey, x < keyEnd) << dpi << " at " << x << "," << y;
                     if (x >= keyEnd) opaque.insert(result.At(x, y));
                 }
             }
@@ -106,10 +117,10 @@ TEST(PictureScaling, KeepsTheKeyExactAndBlendsOnlyOpaquePixels) {
 TEST(PictureScaling, AnOpaqueColourThatAveragesToTheKeyIsMovedOffIt) {
     // Four opaque pixels, each one step off fuchsia, whose average rounds to it.
     const gw::Pixels nearKey{2, 2, {0xFF00FE, 0xFE00FF, 0xFE00FF, 0xFF00FE}};
-    const gw::Pixels result = gw::ScalePicture(nearKey, 200, gw::Scaling(96), {0, 0});
+    const gw::Pixels result = gw::ScalePicture(nearKey, 200, gw::Scaling(96), {0, 0}, kKey);
     ASSERT_EQ(result.Width, 1);
     ASSERT_EQ(result.Height, 1);
-    EXPECT_NE(result.At(0, 0), gw::KeyPixel);
+    EXPECT_NE(result.At(0, 0), kKey);
     EXPECT_EQ(result.At(0, 0) & 0xFF00FF, 0xFF00FFu) << "only one step off";
 }
 
@@ -125,7 +136,7 @@ TEST(PictureScaling, TheWindowsOutlineScalesWithItsEdges) {
     // those that the scaled edges of the outline's areas hold.
     for (int dpi : {120, 144, 168, 192, 240}) {
         const gw::Scaling scale(dpi);
-        gw::UniqueBitmap bitmap = gw::LoadScaledBitmap("IMGBACKGROUND", scale, {0, 32});
+        gw::UniqueBitmap bitmap = gw::LoadScaledBitmap("IMGBACKGROUND", kSkin, scale, {0, 32});
         ASSERT_TRUE(bitmap) << dpi;
         const gw::Pixels pixels = gw::PixelsOf(bitmap.get());
         ASSERT_EQ(pixels.Width, scale.Edge(432)) << dpi;
@@ -139,7 +150,7 @@ TEST(PictureScaling, TheWindowsOutlineScalesWithItsEdges) {
                                         y + scale.Edge(32) < scale.Edge(a.bottom + 1) && scale.Edge(a.left) <= x &&
                                         x < scale.Edge(a.right + 1));
                 }
-                if ((pixels.At(x, y) == gw::KeyPixel) != inside) ++wrong;
+                if ((pixels.At(x, y) == kKey) != inside) ++wrong;
             }
         }
         EXPECT_EQ(wrong, 0) << dpi;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/Error.h"
-#include "platform/Gdi.h"
-#include "platform/Memo.h"
-#include "platform/Window.h"
+#include "system/Error.h"
+#include "window/Gdi.h"
+#include "window/Memo.h"
+#include "window/Window.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(WindowCreation, ARefusedWindowNamesItsClassAndNoStaleErrorCode) {
 }
 
 TEST(WindowCreation, AControlThatCannotBeCreatedNamesItsClassAndTheSystemsReason) {
-    gw::UniqueFont font = gw::MakeTahoma(11);
+    gw::UniqueFont font = gw::MakeFont("Tahoma", 11);
     // A parent handle that names no window.
     auto noWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ffe));
     EXPECT_EQ(CreationErrorOf([&] { gw::Memo memo(noWindow, 0, 0, 10, 10, font.get()); }),
