@@ -18,7 +18,7 @@
 
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
-#include "platform/FileSystem.h"
+#include "system/FileSystem.h"
 
 #include "Installation.h"
 

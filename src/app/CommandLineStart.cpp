@@ -4,9 +4,9 @@
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
 #include "launch/Launch.h"
-#include "platform/Application.h"
-#include "platform/Error.h"
 #include "settings/Settings.h"
+#include "system/Error.h"
+#include "window/Application.h"
 
 int StartModFromCommandLine(const std::string& folder) {
     gw::Application& application = gw::Application::Get();

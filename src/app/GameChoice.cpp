@@ -1,12 +1,13 @@
 #include "app/GameChoice.h"
 
-#include "platform/Application.h"
-#include "platform/FileSystem.h"
-#include "platform/FolderDialog.h"
 #include "settings/Settings.h"
+#include "system/FileSystem.h"
+#include "system/Process.h"
+#include "window/Application.h"
+#include "window/FolderDialog.h"
 
 std::string LauncherFolder() {
-    const std::string exe = gw::Application::Get().ExeName();
+    const std::string exe = gw::ExePath();
     const std::size_t slash = exe.find_last_of('\\');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }

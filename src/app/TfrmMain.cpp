@@ -1,16 +1,19 @@
 #include "app/TfrmMain.h"
 
+#include "Version.h"
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
 #include "launch/Shortcut.h"
-#include "platform/Application.h"
-#include "platform/Phases.h"
-#include "platform/Shell.h"
-#include "platform/ShellLink.h"
+#include "launch/UpdateAnswer.h"
 #include "settings/Settings.h"
-#include "settings/TfrmSettings.h"
+#include "system/Phases.h"
+#include "system/Process.h"
+#include "system/Shell.h"
+#include "system/ShellLink.h"
+#include "ui/settings/TfrmSettings.h"
+#include "window/Application.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSettings* frmSettings = nullptr;
@@ -69,7 +72,12 @@ void TfrmMain::LoadMods(bool askForGame) {
 
 void TfrmMain::Update() { window_->Update(); }
 
-void TfrmMain::CheckForUpdate() { launch::CheckForUpdate(); }
+void TfrmMain::CheckForUpdate() {
+    if (launch::CheckForUpdate()) {
+        gw::Application::Get().ShowMessageBox(launch::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
+                                              MB_OK | MB_ICONWARNING);
+    }
+}
 
 void TfrmMain::StartGame() { launch::StartGame(*ModManager, GameDir); }
 
@@ -98,6 +106,5 @@ void TfrmMain::OpenModFolder() {
 }
 
 void TfrmMain::CreateDesktopShortcut() {
-    if (const CMod* mod = SelectedMod())
-        launch::CreateModShortcut(*mod, gw::DesktopFolder(), gw::Application::Get().ExeName());
+    if (const CMod* mod = SelectedMod()) launch::CreateModShortcut(*mod, gw::DesktopFolder(), gw::ExePath());
 }

@@ -4,8 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineStart.h"
 #include "app/TfrmMain.h"
-#include "platform/Application.h"
-#include "platform/Phases.h"
+#include "system/Phases.h"
+#include "window/Application.h"
+#include "window/MessageLoop.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     gw::MarkProgramStart();
@@ -33,7 +34,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
-        application.Run(frmMain->Window());
+        gw::RunMessageLoop(frmMain->Window());
     } catch (...) {
         application.ShowException(std::current_exception());
     }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "system/FileSystem.h"
 #include "text/TextOps.h"
 
 namespace {

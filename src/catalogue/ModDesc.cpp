@@ -7,7 +7,7 @@
 
 #include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
-#include "platform/FileSystem.h"
+#include "system/FileSystem.h"
 #include "text/TextOps.h"
 
 namespace {

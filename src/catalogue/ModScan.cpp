@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/Error.h"
-#include "platform/FileSystem.h"
-#include "platform/Registry.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
+#include "system/Registry.h"
 
 namespace {
 

@@ -1,15 +1,12 @@
 #include "launch/Launch.h"
 
-#include <windows.h>
-
 #include "launch/GameCommand.h"
 #include "launch/Homepage.h"
 #include "launch/UpdateAnswer.h"
 #include "launch/UpdateServer.h"
-#include "platform/Application.h"
-#include "platform/Http.h"
-#include "platform/Shell.h"
 #include "settings/Settings.h"
+#include "system/Http.h"
+#include "system/Shell.h"
 
 namespace launch {
 
@@ -20,19 +17,17 @@ void StartGame(const CModManager& mods, const std::string& gameDir) {
     gw::ShellStart(command.Executable, command.Parameters, command.Directory);
 }
 
-void CheckForUpdate() {
+std::optional<int> CheckForUpdate() {
     // The check is a courtesy: whatever goes wrong (no network, a dead or odd
     // server, a strange answer), the player just gets the launcher.
     try {
         std::string body = gw::HttpGet(UpdateServer(), "/hosted/modmanager/getversion.php?mod=launcher",
                                        "Mozilla/3.0 (compatible; Indy Library)", "text/html, */*");
         std::optional<int> version = ParseVersionAnswer(body);
-        if (version && *version > LauncherVersion) {
-            gw::Application::Get().ShowMessageBox(UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
-                                                  MB_OK | MB_ICONWARNING);
-        }
+        if (version && *version > LauncherVersion) return version;
     } catch (...) {
     }
+    return std::nullopt;
 }
 
 void OpenModHomepage(const CModManager& mods) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "catalogue/Mod.h"
@@ -11,9 +12,9 @@ namespace launch {
 // when the system cannot start it.
 void StartGame(const CModManager& mods, const std::string& gameDir);
 
-// Asks the update server for the newest launcher version and tells the player when
-// it is newer than this one. Every failure is silent.
-void CheckForUpdate();
+// Asks the update server for the newest launcher version: that version when it is
+// newer than this one, else nothing. Every failure gives nothing.
+std::optional<int> CheckForUpdate();
 
 // Opens the selected mod's web page; nothing while no mod is selected.
 void OpenModHomepage(const CModManager& mods);

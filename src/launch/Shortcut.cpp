@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/ShellLink.h"
+#include "system/ShellLink.h"
 
 namespace launch {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <optional>
 
-#include "platform/Error.h"
-#include "platform/IniFile.h"
-#include "platform/UniqueHandle.h"
 #include "settings/BlowFish.h"
+#include "system/Error.h"
+#include "system/IniFile.h"
+#include "system/UniqueHandle.h"
 #include "text/TextOps.h"
 
 namespace {

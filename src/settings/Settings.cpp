@@ -1,9 +1,9 @@
 #include "settings/Settings.h"
 
-#include "platform/Application.h"
-#include "platform/FileSystem.h"
-#include "platform/Phases.h"
 #include "settings/Credential.h"
+#include "system/FileSystem.h"
+#include "system/Phases.h"
+#include "system/Process.h"
 
 namespace {
 constexpr char kBattlefield[] = "Battlefield";
@@ -40,7 +40,7 @@ std::string PerUserSettingsFolder() {
 }
 
 std::string SettingsFilePath() {
-    std::string exe = gw::Application::Get().ExeName();
+    std::string exe = gw::ExePath();
     return SettingsFileFor(exe.substr(0, exe.find_last_of('\\') + 1), PerUserSettingsFolder);
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/IniFile.h"
+#include "system/IniFile.h"
 
 // The eleven settings, named like their keys in settings.ini. A value made with {}
 // holds the first-start values.

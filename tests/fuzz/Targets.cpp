@@ -14,10 +14,10 @@
 #include "catalogue/ModDesc.h"
 #include "launch/Homepage.h"
 #include "launch/UpdateAnswer.h"
-#include "platform/Error.h"
-#include "platform/IniFile.h"
 #include "settings/BlowFish.h"
 #include "settings/Credential.h"
+#include "system/Error.h"
+#include "system/IniFile.h"
 #include "text/TextOps.h"
 
 namespace gwfuzz {

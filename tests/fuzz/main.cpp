@@ -27,7 +27,7 @@
 
 #include "Mutator.h"
 #include "Targets.h"
-#include "platform/FileSystem.h"
+#include "system/FileSystem.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Error.h"
 #include "settings/Settings.h"
+#include "system/Error.h"
 
 int main(int argc, char** argv) {
     const CSettings* last = nullptr;

@@ -1,7 +1,8 @@
 #include "Version.h"
-#include "platform/Gdi.h"
-#include "platform/Phases.h"
+#include "system/Phases.h"
+#include "ui/Skin.h"
 #include "ui/main/MainWindow.h"
+#include "window/Gdi.h"
 
 namespace ui {
 
@@ -110,15 +111,15 @@ constexpr RECT kTempMemo{2, 8, 2 + 289, 8 + 70};
 
 void MainWindowFonts::MakeFonts(gw::Scaling scale) {
     gw::PhaseScope phase("fonts");
-    WindowFont = gw::MakeTahoma(scale.Length(11));
-    TitleFont = gw::MakeTahoma(scale.Length(13), true);
-    VersionFont = gw::MakeTahoma(scale.Length(13));
+    WindowFont = MakeFont(scale.Length(11));
+    TitleFont = MakeFont(scale.Length(13), true);
+    VersionFont = MakeFont(scale.Length(13));
 }
 
 MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
     {
         gw::PhaseScope phase("window");
-        CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight);
+        CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight, MainWindowSkin);
     }
     MakeFonts(Scale());
     gw::PhaseScope phase("skin");

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "catalogue/Mod.h"
-#include "platform/Control.h"
-#include "platform/Form.h"
-#include "platform/Memo.h"
-#include "platform/UniqueHandle.h"
 #include "ui/main/RowMenu.h"
+#include "window/Control.h"
+#include "window/Form.h"
+#include "window/Handles.h"
+#include "window/Memo.h"
 
 namespace ui {
 

@@ -2,9 +2,9 @@
 
 #include <windowsx.h>
 
-#include "platform/Error.h"
-#include "platform/UniqueHandle.h"
+#include "system/Error.h"
 #include "ui/main/MainWindow.h"
+#include "window/Handles.h"
 
 namespace ui {
 

@@ -1,5 +1,5 @@
-#include "platform/Application.h"
 #include "ui/main/MainWindow.h"
+#include "window/Application.h"
 
 // Skin buttons are a normal picture and its mouse-over twin at the same place:
 // entering the normal picture swaps the twin in, leaving the twin swaps it back, and

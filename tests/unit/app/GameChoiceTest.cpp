@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/GameChoice.h"
-#include "platform/FileSystem.h"
 #include "settings/Settings.h"
 #include "support/TestFolder.h"
+#include "system/FileSystem.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/TfrmMain.h"
-#include "platform/Error.h"
 #include "support/TestFolder.h"
 #include "support/TestRegistry.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "catalogue/ModScan.h"
-#include "platform/Error.h"
 #include "support/TestRegistry.h"
+#include "system/Error.h"
 
 namespace {
 

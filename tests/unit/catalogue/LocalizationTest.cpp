@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "catalogue/Localization.h"
-#include "platform/Error.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
 #include "text/TextOps.h"
 
 namespace {

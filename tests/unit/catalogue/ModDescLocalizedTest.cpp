@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "catalogue/ModScan.h"
-#include "platform/Error.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalogue/ModScan.h"
-#include "platform/Error.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "launch/Shortcut.h"
-#include "platform/Error.h"
 #include "support/CodePage.h"
 #include "support/ShellLinkReader.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "catalogue/Mod.h"
 #include "launch/Launch.h"
-#include "platform/Error.h"
-#include "platform/Shell.h"
 #include "settings/Settings.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/Shell.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Error.h"
 #include "settings/BlowFish.h"
 #include "settings/Credential.h"
 #include "support/CodePage.h"
+#include "system/Error.h"
 #include "text/TextOps.h"
 
 namespace {

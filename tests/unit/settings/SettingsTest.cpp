@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Error.h"
-#include "platform/FileSystem.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ComPtr.h"
-#include "platform/ShellLink.h"
+#include "system/ComPtr.h"
+#include "system/ShellLink.h"
 
 namespace gwtest {
 

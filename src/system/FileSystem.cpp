@@ -1,0 +1,97 @@
+#include "system/FileSystem.h"
+
+#include <shlobj.h>
+
+#include "system/Error.h"
+#include "system/UniqueHandle.h"
+
+namespace gw {
+
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& pattern) {
+    WIN32_FIND_DATAA data{};
+    UniqueFind find(FindFirstFileA(pattern.c_str(), &data));
+    if (!find) return std::nullopt;
+    std::vector<FolderEntry> entries;
+    do {
+        entries.push_back({data.cFileName, data.dwFileAttributes});
+    } while (FindNextFileA(find.get(), &data));
+    return entries;
+}
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CanCreateFile(const std::string& path) {
+    // CREATE_NEW never touches a file that is there; the system deletes the new one
+    // when the handle closes, even if this process ends first.
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return static_cast<bool>(file);
+}
+
+bool CreateFolders(const std::string& path) {
+    if (path.empty()) return false;
+    if (DirectoryExists(path)) return true;
+    const std::size_t slash = path.find_last_of("\\/");
+    // A drive ("C:") or a share's name ends the climb.
+    if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':' && path[slash - 1] != '\\')
+        CreateFolders(path.substr(0, slash));
+    CreateDirectoryA(path.c_str(), nullptr);
+    return DirectoryExists(path);
+}
+
+std::string UserAppDataFolder() {
+    char folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
+    return folder;
+}
+
+namespace {
+[[noreturn]] void RaiseCannotOpen(const std::string& path, DWORD code) {
+    throw Error(FormatMessageText("Cannot open file \"%s\". %s", {path, SystemErrorText(code)}));
+}
+}  // namespace
+
+FileReader::FileReader(std::string path)
+    : path_(std::move(path)),
+      file_(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (!file_) RaiseCannotOpen(path_, GetLastError());
+}
+
+std::size_t FileReader::Read(char* into, std::size_t size) {
+    DWORD read = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 24));
+    if (!ReadFile(file_.get(), into, chunk, &read, nullptr)) RaiseCannotOpen(path_, GetLastError());
+    return read;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    // Share modes as a reader that lets others read and write: only a file locked
+    // against reading fails.
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) RaiseCannotOpen(path, GetLastError());
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) RaiseCannotOpen(path, GetLastError());
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD read = 0;
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) RaiseCannotOpen(path, GetLastError());
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace gw

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/UniqueHandle.h"
+
+namespace gw {
+
+struct FolderEntry {
+    std::string Name;
+    DWORD Attributes = 0;
+    [[nodiscard]] bool IsFolder() const noexcept { return (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+};
+
+// Every entry matching `pattern` (such as "C:\Games\mods\*.*"), in the order the
+// system returns them, "." and ".." included. Nothing when the listing cannot start
+// (folder missing, not a folder, not readable); GetLastError then tells why.
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& pattern);
+
+// True for an existing file; a folder of that name does not count.
+bool FileExists(const std::string& path);
+
+// True for an existing folder.
+bool DirectoryExists(const std::string& path);
+
+// True when a new file could be made at `path`: one is created there and removed
+// again at once. Nothing is created when something already stands at the path.
+bool CanCreateFile(const std::string& path);
+
+// Makes `path` and every missing folder above it; false when one cannot be made.
+bool CreateFolders(const std::string& path);
+
+// The player's own application data folder (%APPDATA%, "...\AppData\Roaming"); empty
+// when the system cannot tell it.
+std::string UserAppDataFolder();
+
+// The whole file as bytes. Raises "Cannot open file "%s". %s" with the path and the
+// system's reason when it cannot be opened or read (a folder, a locked file, ...).
+std::string ReadFileBytes(const std::string& path);
+
+// A file read from start to end a part at a time, for files too large to be worth
+// holding whole. Opening and reading fail with the error of ReadFileBytes.
+class FileReader {
+public:
+    explicit FileReader(std::string path);
+    // Up to `size` bytes into `into`; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t size);
+
+private:
+    std::string path_;
+    UniqueFile file_;
+};
+
+}  // namespace gw

@@ -1,0 +1,104 @@
+#include "system/IniFile.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cwchar>
+
+#include "system/Error.h"
+
+namespace gw {
+
+namespace {
+constexpr DWORD kBufferSize = 2048;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool ParseProfileInteger(const std::string& text, int& value) {
+    if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (text.size() > 10) return false;
+        std::uint32_t number = 0;
+        for (std::size_t i = 2; i < text.size(); ++i) {
+            int digit = HexDigit(text[i]);
+            if (digit < 0) return false;
+            number = (number << 4) | static_cast<std::uint32_t>(digit);
+        }
+        value = static_cast<int>(number);
+        return true;
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    std::int64_t number = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        number = number * 10 + (text[i] - '0');
+        if (number > std::int64_t{INT32_MAX} + 1) return false;
+    }
+    if (negative) number = -number;
+    if (number > INT32_MAX) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool ReadsBackUnchanged(std::string_view value) {
+    if (value.empty()) return true;
+    if (value.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos) return false;
+    const int size = static_cast<int>(value.size());
+    const int units = MultiByteToWideChar(CP_ACP, 0, value.data(), size, nullptr, 0);
+    if (units <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, value.data(), size, wide.data(), units);
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (bytes != size) return false;
+    std::string back(value.size(), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), units, back.data(), bytes, nullptr, nullptr);
+    if (back != value) return false;
+    // What the reading side trims or strips, judged on characters as it does.
+    auto keptAtEnd = [](wchar_t c) {
+        WORD type = 0;
+        GetStringTypeW(CT_CTYPE1, &c, 1, &type);
+        return c > L' ' && c != L'"' && c != L'\'' && (type & (C1_SPACE | C1_BLANK)) == 0;
+    };
+    return keptAtEnd(wide.front()) && keptAtEnd(wide.back());
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
+    char buffer[kBufferSize];
+    DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buffer, kBufferSize,
+                                            path_.c_str());
+    return std::string(buffer, length);
+}
+
+int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
+    int value = 0;
+    return ParseProfileInteger(ReadString(section, key, ""), value) ? value : def;
+}
+
+bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()))
+        throw Error(FormatMessageText("Unable to write to %s", {path_}));
+    // The system may keep the file in a cache; the all-empty call writes it out now.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
+}
+
+void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace gw

@@ -1,0 +1,97 @@
+#include "system/Phases.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdio>
+
+namespace gw {
+
+namespace {
+
+struct PhaseRecord {
+    const char* name;
+    LONGLONG begin;
+    LONGLONG end;
+};
+
+// Fixed room, no allocation: the recording must not change what it measures.
+struct PhaseLog {
+    bool enabled = false;
+    bool written = false;
+    char path[MAX_PATH] = {};
+    // The counter's reading at the moment the process was created.
+    LONGLONG created = 0;
+    LONGLONG frequency = 1;
+    std::array<PhaseRecord, 32> records{};
+    int count = 0;
+
+    PhaseLog() {
+        const DWORD length = GetEnvironmentVariableA("GATEWRIGHT_PHASES", path, sizeof path);
+        enabled = length > 0 && length < sizeof path;
+        if (!enabled) return;
+        LARGE_INTEGER now{};
+        LARGE_INTEGER ticks{};
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&ticks);
+        frequency = ticks.QuadPart;
+        FILETIME creation{}, exit{}, kernel{}, user{};
+        FILETIME wall{};
+        GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
+        GetSystemTimePreciseAsFileTime(&wall);
+        auto hundredNs = [](const FILETIME& t) {
+            return static_cast<LONGLONG>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+        };
+        const LONGLONG sinceCreation = hundredNs(wall) - hundredNs(creation);
+        created = now.QuadPart - sinceCreation * frequency / 10'000'000;
+    }
+
+    static LONGLONG Now() {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        return now.QuadPart;
+    }
+
+    double Milliseconds(LONGLONG ticks) const { return static_cast<double>(ticks - created) * 1000.0 / frequency; }
+};
+
+PhaseLog& Log() {
+    static PhaseLog log;
+    return log;
+}
+
+}  // namespace
+
+PhaseScope::PhaseScope(const char* name) noexcept {
+    PhaseLog& log = Log();
+    if (!log.enabled || log.count == static_cast<int>(log.records.size())) return;
+    slot_ = log.count++;
+    const LONGLONG now = PhaseLog::Now();
+    log.records[slot_] = {name, now, now};
+}
+
+PhaseScope::~PhaseScope() {
+    if (slot_ >= 0) Log().records[slot_].end = PhaseLog::Now();
+}
+
+void MarkProgramStart() noexcept {
+    PhaseLog& log = Log();
+    if (!log.enabled || log.count == static_cast<int>(log.records.size())) return;
+    log.records[log.count++] = {"loader", log.created, PhaseLog::Now()};
+}
+
+void WritePhases() noexcept {
+    PhaseLog& log = Log();
+    if (!log.enabled || log.written) return;
+    log.written = true;
+    std::FILE* file = std::fopen(log.path, "w");
+    if (file == nullptr) return;
+    for (int i = 0; i < log.count; ++i) {
+        const PhaseRecord& r = log.records[i];
+        std::fprintf(file, "%s\t%.3f\t%.3f\n", r.name, log.Milliseconds(r.begin),
+                     log.Milliseconds(r.end) - log.Milliseconds(r.begin));
+    }
+    std::fclose(file);
+}
+
+}  // namespace gw

@@ -1,0 +1,64 @@
+#include "system/ShellLink.h"
+
+#include <shlobj.h>
+
+#include "system/ComPtr.h"
+#include "system/Error.h"
+
+namespace gw {
+
+namespace {
+
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide(path.size(), L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                                     static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return wide;
+}
+
+}  // namespace
+
+std::string ResultText(HRESULT result) {
+    // Most failures are system error codes wrapped as COM results.
+    if (HRESULT_FACILITY(result) == FACILITY_WIN32) return SystemErrorText(HRESULT_CODE(result));
+    return SystemErrorText(static_cast<DWORD>(result));
+}
+
+void SaveShellLink(const std::string& path, const ShellLink& link) {
+    auto check = [&path](HRESULT result) {
+        if (FAILED(result))
+            throw Error(FormatMessageText("Cannot create the shortcut \"%s\": %s", {path, ResultText(result)}));
+    };
+    ComScope com;
+    ComPtr<IShellLinkA> shellLink;
+    check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, shellLink.put()));
+    check(shellLink->SetPath(link.Target.c_str()));
+    check(shellLink->SetArguments(link.Arguments.c_str()));
+    check(shellLink->SetWorkingDirectory(link.WorkingFolder.c_str()));
+    check(shellLink->SetIconLocation(link.IconPath.c_str(), link.IconIndex));
+    ComPtr<IPersistFile> file;
+    check(shellLink->QueryInterface(IID_IPersistFile, file.put()));
+
+    // Written beside the old shortcut first, so that a failure leaves that one whole.
+    const std::string written = path + ".tmp";
+    if (HRESULT saved = file->Save(WidePath(written).c_str(), TRUE); FAILED(saved)) {
+        DeleteFileA(written.c_str());
+        check(saved);
+    }
+    if (!MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(written.c_str());
+        check(HRESULT_FROM_WIN32(error));
+    }
+}
+
+std::string DesktopFolder() {
+    char folder[MAX_PATH] = {};
+    HRESULT result = SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
+                                      folder);
+    if (FAILED(result)) throw Error("Cannot find the desktop folder: " + ResultText(result));
+    return folder;
+}
+
+}  // namespace gw

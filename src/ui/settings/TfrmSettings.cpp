@@ -1,0 +1,554 @@
+#include "ui/settings/TfrmSettings.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "Version.h"
+#include "settings/Credential.h"
+#include "settings/Settings.h"
+#include "system/Error.h"
+#include "system/Process.h"
+#include "system/Shell.h"
+#include "text/TextOps.h"
+#include "ui/Skin.h"
+#include "window/Application.h"
+#include "window/Gdi.h"
+
+namespace {
+
+using T = TfrmSettings;
+
+constexpr int kClientWidth = 428;
+constexpr int kClientHeight = 242;
+
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+
+// ---- the controls ---------------------------------------------------------------
+
+// In the order of TfrmSettings::FontOfKind.
+enum class Font { plain, bold, link };
+
+// One control of the dialog. The rectangle is relative to `box` (a group box of
+// the same page) when given, else to the page, or to the window for the controls
+// shown with every page. A width of 0 sizes a label to its text; a picture's text
+// names its bitmap resource. Rows run in creation order, which is also the tab
+// order; a group box comes after the controls inside it, so that it lies below
+// them.
+struct ControlRow {
+    HWND T::*member;
+    T::Page page;
+    HWND T::*box;
+    const char* className;
+    const char* text;
+    DWORD style;
+    DWORD exStyle;
+    int left, top, width, height;
+    Font font = Font::plain;
+    void (T::*onClick)() = nullptr;
+};
+
+constexpr auto kEveryPage = static_cast<T::Page>(-1);
+constexpr auto About = T::pageAbout;
+constexpr auto BF2 = T::pageBF2;
+constexpr auto Misc = T::pageMisc;
+
+constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+constexpr DWORD kLink = SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+constexpr DWORD kPicture = SS_BITMAP;
+constexpr DWORD kBevel = SS_ETCHEDVERT;
+constexpr DWORD kGroup = BS_GROUPBOX;
+constexpr DWORD kCheck = WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kEdge = WS_EX_CLIENTEDGE;
+// The height of a drop-down list is that of its open list; the closed box takes
+// its height from the font.
+constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+// clang-format off
+constexpr ControlRow kControls[] = {
+    // First, so that it comes first in the tab order; it goes to the bottom of the
+    // z-order once built, so that the pages' controls draw on top of it.
+    {&T::PCSettings,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
+
+    {&T::lDev,           About, &T::GBAbout, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
+    {&T::lDev2,          About, &T::GBAbout, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
+    {&T::lDev3,          About, &T::GBAbout, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
+    {&T::imgAbout,       About, &T::GBAbout, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
+    {&T::lURL1,          About, &T::GBAbout, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
+                         Font::link, &T::lURL1Click},
+    {&T::Label1,         About, &T::GBAbout, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
+                         Font::link, &T::Label1Click},
+    {&T::Bevel1,         About, &T::GBAbout, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
+    {&T::imgPaypal,      About, &T::GBAbout, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
+                         Font::plain, &T::imgPaypalClick},
+    {&T::Image1,         About, &T::GBAbout, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
+                         Font::plain, &T::Image1Click},
+    {&T::GBAbout,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
+
+    {&T::cbFullscreen,   BF2, &T::GB, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
+                         Font::plain, &T::cbFullscreenClick},
+    {&T::cbNoMovie,      BF2, &T::GB, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
+    {&T::cbOwnPath,      BF2, &T::GB, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
+                         Font::plain, &T::cbOwnPathClick},
+    {&T::cbCustomPara,   BF2, &T::GB, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
+                         Font::plain, &T::cbCustomParaClick},
+    {&T::CBRes,          BF2, &T::GB, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
+    {&T::ePath,          BF2, &T::GB, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
+    {&T::btnOpen,        BF2, &T::GB, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+                         Font::plain, &T::btnOpenClick},
+    {&T::ePara,          BF2, &T::GB, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
+    {&T::lWinRes,        BF2, &T::GB, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
+    {&T::Bevel2,         BF2, &T::GB, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
+    {&T::lPath,          BF2, &T::GB, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
+    {&T::Label3,         BF2, &T::GB, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
+    {&T::GB,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
+
+    // An edit's label sits above it, 3 pixels apart.
+    {&T::eUserNameLabel, Misc, &T::GBPW, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
+    {&T::eUserName,      Misc, &T::GBPW, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
+    {&T::ePWLabel,       Misc, &T::GBPW, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
+    {&T::ePW,            Misc, &T::GBPW, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
+    {&T::Label4,         Misc, &T::GBPW, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
+                         16, 126, 161, 30},
+    {&T::GBPW,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
+    {&T::cbAutoUpdate,   Misc, &T::GroupBox1, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
+    {&T::cbUTXT,         Misc, &T::GroupBox1, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
+    {&T::Label5,         Misc, &T::GroupBox1, "STATIC",
+                         "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
+                         16, 112, 161, 44},
+    {&T::GroupBox1,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
+
+    {&T::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
+                         Font::plain, &T::btnSaveClick},
+    {&T::btnCancel,      kEveryPage, nullptr, "BUTTON", "Cancel", WS_VISIBLE | kButton, 0, 96, 209, 75, 25,
+                         Font::plain, &T::btnCancelClick},
+};
+// clang-format on
+
+const ControlRow& RowOf(HWND T::*member) {
+    for (const ControlRow& row : kControls)
+        if (row.member == member) return row;
+    throw gw::Error("The settings dialog has no such control");
+}
+
+bool IsStatic(const ControlRow& row) { return row.className == std::string_view("STATIC"); }
+
+bool IsPicture(const ControlRow& row) { return IsStatic(row) && (row.style & SS_TYPEMASK) == SS_BITMAP; }
+
+// ---- the enabling rules -----------------------------------------------------------
+
+// Each check box enables or disables its controls alone; disabling a control
+// never clears its value.
+struct EnablingRule {
+    HWND T::*box;
+    bool enabledWhenChecked;
+    HWND T::*controls[3];
+};
+
+constexpr EnablingRule kRules[] = {
+    {&T::cbFullscreen, false, {&T::lWinRes, &T::CBRes}},
+    {&T::cbOwnPath, true, {&T::lPath, &T::ePath, &T::btnOpen}},
+    {&T::cbCustomPara, true, {&T::Label3, &T::ePara}},
+};
+
+// ---- the settings each control edits ----------------------------------------------
+
+// A check box edits a flag, the resolution list an index and an edit box a text.
+// An account text is shown only when one is stored, and stored in encrypted form.
+struct Binding {
+    HWND T::*control;
+    std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
+    const char* account = nullptr;  // what the account text is, for the error message
+};
+
+// In the order OK stores them.
+const Binding kBindings[] = {
+    {&T::cbFullscreen, &SettingsValues::Fullscreen}, {&T::cbNoMovie, &SettingsValues::SkipMovies},
+    {&T::cbOwnPath, &SettingsValues::UseOwnPath},    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
+    {&T::ePara, &SettingsValues::CustomCmd},         {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
+    {&T::ePath, &SettingsValues::OwnPath},           {&T::CBRes, &SettingsValues::Resolution},
+    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&T::eUserName, &SettingsValues::UserName, "user name"},
+    {&T::ePW, &SettingsValues::UserPW, "password"},
+};
+
+// ---- control values -----------------------------------------------------------------
+
+bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetChecked(HWND box, bool checked) { SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+std::string TextOf(HWND control) {
+    int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    length = GetWindowTextA(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+int SelectedIndex(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)); }  // -1 for none
+
+void SelectIndex(HWND list, int index) {
+    // An index outside the list selects nothing (said explicitly: not every list
+    // control clears its selection for an index past its end).
+    int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    SendMessageA(list, CB_SETCURSEL, index >= 0 && index < count ? static_cast<WPARAM>(index) : WPARAM(-1), 0);
+}
+
+// The stored form of one account text, checked to read back before anything changes.
+std::string StoredCredential(const std::string& text, const char* what) {
+    std::string stored = EncryptCredential(text);
+    if (!CredentialReadsBack(text, stored))
+        throw gw::Error(std::string("The ") + what +
+                        " cannot be stored in encrypted form; the settings were not saved. Please change it");
+    return stored;
+}
+
+}  // namespace
+
+bool CredentialReadsBack(const std::string& text, const std::string& stored) {
+    // A line break would end the value inside settings.ini, a zero byte the text.
+    if (stored.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
+    // An empty value in the file means no credential at all.
+    if (stored.empty()) return Trim(text).empty();
+    return DecryptCredential(stored) == Trim(text);
+}
+
+TfrmSettings::TfrmSettings(HWND owner) {
+    gw::Application::Get().Initialize();
+    Create({.className = "TfrmSettings",
+            .title = "Settings",
+            .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+            // Keyboard navigation between the controls (Tab, arrows) is the
+            // message loop's dialog handling, which looks for this style.
+            .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+            .clientWidth = kClientWidth,
+            .clientHeight = kClientHeight,
+            .owner = owner});
+    // The layout is in pixels at 96 dpi; the dialog is drawn at its monitor's DPI.
+    MakeFonts();
+
+    ODPath.Title = "Executable Path";
+    ODPath.Filter = std::string("*.exe\0*.exe\0", 12);
+    ODPath.DefaultExt = "exe";
+    ODPath.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+
+    CreateControls();
+    PlaceControls();
+    SetDesignedState();
+}
+
+void TfrmSettings::MakeFonts() {
+    // The new fonts go to the controls before the old ones are deleted.
+    const int height = Scale().Length(11);
+    std::array<gw::UniqueFont, 3> fonts{ui::MakeFont(height), ui::MakeFont(height, true),
+                                        ui::MakeFont(height, false, true)};
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0].get()), FALSE);
+    for (const ControlRow& row : kControls) {
+        if (HWND control = this->*row.member) {
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[static_cast<int>(row.font)].get()), TRUE);
+        }
+    }
+    fonts_ = std::move(fonts);
+}
+
+HWND TfrmSettings::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
+
+// ---- building ---------------------------------------------------------------
+
+HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
+    // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
+    // in the z-order, from painting over the controls inside them. PlaceControls
+    // gives it its place.
+    SetLastError(ERROR_SUCCESS);  // a refused creation sets no code of its own
+    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, Handle(),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleA(nullptr),
+                                   nullptr);
+    if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
+    // Measured on the window's own device context, with some room to spare: under
+    // Wine the drawn glyphs of bold text run a few pixels wider than measured.
+    const gw::WindowDc dc(Handle());
+    const gw::SelectScope selected(dc.Dc(), font);
+    RECT size{0, 0, 0, 0};
+    DrawTextA(dc.Dc(), text, -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return size.right + size.right / 10 + 2;
+}
+
+void TfrmSettings::CreateControls() {
+    for (const ControlRow& row : kControls) {
+        // Only the active page's controls are visible.
+        DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
+        this->*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
+                                       FontOfKind(static_cast<int>(row.font)));
+        if (row.member == &T::PCSettings) AddPages();
+    }
+    SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    focus_ = PCSettings;
+}
+
+void TfrmSettings::AddPages() {
+    const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
+    for (int i = 0; i < 3; ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(titles[i]);
+        SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void TfrmSettings::PlaceControls() {
+    const gw::Scaling scale = Scale();
+    POINT page{0, 0};  // where the pages begin, known once the tab control has its place
+    std::vector<gw::UniqueBitmap> pictures;
+    for (const ControlRow& row : kControls) {
+        POINT origin = row.page == kEveryPage ? POINT{0, 0} : page;
+        if (row.box != nullptr) {
+            const ControlRow& box = RowOf(row.box);
+            origin.x += box.left;
+            origin.y += box.top;
+        }
+        const POINT at{origin.x + row.left, origin.y + row.top};
+        RECT device = scale.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
+        // A label without a width takes the width of its text in its font.
+        if (row.width == 0) device.right = device.left + LabelWidth(row.text, FontOfKind(static_cast<int>(row.font)));
+        HWND control = this->*row.member;
+        if (IsPicture(row)) {
+            // A picture missing from the resources shows nothing. Setting one resizes
+            // the control to the bitmap; it keeps its designed size.
+            gw::UniqueBitmap& bitmap = pictures.emplace_back(gw::LoadScaledBitmap(row.text, ui::Pictures, scale, at));
+            SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
+        }
+        SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (row.member == &T::PCSettings) page = PageOrigin(at);
+    }
+    // The pictures of the old scale go once the controls show the new ones.
+    pictures_ = std::move(pictures);
+}
+
+POINT TfrmSettings::PageOrigin(POINT tabs) const {
+    // The pages fill the tab control's display area, which its font decides.
+    RECT frame{};
+    GetClientRect(PCSettings, &frame);
+    RECT area = frame;
+    SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, Scale().Dpi()); };
+    return {tabs.x + layout(area.left), tabs.y + layout(area.top)};
+}
+
+void TfrmSettings::OnScaleChanged() {
+    MakeFonts();
+    PlaceControls();
+}
+
+// What the table cannot say: the lists' entries, the first check marks, and the
+// account boxes' limits.
+void TfrmSettings::SetDesignedState() {
+    for (WindowSize size : WindowSizes) {
+        std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
+        SendMessageA(CBRes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    SelectIndex(CBRes, 2);
+    for (HWND box : {cbFullscreen, cbAutoUpdate, cbUTXT}) SetChecked(box, true);
+    // The bullet of the code page (0x95 in 1252), whatever the control's default is.
+    SendMessageA(ePW, EM_SETPASSWORDCHAR, 0x95, 0);
+    // A longer text would not fit the credential block with its closing zero byte.
+    SendMessageA(eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
+    SendMessageA(ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
+}
+
+void TfrmSettings::SetActivePage(Page page) {
+    activePage_ = page;
+    SendMessageA(PCSettings, TCM_SETCURSEL, page, 0);
+    for (const ControlRow& row : kControls)
+        if (row.page != kEveryPage) ShowWindow(this->*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
+    // The group boxes leave their inside to the window below them, so the whole
+    // page area is painted anew rather than only where controls went away.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// ---- logic ------------------------------------------------------------------
+
+void TfrmSettings::ShowSettings(const SettingsValues& settings) {
+    for (const Binding& binding : kBindings) {
+        HWND control = this->*binding.control;
+        std::visit(
+            [&](auto field) {
+                const auto& value = settings.*field;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    SetChecked(control, value);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    SelectIndex(control, value);
+                } else {
+                    // An empty account setting leaves what the box holds, such as
+                    // a name typed before a Cancel.
+                    if (binding.account == nullptr || !value.empty()) SetWindowTextA(control, value.c_str());
+                }
+            },
+            binding.field);
+    }
+    for (const EnablingRule& rule : kRules) ApplyRule(rule.box);
+}
+
+void TfrmSettings::StoreSettings(SettingsValues& settings) const {
+    // Filled in a copy, so that an account text that cannot be stored leaves every
+    // setting as it was.
+    SettingsValues stored = settings;
+    for (const Binding& binding : kBindings) {
+        HWND control = this->*binding.control;
+        std::visit(
+            [&](auto field) {
+                auto& value = stored.*field;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    value = Checked(control);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    value = SelectedIndex(control);
+                } else {
+                    value = binding.account == nullptr ? TextOf(control)
+                                                       : StoredCredential(TextOf(control), binding.account);
+                }
+            },
+            binding.field);
+    }
+    settings = std::move(stored);
+}
+
+void TfrmSettings::ApplyRule(HWND TfrmSettings::*box) {
+    for (const EnablingRule& rule : kRules) {
+        if (rule.box != box) continue;
+        BOOL enabled = Checked(this->*box) == rule.enabledWhenChecked ? TRUE : FALSE;
+        for (HWND TfrmSettings::*control : rule.controls)
+            if (control != nullptr) EnableWindow(this->*control, enabled);
+    }
+}
+
+void TfrmSettings::Close() {
+    FormClose();
+    Hide();
+}
+
+// ---- event handlers -----------------------------------------------------------
+
+void TfrmSettings::OnShow() { FormShow(); }
+
+void TfrmSettings::FormShow() {
+    if (HWND owner = Owner()) CenterOver(owner);
+    ShowSettings(GetSettings().Values);
+}
+
+void TfrmSettings::FormClose() {
+    if (HWND owner = Owner()) EnableWindow(owner, TRUE);
+}
+
+void TfrmSettings::cbFullscreenClick() { ApplyRule(&T::cbFullscreen); }
+
+void TfrmSettings::cbOwnPathClick() { ApplyRule(&T::cbOwnPath); }
+
+void TfrmSettings::cbCustomParaClick() { ApplyRule(&T::cbCustomPara); }
+
+void TfrmSettings::btnOpenClick() {
+    if (ODPath.Execute(Handle())) SetWindowTextA(ePath, ODPath.FileName.c_str());
+}
+
+void TfrmSettings::btnSaveClick() {
+    CSettings& settings = GetSettings();
+    // The values in memory keep the plain account texts: a failed write raises here
+    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
+    // find them as they were.
+    SettingsValues stored = settings.Values;
+    StoreSettings(stored);
+    settings.Save(stored);
+    // The new launcher reads the file just written; this one ends once control
+    // returns to the message loop.
+    gw::ShellOpen(gw::ExePath());
+    gw::Application::Get().Terminate();
+    Close();
+}
+
+void TfrmSettings::btnCancelClick() { Close(); }
+
+void TfrmSettings::lURL1Click() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
+
+void TfrmSettings::Label1Click() { gw::ShellOpen(GATEWRIGHT_PROJECT_SITE_URL); }
+
+void TfrmSettings::imgPaypalClick() { gw::ShellOpen(GATEWRIGHT_DONATION_URL); }
+
+void TfrmSettings::Image1Click() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
+
+// ---- messages -----------------------------------------------------------------
+
+// The links and the clickable pictures: the static controls that handle a click.
+bool TfrmSettings::IsLink(HWND control) const noexcept {
+    if (control == nullptr) return false;
+    for (const ControlRow& row : kControls)
+        if (this->*row.member == control) return row.onClick != nullptr && IsStatic(row);
+    return false;
+}
+
+void TfrmSettings::OnCommand(HWND control, UINT code) {
+    if (control == nullptr) return;  // Enter and Escape (IDOK, IDCANCEL) do nothing here
+    if (code != BN_CLICKED) return;  // also STN_CLICKED, which has the same value
+    for (const ControlRow& row : kControls) {
+        if (this->*row.member == control) {
+            if (row.onClick != nullptr) (this->*row.onClick)();
+            return;
+        }
+    }
+}
+
+LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+            return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->hwndFrom == PCSettings && header->code == TCN_SELCHANGE)
+                SetActivePage(static_cast<Page>(SendMessageA(PCSettings, TCM_GETCURSEL, 0, 0)));
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+            if (IsLink(reinterpret_cast<HWND>(lParam))) {
+                auto dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, kLinkColour);
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            break;
+        case WM_SETCURSOR:
+            // The links and the clickable pictures show the hand.
+            if (IsLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+                return TRUE;
+            }
+            break;
+        case WM_ACTIVATE:
+            // The focused control is kept across deactivation and hiding, as in
+            // any dialog; a control of a page not shown gives way to the tabs.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
+            } else {
+                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_)) focus_ = PCSettings;
+                SetFocus(focus_);
+            }
+            return 0;
+        case WM_CLOSE:
+            Close();
+            return 0;
+        default:
+            break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}

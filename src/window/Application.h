@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace gw {
+
+// The one application object of the process: its title, the state of its message
+// loop (RunMessageLoop) and the standard error box. Reached through
+// Application::Get().
+class Application {
+public:
+    static Application& Get();
+
+    // Registers the common controls (version 6 through the manifest) the first time
+    // it is called. The windows that use them call it; a start without them loads no
+    // common controls library at all.
+    void Initialize();
+
+    // The caption of every error box and message box the launcher shows.
+    std::string Title;
+
+    // Ends the message loop the next time control returns to it.
+    void Terminate();
+    [[nodiscard]] bool Terminated() const noexcept { return terminated_; }
+
+    // Dispatches every message waiting in the queue, then returns.
+    void ProcessMessages();
+
+    // The standard error box for the exception currently in flight: its message
+    // (see ErrorBoxText), the title as caption, the error icon and an OK button.
+    void ShowException(const std::exception_ptr& error) noexcept;
+
+    // A modal message box with the given caption; returns the button pressed.
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
+
+private:
+    Application() = default;
+    bool terminated_ = false;
+    bool commonControls_ = false;
+};
+
+// The error box's text: the message of a gw::Error, followed by a full stop when it
+// is not empty and its last character's code is above that of "."; empty for an
+// error of any other kind.
+std::string ErrorBoxText(const std::exception_ptr& error);
+
+}  // namespace gw

@@ -1,0 +1,47 @@
+#include "window/MessageLoop.h"
+
+#include <windows.h>
+
+#include "system/Phases.h"
+#include "window/Application.h"
+#include "window/Window.h"
+
+namespace gw {
+
+namespace {
+
+// Tab, the arrow keys and mnemonics move between the controls of a window that
+// holds controls (marked WS_EX_CONTROLPARENT), as in a dialog.
+bool IsDialogKey(MSG& message) {
+    if (message.hwnd == nullptr) return false;
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (root == nullptr || (GetWindowLongPtrA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0) return false;
+    return IsDialogMessageA(root, &message) != FALSE;
+}
+
+}  // namespace
+
+void RunMessageLoop(Window& mainWindow) {
+    Application& application = Application::Get();
+    if (application.Terminated()) return;
+    // The system applies the show command of whoever started us to the first
+    // ShowWindow of the process. The launcher's restart comes through the shell
+    // with SW_HIDE, so that first call is spent here on the still hidden window.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && startup.wShowWindow == SW_HIDE)
+        ShowWindow(mainWindow.Handle(), SW_HIDE);
+    mainWindow.Show();
+    WritePhases();
+    MSG message;
+    while (!application.Terminated()) {
+        BOOL result = GetMessageA(&message, nullptr, 0, 0);
+        if (result == 0 || result == -1) break;
+        if (IsDialogKey(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace gw

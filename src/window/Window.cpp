@@ -1,0 +1,144 @@
+#include "window/Window.h"
+
+#include <set>
+
+#include "system/Error.h"
+#include "system/Phases.h"
+#include "window/Application.h"
+#include "window/Gdi.h"
+
+namespace gw {
+
+void Window::Create(const CreateParams& params) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    static std::set<std::string> registered;
+    if (!registered.contains(params.className)) {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof(WNDCLASSEXA);
+        windowClass.lpfnWndProc = &Window::WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconA(instance, "MAINICON");
+        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hbrBackground = params.background;
+        windowClass.lpszClassName = params.className;
+        if (RegisterClassExA(&windowClass) == 0) throw Error(SystemErrorText(GetLastError()));
+        registered.insert(params.className);
+    }
+    RECT frame{0, 0, params.clientWidth, params.clientHeight};
+    AdjustWindowRectEx(&frame, params.style, FALSE, params.exStyle);
+    // A refused creation leaves the last error as it was: clear it to report no stale code.
+    SetLastError(ERROR_SUCCESS);
+    HWND hwnd = CreateWindowExA(params.exStyle, params.className, params.title, params.style, CW_USEDEFAULT,
+                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, params.owner,
+                                nullptr, instance, this);
+    if (hwnd == nullptr) {
+        DWORD code = GetLastError();
+        // A window refused after WM_NCCREATE is gone; its handle is no longer ours.
+        handle_.release();
+        throw WindowCreationError(params.className, code);
+    }
+    // WindowProc took ownership of the handle on WM_NCCREATE.
+    // The DPI is known once the window is.
+    layoutSize_ = {params.clientWidth, params.clientHeight};
+    scale_ = Scaling(WindowDpi(Handle()));
+    if (!scale_.IsLayout()) SetClientSize(scale_.Edge(params.clientWidth), scale_.Edge(params.clientHeight));
+}
+
+void Window::DpiChanged(int dpi, const RECT& suggested) {
+    scale_ = Scaling(dpi);
+    // The suggested place, at the size the layout scales to (the system's own
+    // rounding of the size may differ by a pixel from that of the edges).
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(scale_.Edge(layoutSize_.cx), scale_.Edge(layoutSize_.cy));
+    OnScaleChanged();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Window::Show() {
+    if (!Visible()) {
+        try {
+            gw::PhaseScope phase("show handler");
+            OnShow();
+        } catch (...) {
+            Application::Get().ShowException(std::current_exception());
+        }
+    }
+    gw::PhaseScope phase("first paint");
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
+}
+
+void Window::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+bool Window::Visible() const noexcept { return IsWindowVisible(Handle()) != FALSE; }
+
+void Window::SetEnabled(bool enabled) { EnableWindow(Handle(), enabled ? TRUE : FALSE); }
+
+bool Window::Enabled() const noexcept { return IsWindowEnabled(Handle()) != FALSE; }
+
+void Window::SetClientSize(int width, int height) {
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    SetWindowPos(Handle(), nullptr, 0, 0, width + (frame.right - frame.left) - client.right,
+                 height + (frame.bottom - frame.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::CenterOnScreen() {
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    int width = frame.right - frame.left;
+    int height = frame.bottom - frame.top;
+    SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::CenterOver(HWND other) {
+    RECT outer{};
+    GetWindowRect(other, &outer);
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    int width = frame.right - frame.left;
+    int height = frame.bottom - frame.top;
+    SetWindowPos(Handle(), nullptr, outer.left + (outer.right - outer.left - width) / 2,
+                 outer.top + (outer.bottom - outer.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(Handle(), message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    Window* self = nullptr;
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        self = static_cast<Window*>(create->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->handle_.reset(hwnd);
+    } else {
+        self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    }
+    if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The system destroys the window now; the object must not destroy it again.
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->handle_.release();
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    try {
+        if (message == WM_DPICHANGED) {
+            self->DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        }
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        Application::Get().ShowException(std::current_exception());
+        return 0;
+    }
+}
+
+}  // namespace gw

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "window/Dpi.h"
+#include "window/Handles.h"
+
+namespace gw {
+
+// A top-level window owned by a C++ object. The object is found from the handle
+// through GWLP_USERDATA; every message goes to HandleMessage, and an exception
+// thrown there (an event handler's error) is shown in the application's error box
+// and goes no further, as no exception may cross the system's callback.
+// The window is laid out in layout units (pixels at 96 dpi) and drawn at the DPI of
+// its monitor: it keeps that scale, and when it moves to a monitor of another DPI it
+// takes the new scale and size here and lets the derived window re-lay its content.
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window() = default;
+
+    [[nodiscard]] HWND Handle() const noexcept { return handle_.get(); }
+
+    // Makes the window visible. While it is hidden, OnShow runs first; an error
+    // there is shown in the error box and the window is shown all the same.
+    void Show();
+    void Hide();
+    [[nodiscard]] bool Visible() const noexcept;
+
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool Enabled() const noexcept;
+
+    // Sizes the window so that its client area is width x height, whatever its frame.
+    void SetClientSize(int width, int height);
+
+    // Centres the window on the work area of the primary screen.
+    void CenterOnScreen();
+    // Centres the window over another window.
+    void CenterOver(HWND other);
+
+    // The window's DPI against the layout's; 96 dpi until the window exists.
+    [[nodiscard]] Scaling Scale() const noexcept { return scale_; }
+
+protected:
+    struct CreateParams {
+        const char* className;
+        const char* title;
+        DWORD style;
+        DWORD exStyle;
+        int clientWidth;
+        int clientHeight;
+        HWND owner = nullptr;
+        HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    };
+    // Registers the class (once per name) and creates the window, sized so that its
+    // client area is clientWidth x clientHeight layout units at its monitor's DPI.
+    void Create(const CreateParams& params);
+
+    // Destroys the window now, before the members of a derived class that it uses go.
+    void Destroy() noexcept { handle_.reset(); }
+
+    // Runs each time the window is about to become visible.
+    virtual void OnShow() {}
+
+    // The window moved to a monitor of another DPI and has its new scale and size:
+    // what does not scale by itself (fonts, pictures, child windows) is made anew
+    // and placed here. The whole window is redrawn afterwards.
+    virtual void OnScaleChanged() {}
+
+    // Message handling of the derived window; the default is DefWindowProcA.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    void DpiChanged(int dpi, const RECT& suggested);
+
+    UniqueHwnd handle_;
+    Scaling scale_;
+    SIZE layoutSize_{};  // the client area in layout units
+};
+
+}  // namespace gw

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TestFolder.h"
+#include "system/FileSystem.h"
+
+namespace {
+
+using gwtest::TestFolder;
+
+// Names of everything in a folder but "." and "..".
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const gw::FolderEntry& entry : gw::ListFolder(folder + "\\*").value_or(std::vector<gw::FolderEntry>{}))
+        if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
+    return names;
+}
+
+TEST(CanCreateFile, TellsWhetherANewFileCouldBeMadeWithoutLeavingOrTouchingOne) {
+    TestFolder folder;
+    const std::string existing = folder.WriteFile("kept.ini", "[A]\r\nB=1\r\n");
+    folder.MakeFolder("settings.ini");
+    struct Case {
+        std::string path;
+        bool creatable;
+    };
+    const Case cases[] = {
+        {folder.Path() + "\\new.ini", true},
+        {existing, false},                          // never opened for writing, so never clobbered
+        {folder.Path() + "\\settings.ini", false},  // a folder stands there
+        {folder.Path() + "\\missing\\new.ini", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gw::CanCreateFile(c.path), c.creatable) << c.path;
+    EXPECT_EQ(EntriesOf(folder.Path()), (std::vector<std::string>{"kept.ini", "settings.ini"}));
+    EXPECT_EQ(gw::ReadFileBytes(existing), "[A]\r\nB=1\r\n");
+}
+
+TEST(CreateFolders, MakesEveryMissingFolderOnThePath) {
+    TestFolder folder;
+    const std::string deep = folder.Path() + "\\Pellworth\\Gatewright";
+    EXPECT_TRUE(gw::CreateFolders(deep));
+    EXPECT_TRUE(gw::DirectoryExists(deep));
+    EXPECT_TRUE(gw::CreateFolders(deep)) << "an existing folder is fine";
+
+    // A file in the way of a folder cannot be replaced.
+    folder.WriteFile("file", "x");
+    EXPECT_FALSE(gw::CreateFolders(folder.Path() + "\\file\\below"));
+    EXPECT_FALSE(gw::CreateFolders(folder.Path() + "\\file"));
+    EXPECT_EQ(gw::ReadFileBytes(folder.Path() + "\\file"), "x");
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "settings/Credential.h"
+#include "settings/Settings.h"
+#include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
+#include "ui/settings/TfrmSettings.h"
+
+namespace {
+
+bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetChecked(HWND box, bool checked) { SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+std::string TextOf(HWND control) {
+    char buffer[512] = {};
+    GetWindowTextA(control, buffer, sizeof buffer);
+    return buffer;
+}
+
+int Selected(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)); }
+
+bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
+
+// The controls' view of the eleven settings.
+SettingsValues ValuesOf(const TfrmSettings& d) {
+    return {Checked(d.cbFullscreen), Selected(d.CBRes),       Checked(d.cbNoMovie), Checked(d.cbOwnPath),
+            TextOf(d.ePath),         Checked(d.cbCustomPara), TextOf(d.ePara),      TextOf(d.eUserName),
+            TextOf(d.ePW),           Checked(d.cbAutoUpdate), Checked(d.cbUTXT)};
+}
+
+void Put(TfrmSettings& d, const SettingsValues& v) {
+    SetChecked(d.cbFullscreen, v.Fullscreen);
+    SendMessageA(d.CBRes, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
+    SetChecked(d.cbNoMovie, v.SkipMovies);
+    SetChecked(d.cbOwnPath, v.UseOwnPath);
+    SetWindowTextA(d.ePath, v.OwnPath.c_str());
+    SetChecked(d.cbCustomPara, v.UseCustomCmd);
+    SetWindowTextA(d.ePara, v.CustomCmd.c_str());
+    SetWindowTextA(d.eUserName, v.UserName.c_str());
+    SetWindowTextA(d.ePW, v.UserPW.c_str());
+    SetChecked(d.cbAutoUpdate, v.AutoUpdate);
+    SetChecked(d.cbUTXT, v.SearchInsideUTXT);
+}
+
+class SettingsDialogLogic : public ::testing::Test {
+protected:
+    gwtest::TestFolder folder;
+    std::string path = folder.Path() + "\\settings.ini";
+    TfrmSettings dialog;
+};
+
+const SettingsValues kSamples[] = {
+    // the first-start values
+    {true, 0, false, false, "", false, "", "", "", true, true},
+    // everything turned round, with texts in every box
+    {false, 6, true, true, "C:\\Games\\BF2\\bf2_r.exe", true, "+multi 1 +szx 800", "Kestrel Ash", "s3cret pw!", false,
+     false},
+    // a mixed one
+    {false, 3, false, true, "D:\\own.exe", false, "+playerName x", "a", "b", true, false},
+};
+
+TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRules) {
+    for (const SettingsValues& sample : kSamples) {
+        dialog.ShowSettings(sample);
+        SettingsValues expected = sample;
+        // Empty account settings leave the boxes as the previous sample left them.
+        if (sample.UserName.empty()) expected.UserName = TextOf(dialog.eUserName);
+        if (sample.UserPW.empty()) expected.UserPW = TextOf(dialog.ePW);
+        EXPECT_EQ(ValuesOf(dialog), expected) << sample.OwnPath;
+        EXPECT_EQ(Enabled(dialog.CBRes), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(dialog.lWinRes), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(dialog.ePath), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(dialog.btnOpen), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(dialog.lPath), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(dialog.ePara), sample.UseCustomCmd);
+        EXPECT_EQ(Enabled(dialog.Label3), sample.UseCustomCmd);
+    }
+}
+
+TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
+    SetWindowTextA(dialog.eUserName, "typed before cancel");
+    SetWindowTextA(dialog.ePW, "typed pw");
+    SettingsValues settings;
+    dialog.ShowSettings(settings);
+    EXPECT_EQ(TextOf(dialog.eUserName), "typed before cancel");
+    EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
+    settings.UserName = "stored name";
+    dialog.ShowSettings(settings);
+    EXPECT_EQ(TextOf(dialog.eUserName), "stored name");
+    EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
+}
+
+TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinusOne) {
+    for (int stored : {7, 9, -1, 100}) {
+        SettingsValues settings{.Resolution = stored};
+        dialog.ShowSettings(settings);
+        EXPECT_EQ(Selected(dialog.CBRes), -1) << stored;
+        dialog.StoreSettings(settings);
+        EXPECT_EQ(settings.Resolution, -1) << stored;
+    }
+}
+
+// OK stores what the controls hold, whether or not their rule disabled them; the
+// account texts go in their stored form.
+TEST_F(SettingsDialogLogic, StoringCopiesExactlyTheControlsValues) {
+    for (const SettingsValues& sample : kSamples) {
+        Put(dialog, sample);
+        // The rules run as on a click; disabled controls keep and give their values.
+        dialog.cbFullscreenClick();
+        dialog.cbOwnPathClick();
+        dialog.cbCustomParaClick();
+        SettingsValues stored = kSamples[1];
+        dialog.StoreSettings(stored);
+        EXPECT_EQ(DecryptCredential(stored.UserName), sample.UserName);
+        EXPECT_EQ(DecryptCredential(stored.UserPW), sample.UserPW);
+        stored.UserName = sample.UserName;
+        stored.UserPW = sample.UserPW;
+        EXPECT_EQ(stored, sample) << sample.OwnPath;
+    }
+}
+
+// An account text too long for the credential block (typed text stops at 127
+// bytes; this one is set past the limit) stops OK before any setting changes.
+TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredChangesNoSetting) {
+    for (HWND account : {dialog.eUserName, dialog.ePW}) {
+        Put(dialog, kSamples[1]);
+        SetWindowTextA(account, std::string(200, 'x').c_str());
+        SettingsValues settings = kSamples[2];
+        EXPECT_THROW(dialog.StoreSettings(settings), gw::Error);
+        EXPECT_EQ(settings, kSamples[2]);
+    }
+}
+
+TEST_F(SettingsDialogLogic, StoredSettingsReadBackFromTheFile) {
+    Put(dialog, kSamples[1]);
+    {
+        CSettings settings(path);
+        dialog.StoreSettings(settings.Values);
+        settings.Save();
+    }
+    CSettings reread(path);
+    EXPECT_EQ(reread.Values, kSamples[1]);
+}
+
+TEST_F(SettingsDialogLogic, CancelStoresNothingAndTheNextShowingShowsTheStoredValues) {
+    CSettings settings(path);
+    settings.Values = kSamples[2];
+    settings.Save();
+    std::string before = gw::ReadFileBytes(path);
+    dialog.ShowSettings(settings.Values);
+    ShowWindow(dialog.Handle(), SW_SHOWNA);
+    Put(dialog, kSamples[1]);
+    dialog.btnCancelClick();
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(settings.Values, kSamples[2]);
+    EXPECT_EQ(gw::ReadFileBytes(path), before);
+    dialog.ShowSettings(settings.Values);
+    EXPECT_EQ(ValuesOf(dialog), kSamples[2]);
+}
+
+// Whatever closes the dialog gives the window that opened it back to the player.
+TEST_F(SettingsDialogLogic, ClosingEnablesTheOwnerAgain) {
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    {
+        TfrmSettings owned(owner);
+        EXPECT_EQ(GetWindow(owned.Handle(), GW_OWNER), owner);
+        const std::pair<const char*, std::function<void()>> closings[] = {
+            {"Cancel", [&] { owned.btnCancelClick(); }},
+            {"the close box", [&] { SendMessageA(owned.Handle(), WM_CLOSE, 0, 0); }},
+        };
+        for (const auto& [name, close] : closings) {
+            EnableWindow(owner, FALSE);
+            ShowWindow(owned.Handle(), SW_SHOWNA);
+            close();
+            EXPECT_FALSE(owned.Visible()) << name;
+            EXPECT_TRUE(IsWindowEnabled(owner)) << name;
+        }
+    }
+    DestroyWindow(owner);
+}
+
+TEST(CredentialReadsBack, AcceptsOnlyValuesThatGiveTheTrimmedTextBack) {
+    const std::string name = "  Kestrel Ash ";
+    const std::string stored = EncryptCredential(name);
+    struct Case {
+        std::string text;
+        std::string stored;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {name, stored, true},
+        {"Kestrel Ash", stored, true},                                 // the blanks at the ends are not kept
+        {"Kestrel Oak", stored, false},                                // another text
+        {name, stored.substr(0, 3), false},                            // cut before the text's zero byte
+        {name, stored.substr(0, 5) + "\n" + stored.substr(5), false},  // would break the line
+        {name, stored.substr(0, 5) + "\r" + stored.substr(5), false},
+        {"", "", true},  // nothing stored for nothing
+        {"x", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CredentialReadsBack(c.text, c.stored), c.readsBack) << c.text;
+}
+
+}  // namespace
