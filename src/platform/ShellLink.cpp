@@ -4,20 +4,9 @@
 
 #include "platform/ComPtr.h"
 #include "platform/Error.h"
+#include "platform/TextConversion.h"
 
 namespace gw {
-
-namespace {
-
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide(path.size(), L'\0');
-    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                                     static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return wide;
-}
-
-}  // namespace
 
 std::string ResultText(HRESULT result) {
     // Most failures are system error codes wrapped as COM results.
@@ -42,7 +31,7 @@ void SaveShellLink(const std::string& path, const ShellLink& link) {
 
     // Written beside the old shortcut first, so that a failure leaves that one whole.
     const std::string written = path + ".tmp";
-    if (HRESULT saved = file->Save(WidePath(written).c_str(), TRUE); FAILED(saved)) {
+    if (HRESULT saved = file->Save(DecodeText(written).c_str(), TRUE); FAILED(saved)) {
         DeleteFileA(written.c_str());
         check(saved);
     }
