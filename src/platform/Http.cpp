@@ -20,6 +20,8 @@ namespace {
 
 using UniqueInternet = UniqueHandle<NullHandleTraits<HINTERNET, &WinHttpCloseHandle>>;
 
+std::wstring Widen(const std::string& text) { return DecodeText(text); }
+
 [[noreturn]] void ThrowLastError(const char* step) {
     DWORD code = GetLastError();
     throw Error(std::string("HTTP request failed (") + step + "): " + SystemErrorText(code));
@@ -78,8 +80,8 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
         if (!WinHttpSetOption(handle, option, &ms, sizeof ms)) ThrowLastError(step);
     };
 
-    UniqueInternet session(WinHttpOpen(DecodeText(userAgent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    UniqueInternet session(WinHttpOpen(Widen(userAgent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                       WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) ThrowLastError("open");
     // Must come before the request is opened, or the request keeps the defaults.
     int remaining = left();
@@ -88,11 +90,11 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
                             StepTimeout(limits.Receive, remaining)))
         ThrowLastError("time-outs");
 
-    UniqueInternet connection(WinHttpConnect(session.get(), DecodeText(target.Host).c_str(), target.Port, 0));
+    UniqueInternet connection(WinHttpConnect(session.get(), Widen(target.Host).c_str(), target.Port, 0));
     if (!connection) ThrowLastError("connect");
 
     // No accept types here: the Accept header is added below exactly as given, once.
-    UniqueInternet request(WinHttpOpenRequest(connection.get(), L"GET", DecodeText(pathAndQuery).c_str(), L"HTTP/1.1",
+    UniqueInternet request(WinHttpOpenRequest(connection.get(), L"GET", Widen(pathAndQuery).c_str(), L"HTTP/1.1",
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
     if (!request) ThrowLastError("open request");
 
@@ -100,7 +102,7 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
     if (!WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable))
         ThrowLastError("redirects");
 
-    std::wstring acceptHeader = L"Accept: " + DecodeText(accept);
+    std::wstring acceptHeader = L"Accept: " + Widen(accept);
     if (!WinHttpAddRequestHeaders(request.get(), acceptHeader.c_str(), static_cast<DWORD>(-1L),
                                   WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
         ThrowLastError("headers");

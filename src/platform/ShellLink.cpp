@@ -8,6 +8,12 @@
 
 namespace gw {
 
+namespace {
+
+std::wstring WidePath(const std::string& path) { return DecodeText(path); }
+
+}  // namespace
+
 std::string ResultText(HRESULT result) {
     // Most failures are system error codes wrapped as COM results.
     if (HRESULT_FACILITY(result) == FACILITY_WIN32) return SystemErrorText(HRESULT_CODE(result));
@@ -31,7 +37,7 @@ void SaveShellLink(const std::string& path, const ShellLink& link) {
 
     // Written beside the old shortcut first, so that a failure leaves that one whole.
     const std::string written = path + ".tmp";
-    if (HRESULT saved = file->Save(DecodeText(written).c_str(), TRUE); FAILED(saved)) {
+    if (HRESULT saved = file->Save(WidePath(written).c_str(), TRUE); FAILED(saved)) {
         DeleteFileA(written.c_str());
         check(saved);
     }

@@ -17,9 +17,9 @@ bool EncodeTextInto(std::wstring_view text, unsigned codePage, std::string& out)
         return false;
     }
     const int units = static_cast<int>(text.size());
-    // First into the room the buffer already has (at least a byte per unit, which
-    // fits most text of a single-byte code page); when the system says it is too
-    // small, it is asked for the size and the text converted again.
+    // First into the room the buffer already has, and at least a byte per unit (all a
+    // single-byte code page needs); when the system says that is too small, it is
+    // asked for the size and the text converted again.
     out.resize(std::max(out.capacity(), text.size()));
     int length = WideCharToMultiByte(codePage, 0, text.data(), units, out.data(),
                                      static_cast<int>(std::min<std::size_t>(out.size(), INT_MAX)), nullptr, nullptr);
