@@ -84,11 +84,18 @@ void TfrmMain::StartGame() { launch::StartGame(*ModManager, GameDir); }
 // Ends the program at once: nothing is asked and nothing is saved.
 void TfrmMain::imgClose_MOClick() { gw::Application::Get().Terminate(); }
 
-// The dialog enables the main window again when it closes.
+// The dialog enables the main window again when it closes. A dialog that cannot be
+// made never opens: the main window is enabled again before the error goes on to the
+// error box, or it would take no click or key for the rest of the run.
 void TfrmMain::imgSettings_MOClick() {
     window_->SetEnabled(false);
-    if (frmSettings == nullptr) frmSettings = new TfrmSettings(Handle());
-    frmSettings->Show();
+    try {
+        if (frmSettings == nullptr) frmSettings = new TfrmSettings(Handle());
+        frmSettings->Show();
+    } catch (...) {
+        window_->SetEnabled(true);
+        throw;
+    }
 }
 
 void TfrmMain::imgStart_MOClick() { StartGame(); }

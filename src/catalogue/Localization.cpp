@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "system/FileSystem.h"
+#include "system/TextConversion.h"
 #include "text/TextOps.h"
 
 namespace {
@@ -353,14 +354,9 @@ bool SearchPart(const std::string& bytes, std::size_t units, std::vector<KeySear
         // The part is converted once for all the keys that need it.
         if (!converted) {
             converted = true;
-            ansi.resize(2 * nul);
             // The system reads the bytes as UTF-16; a string's buffer is aligned for that.
-            int length = nul == 0 ? 0
-                                  : WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(bytes.data()),
-                                                        static_cast<int>(nul), ansi.data(),
-                                                        static_cast<int>(ansi.size()), nullptr, nullptr);
-            convertible = nul == 0 || length > 0;
-            ansi.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+            convertible = gw::EncodeTextInto(std::wstring_view(reinterpret_cast<const wchar_t*>(bytes.data()), nul),
+                                             gw::kAnsiCodePage, ansi);
         }
         if (convertible) {
             search.found = FindInText(ansi, key, matcher);
@@ -405,16 +401,7 @@ void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::
 
 }  // namespace
 
-std::string WideToAnsi(std::wstring_view line) {
-    if (line.empty()) return std::string();
-    // Twice the units is enough for any single- or double-byte code page.
-    std::string out(2 * line.size(), '\0');
-    int length = WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), out.data(),
-                                     static_cast<int>(out.size()), nullptr, nullptr);
-    if (length <= 0) return std::string();
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
+std::string WideToAnsi(std::wstring_view line, unsigned codePage) { return gw::EncodeText(line, codePage); }
 
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys) {
     std::vector<std::string> texts(keys.size());

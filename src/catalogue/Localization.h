@@ -24,6 +24,7 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
 // not found yet cannot be opened.
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys);
 
-// One UTF-16 line in the system's ANSI code page, characters it lacks replaced the
-// system's way; empty when the conversion fails.
-std::string WideToAnsi(std::wstring_view line);
+// One UTF-16 line in the system's ANSI code page (or the one given, 0 being the
+// ANSI one), characters it lacks replaced the system's way; empty when the conversion
+// fails.
+std::string WideToAnsi(std::wstring_view line, unsigned codePage = 0);

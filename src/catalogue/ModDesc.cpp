@@ -8,6 +8,7 @@
 #include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
 #include "system/FileSystem.h"
+#include "system/TextConversion.h"
 #include "text/TextOps.h"
 
 namespace {
@@ -114,22 +115,16 @@ bool HasHighBytes(std::string_view bytes) {
     return false;
 }
 
-std::string Utf8ToAnsi(std::string_view bytes) {
-    if (bytes.empty()) return std::string();
-    const int size = static_cast<int>(bytes.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
-    if (units <= 0) return std::string();
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
-    return WideToAnsi(wide);
+std::string Utf8ToAnsi(std::string_view bytes, unsigned codePage) {
+    return WideToAnsi(gw::DecodeText(bytes, CP_UTF8), codePage);
 }
 
 }  // namespace
 
-std::string ModDescText(std::string_view bytes) {
+std::string ModDescText(std::string_view bytes, unsigned codePage) {
     bytes = bytes.substr(0, bytes.find('\0'));
-    if (bytes.starts_with(kUtf8Mark)) return Utf8ToAnsi(bytes.substr(kUtf8Mark.size()));
-    if (HasHighBytes(bytes) && IsUtf8(bytes)) return Utf8ToAnsi(bytes);
+    if (bytes.starts_with(kUtf8Mark)) return Utf8ToAnsi(bytes.substr(kUtf8Mark.size()), codePage);
+    if (HasHighBytes(bytes) && IsUtf8(bytes)) return Utf8ToAnsi(bytes, codePage);
     return std::string(bytes);
 }
 

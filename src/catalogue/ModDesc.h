@@ -24,8 +24,9 @@ struct ModDescValues {
 // A file that starts with the UTF-8 byte-order mark, or whose bytes are well-formed
 // UTF-8 with at least one byte from 128 up, is UTF-8: its text is converted, a
 // character the code page lacks replaced the system's way, and the mark dropped.
-// Any other file is already ANSI text and is taken as it is.
-std::string ModDescText(std::string_view bytes);
+// Any other file is already ANSI text and is taken as it is. `codePage` names another
+// code page than the ANSI one (0) to convert to.
+std::string ModDescText(std::string_view bytes, unsigned codePage = 0);
 
 // Parses the bytes of a Mod.desc (their ModDescText).
 ModDescValues ParseModDesc(std::string_view bytes);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "system/Error.h"
+#include "system/TextConversion.h"
 #include "system/UniqueHandle.h"
 
 namespace gw {
@@ -19,13 +20,7 @@ namespace {
 
 using UniqueInternet = UniqueHandle<NullHandleTraits<HINTERNET, &WinHttpCloseHandle>>;
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
+std::wstring Widen(const std::string& text) { return DecodeText(text); }
 
 [[noreturn]] void ThrowLastError(const char* step) {
     DWORD code = GetLastError();

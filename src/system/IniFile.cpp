@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "system/Error.h"
+#include "system/TextConversion.h"
 
 namespace gw {
 
@@ -51,16 +52,8 @@ bool ParseProfileInteger(const std::string& text, int& value) {
 bool ReadsBackUnchanged(std::string_view value) {
     if (value.empty()) return true;
     if (value.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos) return false;
-    const int size = static_cast<int>(value.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, value.data(), size, nullptr, 0);
-    if (units <= 0) return false;
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, value.data(), size, wide.data(), units);
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-    if (bytes != size) return false;
-    std::string back(value.size(), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), units, back.data(), bytes, nullptr, nullptr);
-    if (back != value) return false;
+    const std::wstring wide = DecodeText(value);
+    if (wide.empty() || EncodeText(wide) != value) return false;
     // What the reading side trims or strips, judged on characters as it does.
     auto keptAtEnd = [](wchar_t c) {
         WORD type = 0;

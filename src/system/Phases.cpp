@@ -9,6 +9,19 @@ namespace gw {
 
 namespace {
 
+// The wall clock as finely as the system gives it. Windows 8 and later have a precise
+// one; Windows 7 lacks the function (importing it would keep the launcher from
+// starting there) and gets the plain clock, which moves in steps of up to 16 ms.
+void WallClock(FILETIME* now) {
+    using PreciseClock = void(WINAPI*)(FILETIME*);
+    static const auto precise = reinterpret_cast<PreciseClock>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
+    if (precise != nullptr)
+        precise(now);
+    else
+        GetSystemTimeAsFileTime(now);
+}
+
 struct PhaseRecord {
     const char* name;
     LONGLONG begin;
@@ -38,7 +51,7 @@ struct PhaseLog {
         FILETIME creation{}, exit{}, kernel{}, user{};
         FILETIME wall{};
         GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
-        GetSystemTimePreciseAsFileTime(&wall);
+        WallClock(&wall);
         auto hundredNs = [](const FILETIME& t) {
             return static_cast<LONGLONG>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
         };

@@ -4,18 +4,13 @@
 
 #include "system/ComPtr.h"
 #include "system/Error.h"
+#include "system/TextConversion.h"
 
 namespace gw {
 
 namespace {
 
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide(path.size(), L'\0');
-    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                                     static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return wide;
-}
+std::wstring WidePath(const std::string& path) { return DecodeText(path); }
 
 }  // namespace
 

@@ -31,6 +31,8 @@ public:
 
     // The standard error box for the exception currently in flight: its message
     // (see ErrorBoxText), the title as caption, the error icon and an OK button.
+    // This box and the one below take fresh key presses only: the auto-repeat of a key
+    // held since before the box appeared never presses its buttons.
     void ShowException(const std::exception_ptr& error) noexcept;
 
     // A modal message box with the given caption; returns the button pressed.

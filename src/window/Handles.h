@@ -15,5 +15,6 @@ using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, &DeleteGdiObject>>;
 using UniqueDc = UniqueHandle<NullHandleTraits<HDC, &DeleteDC>>;
 using UniqueHwnd = UniqueHandle<NullHandleTraits<HWND, &DestroyWindow>>;
 using UniqueMenu = UniqueHandle<NullHandleTraits<HMENU, &DestroyMenu>>;
+using UniqueHook = UniqueHandle<NullHandleTraits<HHOOK, &UnhookWindowsHookEx>>;
 
 }  // namespace gw

@@ -122,3 +122,33 @@ def test_a_start_that_fails_is_told_by_the_program_and_the_reason(workdir, launc
     launcher.start(args=("--mod", "alpha"))
     assert refusal() == from_window
     assert launcher.wait_exit() == 3
+
+
+VK_RETURN = 0x0D
+
+
+def post_key(window: dict, vk: int, count: int = 1, repeat: bool = False) -> None:
+    """Key-downs posted where the keyboard would send them (see tools/postkey.cpp)."""
+    gw.wine(str(gw.TOOLS / "postkey.exe"), str(window["hwnd"]), str(vk), str(count), *(["repeat"] if repeat else []))
+
+
+def test_enter_held_after_a_failed_start_leaves_the_error_box_open(workdir, launchers, game):
+    # Whether a key held through xdotool auto-repeats under Xvfb is uncertain: the
+    # press and its repeats are posted as the keyboard sends them.
+    (game / "bf2.exe").unlink()
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    window = launcher.start().main_window()
+    ln.click_row(window, 1)
+    post_key(window, VK_RETURN)
+    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
+    assert gw.message_box_text(box).startswith(f'Cannot start "{gw.win_path(game / "bf2.exe")}". ')
+    # The key stays down: its repeats reach the box's button, which must not take them.
+    post_key(box, VK_RETURN, count=20, repeat=True)
+    time.sleep(1)
+    assert [b["hwnd"] for b in gw.message_boxes()] == [box["hwnd"]], "one box, still open"
+    # A fresh press is the player's answer: it closes the box, and nothing starts again.
+    post_key(box, VK_RETURN)
+    gw.wait_for(lambda: not gw.message_boxes(), 10, what="the error box to close")
+    time.sleep(1)
+    assert not gw.message_boxes()
+    assert launcher.running()

@@ -204,6 +204,16 @@ TEST(ModDescTextCodePage, Utf8TextsTakeTheBytesOfTheCodePage) {
     EXPECT_GT(checked, 0) << "no case for code page " << GetACP();
 }
 
+// Under a system whose ANSI code page is UTF-8 (named here: Wine cannot give a process
+// that code page) a UTF-8 file's text stays as it is, CJK characters of three bytes
+// included, where a buffer of two bytes a unit lost it whole.
+TEST(ModDescText, Utf8TextIsKeptWholeUnderTheUtf8CodePage) {
+    const std::string cjk = "\xe4\xb8\xad\xe6\x96\x87\xe7\x89\x88 Mod \xc3\xbc";
+    EXPECT_EQ(ModDescText(cjk, 65001), cjk);
+    EXPECT_EQ(ModDescText("\xef\xbb\xbf" + cjk, 65001), cjk);
+    EXPECT_EQ(ModDescText("\xf0\x9f\x98\x80", 65001), "\xf0\x9f\x98\x80");
+}
+
 class ReadModDescTest : public testing::Test {
 protected:
     gwtest::TestFolder folder;
