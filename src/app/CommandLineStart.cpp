@@ -1,5 +1,7 @@
 #include "app/CommandLineStart.h"
 
+#include <optional>
+
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
@@ -21,10 +23,13 @@ int StartModFromCommandLine(const std::string& folder) {
                 "with bf2.exe, the GameDir setting in \"%s\" names none with bf2.exe and a mods folder, and \"%s\" "
                 "holds no bf2.exe and mods folder. Start Gatewright.exe without arguments to choose the game's folder",
                 {folder, SettingsFilePath(), LauncherFolder()}));
-        ScanMods(*catalogue, game.ModsDir, game.Language, [] { return GetSettings().Values.SearchInsideUTXT; });
-        catalogue->Selected = FindModFolder(*catalogue, folder);
-        if (catalogue->Selected < 0)
+        // Only this mod's folder is looked at: a broken neighbour costs nothing here,
+        // and the game needs no more of the mod than its folder's name.
+        const std::optional<std::string> listed = FindListedMod(game.ModsDir, folder);
+        if (!listed)
             throw gw::Error(gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {folder, game.ModsDir}));
+        catalogue->AddMod(new CMod("", *listed, "", "", ""));
+        catalogue->Selected = 0;
         // The saved settings, read before the start so that a settings file that cannot
         // be made is told as such.
         GetSettings();

@@ -27,6 +27,7 @@ TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui:
         shown_ = true;
         FormShow();
     };
+    window_->OnShown = [this] { FormShown(); };
     window_->OnStart = [this] { imgStart_MOClick(); };
     window_->OnSettings = [this] { imgSettings_MOClick(); };
     window_->OnHomepage = [this] { imgModHP_MOClick(); };
@@ -52,6 +53,12 @@ void TfrmMain::FormShow() {
     }
 }
 
+void TfrmMain::FormShown() {
+    if (ModProblems.empty()) return;
+    gw::Application& application = gw::Application::Get();
+    application.ShowMessageBox(ModProblemsText(ModProblems), application.Title, MB_OK | MB_ICONWARNING);
+}
+
 void TfrmMain::LoadMods(bool askForGame) {
     GameInstall game;
     {
@@ -67,7 +74,8 @@ void TfrmMain::LoadMods(bool askForGame) {
     // With the registry's game the settings are read when the first mod needs a
     // localized text, or else after the scan, for the update check.
     gw::PhaseScope phase("scan");
-    if (game.Found) ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
+    if (game.Found)
+        ModProblems = ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
 }
 
 void TfrmMain::Update() { window_->Update(); }
@@ -113,5 +121,13 @@ void TfrmMain::OpenModFolder() {
 }
 
 void TfrmMain::CreateDesktopShortcut() {
-    if (const CMod* mod = SelectedMod()) launch::CreateModShortcut(*mod, gw::DesktopFolder(), gw::ExePath());
+    const CMod* mod = SelectedMod();
+    if (mod == nullptr) return;
+    gw::Application& application = gw::Application::Get();
+    // No is the default: a hurried Enter keeps the shortcut that is there.
+    launch::CreateModShortcut(
+        *ModManager, *mod, gw::DesktopFolder(), gw::ExePath(), [&application](const std::string& question) {
+            return application.ShowMessageBox(question, application.Title,
+                                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        });
 }

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/Mod.h"
+#include "catalogue/ModScan.h"
 #include "ui/main/MainWindow.h"
 
 class TfrmSettings;
@@ -23,12 +25,18 @@ public:
     std::string ModsDir;
     std::string GameDir;
     std::string Language;
+    // The mods the last scan could not read whole; told once the window is shown.
+    std::vector<ModProblem> ModProblems;
 
     // Runs once, before the window first becomes visible: scan, fill, update check.
     void FormShow();
+    // Runs once the window is first visible: the warning naming the mods that could
+    // not be read (ModProblemsText), when there are any.
+    void FormShown();
     // Finds the game (LocateGame) and scans its mods into ModManager. When no rule finds
     // the game and `askForGame` is set, first asks the player for the game's folder
-    // (AskForGameFolder); without a game nothing is scanned.
+    // (AskForGameFolder); without a game nothing is scanned. The mods that could not
+    // be read whole go to ModProblems.
     void LoadMods(bool askForGame = false);
     // Refills the six list rows from the catalogue.
     void Update();

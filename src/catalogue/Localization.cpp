@@ -416,8 +416,8 @@ std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std
     std::string narrow;
     std::string ansi;
     for (const gw::FolderEntry& entry : *entries) {
-        if (entry.Name == "." || entry.Name == "..") continue;
-        // Hidden files and sub-folders are read too: a sub-folder raises the open error.
+        // Hidden files are read too; a sub-folder (".." and "." among them) holds no text.
+        if (entry.IsFolder()) continue;
         SearchFile(folder + "\\" + entry.Name, searches, buffer, narrow, ansi);
         if (AllFound(searches)) break;
     }

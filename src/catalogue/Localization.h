@@ -9,18 +9,19 @@
 // (the SearchInsideUTXT setting) the key itself.
 std::string LookupLocalizedText(const std::string& folder, const std::string& key, bool searchInsideUtxt);
 
-// Searches every entry of `folder` but "." and "..", in the order the system lists
-// them, each read whole as UTF-16LE text (an odd last byte ignored, a NUL unit ending
+// Searches every file of `folder`, in the order the system lists them (sub-folders
+// are skipped), each read whole as UTF-16LE text (an odd last byte ignored, a NUL unit ending
 // the text, lines ending at CR LF, CR or LF). The first line, of the first file, that
 // contains the key ignoring letter case gives the result: that line in the ANSI code
 // page, without every exact occurrence of the key, trimmed. Empty when nothing matches
-// or the folder cannot be listed. An entry that cannot be opened as a file (a
-// sub-folder, a locked file) raises "Cannot open file "%s". %s".
+// or the folder cannot be listed. A file that cannot be opened or read (locked by
+// another program, no read access) raises "Cannot open file "%s". %s"; files listed
+// after the match are never opened.
 std::string FindLocalizedText(const std::string& folder, const std::string& key);
 
 // FindLocalizedText for several keys in one reading of the folder: the result for each
 // key is the one FindLocalizedText gives, and reading stops at the file and part where
-// the last of them is found. Raises the open error when an entry it reaches for a key
+// the last of them is found. Raises the open error when a file it reaches for a key
 // not found yet cannot be opened.
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys);
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "catalogue/Localization.h"
 #include "catalogue/ModScan.h"
+#include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/TextConversion.h"
 #include "text/TextOps.h"
@@ -155,16 +157,30 @@ ModDescValues ParseModDesc(std::string_view bytes) {
     return values;
 }
 
-void ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
-                 const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt) {
+std::optional<ModProblem> ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
+                                      const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt) {
     const std::string modPath = modsDir + "\\" + folder;
     const std::string descPath = modPath + "\\Mod.desc";
-    if (!gw::FileExists(descPath)) return;
-    const ModDescValues values = ParseModDesc(gw::ReadFileBytes(descPath));
-    // Every line's key is looked up, even one a later line replaces: a failing lookup
-    // fails the same way, and no record is appended then.
-    const std::map<std::string, std::string> texts = LocalizedValues(values, modPath, language, searchInsideUtxt);
+    if (!gw::FileExists(descPath)) return std::nullopt;
+    std::string bytes;
+    try {
+        bytes = gw::ReadFileBytes(descPath);
+    } catch (const gw::FileError& error) {
+        return ModProblem{folder, error.what(), false};
+    }
+    const ModDescValues values = ParseModDesc(bytes);
+    // Every line's key is looked up, even one a later line replaces. A file of the
+    // localization folders that cannot be read leaves every key as it is.
+    std::optional<ModProblem> problem;
+    std::map<std::string, std::string> texts;
+    try {
+        texts = LocalizedValues(values, modPath, language, searchInsideUtxt);
+    } catch (const gw::FileError& error) {
+        texts.clear();
+        problem = ModProblem{folder, error.what(), true};
+    }
     const std::string description = Resolved(LastOf(values.Descriptions), texts);
     const std::string title = Resolved(LastOf(values.Titles), texts);
     catalogue.AddMod(new CMod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
+    return problem;
 }

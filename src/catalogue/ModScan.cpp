@@ -66,11 +66,38 @@ std::vector<std::string> ListModFolders(const std::string& modsDir) {
     return SortFolderNames(std::move(names));
 }
 
-void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
-              const LocalizedSearchSwitch& searchInsideUtxt) {
+std::vector<ModProblem> ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
+                                 const LocalizedSearchSwitch& searchInsideUtxt) {
+    std::vector<ModProblem> problems;
     // A mod is a folder that holds the game's start script init.con; a folder of
     // that name does not count.
-    for (const std::string& folder : ListModFolders(modsDir))
-        if (gw::FileExists(modsDir + "\\" + folder + "\\init.con"))
-            ReadModDesc(catalogue, language, folder, modsDir, searchInsideUtxt);
+    for (const std::string& folder : ListModFolders(modsDir)) {
+        if (!gw::FileExists(modsDir + "\\" + folder + "\\init.con")) continue;
+        if (std::optional<ModProblem> problem = ReadModDesc(catalogue, language, folder, modsDir, searchInsideUtxt))
+            problems.push_back(std::move(*problem));
+    }
+    return problems;
+}
+
+std::string ModProblemsText(const std::vector<ModProblem>& problems) {
+    if (problems.empty()) return std::string();
+    std::string text = "Some mods could not be read:";
+    for (std::size_t i = 0; i < problems.size() && i < MaxProblemLines; ++i) {
+        text += "\n" + problems[i].Folder + ": " + problems[i].Reason;
+        if (problems[i].Listed) text += " (shown without its localized texts)";
+    }
+    if (problems.size() > MaxProblemLines)
+        text += "\nand " + std::to_string(problems.size() - MaxProblemLines) + " more";
+    return text;
+}
+
+std::optional<std::string> FindListedMod(const std::string& modsDir, const std::string& folder) {
+    // The mods folder's own listing names no file inside a mod.
+    for (const std::string& listed : ListModFolders(modsDir)) {
+        if (CompareNames(listed, folder) != CSTR_EQUAL) continue;
+        const std::string path = modsDir + "\\" + listed;
+        if (gw::FileExists(path + "\\init.con") && gw::FileExists(path + "\\Mod.desc")) return listed;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }

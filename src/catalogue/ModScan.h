@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,36 @@ using LocalizedSearchSwitch = std::function<bool()>;
 // value that is not a string raises "Invalid data type for '%s'".
 GameInstall FindGame();
 
+// A mod that could not be read whole: its folder, the reason (the error's message),
+// and whether it is listed all the same, with its localization keys for texts.
+struct ModProblem {
+    std::string Folder;
+    std::string Reason;
+    bool Listed = false;
+
+    bool operator==(const ModProblem&) const = default;
+};
+
 // Lists the mods folder and appends one record per mod folder (a sub-folder holding
 // a file init.con and a Mod.desc), in sorted folder order. Raises when the mods
-// folder does not exist, and lets the description reader's errors through: the mods
-// appended before such an error stay in the catalogue.
-void ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
-              const LocalizedSearchSwitch& searchInsideUtxt);
+// folder does not exist or cannot be listed. A mod whose files cannot be read costs
+// only itself (see ReadModDesc): the scan goes on, and the result names each such
+// mod, in the order of the scan.
+std::vector<ModProblem> ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
+                                 const LocalizedSearchSwitch& searchInsideUtxt);
+
+// The warning that tells the player which mods could not be read: "Some mods could
+// not be read:", then one line "<folder>: <reason>" per mod, " (shown without its
+// localized texts)" added for a listed one; at most MaxProblemLines of them, then
+// "and N more". Empty for no problems.
+std::string ModProblemsText(const std::vector<ModProblem>& problems);
+inline constexpr std::size_t MaxProblemLines = 10;
+
+// The listed name of the mod in `folder` of `modsDir` (compared as the listing orders
+// names, ignoring letter case), looking at that folder alone: it must be listed by
+// ListModFolders and hold the files init.con and Mod.desc. No mod's files are opened.
+// Nothing when there is no such mod; raises as ListModFolders.
+std::optional<std::string> FindListedMod(const std::string& modsDir, const std::string& folder);
 
 // The names of the sub-folders of `modsDir` that may be mods: without "." and "..",
 // without hidden or system folders, sorted by SortFolderNames. Raises a gw::Error
@@ -53,6 +78,9 @@ int FindModFolder(const CModManager& catalogue, const std::string& folder);
 std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 
 // Reads modsDir\folder\Mod.desc and appends its record; nothing when there is no such
-// file. Raises "Cannot open file "%s". %s" when the file exists but cannot be read.
-void ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
-                 const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt);
+// file. A Mod.desc that exists but cannot be read appends nothing; a localization file
+// that cannot be read leaves the mod its keys (as when no text is found) and the record
+// is appended. Either gives the problem ("Cannot open file "%s". %s"); nothing when the
+// mod was read whole.
+std::optional<ModProblem> ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
+                                      const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt);

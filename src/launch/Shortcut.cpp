@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "system/FileSystem.h"
 #include "system/ShellLink.h"
 
 namespace launch {
@@ -13,15 +14,15 @@ namespace {
 bool Forbidden(unsigned char c) { return c < 32 || std::strchr("\\/:*?\"<>|", c) != nullptr; }
 
 // The title's characters, the forbidden ones as blanks and without runs of blanks,
-// up to the limit. A double-byte character is kept or cut as a whole, since its
+// up to `limit` bytes. A double-byte character is kept or cut as a whole, since its
 // second byte may look like a backslash or a bar.
-std::string Cleaned(const std::string& text) {
+std::string Cleaned(const std::string& text, std::size_t limit = ShortcutNameLimit) {
     std::string name;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t length = IsDBCSLeadByte(c) ? 2 : 1;
         if (i + length > text.size()) break;  // a lead byte without its second byte
-        if (name.size() + length > ShortcutNameLimit) break;
+        if (name.size() + length > limit) break;
         if (length == 2) {
             name.append(text, i, 2);
         } else if (Forbidden(c) || c == ' ') {
@@ -65,13 +66,53 @@ std::string ModArguments(const std::string& folder) {
     return "--mod " + (blank ? "\"" + folder + "\"" : folder);
 }
 
-std::string CreateModShortcut(const CMod& mod, const std::string& folder, const std::string& launcherExe) {
+namespace {
+
+// Letter case folded the code page's way, as the file system compares names.
+std::string Upper(std::string text) {
+    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+std::string ShortcutQuestion(const std::string& path, const gw::ShellLink& link) {
+    std::string what = link.Target;
+    if (!link.Arguments.empty()) what += (what.empty() ? "" : " ") + link.Arguments;
+    return "\"" + path + "\" starts something else (" + what + "). Replace it?";
+}
+
+}  // namespace
+
+std::string ModShortcutName(const CModManager& mods, const CMod& mod) {
+    const std::string name = ShortcutName(mod.Title, mod.Folder);
+    bool twin = false;
+    for (int i = 0; i < mods.Count && !twin; ++i) {
+        const CMod* other = mods.Mods[i];
+        twin = other != nullptr && other != &mod && Upper(ShortcutName(other->Title, other->Folder)) == Upper(name);
+    }
+    if (!twin) return name;
+    const std::string suffix = "(" + mod.Folder + ")";
+    // A folder too long to leave room for any of the name stands alone, cut.
+    if (suffix.size() + 2 > ShortcutNameLimit) return Cleaned(suffix);
+    const std::string cut = Cleaned(name, ShortcutNameLimit - suffix.size() - 1);
+    return cut.empty() ? suffix : cut + " " + suffix;
+}
+
+std::optional<std::string> CreateModShortcut(const CModManager& mods, const CMod& mod, const std::string& folder,
+                                             const std::string& launcherExe, const ReplaceQuestion& replace) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
-    path += ShortcutName(mod.Title, mod.Folder) + ".lnk";
+    path += ModShortcutName(mods, mod) + ".lnk";
+    const std::string arguments = ModArguments(mod.Folder);
+    // Another program's shortcut, or the player's own with their own arguments, is the
+    // player's to give up. A folder in the way is left to the writing, which names it.
+    if (gw::FileExists(path)) {
+        const gw::ShellLink old = gw::LoadShellLink(path).value_or(gw::ShellLink{});
+        const bool ours = Upper(old.Target) == Upper(launcherExe) && old.Arguments == arguments;
+        if (!ours && !replace(ShortcutQuestion(path, old))) return std::nullopt;
+    }
     const std::size_t slash = launcherExe.find_last_of('\\');
     gw::SaveShellLink(path, {.Target = launcherExe,
-                             .Arguments = ModArguments(mod.Folder),
+                             .Arguments = arguments,
                              .WorkingFolder = slash == std::string::npos ? std::string() : launcherExe.substr(0, slash),
                              .IconPath = launcherExe,
                              .IconIndex = 0});

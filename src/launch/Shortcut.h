@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "catalogue/Mod.h"
@@ -20,10 +22,26 @@ inline constexpr std::size_t ShortcutNameLimit = 80;
 // quotes when it holds a blank.
 std::string ModArguments(const std::string& folder);
 
-// Writes `<folder>\<ShortcutName>.lnk`, which starts the launcher `launcherExe` with
-// ModArguments in the launcher's folder and shows the launcher's icon; an existing
-// shortcut of that name is replaced. Returns the shortcut's path. Raises a gw::Error
-// naming the path and the system's reason when it cannot be written.
-std::string CreateModShortcut(const CMod& mod, const std::string& folder, const std::string& launcherExe);
+// The file name, without ".lnk", of the desktop shortcut of `mod`, one of the mods
+// of `mods`: its ShortcutName, unique per mod folder. When another mod's ShortcutName
+// is the same ignoring letter case, it is "<name> (<folder>)", the name cut (never
+// inside a double-byte character, blanks and dots at its end dropped) so that the
+// whole stays within ShortcutNameLimit bytes.
+std::string ModShortcutName(const CModManager& mods, const CMod& mod);
+
+// Asked before a shortcut that starts something else is replaced; the question is
+// the text to show. True replaces it.
+using ReplaceQuestion = std::function<bool(const std::string& question)>;
+
+// Writes `<folder>\<ModShortcutName>.lnk`, which starts the launcher `launcherExe`
+// with ModArguments in the launcher's folder and shows the launcher's icon. A
+// shortcut of that name that starts `launcherExe` (ignoring letter case) with exactly
+// these arguments is replaced; any other file of that name only when `replace`
+// answers yes to ""<path>" starts something else (<target> <arguments>). Replace
+// it?", and on no nothing is written. Returns the shortcut's path, or nothing when it
+// was kept. Raises a gw::Error naming the path and the system's reason when it cannot
+// be written.
+std::optional<std::string> CreateModShortcut(const CModManager& mods, const CMod& mod, const std::string& folder,
+                                             const std::string& launcherExe, const ReplaceQuestion& replace);
 
 }  // namespace launch

@@ -16,6 +16,14 @@ public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A file that could not be opened or read: "Cannot open file "%s". %s" with its path
+// and the system's reason. Its own kind, so that a reader can tell it from the
+// other errors of what it calls.
+class FileError : public Error {
+public:
+    using Error::Error;
+};
+
 // The system's own wording for an error code, without the trailing line break
 // ("The system cannot find the file specified.").
 std::string SystemErrorText(DWORD code);

@@ -55,7 +55,7 @@ std::string UserAppDataFolder() {
 
 namespace {
 [[noreturn]] void RaiseCannotOpen(const std::string& path, DWORD code) {
-    throw Error(FormatMessageText("Cannot open file \"%s\". %s", {path, SystemErrorText(code)}));
+    throw FileError(FormatMessageText("Cannot open file \"%s\". %s", {path, SystemErrorText(code)}));
 }
 }  // namespace
 

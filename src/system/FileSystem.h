@@ -39,8 +39,8 @@ bool CreateFolders(const std::string& path);
 // when the system cannot tell it.
 std::string UserAppDataFolder();
 
-// The whole file as bytes. Raises "Cannot open file "%s". %s" with the path and the
-// system's reason when it cannot be opened or read (a folder, a locked file, ...).
+// The whole file as bytes. Raises a FileError, "Cannot open file "%s". %s" with the
+// path and the system's reason, when it cannot be opened or read (a folder, a locked file, ...).
 std::string ReadFileBytes(const std::string& path);
 
 // A file read from start to end a part at a time, for files too large to be worth

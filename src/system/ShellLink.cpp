@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <optional>
+
 #include "system/ComPtr.h"
 #include "system/Error.h"
 #include "system/TextConversion.h"
@@ -46,6 +48,30 @@ void SaveShellLink(const std::string& path, const ShellLink& link) {
         DeleteFileA(written.c_str());
         check(HRESULT_FROM_WIN32(error));
     }
+}
+
+std::optional<ShellLink> LoadShellLink(const std::string& path) {
+    ComScope com;
+    ComPtr<IShellLinkA> shellLink;
+    ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, shellLink.put())) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, file.put())) ||
+        FAILED(file->Load(WidePath(path).c_str(), STGM_READ)))
+        return std::nullopt;
+    // INFOTIPSIZE (1024) holds the longest text the link's fields take.
+    char text[INFOTIPSIZE] = {};
+    ShellLink link;
+    // The path as stored, not resolved against the disk: a moved target is still named.
+    if (FAILED(shellLink->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH))) return std::nullopt;
+    link.Target = text;
+    text[0] = '\0';
+    if (FAILED(shellLink->GetArguments(text, sizeof text))) return std::nullopt;
+    link.Arguments = text;
+    text[0] = '\0';
+    if (SUCCEEDED(shellLink->GetWorkingDirectory(text, sizeof text))) link.WorkingFolder = text;
+    text[0] = '\0';
+    if (SUCCEEDED(shellLink->GetIconLocation(text, sizeof text, &link.IconIndex))) link.IconPath = text;
+    return link;
 }
 
 std::string DesktopFolder() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace gw {
@@ -20,6 +21,10 @@ struct ShellLink {
 // that name only once the new one is complete. Raises an Error naming the path and
 // the system's reason when it cannot.
 void SaveShellLink(const std::string& path, const ShellLink& link);
+
+// The shortcut at `path` as the shell's link object reads it; nothing when the file
+// cannot be read as one.
+std::optional<ShellLink> LoadShellLink(const std::string& path);
 
 // The folder of the files on the user's desktop. Raises an Error when the system
 // names none.

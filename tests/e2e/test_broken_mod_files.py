@@ -1,9 +1,12 @@
 """Mods folders as players have them: a Mod.desc that is binary garbage, one of
 several megabytes on a single line, a mod folder named outside ASCII. The window
-appears and the good mods start."""
+appears and the good mods start; a mod whose files cannot be read costs only
+itself, and the player is told which."""
 import random
+import subprocess
 import sys
 import time
+from pathlib import Path
 
 import gatewright as gw
 import launching as ln
@@ -48,4 +51,80 @@ def test_garbage_huge_and_non_ascii_mods_leave_the_good_ones_startable(workdir, 
         ln.click_start(window)
         launch = ln.wait_launches(game, before + 1)[-1]
         assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/{folder}', gw.win_path(game))
+    assert launcher.running()
+
+
+class HeldFile:
+    """A file held open without sharing by a Windows process, as another program may
+    hold it, until the block ends."""
+
+    def __init__(self, path: Path, marker: Path):
+        self.path, self.marker = path, marker
+
+    def __enter__(self) -> "HeldFile":
+        self.process = subprocess.Popen(
+            ["wine", str(gw.TOOLS / "holdFile.exe"), gw.win_path(self.path), gw.win_path(self.marker)],
+            env=gw.wine_env(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        gw.wait_for(self.marker.exists, 30, what=f"{self.path.name} to be held")
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=30)
+
+
+def utxt(*entries: tuple[str, str]) -> bytes:
+    """A UTF-16 localization file: the byte-order mark, then one line per key."""
+    text = "\ufeff" + "".join(f"{key:<31}\x1b\x1b{value}\x1b\x1b\r\n" for key, value in [("HEADER", "x"), *entries])
+    return text.encode("utf-16-le")
+
+
+def test_a_locked_or_odd_localization_folder_costs_only_its_own_texts(workdir, launchers):
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
+    # bravo's localization folder holds only a folder; charlie's only file is held
+    # open by another program.
+    bravo = gw.add_mod(game, "bravo", gw.mod_desc("MODDESC_BRAVO_TITLE"))
+    (bravo / "localization" / "english" / "old").mkdir(parents=True)
+    charlie = gw.add_mod(game, "charlie", gw.mod_desc("MODDESC_CHARLIE_TITLE"))
+    text = charlie / "localization" / "english" / "charlie.utxt"
+    text.parent.mkdir(parents=True)
+    text.write_bytes(utxt(("MODDESC_CHARLIE_TITLE", "Charlie Company")))
+    gw.add_mod(game, "delta", gw.mod_desc("Delta Dawn"))
+    ln.place_game(game)
+
+    with HeldFile(text, workdir / "held"):
+        launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+        # The warning comes once the window is there, and names the held file's mod alone.
+        window = launcher.main_window(timeout=30)
+        box = gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="the warning")
+        gw.screenshot(workdir / "warning.png")
+        lines = gw.message_box_text(box).split("\n")
+        assert lines[0] == "Some mods could not be read:"
+        assert len(lines) == 2, lines
+        assert lines[1].startswith(f'charlie: Cannot open file "{gw.win_path(text)}". '), lines[1]
+        assert lines[1].endswith(" (shown without its localized texts)"), lines[1]
+        gw.click_button(box, "OK")
+        gw.wait_for(lambda: not gw.find_windows(cls="#32770"), 10, what="the warning to close")
+
+        exe = gw.win_path(game / "bf2.exe")
+        for row, folder in enumerate(["alpha", "bravo", "charlie", "delta"], start=1):
+            before = len(ln.launches(game))
+            ln.click_row(window, row)
+            ln.click_start(window)
+            launch = ln.wait_launches(game, before + 1)[-1]
+            assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/{folder}', gw.win_path(game))
+        gw.screenshot(workdir / "window.png")
+        assert not gw.find_windows(cls="#32770")
+
+        # From a shortcut, a mod beside the broken ones starts and the launcher ends well.
+        before = len(ln.launches(game))
+        started = launchers(workdir / "shortcut", gw.settings_ini()).start(args=("--mod", "delta"))
+        assert started.wait_exit(timeout=60) == 0
+        launch = ln.wait_launches(game, before + 1)[-1]
+        assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/delta', gw.win_path(game))
     assert launcher.running()

@@ -295,6 +295,31 @@ def test_the_menu_puts_a_shortcut_that_starts_the_mod_on_the_desktop(window, des
     assert not st.message_boxes()
 
 
+def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(workdir, launchers, desktop):
+    """A mod and an older copy of it: one shortcut of the title would start only one."""
+    game = gw.install_game(workdir / "twins")
+    for folder in ("fh2", "fh2_old"):
+        gw.add_mod(game, folder, gw.mod_desc("Forgotten Hope 2"))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    window = mw.MainWindow(launcher, workdir / "shots")
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    for row in (1, 2):
+        choose(open_menu(window, row), "Create desktop shortcut")
+        gw.wait_for(lambda: len(list(desktop.glob("*.lnk"))) == row, 20, what=f"shortcut {row}")
+    time.sleep(1)
+    names = sorted(p.name for p in desktop.iterdir())
+    assert names == ["Forgotten Hope 2 (fh2).lnk", "Forgotten Hope 2 (fh2_old).lnk"]
+    assert not st.message_boxes()
+    # Each starts what its shortcut says: the launcher with its own folder.
+    for count, (name, folder) in enumerate(zip(names, ("fh2", "fh2_old")), start=1):
+        link = read_shortcut(desktop / name)
+        assert (link["target"], link["arguments"]) == (gw.win_path(launcher.exe), f"--mod {folder}")
+        started = gw.wine(link["target"], *link["arguments"].split(), cwd=launcher.folder, timeout=90, check=False)
+        assert started.returncode == 0
+        assert started_folders(game, count)[-1] == folder
+
+
 def test_a_shortcut_that_cannot_be_written_names_its_path(window, desktop):
     (desktop / "Mod number 2.lnk").mkdir()  # a folder where the shortcut would go
     choose(open_menu(window, 3), "Create desktop shortcut")

@@ -82,6 +82,9 @@ public:
     // Runs each time the window is about to become visible; an error it raises is
     // shown in the error box and the window is shown all the same.
     std::function<void()> OnShowing;
+    // Runs once, when the window has first become visible and its messages are being
+    // dispatched: what must not hold the window back (a warning) comes here.
+    std::function<void()> OnShown;
 
     // ---- mod list ----
     // Refills the six rows from the catalogue, from its first visible mod on.
@@ -169,6 +172,7 @@ private:
     std::array<gw::Label*, DescLineCount> descLines_{};
     std::unique_ptr<gw::Memo> tempMemo_;  // holds the start of the description only
     std::string description_;             // the last non-empty description shown
+    bool shownPosted_ = false;            // OnShown is on its way or has run
 };
 
 }  // namespace ui

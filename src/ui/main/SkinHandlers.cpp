@@ -71,7 +71,17 @@ void MainWindow::HeaderMouseDown(gw::MouseButton button) {
     SetAlphaBlend(false);
 }
 
+namespace {
+// Posted before the window is first shown: the message loop dispatches it only once
+// the window is visible.
+constexpr UINT kShownMessage = WM_APP + 2;  // WM_APP + 1 is the form's own
+}  // namespace
+
 void MainWindow::OnShow() {
+    if (!shownPosted_) {
+        shownPosted_ = true;
+        PostMessageA(Handle(), kShownMessage, 0, 0);
+    }
     if (OnShowing) OnShowing();
 }
 
@@ -80,6 +90,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The system's close command (Alt+F4, the task bar) does what the close button does.
         case WM_CLOSE:
             if (OnClose) OnClose();
+            return 0;
+        case kShownMessage:
+            if (OnShown) OnShown();
             return 0;
         // The window has no control that takes the focus: its keys come here.
         case WM_KEYDOWN:

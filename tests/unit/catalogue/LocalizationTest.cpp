@@ -136,42 +136,76 @@ TEST_F(LocalizationTest, MissingOrEmptyFoldersGiveAnEmptyText) {
     EXPECT_EQ(Lookup(root_.Path() + "\\file.utxt", "MODDESC_X"), "");
 }
 
-TEST_F(LocalizationTest, ASubFolderBeforeTheMatchRaisesTheOpenError) {
-    std::string folder = root_.Path() + "\\loc";
-    root_.WriteFile("loc\\b.utxt", UtxtFile({Entry(L"MODDESC_X", L"Found")}));
-    root_.MakeFolder("loc\\a_sub");
-    try {
-        Lookup(folder, "MODDESC_X");
-        ADD_FAILURE() << "no error";
-    } catch (const gw::Error& e) {
-        std::string message = e.what();
-        EXPECT_TRUE(message.starts_with("Cannot open file \"" + folder + "\\a_sub\". ")) << message;
-        EXPECT_GT(message.size(), ("Cannot open file \"" + folder + "\\a_sub\". ").size()) << message;
+// Sub-folders hold no text and are skipped, whatever they hold (they used to raise the
+// open error, which cost the whole scan its later mods). A file that cannot be opened
+// raises only when a key still missing reaches it.
+TEST_F(LocalizationTest, SubFoldersAreSkippedAndAnUnreadableFileRaisesWhenReached) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> entries;  // "x\\" a sub-folder; "!" a file held open without sharing
+        std::vector<std::string> keys;
+        std::vector<std::string> texts;  // empty: raises the open error for the held file
+    };
+    const Case cases[] = {
+        {"sub-folder first", {"a_sub\\", "c.utxt"}, {"MODDESC_TITLE"}, {"Title from C"}},
+        {"only a sub-folder", {"a_sub\\"}, {"MODDESC_TITLE"}, {""}},
+        {"sub-folder between",
+         {"a.utxt", "b_sub\\", "c.utxt"},
+         {"MODDESC_TITLE", "MODDESC_DESC"},
+         {"Title from C", "Desc from A"}},
+        {"held file after every match", {"a.utxt", "!b.utxt", "c.utxt"}, {"MODDESC_DESC"}, {"Desc from A"}},
+        {"held file before a match", {"a.utxt", "!b.utxt", "c.utxt"}, {"MODDESC_DESC", "MODDESC_TITLE"}, {}},
+        {"held file, key found nowhere", {"a.utxt", "!b.utxt"}, {"MODDESC_NONE"}, {}},
+    };
+    // Each file holds a text for both keys under its own name; a.utxt only the
+    // description. A sub-folder holds a file with both, which is never read.
+    const std::string both = UtxtFile(
+        {Entry(L"MODDESC_TITLE", L"Title from C"), Entry(L"MODDESC_DESC", L"Desc from C")});
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string loc = "loc" + std::to_string(n++);
+        const std::string folder = root_.MakeFolder(loc);
+        std::string held;
+        for (std::string entry : c.entries) {
+            const bool hold = entry.starts_with('!');
+            if (hold) entry.erase(0, 1);
+            if (entry.ends_with('\\'))
+                root_.WriteFile(loc + "\\" + entry + "inner.utxt", both);
+            else
+                root_.WriteFile(loc + "\\" + entry,
+                                entry == "a.utxt" ? UtxtFile({Entry(L"MODDESC_DESC", L"Desc from A")}) : both);
+            if (hold) held = folder + "\\" + entry;
+        }
+        std::optional<gwtest::HeldOpen> holder;
+        if (!held.empty()) holder.emplace(held);
+        if (!c.texts.empty()) {
+            EXPECT_EQ(FindLocalizedTexts(folder, c.keys), c.texts) << c.name;
+            continue;
+        }
+        try {
+            FindLocalizedTexts(folder, c.keys);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const gw::FileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot open file \"" + held + "\". " + gw::SystemErrorText(ERROR_SHARING_VIOLATION))
+                << c.name;
+        }
     }
-    // Listed after the matching file, the sub-folder is never opened.
-    root_.MakeFolder("loc\\c_sub");
-    RemoveDirectoryA((folder + "\\a_sub").c_str());
-    EXPECT_EQ(Lookup(folder, "MODDESC_X"), "Found");
 }
 
 // Several keys in one reading: each gets its own first match, and the reading goes
-// only as far as the last key found needs, so an entry that cannot be opened raises
-// only when a key still missing reaches it.
+// only as far as the last key found needs.
 TEST_F(LocalizationTest, SeveralKeysAtOnceGiveEachKeysOwnResult) {
     const std::string folder = root_.Path() + "\\loc";
     root_.WriteFile("loc\\a.utxt", UtxtFile({Entry(L"MODDESC_DESC", L"Desc from A")}));
     root_.WriteFile("loc\\c.utxt",
                     UtxtFile({Entry(L"MODDESC_TITLE", L"Title from C"), Entry(L"MODDESC_DESC", L"Desc from C")}));
-    root_.MakeFolder("loc\\d_sub");
     EXPECT_EQ(FindLocalizedTexts(folder, {"MODDESC_TITLE", "MODDESC_DESC", "MODDESC_TITLE"}),
               (std::vector<std::string>{"Title from C", "Desc from A", "Title from C"}));
+    EXPECT_EQ(FindLocalizedTexts(folder, {"MODDESC_NONE", "MODDESC_DESC"}),
+              (std::vector<std::string>{"", "Desc from A"}));
     EXPECT_EQ(FindLocalizedTexts(folder, {}), std::vector<std::string>{});
     EXPECT_EQ(FindLocalizedTexts(root_.Path() + "\\missing", {"MODDESC_DESC"}), std::vector<std::string>{""});
-    // A key found nowhere reads on into the sub-folder, as it would alone.
-    EXPECT_THROW(FindLocalizedTexts(folder, {"MODDESC_DESC", "MODDESC_NONE"}), gw::Error);
-    root_.MakeFolder("loc\\b_sub");
-    EXPECT_THROW(FindLocalizedTexts(folder, {"MODDESC_DESC", "MODDESC_TITLE"}), gw::Error);
-    EXPECT_EQ(FindLocalizedTexts(folder, {"MODDESC_DESC"}), std::vector<std::string>{"Desc from A"});
 }
 
 TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,21 +93,39 @@ TEST_F(ReadModDescLocalized, AKeyFoundNowhereStaysAndTheSearchCanBeSwitchedOff) 
     EXPECT_EQ(off.Description, "MODDESC_FH_DESC");
 }
 
-TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndALookupErrorAppendsNothing) {
-    // A sub-folder in the language folder raises the open error when it is searched.
+// A sub-folder in a localization folder used to raise the open error and cost the
+// mod its record: now it is skipped, and only a file that cannot be read costs the
+// mod its localized texts (it keeps its keys, and is named as a problem).
+TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndAnUnreadableFileLeavesTheKeys) {
     folder.MakeFolder("bf2\\mods\\fh\\localization\\english\\a_sub");
     folder.WriteFile("bf2\\mods\\plain\\Mod.desc", "<title>Plain title</title>\r\n<desc>No key</desc>\r\n");
-    folder.MakeFolder("bf2\\mods\\plain\\localization\\english\\a_sub");
-    ReadModDesc(catalogue, "english", "plain", modsDir, searchSwitch);
+    const std::string held = folder.WriteFile("bf2\\mods\\plain\\localization\\english\\mod.utxt", "");
+    std::optional<gwtest::HeldOpen> holder(held);
+    EXPECT_EQ(ReadModDesc(catalogue, "english", "plain", modsDir, searchSwitch), std::nullopt);
     ASSERT_EQ(catalogue.Count, 1);
     EXPECT_EQ(catalogue.Mods[0]->Title, "Plain title");
     // Without a key the switch is not even asked: the launcher's settings are read
     // no earlier than the first mod that needs a localized text.
     EXPECT_EQ(asked, 0);
 
-    EXPECT_THROW(ReadModDesc(catalogue, "english", "fh", modsDir, searchSwitch), gw::Error);
+    // The sub-folder is skipped: the text comes from the English file beside it.
+    folder.WriteFile("bf2\\mods\\fh\\localization\\english\\b.utxt",
+                     Utf16File({L"HEADER=x", L"MODDESC_FH_TITLE=Found"}));
+    EXPECT_EQ(Read("english").Title, "Found");
     EXPECT_GT(asked, 0);
-    EXPECT_EQ(catalogue.Count, 1);
+
+    // A held file in the language folder: every key stays, the other fields are read.
+    const std::string german = folder.WriteFile("bf2\\mods\\fh\\localization\\german\\a.utxt", "");
+    holder.emplace(german);
+    const std::optional<ModProblem> problem = ReadModDesc(catalogue, "german", "fh", modsDir, searchSwitch);
+    ASSERT_EQ(catalogue.Count, 3);
+    const CMod& kept = *catalogue.Mods[2];
+    EXPECT_EQ(kept.Title, "MODDESC_FH_TITLE");
+    EXPECT_EQ(kept.Description, "MODDESC_FH_DESC");
+    EXPECT_EQ(kept.Url, "http://fh.invalid/");
+    EXPECT_EQ(problem,
+              (ModProblem{"fh", "Cannot open file \"" + german + "\". " + gw::SystemErrorText(ERROR_SHARING_VIOLATION),
+                          true}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,22 +127,82 @@ TEST_F(ModScanTest, A257thModIsIgnoredAndTheScanGoesOn) {
     EXPECT_EQ(Folders(), names);
 }
 
-TEST_F(ModScanTest, UnreadableModDescEndsTheScanKeepingTheModsBeforeIt) {
-    for (const char* name : {"alpha", "beta", "gamma"}) AddMod(name);
-    const std::string locked = modsDir + "\\beta\\Mod.desc";
-    // Another program holds the file open without sharing it.
-    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    std::string message;
-    try {
-        ScanMods(catalogue, modsDir, "english", searchOn);
-    } catch (const gw::Error& error) {
-        message = error.what();
+// A broken mod used to end the scan, losing every mod after it: now it costs only
+// itself, and the scan names it.
+TEST_F(ModScanTest, ABrokenModCostsOnlyItselfAndTheScanGoesOn) {
+    for (const char* name : {"alpha", "bravo", "echo"}) AddMod(name);
+    // charlie and delta name their titles by key; charlie's only localization file is
+    // held open by another program, delta's localization folder holds only a folder.
+    for (const char* name : {"charlie", "delta"}) {
+        const std::string mod = std::string("bf2\\mods\\") + name;
+        folder.WriteFile(mod + "\\init.con", "");
+        folder.WriteFile(mod + "\\Mod.desc", "<title>MODDESC_TITLE</title>\r\n<version>1.0</version>\r\n");
     }
-    CloseHandle(holder);
-    EXPECT_EQ(message, "Cannot open file \"" + locked + "\". " + gw::SystemErrorText(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(Folders(), Names{"alpha"});
+    const std::string text = folder.WriteFile("bf2\\mods\\charlie\\localization\\english\\mod.utxt", "");
+    folder.MakeFolder("bf2\\mods\\delta\\localization\\english\\old");
+    const std::string desc = modsDir + "\\bravo\\Mod.desc";
+    gwtest::HeldOpen heldText(text);
+    gwtest::HeldOpen heldDesc(desc);
+
+    const std::vector<ModProblem> problems = ScanMods(catalogue, modsDir, "english", searchOn);
+    EXPECT_EQ(Folders(), (Names{"alpha", "charlie", "delta", "echo"}));
+    ASSERT_EQ(catalogue.Count, 4);
+    EXPECT_EQ(catalogue.Mods[1]->Title, "MODDESC_TITLE");
+    EXPECT_EQ(catalogue.Mods[1]->Version, "1.0");
+    EXPECT_EQ(catalogue.Mods[2]->Title, "MODDESC_TITLE");
+    const std::string sharing = gw::SystemErrorText(ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(problems, (std::vector<ModProblem>{
+                            {"bravo", "Cannot open file \"" + desc + "\". " + sharing, false},
+                            {"charlie", "Cannot open file \"" + text + "\". " + sharing, true},
+                        }));
+}
+
+TEST(ModProblemsText, NamesEachModOnALineUpToTen) {
+    auto problems = [](int count) {
+        std::vector<ModProblem> list;
+        for (int i = 1; i <= count; ++i)
+            list.push_back({"mod" + std::to_string(i), "Why " + std::to_string(i) + ".", i == 2});
+        return list;
+    };
+    std::string ten = "Some mods could not be read:\nmod1: Why 1.\nmod2: Why 2. (shown without its localized texts)";
+    for (int i = 3; i <= 10; ++i) ten += "\nmod" + std::to_string(i) + ": Why " + std::to_string(i) + ".";
+    struct Case {
+        int count;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "Some mods could not be read:\nmod1: Why 1."},
+        {10, ten},
+        {11, ten + "\nand 1 more"},
+        {300, ten + "\nand 290 more"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ModProblemsText(problems(c.count)), c.text) << c.count;
+}
+
+// A start from the command line looks at one mod's folder alone.
+TEST_F(ModScanTest, FindListedModLooksAtThatFolderAlone) {
+    for (const char* name : {"alpha", "Bravo", "hidden"}) AddMod(name);
+    SetFileAttributesA((modsDir + "\\hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    folder.MakeFolder("bf2\\mods\\initfolder\\init.con");
+    folder.WriteFile("bf2\\mods\\initfolder\\Mod.desc", "");
+    folder.WriteFile("bf2\\mods\\descfolder\\init.con", "");
+    folder.MakeFolder("bf2\\mods\\descfolder\\Mod.desc");
+    folder.WriteFile("bf2\\mods\\nodesc\\init.con", "");
+    // Neighbours that no scan could read, and alpha's own texts held: none is opened.
+    gwtest::HeldOpen heldDesc(modsDir + "\\Bravo\\Mod.desc");
+    gwtest::HeldOpen heldAlpha(modsDir + "\\alpha\\Mod.desc");
+    struct Case {
+        const char* asked;
+        std::optional<std::string> listed;
+    };
+    const Case cases[] = {
+        {"alpha", "alpha"},           {"ALPHA", "alpha"},           {"bravo", "Bravo"},       {"hidden", std::nullopt},
+        {"initfolder", std::nullopt}, {"descfolder", std::nullopt}, {"nodesc", std::nullopt}, {"charlie", std::nullopt},
+        {"alp*", std::nullopt},       {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindListedMod(modsDir, c.asked), c.listed) << c.asked;
+    EXPECT_THROW(FindListedMod(folder.Path() + "\\nogame\\mods", "alpha"), gw::Error);
 }
 
 }  // namespace

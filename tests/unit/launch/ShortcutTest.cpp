@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "launch/Shortcut.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
 #include "support/CodePage.h"
 #include "support/ShellLinkReader.h"
 #include "support/TestFolder.h"
@@ -105,10 +109,59 @@ TEST(ModArguments, QuoteAFolderWithBlanks) {
     EXPECT_EQ(launch::ModArguments("Forgotten_Hope-2.6"), "--mod Forgotten_Hope-2.6");
 }
 
+// Mods of one catalogue whose titles give the same shortcut name, ignoring letter
+// case, each get their folder in the name, so one shortcut never stands for two.
+TEST(ModShortcutName, TwinsGetTheirFolderWithinTheLimit) {
+    const std::string longTitle(100, 'x');
+    const std::string longFolder(90, 'f');
+    const std::string dotted = std::string(74, 'y') + ". tail";  // cut after the dot
+    const struct {
+        const char* title;
+        std::string folder;
+        std::string name;
+    } mods[] = {
+        {"Forgotten Hope 2", "fh2", "Forgotten Hope 2 (fh2)"},
+        {"Forgotten Hope 2", "fh2_old", "Forgotten Hope 2 (fh2_old)"},
+        {"FORGOTTEN HOPE 2?", "fh2 test", "FORGOTTEN HOPE 2 (fh2 test)"},  // same once cleaned
+        {"Desert Conflict", "dc", "Desert Conflict (dc)"},
+        {"", "desert conflict", "desert conflict (desert conflict)"},  // the folder stands for the title
+        {"Forgotten Hope", "fh", "Forgotten Hope"},
+        {"Project Reality", "pr", "Project Reality"},
+        // Cut so that the whole keeps to the limit; the blank or dot left at the cut goes.
+        {longTitle.c_str(), "a", std::string(80 - 4, 'x') + " (a)"},
+        {longTitle.c_str(), "bb", std::string(80 - 5, 'x') + " (bb)"},
+        {dotted.c_str(), "v1", std::string(74, 'y') + " (v1)"},
+        {dotted.c_str(), "v2", std::string(74, 'y') + " (v2)"},
+        // A folder that leaves no room for the title stands alone, cut.
+        {longTitle.c_str(), longFolder, "(" + std::string(79, 'f')},
+    };
+    CModManager catalogue;
+    for (const auto& m : mods) catalogue.AddMod(new CMod(m.title, m.folder, "", "", ""));
+    for (int i = 0; i < catalogue.Count; ++i) {
+        const std::string name = launch::ModShortcutName(catalogue, *catalogue.Mods[i]);
+        EXPECT_EQ(name, mods[i].name) << mods[i].folder;
+        EXPECT_LE(name.size(), launch::ShortcutNameLimit);
+    }
+    // A mod alone keeps its plain name.
+    CModManager alone;
+    alone.AddMod(new CMod("Forgotten Hope 2", "fh2", "", "", ""));
+    EXPECT_EQ(launch::ModShortcutName(alone, *alone.Mods[0]), "Forgotten Hope 2");
+}
+
 class CreateModShortcutTest : public ::testing::Test {
 protected:
+    std::optional<std::string> Create(const CMod& mod, const std::string& where) {
+        return launch::CreateModShortcut(catalogue, mod, where, exe, [this](const std::string& question) {
+            questions.push_back(question);
+            return answer;
+        });
+    }
+
     gwtest::TestFolder folder;
     const std::string exe = "C:\\Games\\Gatewright\\Gatewright.exe";
+    CModManager catalogue;
+    bool answer = false;
+    std::vector<std::string> questions;
 };
 
 TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
@@ -123,15 +176,16 @@ TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
         {CMod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
     };
     for (const Case& c : cases) {
-        const std::string path = launch::CreateModShortcut(c.mod, folder.Path(), exe);
-        EXPECT_EQ(path, folder.Path() + "\\" + c.file);
-        const gw::ShellLink link = gwtest::ReadShellLink(path);
+        const std::optional<std::string> path = Create(c.mod, folder.Path());
+        ASSERT_EQ(path, folder.Path() + "\\" + c.file);
+        const gw::ShellLink link = gwtest::ReadShellLink(*path);
         EXPECT_EQ(link.Target, exe) << c.file;
         EXPECT_EQ(link.Arguments, c.arguments);
         EXPECT_EQ(link.WorkingFolder, "C:\\Games\\Gatewright");
         EXPECT_EQ(link.IconPath, exe);
         EXPECT_EQ(link.IconIndex, 0);
     }
+    EXPECT_EQ(questions, std::vector<std::string>{});
     // Nothing else is left behind.
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((folder.Path() + "\\*.tmp").c_str(), &found);
@@ -139,13 +193,53 @@ TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
 }
 
-TEST_F(CreateModShortcutTest, ReplacesAShortcutOfTheSameName) {
-    folder.WriteFile("Desert Conflict.lnk", "not a shortcut at all");
-    launch::CreateModShortcut(CMod("Desert Conflict", "first", "", "", ""), folder.Path(), exe);
-    const std::string path = launch::CreateModShortcut(CMod("Desert Conflict", "second", "", "", ""),
-                                                       folder.Path() + "\\", exe);
-    EXPECT_EQ(path, folder.Path() + "\\Desert Conflict.lnk");
-    EXPECT_EQ(gwtest::ReadShellLink(path).Arguments, "--mod second");
+// A shortcut of the same name used to be replaced whatever it started. Now only one
+// that starts this launcher with this mod goes without a word; any other is the
+// player's to give up, and No leaves it as it was.
+TEST_F(CreateModShortcutTest, ReplacesOnlyItsOwnShortcutWithoutAsking) {
+    const CMod mod("Desert Conflict", "dc", "", "", "");
+    const std::string path = folder.Path() + "\\Desert Conflict.lnk";
+    const std::string notepad = "C:\\Windows\\notepad.exe";
+    struct Case {
+        const char* what;
+        std::string target;  // empty: a file that is no shortcut
+        std::string arguments;
+        bool answer;
+        std::string question;  // empty: none is asked
+    };
+    const Case cases[] = {
+        {"ours", exe, "--mod dc", false, ""},
+        {"ours, the path in other letters", "c:\\games\\GATEWRIGHT\\gatewright.EXE", "--mod dc", false, ""},
+        {"ours with more arguments, kept", exe, "--mod dc +fullscreen 0", false,
+         "\"" + path + "\" starts something else (" + exe + " --mod dc +fullscreen 0). Replace it?"},
+        {"ours for another folder, replaced", exe, "--mod DC", true,
+         "\"" + path + "\" starts something else (" + exe + " --mod DC). Replace it?"},
+        {"another program, kept", notepad, "", false,
+         "\"" + path + "\" starts something else (" + notepad + "). Replace it?"},
+        {"another program, replaced", notepad, "readme.txt", true,
+         "\"" + path + "\" starts something else (" + notepad + " readme.txt). Replace it?"},
+        {"no shortcut, kept", "", "", false, "\"" + path + "\" starts something else (). Replace it?"},
+    };
+    for (const Case& c : cases) {
+        if (c.target.empty())
+            folder.WriteFile("Desert Conflict.lnk", "not a shortcut at all");
+        else
+            gw::SaveShellLink(
+                path,
+                {.Target = c.target, .Arguments = c.arguments, .WorkingFolder = "", .IconPath = "", .IconIndex = 0});
+        const std::string before = gw::ReadFileBytes(path);
+        questions.clear();
+        answer = c.answer;
+        const std::optional<std::string> written = Create(mod, folder.Path() + "\\");
+        EXPECT_EQ(questions, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question})
+            << c.what;
+        const bool replaced = c.question.empty() || c.answer;
+        EXPECT_EQ(written, replaced ? std::optional(path) : std::nullopt) << c.what;
+        if (replaced)
+            EXPECT_EQ(gwtest::ReadShellLink(path).Arguments, "--mod dc") << c.what;
+        else
+            EXPECT_EQ(gw::ReadFileBytes(path), before) << c.what;
+    }
 }
 
 TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
@@ -153,7 +247,8 @@ TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
         std::string where;
         DWORD reason;
     };
-    // A folder that does not exist, and a folder standing where the shortcut would go.
+    // A folder that does not exist, and a folder standing where the shortcut would go
+    // (it is no shortcut to ask about: the writing names it).
     folder.MakeFolder("Taken.lnk");
     const Case cases[] = {
         {folder.Path() + "\\missing", ERROR_PATH_NOT_FOUND},
@@ -163,13 +258,14 @@ TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
     for (int i = 0; i < 2; ++i) {
         const std::string path = cases[i].where + "\\" + mods[i].Title + ".lnk";
         try {
-            launch::CreateModShortcut(mods[i], cases[i].where, exe);
+            Create(mods[i], cases[i].where);
             ADD_FAILURE() << "no error for " << path;
         } catch (const gw::Error& error) {
             EXPECT_EQ(std::string(error.what()),
                       "Cannot create the shortcut \"" + path + "\": " + gw::SystemErrorText(cases[i].reason));
         }
     }
+    EXPECT_EQ(questions, std::vector<std::string>{});
     // The folder standing in the way is still there, and nothing was left beside it.
     EXPECT_TRUE(GetFileAttributesA((folder.Path() + "\\Taken.lnk").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(GetFileAttributesA((folder.Path() + "\\Taken.lnk.tmp").c_str()), INVALID_FILE_ATTRIBUTES);

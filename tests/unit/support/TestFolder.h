@@ -81,4 +81,20 @@ private:
     std::string path_;
 };
 
+// A file held open without sharing, as another program may hold it: every other
+// opening fails with a sharing violation until the object goes.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path);
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    ~HeldOpen() { CloseHandle(handle_); }
+
+private:
+    HANDLE handle_;
+};
+
 }  // namespace gwtest
