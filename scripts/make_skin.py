@@ -10,8 +10,8 @@ Run from anywhere with Debian's Python (it needs PIL):
 The output is the same on every run, so the committed files can be checked against
 a fresh run.
 
-The main window is designed as one 432 x 449 canvas; each picture is cut from it at
-its control's place and then gets its own decoration. Cutting from one canvas is what
+The main window is designed as one canvas of its client size; each picture is cut
+from it at its control's place and then gets its own decoration. Cutting from one canvas is what
 lets a button's corners melt into the plate around it although every picture is a
 plain rectangle.
 
@@ -30,6 +30,8 @@ from pathlib import Path
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
+import layout
+
 REPO = Path(__file__).resolve().parents[1]
 FONT_DIR = Path("/usr/share/wine/fonts")
 TAHOMA = FONT_DIR / "tahoma.ttf"
@@ -37,38 +39,21 @@ TAHOMA_BOLD = FONT_DIR / "tahomabd.ttf"
 # Captions painted into the pictures; Tahoma's bold is too thin for them at these sizes.
 HEADING = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
-WIDTH, HEIGHT = 432, 449
+WIDTH, HEIGHT = layout.CLIENT
 FUCHSIA = (255, 0, 255)
 
 # Where the window is see-through: (first row, last row, first column, last column)
 # in client coordinates, both ends included. The window's outline follows them.
-FUCHSIA_AREAS = [
-    (53, 228, 0, 32),
-    (53, 228, 399, 431),
-    (229, 372, 0, 15),
-    (229, 372, 417, 431),
-]
+FUCHSIA_AREAS = layout.OUTLINE
 
-# Every main-window picture: name -> (left, top, width, height) in client coordinates.
-# The two pictures of the description's scroll-up button are one row shorter than
-# their control; the row below them belongs to the scroll-down button.
-PLACES = {
-    "IMGBACKGROUND": (0, 32, 432, 417),
-    "IMGHEADER": (0, 0, 399, 34),
-    "IMGCLOSE": (399, 0, 33, 34),
-    "IMGSETTINGS": (21, 397, 84, 30),
-    "IMGSTART": (165, 378, 102, 49),
-    "IMGMODHP": (327, 397, 86, 30),
-    "IMGDESCSCROLLDOWN": (352, 295, 24, 43),
-    "IMGDESCSCROLLUP": (352, 253, 24, 42),
-    "IMGMODLISTUP": (331, 70, 26, 72),
-    "IMGMODLISTDOWN": (331, 142, 26, 72),
-    "IMGDESC": (55, 253, 297, 85),
-}
-ROW_LEFT, ROW_TOP, ROW_WIDTH, ROW_HEIGHT = 75, 70, 256, 24
-TITLE_X, VERSION_X = 88, 297
+# The main-window pictures cut from the canvas: name -> (left, top, width, height) in
+# client coordinates.
+PLACES = {name: layout.picture_place(name) for name in
+          ("IMGBACKGROUND", "IMGHEADER", "IMGCLOSE", "IMGSETTINGS", "IMGSTART", "IMGMODHP", "IMGDESCSCROLLDOWN",
+           "IMGDESCSCROLLUP", "IMGMODLISTUP", "IMGMODLISTDOWN", "IMGDESC")}
+ROW_LEFT, ROW_TOP, ROW_WIDTH, ROW_HEIGHT = layout.rect("imgModList1")
+TITLE_X, VERSION_X = layout.rect("eMod1")[0], layout.rect("eModV1")[0]
 
-ABOUT_SIZES = {"IMGABOUT": (150, 44), "IMGPAYPAL": (62, 31), "IMAGE1": (88, 32)}
 ICON_SIZES = (16, 32, 48)
 
 # Palette: dark gunmetal plates with an amber signal colour.
@@ -88,7 +73,7 @@ BLACK = (0, 0, 0)
 
 # The scale of the set being drawn: 1 for 100%, 2 for 200% (see render_sets).
 K = 1
-SETS = (100, 200)
+SETS = layout.BITMAP_SETS
 
 
 def font(size: int, bold: bool = False) -> ImageFont.FreeTypeFont:
@@ -579,7 +564,7 @@ def emblem(image, box, colour) -> None:
 
 
 def about_logo() -> Image.Image:
-    width, height = ABOUT_SIZES["IMGABOUT"]
+    width, height = layout.PICTURES["IMGABOUT"]
     image = vertical_gradient((width, height), (54, 62, 68), (26, 31, 35))
     draw = Pen(image)
     draw.rectangle([0, 0, width - 1, height - 1], outline=INK)
@@ -593,7 +578,7 @@ def about_logo() -> Image.Image:
 
 def donate_button() -> Image.Image:
     # Square-cornered, so it sits cleanly on whatever grey the dialog has.
-    width, height = ABOUT_SIZES["IMGPAYPAL"]
+    width, height = layout.PICTURES["IMGPAYPAL"]
     image = vertical_gradient((width, height), (252, 196, 96), (204, 134, 30))
     draw = Pen(image)
     draw.rectangle([0, 0, width - 1, height - 1], outline=(96, 62, 12))
@@ -605,7 +590,7 @@ def donate_button() -> Image.Image:
 
 
 def licence_badge() -> Image.Image:
-    width, height = ABOUT_SIZES["IMAGE1"]
+    width, height = layout.PICTURES["IMAGE1"]
     image = new_image((width, height), INK)
     draw = Pen(image)
     draw.rectangle([1, 1, width - 2, height - 2], fill=(228, 232, 220))
@@ -668,26 +653,15 @@ def icon_file(sizes=ICON_SIZES) -> bytes:
 
 def expected_fuchsia(x: int, y: int) -> bool:
     """Whether the background picture's pixel (x, y) must be fuchsia (picture coordinates)."""
-    client_y = y + PLACES["IMGBACKGROUND"][1]
-    return any(first <= client_y <= last and left <= x <= right for first, last, left, right in FUCHSIA_AREAS)
-
-
-def expected_size(name: str) -> tuple[int, int]:
-    if name in PLACES:
-        return PLACES[name][2], PLACES[name][3]
-    base = name[:-3] if name.endswith("_MO") else name
-    if base in PLACES:
-        return PLACES[base][2], PLACES[base][3]
-    if name.startswith("ROW"):
-        return ROW_WIDTH, ROW_HEIGHT
-    return ABOUT_SIZES[name]
+    left, top, _, _ = PLACES["IMGBACKGROUND"]
+    return layout.see_through(x + left, y + top)
 
 
 def check(pictures: dict[str, Image.Image]) -> None:
     """Fuchsia makes the window see-through, so it may appear exactly where the outline needs it."""
     for name, image in pictures.items():
         assert image.mode == "RGB", name
-        assert image.size == tuple(K * v for v in expected_size(name)), (name, image.size)
+        assert image.size == tuple(K * v for v in layout.PICTURES[name]), (name, image.size)
         pixels = image.load()
         width, height = image.size
         for y in range(height):
@@ -705,20 +679,6 @@ def all_pictures() -> dict[str, Image.Image]:
     return pictures
 
 
-RESOURCE_ORDER = [
-    "IMGBACKGROUND", "IMGHEADER", "IMGCLOSE", "IMGCLOSE_MO", "IMGSETTINGS", "IMGSETTINGS_MO",
-    "IMGSTART", "IMGSTART_MO", "IMGMODHP", "IMGMODHP_MO", "IMGDESCSCROLLDOWN", "IMGDESCSCROLLDOWN_MO",
-    "IMGDESCSCROLLUP", "IMGDESCSCROLLUP_MO", "IMGMODLISTUP", "IMGMODLISTUP_MO", "IMGMODLISTDOWN",
-    "IMGMODLISTDOWN_MO", "ROWDARK", "ROWDARK_MO", "ROWLIGHT", "ROWLIGHT_MO", "ROWSEL", "IMGDESC",
-    "IMGABOUT", "IMGPAYPAL", "IMAGE1",
-]
-
-
-def set_name(name: str, percent: int) -> str:
-    """The resource and file name of a picture in the set drawn at `percent`."""
-    return name if percent == 100 else f"{name}_{percent}"
-
-
 def resource_script() -> str:
     lines = [
         "// Generated by scripts/make_skin.py; edit the script, not this file.",
@@ -728,7 +688,7 @@ def resource_script() -> str:
         'MAINICON ICON "skin/gatewright.ico"',
     ]
     for percent in SETS:
-        lines += [f'{set_name(name, percent)} BITMAP "skin/{set_name(name, percent)}.bmp"' for name in RESOURCE_ORDER]
+        lines += [f'{layout.set_name(name, percent)} BITMAP "skin/{layout.set_name(name, percent)}.bmp"' for name in layout.PICTURES]
     return "\n".join(lines) + "\n"
 
 
@@ -740,7 +700,7 @@ def render_set(percent: int) -> dict[str, Image.Image]:
         pictures = all_pictures()
     finally:
         K = 1
-    assert sorted(pictures) == sorted(RESOURCE_ORDER)
+    assert sorted(pictures) == sorted(layout.PICTURES)
     return pictures
 
 
@@ -749,8 +709,8 @@ def write(out: Path) -> None:
     skin.mkdir(parents=True, exist_ok=True)
     for percent in SETS:
         pictures = render_set(percent)
-        for name in RESOURCE_ORDER:
-            pictures[name].save(skin / f"{set_name(name, percent)}.bmp", format="BMP")
+        for name in layout.PICTURES:
+            pictures[name].save(skin / f"{layout.set_name(name, percent)}.bmp", format="BMP")
     (skin / "gatewright.ico").write_bytes(icon_file())
     (out / "skin.rc").write_text(resource_script(), newline="\n")
 

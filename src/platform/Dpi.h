@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "SkinLayout.h"
+
 namespace gw {
 
 // Windows lay out their controls in pixels at 96 dots per inch ("layout units") and
@@ -46,10 +48,10 @@ private:
     int dpi_ = LayoutDpi;
 };
 
-// The skin's bitmaps are drawn for a few scales, in percent: NAME for 100 and
-// NAME_200 for 200. The set to draw from at a DPI: the one made for it, else the
-// nearest larger one (scaled down), else the largest (scaled up).
-inline constexpr int BitmapSets[] = {100, 200};
+// The skin's bitmaps are drawn for a few scales, in percent (layout::BitmapSets):
+// NAME for 100 and NAME_200 for 200. The set to draw from at a DPI: the one made for
+// it, else the nearest larger one (scaled down), else the largest (scaled up).
+inline constexpr const auto& BitmapSets = layout::BitmapSets;
 [[nodiscard]] int PickBitmapSet(int dpi) noexcept;
 
 // The DPI of the monitor a window is on, as the system reports it to this process;

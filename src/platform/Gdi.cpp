@@ -18,7 +18,7 @@ UniqueBitmap LoadBitmapResource(const char* name) {
 }
 
 std::string BitmapSetName(const char* name, int set) {
-    return set == 100 ? std::string(name) : std::string(name) + "_" + std::to_string(set);
+    return set == BitmapSets[0] ? std::string(name) : std::string(name) + "_" + std::to_string(set);
 }
 
 namespace {
