@@ -22,7 +22,7 @@ REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import layout  # noqa: E402
-import make_skin as skin  # noqa: E402
+import skin_drawing as skin  # noqa: E402
 
 MODS = [
     ("Desert Combat Reloaded", "0.9"),
