@@ -35,37 +35,53 @@ class Control:
     picture: str | None = None
 
 
-def _pair(value) -> tuple[int, int]:
-    assert len(value) == 2 and all(isinstance(v, int) for v in value), value
-    return value[0], value[1]
+class LayoutError(ValueError):
+    """The layout file is not what this module and the build expect."""
 
 
-def _rect(value) -> Rect:
-    assert len(value) == 4 and all(isinstance(v, int) for v in value), value
-    return value[0], value[1], value[2], value[3]
+def _require(condition: bool, message: str) -> None:
+    if not condition:
+        raise LayoutError(f"{DATA}: {message}")
+
+
+def _numbers(value, count: int, what: str) -> tuple[int, ...]:
+    _require(isinstance(value, list) and len(value) == count and all(isinstance(v, int) for v in value),
+             f"{what} must be {count} whole numbers, not {value!r}")
+    return tuple(value)
+
+
+def _pair(value, what: str) -> tuple[int, int]:
+    return _numbers(value, 2, what)
+
+
+def _rect(value, what: str) -> Rect:
+    return _numbers(value, 4, what)
 
 
 def _load(path: Path = DATA):
     data = tomllib.loads(path.read_text())
     main = data["main"]
-    controls = tuple(Control(c["name"], _rect(c["rect"]), c["role"], c.get("button"), c.get("index", 0),
+    controls = tuple(Control(c["name"], _rect(c["rect"], c["name"]), c["role"], c.get("button"), c.get("index", 0),
                              c.get("picture")) for c in main["controls"])
-    assert len({c.name for c in controls}) == len(controls), "a control's name is given twice"
+    _require(len({c.name for c in controls}) == len(controls), "a control's name is given twice")
     pictures: dict[str, tuple[int, int]] = {}
     for entry in data["pictures"]:
         name = entry["name"]
         shown = {c.rect[2:] for c in controls if c.picture == name}
         if "size" in entry:
-            size = _pair(entry["size"])
+            size = _pair(entry["size"], f"the size of {name}")
         else:
-            assert len(shown) == 1, f"{name}: give its size, its controls have {sorted(shown) or 'none'}"
+            _require(len(shown) == 1, f"{name}: give its size, its controls have {sorted(shown) or 'none'}")
             size = shown.pop()
         pictures[name] = size
     missing = {c.picture for c in controls if c.picture} - set(pictures)
-    assert not missing, f"pictures that no entry of the picture list names: {sorted(missing)}"
-    outline = tuple(_rect(area) for area in main["outline"])
-    return (tuple(data["bitmap_sets"]), _pair(main["client"]), outline, _rect(main["line_wrapper"]), controls,
-            pictures, _pair(data["dialog"]["client"]))
+    _require(not missing, f"pictures that no entry of the picture list names: {sorted(missing)}")
+    outline = tuple(_rect(area, "an area of the outline") for area in main["outline"])
+    sets = tuple(data["bitmap_sets"])
+    _require(len(sets) > 0 and list(sets) == sorted(set(sets)), f"bitmap_sets must rise, not {sets!r}")
+    return (sets, _pair(main["client"], "the main window's client"), outline,
+            _rect(main["line_wrapper"], "line_wrapper"), controls, pictures,
+            _pair(data["dialog"]["client"], "the dialog's client"))
 
 
 # The scales in percent that the pictures are drawn for; the first is the layout's own.
@@ -86,7 +102,10 @@ BITMAP_SETS, CLIENT, OUTLINE, LINE_WRAPPER, CONTROLS, PICTURES, DIALOG_CLIENT = 
 
 
 def control(name: str) -> Control:
-    return next(c for c in CONTROLS if c.name == name)
+    found = next((c for c in CONTROLS if c.name == name), None)
+    if found is None:
+        raise KeyError(f"no control {name!r} in the layout")
+    return found
 
 
 def rect(name: str) -> Rect:
