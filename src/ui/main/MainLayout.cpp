@@ -44,6 +44,20 @@ constexpr ControlLayout kLayout[] = {
 #include "MainControls.inc"
 };
 
+// Every row, description line and skin button of the table has its place in the
+// window's arrays.
+constexpr bool IndicesFit() {
+    for (const ControlLayout& c : kLayout) {
+        const bool button = c.role == Role::ButtonNormal || c.role == Role::ButtonHover;
+        const int count = button                     ? SkinButtonCount
+                          : c.role == Role::DescLine ? MainWindow::DescLineCount
+                                                     : MainWindow::RowCount;
+        if (c.index < 0 || c.index >= count) return false;
+    }
+    return true;
+}
+static_assert(IndicesFit(), "a control of the layout has an index that the window has no place for");
+
 // White on the dark stripes of rows 1, 3 and 5, black on the light ones.
 COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0); }
 
