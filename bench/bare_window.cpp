@@ -1,7 +1,9 @@
 // The yardstick of the start-up benchmark: the least a Win32 program does to show a
-// window of the launcher's size (a borderless 432x449 client area, centred, painted
+// window of the launcher's size (a borderless client area, centred, painted
 // once with a plain colour). Built like the launcher, static runtime included.
 #include <windows.h>
+
+#include "SkinLayout.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (RegisterClassExA(&windowClass) == 0) return 1;
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = 432;
-    const int height = 449;
+    const int width = layout::MainClient.Width;
+    const int height = layout::MainClient.Height;
     HWND window = CreateWindowExA(
         0, "BareWindow", "Bare window", WS_POPUP, work.left + (work.right - work.left - width) / 2,
         work.top + (work.bottom - work.top - height) / 2, width, height, nullptr, nullptr, instance, nullptr);

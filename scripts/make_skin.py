@@ -10,713 +10,64 @@ Run from anywhere with Debian's Python (it needs PIL):
 The output is the same on every run, so the committed files can be checked against
 a fresh run.
 
-The main window is designed as one 432 x 449 canvas; each picture is cut from it at
-its control's place and then gets its own decoration. Cutting from one canvas is what
+The main window is designed as one canvas of its client size; each picture is cut
+from it at its control's place and then gets its own decoration. Cutting from one canvas is what
 lets a button's corners melt into the plate around it although every picture is a
 plain rectangle.
 
 Every picture is drawn twice: at 100% (NAME.bmp) for screens at 96 dpi, and at 200%
 (NAME_200.bmp) for high-DPI screens, from the same shapes and texts drawn at twice
-the size, not enlarged from the 100% pixels. All coordinates below are in pixels at
-100%; the drawing helpers scale them by K, the scale of the set being drawn.
+the size, not enlarged from the 100% pixels.
+
+The work is shared by three modules: scripts/layout.py reads the layout (where the
+pictures lie, their names and sizes, the sets), skin_geometry.py turns coordinates
+at 100% into the pixels of one set, skin_drawing.py draws the pictures; this one
+checks them and writes the files.
 """
 
 from __future__ import annotations
 
 import argparse
-import struct
 import sys
 from pathlib import Path
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+from PIL import Image
+
+import layout
+from skin_drawing import about_logo, donate_button, icon_file, licence_badge, main_window_pictures
+from skin_geometry import FUCHSIA, PLACES, Device
 
 REPO = Path(__file__).resolve().parents[1]
-FONT_DIR = Path("/usr/share/wine/fonts")
-TAHOMA = FONT_DIR / "tahoma.ttf"
-TAHOMA_BOLD = FONT_DIR / "tahomabd.ttf"
-# Captions painted into the pictures; Tahoma's bold is too thin for them at these sizes.
-HEADING = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-
-WIDTH, HEIGHT = 432, 449
-FUCHSIA = (255, 0, 255)
-
-# Where the window is see-through: (first row, last row, first column, last column)
-# in client coordinates, both ends included. The window's outline follows them.
-FUCHSIA_AREAS = [
-    (53, 228, 0, 32),
-    (53, 228, 399, 431),
-    (229, 372, 0, 15),
-    (229, 372, 417, 431),
-]
-
-# Every main-window picture: name -> (left, top, width, height) in client coordinates.
-# The two pictures of the description's scroll-up button are one row shorter than
-# their control; the row below them belongs to the scroll-down button.
-PLACES = {
-    "IMGBACKGROUND": (0, 32, 432, 417),
-    "IMGHEADER": (0, 0, 399, 34),
-    "IMGCLOSE": (399, 0, 33, 34),
-    "IMGSETTINGS": (21, 397, 84, 30),
-    "IMGSTART": (165, 378, 102, 49),
-    "IMGMODHP": (327, 397, 86, 30),
-    "IMGDESCSCROLLDOWN": (352, 295, 24, 43),
-    "IMGDESCSCROLLUP": (352, 253, 24, 42),
-    "IMGMODLISTUP": (331, 70, 26, 72),
-    "IMGMODLISTDOWN": (331, 142, 26, 72),
-    "IMGDESC": (55, 253, 297, 85),
-}
-ROW_LEFT, ROW_TOP, ROW_WIDTH, ROW_HEIGHT = 75, 70, 256, 24
-TITLE_X, VERSION_X = 88, 297
-
-ABOUT_SIZES = {"IMGABOUT": (150, 44), "IMGPAYPAL": (62, 31), "IMAGE1": (88, 32)}
-ICON_SIZES = (16, 32, 48)
-
-# Palette: dark gunmetal plates with an amber signal colour.
-INK = (7, 9, 10)
-PLATE_TOP = (40, 47, 52)
-PLATE_BOTTOM = (25, 30, 34)
-STEEL = (96, 108, 116)
-STEEL_LIGHT = (150, 162, 168)
-AMBER = (232, 160, 48)
-AMBER_DIM = (128, 88, 28)
-TEXT_LIGHT = (226, 230, 222)
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-
-
-# ---------------------------------------------------------------- drawing helpers
-
-# The scale of the set being drawn: 1 for 100%, 2 for 200% (see render_sets).
-K = 1
-SETS = (100, 200)
-
-
-def font(size: int, bold: bool = False) -> ImageFont.FreeTypeFont:
-    return ImageFont.truetype(str(TAHOMA_BOLD if bold else TAHOMA), size * K)
-
-
-def heading(size: int) -> ImageFont.FreeTypeFont:
-    return ImageFont.truetype(str(HEADING), size * K)
-
-
-def device_box(box):
-    """A box given by its first and last pixel at 100%, as the pixels that cover it at K."""
-    left, top, right, bottom = box
-    return [left * K, top * K, (right + 1) * K - 1, (bottom + 1) * K - 1]
-
-
-def layout_size(image: Image.Image) -> tuple[int, int]:
-    """An image's size in pixels at 100%."""
-    return image.width // K, image.height // K
-
-
-def new_image(size, colour=BLACK, mode="RGB") -> Image.Image:
-    return Image.new(mode, (size[0] * K, size[1] * K), colour)
-
-
-def paste(image: Image.Image, picture, at, mask=None) -> None:
-    image.paste(picture, (at[0] * K, at[1] * K), mask)
-
-
-class Pen:
-    """ImageDraw for lines and boxes given in pixels at 100%: a one-pixel line or
-    outline becomes K pixels wide."""
-
-    def __init__(self, image: Image.Image):
-        self.draw = ImageDraw.Draw(image)
-
-    def line(self, points, fill) -> None:
-        (x0, y0), (x1, y1) = points
-        assert x0 == x1 or y0 == y1, "only straight lines along the axes"
-        self.draw.rectangle(device_box((min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))), fill=fill)
-
-    def rectangle(self, box, fill=None, outline=None) -> None:
-        self.draw.rectangle(device_box(box), fill=fill, outline=outline, width=K)
-
-
-def mix(a, b, t: float):
-    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
-
-
-def lighten(colour, amount: float):
-    return mix(colour, WHITE, amount)
-
-
-def row_centre(device_row: int) -> float:
-    """Where the centre of a row of device pixels lies, in rows at 100%."""
-    return (device_row - (K - 1) / 2) / K
-
-
-def vertical_gradient(size, top, bottom) -> Image.Image:
-    width, height = size
-    image = new_image(size)
-    draw = ImageDraw.Draw(image)
-    for y in range(height * K):
-        t = min(1.0, max(0.0, row_centre(y) / max(1, height - 1)))
-        draw.line([(0, y), (width * K - 1, y)], fill=mix(top, bottom, t))
-    return image
-
-
-SCALE = 4  # supersampling factor for smooth edges of shapes
-
-
-def shape_mask(size, paint) -> Image.Image:
-    """An antialiased mask of a size at 100%: `paint(draw, scale)` draws white shapes
-    at `scale` times that size (SCALE times the set's)."""
-    big = Image.new("L", (size[0] * SCALE * K, size[1] * SCALE * K), 0)
-    paint(ImageDraw.Draw(big), SCALE * K)
-    return big.resize((size[0] * K, size[1] * K), Image.BOX)
-
-
-def polygon_mask(size, points) -> Image.Image:
-    def paint(draw, s):
-        draw.polygon([(x * s, y * s) for x, y in points], fill=255)
-    return shape_mask(size, paint)
-
-
-def chamfer_points(box, cut: float):
-    """A rectangle with its corners cut off at 45 degrees, as a closed outline."""
-    left, top, right, bottom = box
-    return [(left + cut, top), (right - cut, top), (right, top + cut), (right, bottom - cut),
-            (right - cut, bottom), (left + cut, bottom), (left, bottom - cut), (left, top + cut)]
-
-
-def fill_masked(image: Image.Image, fill, mask: Image.Image, at=(0, 0)) -> None:
-    """Paints a colour or a picture through a mask onto the image."""
-    if isinstance(fill, tuple):
-        fill = Image.new("RGB", mask.size, fill)
-    paste(image, fill, at, mask)
-
-
-def chamfered_plate(image, box, cut, border, top, bottom, inner=None) -> None:
-    """A bevelled plate with cut corners: 1 px border, optional 1 px inner line, gradient body."""
-    left, t, right, b = box
-    size = layout_size(image)
-    fill_masked(image, border, polygon_mask(size, chamfer_points((left, t, right, b), cut)))
-    body_box = (left + 1, t + 1, right - 1, b - 1)
-    if inner is not None:
-        fill_masked(image, inner, polygon_mask(size, chamfer_points(body_box, cut - 0.4)))
-        body_box = (left + 2, t + 2, right - 2, b - 2)
-    gradient = vertical_gradient(size, top, bottom)
-    # Align the gradient with the plate rather than with the picture.
-    span = (body_box[1], body_box[3])
-    gradient = new_image(size)
-    draw = ImageDraw.Draw(gradient)
-    for y in range(size[1] * K):
-        k = min(1.0, max(0.0, (row_centre(y) - span[0]) / max(1, span[1] - span[0])))
-        draw.line([(0, y), (size[0] * K - 1, y)], fill=mix(top, bottom, k))
-    fill_masked(image, gradient, polygon_mask(size, chamfer_points(body_box, cut - 0.8)))
-
-
-def triangle(image, centre, width, height, pointing_up: bool, colour) -> None:
-    cx, cy = centre
-    if pointing_up:
-        points = [(cx - width / 2, cy + height / 2), (cx + width / 2, cy + height / 2), (cx, cy - height / 2)]
-    else:
-        points = [(cx - width / 2, cy - height / 2), (cx + width / 2, cy - height / 2), (cx, cy + height / 2)]
-    fill_masked(image, colour, polygon_mask(layout_size(image), points))
-
-
-def text_size(text: str, typeface) -> tuple[int, int]:
-    left, top, right, bottom = typeface.getbbox(text)
-    return right - left, bottom - top
-
-
-def draw_text(image, position, text, typeface, colour, shadow=None, spacing: int = 0) -> None:
-    """Text at a position; with spacing, letter by letter (tracked capitals). The
-    typeface is one of the set's (font, heading): its measures are in device pixels."""
-    draw = ImageDraw.Draw(image)
-    if shadow is not None:
-        draw_text(image, (position[0] + 1, position[1] + 1), text, typeface, shadow, None, spacing)
-    x, y = round(position[0] * K), round(position[1] * K)
-    if spacing == 0:
-        draw.text((x, y), text, font=typeface, fill=colour)
-        return
-    for letter in text:
-        draw.text((round(x), y), letter, font=typeface, fill=colour)
-        x += typeface.getlength(letter) + spacing * K
-
-
-def tracked_width(text, typeface, spacing: int) -> float:
-    """The width of tracked text, in pixels at 100%."""
-    return (sum(typeface.getlength(c) for c in text) + spacing * K * (len(text) - 1)) / K
-
-
-def centred_text(image, box, text, typeface, colour, shadow=None, spacing: int = 0, nudge: int = 0) -> None:
-    left, top, right, bottom = box
-    width = tracked_width(text, typeface, spacing)
-    ascent, descent = typeface.getmetrics()
-    cap_top, cap_bottom = typeface.getbbox("H")[1] / K, typeface.getbbox("H")[3] / K
-    x = left + (right - left - width) / 2
-    y = top + (bottom - top - (cap_bottom - cap_top)) / 2 - cap_top + nudge
-    draw_text(image, (round(x * K) / K, round(y * K) / K), text, typeface, colour, shadow, spacing)
-
-
-# ---------------------------------------------------------------- the window canvas
-
-def window_mask() -> Image.Image:
-    """255 where the window is drawn, 0 where it is see-through."""
-    mask = new_image((WIDTH, HEIGHT), 255, "L")
-    draw = ImageDraw.Draw(mask)
-    for top, bottom, left, right in FUCHSIA_AREAS:
-        draw.rectangle(device_box((left, top, right, bottom)), fill=0)
-    return mask
-
-
-def edge_distance(mask: Image.Image, depth: int) -> list[Image.Image]:
-    """rings[k] is 255 on the pixels exactly k + 1 steps (of K pixels) inside the outline."""
-    width, height = WIDTH * K, HEIGHT * K
-    padded = Image.new("L", (width + 2, height + 2), 0)
-    padded.paste(mask, (1, 1))
-    layers = [padded]
-    for _ in range(depth * K):
-        layers.append(layers[-1].filter(ImageFilter.MinFilter(3)))
-    rings = []
-    for k in range(depth):
-        ring = ImageChops.subtract(layers[k * K], layers[(k + 1) * K])
-        rings.append(ring.crop((1, 1, width + 1, height + 1)))
-    return rings
-
-
-FRAME_COLOURS = [INK, STEEL, (18, 21, 24), (30, 36, 40)]
-
-
-def frame_overlay() -> tuple[Image.Image, Image.Image]:
-    """The frame that follows the window's outline, as a picture and its mask."""
-    rings = edge_distance(window_mask(), len(FRAME_COLOURS))
-    picture = new_image((WIDTH, HEIGHT), INK)
-    mask = new_image((WIDTH, HEIGHT), 0, "L")
-    for colour, ring in zip(FRAME_COLOURS, rings):
-        picture.paste(colour, (0, 0), ring)
-        mask.paste(255, (0, 0), ring)
-    return picture, mask
-
-
-def plate_texture(size, top, bottom) -> Image.Image:
-    """Gunmetal plate: a vertical gradient with fine diagonal tread lines."""
-    image = vertical_gradient(size, top, bottom)
-    pixels = image.load()
-    width, height = size
-    for y in range(height * K):
-        for x in range(width * K):
-            if (x + y) // K % 5 == 0:
-                r, g, b = pixels[x, y]
-                pixels[x, y] = (r + 4, g + 5, b + 5)
-    return image
-
-
-def recess(image, box, fill=(14, 17, 19)) -> None:
-    """A sunken well: dark on its upper and left edge, lit on its lower and right edge."""
-    left, top, right, bottom = box
-    draw = Pen(image)
-    draw.rectangle([left, top, right, bottom], fill=fill)
-    draw.line([(left, top), (right, top)], fill=INK)
-    draw.line([(left, top), (left, bottom)], fill=INK)
-    draw.line([(left, bottom), (right, bottom)], fill=(70, 80, 87))
-    draw.line([(right, top), (right, bottom)], fill=(70, 80, 87))
-
-
-def hud_corners(image, box, colour, length: int = 6) -> None:
-    """Bracket marks on the four corners of a box, like a targeting frame."""
-    left, top, right, bottom = box
-    draw = Pen(image)
-    for x, y, dx, dy in ((left, top, 1, 1), (right, top, -1, 1), (left, bottom, 1, -1), (right, bottom, -1, -1)):
-        draw.line([(x, y), (x + dx * length, y)], fill=colour)
-        draw.line([(x, y), (x, y + dy * length)], fill=colour)
-
-
-def hazard_stripes(image, box, colour_a, colour_b, period: int = 8) -> None:
-    left, top, right, bottom = box
-    pixels = image.load()
-    for y in range(top * K, (bottom + 1) * K):
-        for x in range(left * K, (right + 1) * K):
-            pixels[x, y] = colour_a if ((x + y) // (K * period // 2)) % 2 == 0 else colour_b
-
-
-def socket(image, box, cut) -> None:
-    """The cut-cornered hole a button sits in: a dark rim with a lit lower edge."""
-    left, top, right, bottom = box
-    fill_masked(image, (64, 74, 80), polygon_mask(layout_size(image), chamfer_points(box, cut)))
-    fill_masked(image, INK, polygon_mask(layout_size(image), chamfer_points((left, top, right, bottom - 1), cut)))
-    fill_masked(image, (12, 14, 16), polygon_mask(layout_size(image), chamfer_points((left + 1, top + 1, right - 1, bottom - 2), cut - 0.4)))
-
-
-def base_canvas() -> Image.Image:
-    """The window's plate with its wells and markings, before any control is drawn."""
-    canvas = plate_texture((WIDTH, HEIGHT), PLATE_TOP, PLATE_BOTTOM)
-    draw = Pen(canvas)
-    small = heading(8)
-
-    # Strip under the header.
-    draw_text(canvas, (14, 38), "BATTLEFIELD 2  MOD LAUNCHER", small, STEEL_LIGHT, spacing=1)
-    label = "SELECT // DEPLOY"
-    draw_text(canvas, (round(WIDTH - 14 - tracked_width(label, small, 1)), 38), label, small, AMBER_DIM, spacing=1)
-
-    # The list well and its column captions.
-    draw_text(canvas, (TITLE_X, 56), "MOD", small, AMBER, spacing=1)
-    draw_text(canvas, (VERSION_X - 4, 56), "VER", small, AMBER, spacing=1)
-    recess(canvas, (72, 67, 359, 216))
-    hud_corners(canvas, (68, 63, 363, 220), STEEL)
-    # Tick marks on the left of the list, one per row.
-    for k in range(6):
-        y = ROW_TOP + ROW_HEIGHT * k + ROW_HEIGHT // 2
-        draw.line([(50, y), (62, y)], fill=STEEL if k % 2 else AMBER_DIM)
-    draw.line([(50, ROW_TOP + 4), (50, ROW_TOP + ROW_HEIGHT * 6 - 5)], fill=(52, 60, 66))
-
-    # The description well.
-    draw_text(canvas, (57, 238), "DESCRIPTION", small, AMBER, spacing=1)
-    draw.line([(130, 243), (376, 243)], fill=(60, 70, 76))
-    recess(canvas, (52, 250, 378, 340))
-    hud_corners(canvas, (48, 246, 382, 344), STEEL)
-
-    # Button bar: a darker console below the body with signal lines to the Start button.
-    bar_top = 373
-    console = plate_texture((WIDTH, HEIGHT - bar_top), (30, 35, 39), (16, 19, 22))
-    paste(canvas, console, (0, bar_top))
-    draw.line([(0, bar_top), (WIDTH - 1, bar_top)], fill=INK)
-    draw.line([(0, bar_top + 1), (WIDTH - 1, bar_top + 1)], fill=(58, 66, 72))
-    hazard_stripes(canvas, (20, 382, 150, 387), AMBER_DIM, (24, 28, 31))
-    hazard_stripes(canvas, (282, 382, 412, 387), AMBER_DIM, (24, 28, 31))
-    # Sockets the side buttons sit in.
-    for name, cut in (("IMGSETTINGS", 6), ("IMGMODHP", 6), ("IMGSTART", 10)):
-        left, top, width, height = PLACES[name]
-        socket(canvas, (left - 2, top - 2, left + width + 1, top + height + 1), cut + 1)
-    draw_text(canvas, (22, 435), "GATEWRIGHT  V4", heading(7), (84, 94, 100), spacing=1)
-    return canvas
-
-
-# ---------------------------------------------------------------- the pictures
-
-def crop(canvas: Image.Image, name: str) -> Image.Image:
-    left, top, width, height = PLACES[name]
-    return canvas.crop((left * K, top * K, (left + width) * K, (top + height) * K))
-
-
-def header(canvas: Image.Image, close: bool, hover: bool = False) -> Image.Image:
-    name = "IMGCLOSE" if close else "IMGHEADER"
-    image = crop(canvas, name)
-    width, height = layout_size(image)
-    draw = Pen(image)
-    if close:
-        top, bottom = ((150, 40, 30), (104, 24, 18)) if hover else ((54, 62, 68), (34, 40, 44))
-        image.paste(vertical_gradient((width, height - 2), top, bottom), (0, 0))
-        draw.line([(0, 0), (0, height - 3)], fill=(20, 24, 26))
-        cross = WHITE if hover else STEEL_LIGHT
-        cx, cy, arm = width / 2 - 0.5, (height - 2) / 2, 6
-
-        def paint(d, s):
-            d.line([((cx - arm) * s, (cy - arm) * s), ((cx + arm) * s, (cy + arm) * s)], fill=255, width=int(2.2 * s))
-            d.line([((cx - arm) * s, (cy + arm) * s), ((cx + arm) * s, (cy - arm) * s)], fill=255, width=int(2.2 * s))
-        fill_masked(image, cross, shape_mask(layout_size(image), paint))
-    else:
-        image.paste(vertical_gradient((width, height - 2), (58, 67, 73), (32, 38, 42)), (0, 0))
-        emblem(image, (9, 7, 28, 26), AMBER)
-        title = heading(14)
-        draw_text(image, (36, 8), "PELLWORTH", title, AMBER, shadow=INK, spacing=1)
-        x = 36 + tracked_width("PELLWORTH", title, 1) + 7
-        draw_text(image, (round(x), 8), "GATEWRIGHT", title, TEXT_LIGHT, shadow=INK, spacing=1)
-        x += tracked_width("GATEWRIGHT", title, 1) + 7
-        version = heading(8)
-        draw.rectangle([round(x), 11, round(x) + 17, 23], outline=AMBER_DIM)
-        draw_text(image, (round(x) + 3, 12), "v4", version, AMBER)
-        # Grip lines: the header is the handle that moves the window.
-        for k in range(5):
-            gx = width - 52 + k * 8
-            fill_masked(image, (84, 96, 104), polygon_mask(layout_size(image), [(gx, 24), (gx + 4, 24), (gx + 10, 9), (gx + 6, 9)]))
-    # Amber rule under the header and the close button, one line.
-    draw.line([(0, height - 2), (width - 1, height - 2)], fill=AMBER_DIM)
-    draw.line([(0, height - 1), (width - 1, height - 1)], fill=INK)
-    return image
-
-
-def side_button(canvas, name, caption, hover: bool) -> Image.Image:
-    image = crop(canvas, name)
-    width, height = layout_size(image)
-    box = (0, 0, width - 1, height - 1)
-    if hover:
-        chamfered_plate(image, box, 6, AMBER, (92, 104, 112), (62, 72, 78), inner=(140, 110, 60))
-        colour = (255, 220, 150)
-    else:
-        chamfered_plate(image, box, 6, (104, 116, 124), (64, 74, 80), (40, 47, 52), inner=(24, 28, 31))
-        colour = TEXT_LIGHT
-    centred_text(image, (0, 0, width, height), caption, heading(10), colour, shadow=INK, spacing=1)
-    return image
-
-
-def start_button(canvas, hover: bool) -> Image.Image:
-    image = crop(canvas, "IMGSTART")
-    width, height = layout_size(image)
-    box = (0, 0, width - 1, height - 1)
-    if hover:
-        chamfered_plate(image, box, 10, (255, 226, 150), (255, 196, 88), (214, 140, 34), inner=(255, 210, 120))
-        colour = (28, 18, 6)
-    else:
-        chamfered_plate(image, box, 10, (240, 180, 80), (222, 152, 46), (166, 106, 22), inner=(120, 78, 16))
-        colour = (24, 16, 6)
-    centred_text(image, (0, 0, width, height), "START", heading(17), colour, spacing=2,
-                 shadow=(255, 214, 140) if not hover else (255, 236, 190))
-    return image
-
-
-def arrow_button(canvas, name, pointing_up: bool, hover: bool) -> Image.Image:
-    image = crop(canvas, name)
-    width, height = layout_size(image)
-    box = (0, 0, width - 1, height - 1)
-    if hover:
-        chamfered_plate(image, box, 4, AMBER, (86, 98, 106), (58, 68, 74), inner=(130, 104, 60))
-        colour = (255, 196, 90)
-    else:
-        chamfered_plate(image, box, 4, (88, 100, 108), (56, 65, 71), (36, 43, 47), inner=(22, 26, 29))
-        colour = STEEL_LIGHT
-    cx, cy = (width - 1) / 2 + 0.5, height / 2
-    triangle(image, (cx, cy - (3 if pointing_up else -3)), 12, 7, pointing_up, colour)
-    triangle(image, (cx, cy + (5 if pointing_up else -5)), 12, 7, pointing_up,
-             mix(colour, (56, 65, 71), 0.55))
-    return image
-
-
-def description_panel(canvas) -> Image.Image:
-    image = crop(canvas, "IMGDESC")
-    width, height = layout_size(image)
-    image.paste(vertical_gradient((width, height), (226, 230, 218), (206, 211, 197)), (0, 0))
-    draw = Pen(image)
-    draw.rectangle([0, 0, width - 1, height - 1], outline=INK)
-    draw.line([(1, 1), (width - 2, 1)], fill=(244, 246, 238))
-    draw.line([(1, 1), (1, height - 2)], fill=(244, 246, 238))
-    draw.line([(1, height - 2), (width - 2, height - 2)], fill=(170, 176, 162))
-    hud_corners(image, (3, 3, width - 4, height - 4), (150, 120, 70), length=5)
-    return image
-
-
-def row(kind: str) -> Image.Image:
-    """A list row: DARK (white text), LIGHT (black text), their hover twins, or SEL."""
-    size = (ROW_WIDTH, ROW_HEIGHT)
-    styles = {
-        "DARK": ((48, 56, 62), (34, 40, 45), (66, 76, 83), (18, 21, 24), (70, 80, 86)),
-        "DARK_MO": ((84, 98, 108), (62, 74, 82), (110, 124, 134), (26, 30, 34), AMBER),
-        "LIGHT": ((200, 205, 192), (180, 186, 172), (222, 226, 214), (128, 134, 122), (150, 156, 144)),
-        "LIGHT_MO": ((240, 243, 230), (222, 228, 210), (255, 255, 248), (150, 156, 140), AMBER),
-        "SEL": ((182, 114, 30), (150, 92, 18), (236, 176, 84), (70, 44, 8), (255, 224, 150)),
-    }
-    top, bottom, light, dark, marker = styles[kind]
-    image = vertical_gradient(size, top, bottom)
-    draw = Pen(image)
-    draw.line([(0, 0), (ROW_WIDTH - 1, 0)], fill=light)
-    draw.line([(0, ROW_HEIGHT - 1), (ROW_WIDTH - 1, ROW_HEIGHT - 1)], fill=dark)
-    # Divider between the title and the version column.
-    divider = VERSION_X - ROW_LEFT - 8
-    draw.line([(divider, 4), (divider, ROW_HEIGHT - 5)], fill=mix(top, dark, 0.6))
-    draw.line([(divider + 1, 4), (divider + 1, ROW_HEIGHT - 5)], fill=mix(top, light, 0.6))
-    if kind in ("DARK", "LIGHT"):
-        draw.rectangle([4, 10, 6, 13], fill=marker)
-    else:
-        # Hovered and selected rows point at their title.
-        draw.rectangle([0, 1, 2, ROW_HEIGHT - 2], fill=marker)
-        fill_masked(image, marker, polygon_mask(size, [(5, 7), (9, 12), (5, 17)]))
-    return image
-
-
-def background(canvas) -> Image.Image:
-    image = crop(canvas, "IMGBACKGROUND")
-    _, top, _, _ = PLACES["IMGBACKGROUND"]
-    for first, last, left, right in FUCHSIA_AREAS:
-        image.paste(FUCHSIA, (left * K, (first - top) * K, (right + 1) * K, (last - top + 1) * K))
-    return image
-
-
-def main_window_pictures() -> dict[str, Image.Image]:
-    canvas = base_canvas()
-    frame, frame_mask = frame_overlay()
-    canvas.paste(frame, (0, 0), frame_mask)
-
-    def framed(name: str, image: Image.Image) -> Image.Image:
-        # Pictures on the window's edge keep the outline's frame over their own drawing.
-        left, top, width, height = PLACES[name]
-        box = (left * K, top * K, (left + width) * K, (top + height) * K)
-        image.paste(frame.crop(box), (0, 0), frame_mask.crop(box))
-        return image
-
-    pictures = {
-        "IMGBACKGROUND": background(canvas),
-        "IMGHEADER": framed("IMGHEADER", header(canvas, close=False)),
-        "IMGCLOSE": framed("IMGCLOSE", header(canvas, close=True)),
-        "IMGCLOSE_MO": framed("IMGCLOSE", header(canvas, close=True, hover=True)),
-        "IMGDESC": description_panel(canvas),
-        "ROWDARK": row("DARK"),
-        "ROWDARK_MO": row("DARK_MO"),
-        "ROWLIGHT": row("LIGHT"),
-        "ROWLIGHT_MO": row("LIGHT_MO"),
-        "ROWSEL": row("SEL"),
-    }
-    for hover in (False, True):
-        suffix = "_MO" if hover else ""
-        pictures["IMGSETTINGS" + suffix] = side_button(canvas, "IMGSETTINGS", "SETTINGS", hover)
-        pictures["IMGMODHP" + suffix] = side_button(canvas, "IMGMODHP", "HOMEPAGE", hover)
-        pictures["IMGSTART" + suffix] = start_button(canvas, hover)
-        pictures["IMGMODLISTUP" + suffix] = arrow_button(canvas, "IMGMODLISTUP", True, hover)
-        pictures["IMGMODLISTDOWN" + suffix] = arrow_button(canvas, "IMGMODLISTDOWN", False, hover)
-        pictures["IMGDESCSCROLLUP" + suffix] = arrow_button(canvas, "IMGDESCSCROLLUP", True, hover)
-        pictures["IMGDESCSCROLLDOWN" + suffix] = arrow_button(canvas, "IMGDESCSCROLLDOWN", False, hover)
-    return pictures
-
-
-# ---------------------------------------------------------------- About page and icon
-
-def emblem(image, box, colour) -> None:
-    """The product's mark, a fortified gate: battlements over a wall with an arched gateway."""
-    left, top, right, bottom = box
-    w, h = right - left, bottom - top
-
-    def paint(draw, s):
-        def at(px, py):
-            return ((left + px * w) * s, (top + py * h) * s)
-        draw.rectangle([at(0, 0.28), at(1, 1)], fill=255)
-        for start in (0, 0.39, 0.78):
-            draw.rectangle([at(start, 0), at(start + 0.22, 0.3)], fill=255)
-        draw.rectangle([at(0.3, 0.64), at(0.7, 1)], fill=0)
-        draw.ellipse([at(0.3, 0.44), at(0.7, 0.84)], fill=0)
-    fill_masked(image, colour, shape_mask(layout_size(image), paint))
-
-
-def about_logo() -> Image.Image:
-    width, height = ABOUT_SIZES["IMGABOUT"]
-    image = vertical_gradient((width, height), (54, 62, 68), (26, 31, 35))
-    draw = Pen(image)
-    draw.rectangle([0, 0, width - 1, height - 1], outline=INK)
-    draw.rectangle([1, 1, width - 2, height - 2], outline=(84, 96, 104))
-    draw.line([(2, height - 3), (width - 3, height - 3)], fill=AMBER_DIM)
-    emblem(image, (8, 9, 32, 33), AMBER)
-    draw_text(image, (40, 7), "PELLWORTH", heading(8), AMBER, spacing=1)
-    draw_text(image, (39, 17), "GATEWRIGHT", heading(13), TEXT_LIGHT, shadow=INK)
-    return image
-
-
-def donate_button() -> Image.Image:
-    # Square-cornered, so it sits cleanly on whatever grey the dialog has.
-    width, height = ABOUT_SIZES["IMGPAYPAL"]
-    image = vertical_gradient((width, height), (252, 196, 96), (204, 134, 30))
-    draw = Pen(image)
-    draw.rectangle([0, 0, width - 1, height - 1], outline=(96, 62, 12))
-    draw.line([(1, 1), (width - 2, 1)], fill=(255, 232, 170))
-    draw.line([(1, height - 2), (width - 2, height - 2)], fill=(170, 108, 20))
-    centred_text(image, (0, 0, width, height), "Donate", heading(11), (36, 22, 4),
-                 shadow=(255, 226, 160))
-    return image
-
-
-def licence_badge() -> Image.Image:
-    width, height = ABOUT_SIZES["IMAGE1"]
-    image = new_image((width, height), INK)
-    draw = Pen(image)
-    draw.rectangle([1, 1, width - 2, height - 2], fill=(228, 232, 220))
-    draw.rectangle([1, 1, 28, height - 2], fill=(46, 54, 60))
-    draw.line([(29, 1), (29, height - 2)], fill=AMBER)
-    emblem(image, (6, 7, 24, 25), AMBER)
-    dark = (20, 24, 26)
-    draw_text(image, (34, 2), "FREE", heading(10), dark, spacing=1)
-    draw_text(image, (34, 13), "SOFTWARE", heading(8), dark)
-    draw_text(image, (34, 22), "LICENCE", heading(7), (150, 96, 16), spacing=1)
-    return image
-
-
-def icon_picture(size: int) -> Image.Image:
-    """One icon frame as RGBA: the amber gate on a dark rounded tile."""
-    image = Image.new("RGB", (size, size), (30, 36, 40))
-    tile = shape_mask((size, size), lambda d, s: d.rounded_rectangle(
-        [0, 0, size * s - 1, size * s - 1], radius=size * s // 6, fill=255))
-    inner = vertical_gradient((size, size), (64, 74, 80), (26, 31, 35))
-    inset = max(1, size // 16)
-    inner_mask = shape_mask((size, size), lambda d, s: d.rounded_rectangle(
-        [inset * s, inset * s, (size - inset) * s - 1, (size - inset) * s - 1], radius=size * s // 7, fill=255))
-    image.paste(inner, (0, 0), inner_mask)
-    margin = size * 0.2
-    emblem(image, (margin, margin, size - margin, size - margin * 0.9), AMBER)
-    rgba = image.convert("RGBA")
-    rgba.putalpha(tile)
-    return rgba
-
-
-def icon_file(sizes=ICON_SIZES) -> bytes:
-    """An .ico with one 32-bit DIB per size (no PNG frames, which older loaders refuse)."""
-    frames = []
-    for size in sizes:
-        picture = icon_picture(size)
-        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-        rows = []
-        for y in range(size - 1, -1, -1):  # bottom-up
-            rows.append(b"".join(bytes((b, g, r, a)) for r, g, b, a in
-                                 (picture.getpixel((x, y)) for x in range(size))))
-        mask_stride = ((size + 31) // 32) * 4
-        and_mask = bytearray()
-        for y in range(size - 1, -1, -1):
-            line = bytearray(mask_stride)
-            for x in range(size):
-                if picture.getpixel((x, y))[3] == 0:
-                    line[x // 8] |= 0x80 >> (x % 8)
-            and_mask += line
-        frames.append(header + b"".join(rows) + bytes(and_mask))
-    directory = struct.pack("<HHH", 0, 1, len(frames))
-    offset = 6 + 16 * len(frames)
-    entries = b""
-    for size, data in zip(sizes, frames):
-        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    return directory + entries + b"".join(frames)
 
 
 # ---------------------------------------------------------------- checks and output
 
 def expected_fuchsia(x: int, y: int) -> bool:
     """Whether the background picture's pixel (x, y) must be fuchsia (picture coordinates)."""
-    client_y = y + PLACES["IMGBACKGROUND"][1]
-    return any(first <= client_y <= last and left <= x <= right for first, last, left, right in FUCHSIA_AREAS)
+    left, top, _, _ = PLACES["IMGBACKGROUND"]
+    return layout.see_through(x + left, y + top)
 
 
-def expected_size(name: str) -> tuple[int, int]:
-    if name in PLACES:
-        return PLACES[name][2], PLACES[name][3]
-    base = name[:-3] if name.endswith("_MO") else name
-    if base in PLACES:
-        return PLACES[base][2], PLACES[base][3]
-    if name.startswith("ROW"):
-        return ROW_WIDTH, ROW_HEIGHT
-    return ABOUT_SIZES[name]
-
-
-def check(pictures: dict[str, Image.Image]) -> None:
+def check(dev: Device, pictures: dict[str, Image.Image]) -> None:
     """Fuchsia makes the window see-through, so it may appear exactly where the outline needs it."""
     for name, image in pictures.items():
         assert image.mode == "RGB", name
-        assert image.size == tuple(K * v for v in expected_size(name)), (name, image.size)
+        assert image.size == tuple(dev.k * v for v in layout.PICTURES[name]), (name, image.size)
         pixels = image.load()
         width, height = image.size
         for y in range(height):
             for x in range(width):
-                wanted = name == "IMGBACKGROUND" and expected_fuchsia(x // K, y // K)
+                wanted = name == "IMGBACKGROUND" and expected_fuchsia(x // dev.k, y // dev.k)
                 assert (pixels[x, y] == FUCHSIA) == wanted, f"{name}: pixel {x},{y} is {pixels[x, y]}"
 
 
-def all_pictures() -> dict[str, Image.Image]:
-    pictures = main_window_pictures()
-    pictures["IMGABOUT"] = about_logo()
-    pictures["IMGPAYPAL"] = donate_button()
-    pictures["IMAGE1"] = licence_badge()
-    check(pictures)
+def all_pictures(dev: Device) -> dict[str, Image.Image]:
+    pictures = main_window_pictures(dev)
+    pictures["IMGABOUT"] = about_logo(dev)
+    pictures["IMGPAYPAL"] = donate_button(dev)
+    pictures["IMAGE1"] = licence_badge(dev)
+    check(dev, pictures)
     return pictures
-
-
-RESOURCE_ORDER = [
-    "IMGBACKGROUND", "IMGHEADER", "IMGCLOSE", "IMGCLOSE_MO", "IMGSETTINGS", "IMGSETTINGS_MO",
-    "IMGSTART", "IMGSTART_MO", "IMGMODHP", "IMGMODHP_MO", "IMGDESCSCROLLDOWN", "IMGDESCSCROLLDOWN_MO",
-    "IMGDESCSCROLLUP", "IMGDESCSCROLLUP_MO", "IMGMODLISTUP", "IMGMODLISTUP_MO", "IMGMODLISTDOWN",
-    "IMGMODLISTDOWN_MO", "ROWDARK", "ROWDARK_MO", "ROWLIGHT", "ROWLIGHT_MO", "ROWSEL", "IMGDESC",
-    "IMGABOUT", "IMGPAYPAL", "IMAGE1",
-]
-
-
-def set_name(name: str, percent: int) -> str:
-    """The resource and file name of a picture in the set drawn at `percent`."""
-    return name if percent == 100 else f"{name}_{percent}"
 
 
 def resource_script() -> str:
@@ -727,31 +78,28 @@ def resource_script() -> str:
         "// application icon is MAINICON.",
         'MAINICON ICON "skin/gatewright.ico"',
     ]
-    for percent in SETS:
-        lines += [f'{set_name(name, percent)} BITMAP "skin/{set_name(name, percent)}.bmp"' for name in RESOURCE_ORDER]
+    for percent in layout.BITMAP_SETS:
+        lines += [f'{layout.set_name(name, percent)} BITMAP "skin/{layout.set_name(name, percent)}.bmp"'
+                  for name in layout.PICTURES]
     return "\n".join(lines) + "\n"
 
 
 def render_set(percent: int) -> dict[str, Image.Image]:
     """Every picture, drawn at `percent`."""
-    global K
-    K = percent // 100
-    try:
-        pictures = all_pictures()
-    finally:
-        K = 1
-    assert sorted(pictures) == sorted(RESOURCE_ORDER)
+    pictures = all_pictures(Device.of_set(percent))
+    assert sorted(pictures) == sorted(layout.PICTURES)
     return pictures
 
 
 def write(out: Path) -> None:
     skin = out / "skin"
     skin.mkdir(parents=True, exist_ok=True)
-    for percent in SETS:
+    for percent in layout.BITMAP_SETS:
         pictures = render_set(percent)
-        for name in RESOURCE_ORDER:
-            pictures[name].save(skin / f"{set_name(name, percent)}.bmp", format="BMP")
-    (skin / "gatewright.ico").write_bytes(icon_file())
+        for name in layout.PICTURES:
+            pictures[name].save(skin / f"{layout.set_name(name, percent)}.bmp", format="BMP")
+    # The icon's frames are drawn at their own sizes, in pixels of the layout's set.
+    (skin / "gatewright.ico").write_bytes(icon_file(Device.of_set(layout.BITMAP_SETS[0])))
     (out / "skin.rc").write_text(resource_script(), newline="\n")
 
 

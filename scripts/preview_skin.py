@@ -21,7 +21,8 @@ from PIL import Image, ImageDraw, ImageFont
 REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-import make_skin as skin  # noqa: E402
+import layout  # noqa: E402
+import skin_drawing as skin  # noqa: E402
 
 MODS = [
     ("Desert Combat Reloaded", "0.9"),
@@ -38,8 +39,8 @@ DESCRIPTION = [
     "Homepage, manual and server list on the mod's site.",
     "Thanks to everyone who tested the public betas.",
 ]
-TITLE_TOPS = [72, 98, 121, 146, 169, 194]
-DESC_TOPS = [263, 275, 288, 300, 312]
+# The skin buttons' normal pictures, each of which has a twin NAME_MO.
+BUTTONS = [c.picture for c in layout.CONTROLS if c.role == "ButtonNormal"]
 DIALOG_GREY = (240, 240, 240)
 
 
@@ -66,42 +67,32 @@ def checker(size) -> Image.Image:
 
 
 def compose(folder: Path, hovered: set[str], hovered_row: int, selected_row: int) -> Image.Image:
-    window = Image.new("RGB", (skin.WIDTH, skin.HEIGHT), (212, 208, 200))
+    window = Image.new("RGB", layout.CLIENT, (212, 208, 200))
 
-    def put(name: str, control: str | None = None) -> None:
-        left, top, _, _ = skin.PLACES[control or name]
-        window.paste(load(folder, name), (left, top))
-
-    def button(name: str) -> None:
-        put(name + "_MO" if name in hovered else name, name)
-
-    put("IMGBACKGROUND")
-    put("IMGHEADER")
-    for name in ("IMGCLOSE", "IMGSETTINGS", "IMGSTART", "IMGMODHP", "IMGDESCSCROLLDOWN", "IMGDESCSCROLLUP"):
-        button(name)
-    for k in range(1, 7):
-        kind = "ROWDARK" if k % 2 else "ROWLIGHT"
-        if k == selected_row:
-            name = "ROWSEL"
-        elif k == hovered_row:
-            name = kind + "_MO"
-        else:
-            name = kind
-        window.paste(load(folder, name), (skin.ROW_LEFT, skin.ROW_TOP + skin.ROW_HEIGHT * (k - 1)))
-    button("IMGMODLISTUP")
-    button("IMGMODLISTDOWN")
-    put("IMGDESC")
+    # Each control as the launcher shows it, bottom to top: a button's twin when it is
+    # hovered, a row's hover or selection picture in place of its own.
+    for control in layout.CONTROLS:
+        name = control.picture
+        if control.role not in ("Background", "Header", "Panel", "ButtonNormal", "RowNormal"):
+            continue
+        if control.role == "ButtonNormal" and name in hovered:
+            name += "_MO"
+        if control.role == "RowNormal":
+            k = control.index + 1
+            name = "ROWSEL" if k == selected_row else name + "_MO" if k == hovered_row else name
+        window.paste(load(folder, name), control.rect[:2])
 
     title_font = ImageFont.truetype(str(skin.TAHOMA_BOLD), 13)
     version_font = ImageFont.truetype(str(skin.TAHOMA), 13)
     desc_font = ImageFont.truetype(str(skin.TAHOMA), 11)
     draw = ImageDraw.Draw(window)
-    for k, ((title, version), top) in enumerate(zip(MODS, TITLE_TOPS), start=1):
+    for k, (title, version) in enumerate(MODS, start=1):
         colour = skin.WHITE if k % 2 else skin.BLACK
-        draw.text((skin.TITLE_X, top), ellipsis(title, title_font, 193), font=title_font, fill=colour)
-        draw.text((skin.VERSION_X, top), ellipsis(version, version_font, 29), font=version_font, fill=colour)
-    for line, top in zip(DESCRIPTION, DESC_TOPS):
-        draw.text((64, top), line, font=desc_font, fill=skin.BLACK)
+        for text, label, typeface in ((title, f"eMod{k}", title_font), (version, f"eModV{k}", version_font)):
+            left, top, width, _ = layout.rect(label)
+            draw.text((left, top), ellipsis(text, typeface, width), font=typeface, fill=colour)
+    for k, line in enumerate(DESCRIPTION, start=1):
+        draw.text(layout.rect(f"eDesc{k}")[:2], line, font=desc_font, fill=skin.BLACK)
 
     # See-through pixels as a checker, as the desktop would show through them.
     behind = checker(window.size)
@@ -138,14 +129,13 @@ def main(argv: list[str]) -> int:
     args = parser.parse_args(argv)
 
     rest = compose(args.skin, hovered=set(), hovered_row=3, selected_row=2)
-    buttons = {"IMGCLOSE", "IMGSETTINGS", "IMGSTART", "IMGMODHP", "IMGDESCSCROLLDOWN",
-               "IMGDESCSCROLLUP", "IMGMODLISTUP", "IMGMODLISTDOWN"}
-    busy = compose(args.skin, hovered=buttons, hovered_row=4, selected_row=5)
+    busy = compose(args.skin, hovered=set(BUTTONS), hovered_row=4, selected_row=5)
     gap = 16
-    sheet = Image.new("RGB", (skin.WIDTH * 2 + gap * 3, skin.HEIGHT + gap * 3 + 60), (90, 90, 90))
+    width, height = layout.CLIENT
+    sheet = Image.new("RGB", (width * 2 + gap * 3, height + gap * 3 + 60), (90, 90, 90))
     sheet.paste(rest, (gap, gap))
-    sheet.paste(busy, (skin.WIDTH + gap * 2, gap))
-    sheet.paste(about_strip(args.skin, sheet.width - gap * 2), (gap, skin.HEIGHT + gap * 2))
+    sheet.paste(busy, (width + gap * 2, gap))
+    sheet.paste(about_strip(args.skin, sheet.width - gap * 2), (gap, height + gap * 2))
     args.out.parent.mkdir(parents=True, exist_ok=True)
     sheet.save(args.out)
     print(args.out)

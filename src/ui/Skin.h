@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "SkinLayout.h"
+
 #include "window/Form.h"
 #include "window/Gdi.h"
 
@@ -14,7 +16,7 @@ inline constexpr char FontFace[] = "Tahoma";
 
 // The scales, in percent, that the skin's bitmaps are drawn for: NAME for 100 and
 // NAME_200 for 200.
-inline constexpr int BitmapSets[] = {100, 200};
+inline constexpr const auto& BitmapSets = layout::BitmapSets;
 
 // The colour of the skin's see-through pixels: fuchsia.
 inline constexpr COLORREF ColorKey = RGB(255, 0, 255);

@@ -4,6 +4,8 @@ from pathlib import Path
 import pytest
 
 sys.path.insert(0, str(Path(__file__).parent))
+# The skin's layout (scripts/layout.py), which the helpers and the tests read.
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
 
 import gatewright as gw  # noqa: E402
 

@@ -15,10 +15,14 @@ import tempfile
 import time
 from pathlib import Path
 
+import layout
+
 BUILD_DIR = Path(os.environ.get("GW_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 EXE = BUILD_DIR / "Gatewright.exe"
 TOOLS = BUILD_DIR / "tools"
 TITLE = "Pellworth Gatewright v4"
+# The main window's client size at 96 dpi, as winprobe gives it.
+MAIN_CLIENT = list(layout.CLIENT)
 GAME_KEY = r"HKLM\SOFTWARE\Electronic Arts\EA Games\Battlefield 2"
 
 
@@ -269,8 +273,8 @@ class Launcher:
             if failed_to_start(returncode, launcher.log.read_bytes()) and launcher.starts < WINE_START_ATTEMPTS:
                 launcher.start(launcher.cwd, launcher.env, launcher.args)
 
-    def main_window(self, timeout: float = 20, client_size: tuple[int, int] = (432, 449)) -> dict:
-        """The main window, once shown at the given size (432 x 449 at 96 dpi)."""
+    def main_window(self, timeout: float = 20, client_size: tuple[int, int] = layout.CLIENT) -> dict:
+        """The main window, once shown at the given size (its layout's at 96 dpi)."""
         return wait_for(lambda: next((w for w in find_windows(TITLE) if w["client_size"] == list(client_size)), None),
                         timeout, what="the launcher's main window")
 

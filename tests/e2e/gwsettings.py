@@ -1,15 +1,20 @@
 """Helpers for the end-to-end tests of the settings dialog and the restart."""
 from __future__ import annotations
 
+import re
 import time
 from pathlib import Path
 
 import gatewright as gw
+import layout
 
 DIALOG_TITLE = "Settings"
-DIALOG_CLIENT = [428, 242]
+DIALOG_CLIENT = list(layout.DIALOG_CLIENT)
 # The main window's settings button, in its client coordinates (left, top, width, height).
-SETTINGS_BUTTON = (21, 397, 84, 30)
+SETTINGS_BUTTON = layout.rect("imgSettings")
+# The version the launcher was built with, from the header the build made of it.
+VERSION = re.search(r'#define GATEWRIGHT_VERSION_TEXT "([^"]+)"',
+                    (gw.BUILD_DIR / "generated" / "Version.h").read_text()).group(1)
 
 
 def start_hidden(exe: Path, log: Path) -> int:
@@ -21,7 +26,7 @@ def start_hidden(exe: Path, log: Path) -> int:
 
 def launcher_windows() -> list[dict]:
     """Every main window of a launcher, visible or not."""
-    return [w for w in gw.find_windows(gw.TITLE, visible=None) if w["client_size"] == [432, 449]]
+    return [w for w in gw.find_windows(gw.TITLE, visible=None) if w["client_size"] == gw.MAIN_CLIENT]
 
 
 def end_process(pid: int) -> None:
@@ -55,7 +60,7 @@ def click_client(window: dict, x: int, y: int) -> None:
 
 
 # A control that only its page shows, by text and class.
-PAGE_MARKS = {"About": ("Gatewright v4.0.1.89", "Static"), "Battlefield 2": ("Fullscreen", "Button"),
+PAGE_MARKS = {"About": (f"Gatewright v{VERSION}", "Static"), "Battlefield 2": ("Fullscreen", "Button"),
               "Misc": ("Search utxt files for MODDESC", "Button")}
 
 

@@ -14,15 +14,16 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import gatewright as gw
+import mainwindow as mw
 
 STAND_IN_GAME = gw.TOOLS / "bf2.exe"
 LOCAL_UPDATE_EXE = gw.TOOLS / "Gatewright_localupdate.exe"
 UPDATE_PATH = "/hosted/modmanager/getversion.php?mod=launcher"
 
-# Client coordinates of the main window's controls.
-ROW_X, ROW_Y, ROW_STEP = 75 + 128, 70 + 12, 24
-START = (165 + 51, 378 + 24)
-HOMEPAGE = (327 + 43, 397 + 15)
+# Client coordinates of the main window's controls: the middle of each.
+(ROW_X, ROW_Y), ROW_STEP = mw.centre(mw.ROWS[0]), mw.ROWS[1][1] - mw.ROWS[0][1]
+START = mw.centre(mw.START)
+HOMEPAGE = mw.centre(mw.MOD_HP)
 
 
 # ---- the stand-in game ------------------------------------------------------

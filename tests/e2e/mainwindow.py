@@ -10,23 +10,33 @@ from pathlib import Path
 from PIL import Image, ImageChops
 
 import gatewright as gw
+import layout
 
 # Client rectangles (left, top, width, height) of the window's controls.
-CLOSE = (399, 0, 33, 34)
-HEADER = (0, 0, 399, 34)
-SETTINGS = (21, 397, 84, 30)
-START = (165, 378, 102, 49)
-MOD_HP = (327, 397, 86, 30)
-# The scroll pictures are a row shorter than their 43-row controls, which overlap by
-# that row; these are the rows each button draws alone.
-DESC_DOWN = (352, 296, 24, 42)
-DESC_UP = (352, 253, 24, 42)
-LIST_UP = (331, 70, 26, 72)
-LIST_DOWN = (331, 142, 26, 72)
-ROWS = [(75, 70 + 24 * k, 256, 24) for k in range(6)]
-LIST = (75, 70, 256, 144)
-PANEL = (55, 253, 297, 85)
+CLOSE = layout.rect("imgClose")
+HEADER = layout.rect("imgHeader")
+SETTINGS = layout.rect("imgSettings")
+START = layout.rect("imgStart")
+MOD_HP = layout.rect("imgModHP")
+LIST_UP = layout.rect("imgModListUp")
+LIST_DOWN = layout.rect("imgModListDown")
+ROWS = [layout.rect(f"imgModList{k}") for k in range(1, 7)]
+LIST = (ROWS[0][0], ROWS[0][1], ROWS[0][2], ROWS[-1][1] + ROWS[-1][3] - ROWS[0][1])
+PANEL = layout.rect("imgDesc")
 BACKGROUND_SPOT = (200, 235)  # background between the list and the panel
+
+
+def _scroll_buttons() -> tuple[tuple[int, int, int, int], tuple[int, int, int, int]]:
+    # The scroll-up pictures are shorter than their control, which overlaps the
+    # scroll-down control below by the rows they lack; the rows each button draws
+    # alone are the up picture's and the down control's below the up control.
+    up = layout.picture_place("IMGDESCSCROLLUP")
+    left, top, width, height = layout.rect("imgDescScrollDown")
+    up_end = sum(layout.rect("imgDescScrollUp")[1::2])
+    return up, (left, up_end, width, top + height - up_end)
+
+
+DESC_UP, DESC_DOWN = _scroll_buttons()
 
 DEMO_MODS = [
     ("Desert Conflict", "1.5", "Fight across the dunes of a desert campaign with new vehicles and weapons. "
@@ -64,7 +74,7 @@ class MainWindow:
         self.count = 0
 
     def refresh(self) -> dict:
-        self.info = next(w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449])
+        self.info = next(w for w in gw.find_windows(gw.TITLE) if w["client_size"] == gw.MAIN_CLIENT)
         return self.info
 
     def screen(self, x: int, y: int) -> tuple[int, int]:

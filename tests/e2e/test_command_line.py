@@ -20,7 +20,7 @@ def game(workdir):
 
 
 def main_windows() -> list[dict]:
-    return [w for w in gw.find_windows(gw.TITLE, visible=None) if w["client_size"] == [432, 449]]
+    return [w for w in gw.find_windows(gw.TITLE, visible=None) if w["client_size"] == gw.MAIN_CLIENT]
 
 
 def error_box() -> dict:

@@ -93,7 +93,7 @@ def test_yes_opens_the_chooser_and_a_folder_without_the_game_is_told(workdir, la
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
     gw.click_button(gw.wait_message_box(gw.GAME_QUESTION), "&Yes")
     chooser = gw.wait_window(CHOOSER, cls="#32770")
-    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449]]
+    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == gw.MAIN_CLIENT]
     time.sleep(1)
     gw.screenshot(workdir / "chooser.png")
     gw.click_button(chooser, "OK")

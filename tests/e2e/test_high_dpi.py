@@ -16,6 +16,7 @@ from PIL import Image
 import gatewright as gw
 import gwsettings as gs
 import launching as ln
+import layout
 import mainwindow as mw
 
 SKIN = Path(__file__).resolve().parents[2] / "res" / "skin"
@@ -71,13 +72,13 @@ def game(workdir):
 
 
 def start(launchers, workdir, dpi) -> dict:
-    size = (edge(432, dpi), edge(449, dpi))
+    size = tuple(edge(v, dpi) for v in layout.CLIENT)
     return launchers(workdir / "launcher", gw.settings_ini(SkipMovies=1)).start().main_window(client_size=size)
 
 
 def test_the_window_is_scaled_and_a_row_and_start_work_where_they_are_drawn(workdir, launchers, game, dpi):
     window = start(launchers, workdir, dpi)
-    assert window["client_size"] == [edge(432, dpi), edge(449, dpi)]  # 864 x 898 at 192 dpi
+    assert window["client_size"] == [edge(v, dpi) for v in layout.CLIENT]  # 864 x 898 at 192 dpi
     ln.click_client(window, *centre(mw.ROWS[1], dpi))
     ln.click_client(window, *centre(mw.START, dpi))
     [launch] = ln.wait_launches(game, 1)
@@ -91,19 +92,20 @@ def test_the_pictures_are_the_200_percent_set_and_the_outline_stays_see_through(
         desktop = Image.open(gw.screenshot(workdir / "desktop.png")).convert("RGB")
         window = start(launchers, workdir, dpi)
         ox, oy = window["client_origin"]
-        gw.move_to(ox + edge(200, dpi), oy + edge(235, dpi))  # the background, which lights nothing
+        spot_x, spot_y = mw.BACKGROUND_SPOT  # the background, which lights nothing
+        gw.move_to(ox + edge(spot_x, dpi), oy + edge(spot_y, dpi))
         time.sleep(0.8)
         shot = Image.open(gw.screenshot(workdir / "window.png")).convert("RGB")
     finally:
         backdrop.close()
     if dpi == 192:
         # Untouched pictures show their 200% bitmap as it is.
-        for name, rect in [("IMGHEADER", mw.HEADER), ("IMGCLOSE", mw.CLOSE), ("IMGSTART", mw.START),
-                           ("IMGSETTINGS", mw.SETTINGS), ("IMGMODLISTUP", mw.LIST_UP)]:
-            expected = Image.open(SKIN / f"{name}_200.bmp").convert("RGB")
+        for name in ("IMGHEADER", "IMGCLOSE", "IMGSTART", "IMGSETTINGS", "IMGMODLISTUP"):
+            rect = layout.picture_place(name)
+            expected = Image.open(SKIN / f"{layout.set_name(name, 200)}.bmp").convert("RGB")
             assert mw.same(crop(shot, window, device_rect(rect, dpi)), expected), name
     # The outline, both ends included, in layout pixels; on the screen by its edges.
-    for left, top, right, bottom in [(0, 53, 32, 228), (399, 53, 431, 228), (0, 229, 15, 372), (417, 229, 431, 372)]:
+    for top, bottom, left, right in layout.OUTLINE:
         rect = device_rect((left, top, right - left + 1, bottom - top + 1), dpi)
         seen = crop(shot, window, rect)
         assert len(seen.getcolors(1 << 20)) > 1, "the backdrop's stripes lie behind"
@@ -118,7 +120,7 @@ def test_the_pictures_are_the_200_percent_set_and_the_outline_stays_see_through(
 def test_the_settings_dialog_is_scaled(workdir, launchers, game, dpi):
     window = start(launchers, workdir, dpi)
     gw.click_at(*(o + c for o, c in zip(window["client_origin"], centre(gs.SETTINGS_BUTTON, dpi))))
-    size = [edge(428, dpi), edge(242, dpi)]  # 856 x 484 at 192 dpi
+    size = [edge(v, dpi) for v in layout.DIALOG_CLIENT]  # 856 x 484 at 192 dpi
     dialog = gw.wait_for(lambda: next((w for w in gw.find_windows(gs.DIALOG_TITLE) if w["client_size"] == size),
                                       None), what="the scaled settings dialog")
     # Its controls sit where the layout puts them, scaled: Ok at 8, 209 (75 x 25).

@@ -5,6 +5,7 @@ import pytest
 from PIL import Image
 
 import gatewright as gw
+import layout
 import mainwindow as mw
 
 
@@ -174,13 +175,18 @@ def test_fuchsia_areas_show_what_lies_behind(workdir, launchers):
         backdrop.close()
     behind = Image.open(desktop).convert("RGB")
     # Both ends included, in client coordinates.
-    for left, top, right, bottom in [(0, 53, 32, 228), (399, 53, 431, 228), (0, 229, 15, 372), (417, 229, 431, 372)]:
+    beside = []
+    for top, bottom, left, right in layout.OUTLINE:
         rect = (left, top, right - left + 1, bottom - top + 1)
         seen = window.region(shot, rect)
         assert len(seen.getcolors(1 << 16)) > 1, "the backdrop's stripes lie behind"
         assert mw.same(window.region(behind, rect), seen), f"see-through at {rect}"
-    # Right beside the outline the window's own pixels show.
-    for rect in [(33, 53, 10, 10), (389, 53, 10, 10), (16, 229, 10, 10), (0, 373, 10, 10), (0, 43, 10, 10)]:
+        # Inward of an area on the window's left or right edge.
+        beside.append((right + 1, top, 10, 10) if left == 0 else (left - 10, top, 10, 10))
+    # Right beside the outline the window's own pixels show: inward, above and below.
+    beside.append((0, min(area[0] for area in layout.OUTLINE) - 10, 10, 10))
+    beside.append((0, max(area[1] for area in layout.OUTLINE) + 1, 10, 10))
+    for rect in beside:
         assert not mw.same(window.region(behind, rect), window.region(shot, rect)), f"window pixels at {rect}"
 
 

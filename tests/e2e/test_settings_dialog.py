@@ -6,6 +6,7 @@ import pytest
 import gatewright as gw
 import gwsettings as st
 import launching as ln
+import layout
 
 
 @pytest.fixture(autouse=True)
@@ -53,7 +54,7 @@ def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launcher
     assert abs(main_centre[0] - dialog_centre[0]) <= 1 and abs(main_centre[1] - dialog_centre[1]) <= 1
     time.sleep(0.5)
     gw.screenshot(workdir / "page-about.png")
-    assert st.visible_child(dialog, "Gatewright v4.0.1.89", "Static")
+    assert st.visible_child(dialog, f"Gatewright v{st.VERSION}", "Static")
 
     dialog = st.show_page(dialog, "Battlefield 2")
     gw.screenshot(workdir / "page-battlefield2.png")
@@ -353,8 +354,8 @@ def test_about_page_links_open_their_addresses(workdir, launchers):
              urls["GATEWRIGHT_COMMUNITY_SITE_URL"]),
             (st.visible_child(dialog, urls["GATEWRIGHT_PROJECT_SITE_TEXT"], "Static"),
              urls["GATEWRIGHT_PROJECT_SITE_URL"]),
-            (pictures[(62, 31)], urls["GATEWRIGHT_DONATION_URL"]),
-            (pictures[(88, 32)], urls["GATEWRIGHT_LICENCE_URL"]),
+            (pictures[layout.PICTURES["IMGPAYPAL"]], urls["GATEWRIGHT_DONATION_URL"]),
+            (pictures[layout.PICTURES["IMAGE1"]], urls["GATEWRIGHT_LICENCE_URL"]),
         ]
         for count, (control, url) in enumerate(targets, start=1):
             st.click_child(control)
@@ -362,8 +363,8 @@ def test_about_page_links_open_their_addresses(workdir, launchers):
             # The browser hand-off adds a slash to a bare host name.
             assert browser.opened()[-1].rstrip("/") == url.rstrip("/")
         # A click on the logo or a plain label opens nothing; the dialog stays open.
-        st.click_child(pictures[(150, 44)])
-        st.click_child(st.visible_child(dialog, "Gatewright v4.0.1.89", "Static"))
+        st.click_child(pictures[layout.PICTURES["IMGABOUT"]])
+        st.click_child(st.visible_child(dialog, f"Gatewright v{st.VERSION}", "Static"))
         time.sleep(2)
         assert len(browser.opened()) == 4
         assert st.dialog_window() is not None

@@ -10,45 +10,18 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
+import layout
+
 REPO = Path(__file__).resolve().parents[2]
 RES = REPO / "res"
 SKIN = RES / "skin"
 FUCHSIA = (255, 0, 255)
 
-# name -> (width, height): the picture's size at 100%, which is its control's size.
-SIZES = {
-    "IMGBACKGROUND": (432, 417),
-    "IMGHEADER": (399, 34),
-    "IMGCLOSE": (33, 34), "IMGCLOSE_MO": (33, 34),
-    "IMGSETTINGS": (84, 30), "IMGSETTINGS_MO": (84, 30),
-    "IMGSTART": (102, 49), "IMGSTART_MO": (102, 49),
-    "IMGMODHP": (86, 30), "IMGMODHP_MO": (86, 30),
-    "IMGDESCSCROLLDOWN": (24, 43), "IMGDESCSCROLLDOWN_MO": (24, 43),
-    "IMGDESCSCROLLUP": (24, 42), "IMGDESCSCROLLUP_MO": (24, 42),
-    "IMGMODLISTUP": (26, 72), "IMGMODLISTUP_MO": (26, 72),
-    "IMGMODLISTDOWN": (26, 72), "IMGMODLISTDOWN_MO": (26, 72),
-    "ROWDARK": (256, 24), "ROWDARK_MO": (256, 24),
-    "ROWLIGHT": (256, 24), "ROWLIGHT_MO": (256, 24),
-    "ROWSEL": (256, 24),
-    "IMGDESC": (297, 85),
-    "IMGABOUT": (150, 44),
-    "IMGPAYPAL": (62, 31),
-    "IMAGE1": (88, 32),
-}
-
-
-# The sets: file name suffix -> scale.
-SETS = {"": 1, "_200": 2}
-PICTURES = [(name + suffix, scale, size) for suffix, scale in SETS.items() for name, size in sorted(SIZES.items())]
-
-
-def see_through(x: int, client_y: int) -> bool:
-    """The window's outline in client coordinates, both ends included."""
-    if 53 <= client_y <= 228:
-        return x <= 32 or 399 <= x <= 431
-    if 229 <= client_y <= 372:
-        return x <= 15 or 417 <= x <= 431
-    return False
+# The sets: percent -> scale to the layout; each picture's size at 100% is the layout's.
+SETS = {percent: percent // layout.BITMAP_SETS[0] for percent in layout.BITMAP_SETS}
+PICTURES = [(layout.set_name(name, percent), scale, size) for percent, scale in SETS.items()
+            for name, size in sorted(layout.PICTURES.items())]
+BACKGROUND_TOP = layout.rect("imgBackground")[1]
 
 
 def bmp_header(path: Path) -> dict:
@@ -74,19 +47,19 @@ def test_picture_is_24_bit_uncompressed_at_its_size(name, scale, size):
     assert header["real_size"] == header["offset"] + row_bytes * height
 
 
-@pytest.mark.parametrize("suffix, scale", SETS.items(), ids=["100", "200"])
-def test_fuchsia_shapes_the_window_and_appears_nowhere_else(suffix, scale):
-    for name in SIZES:
-        image = Image.open(SKIN / f"{name}{suffix}.bmp").convert("RGB")
+@pytest.mark.parametrize("percent, scale", SETS.items(), ids=[str(p) for p in SETS])
+def test_fuchsia_shapes_the_window_and_appears_nowhere_else(percent, scale):
+    for name in layout.PICTURES:
+        image = Image.open(SKIN / f"{layout.set_name(name, percent)}.bmp").convert("RGB")
         pixels = image.load()
         wrong = []
         for y in range(image.height):
             for x in range(image.width):
                 # At 200% each pixel of the outline is a 2 x 2 block.
-                wanted = name == "IMGBACKGROUND" and see_through(x // scale, y // scale + 32)
+                wanted = name == "IMGBACKGROUND" and layout.see_through(x // scale, y // scale + BACKGROUND_TOP)
                 if (pixels[x, y] == FUCHSIA) != wanted:
                     wrong.append((x, y))
-        assert not wrong, f"{name}{suffix}: {len(wrong)} pixels wrong, first {wrong[:5]}"
+        assert not wrong, f"{name} at {percent}%: {len(wrong)} pixels wrong, first {wrong[:5]}"
 
 
 def test_the_200_percent_set_is_drawn_anew_not_enlarged():

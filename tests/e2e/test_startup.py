@@ -7,14 +7,14 @@ def test_window_appears_without_a_game_once_the_question_is_answered_no(workdir,
     gw.set_game_key(None)
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
     question = gw.wait_message_box(gw.GAME_QUESTION)
-    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449]], \
+    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == gw.MAIN_CLIENT], \
         "the question comes before the window"
     gw.click_button(question, "&No")
     window = launcher.main_window()
     time.sleep(1.5)
     gw.screenshot(workdir / "no-game.png")
     assert window["title"] == gw.TITLE
-    assert window["client_size"] == [432, 449]
+    assert window["client_size"] == gw.MAIN_CLIENT
     assert not gw.find_windows(cls="#32770"), "asked once"
     assert b"GameDir" not in (workdir / "launcher" / "settings.ini").read_bytes()
 
@@ -36,7 +36,7 @@ def test_missing_mods_folder_shows_one_error_box_then_the_window(workdir, launch
     assert box["title"] == gw.TITLE
     assert gw.message_box_text(box) == expected
     assert [b["hwnd"] for b in error_boxes()] == [box["hwnd"]]
-    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == [432, 449]], \
+    assert not [w for w in gw.find_windows(gw.TITLE) if w["client_size"] == gw.MAIN_CLIENT], \
         "the main window becomes visible only after the box is closed"
 
     gw.press_key("Return")

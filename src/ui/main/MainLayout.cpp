@@ -1,3 +1,4 @@
+#include "SkinLayout.h"
 #include "Version.h"
 #include "system/Phases.h"
 #include "ui/Skin.h"
@@ -7,9 +8,6 @@
 namespace ui {
 
 namespace {
-
-constexpr int kClientWidth = 432;
-constexpr int kClientHeight = 449;
 
 // What a control of the layout is to the window; it decides the control's kind, its
 // events and whether it shows at start (twins and selection pictures do not).
@@ -41,71 +39,33 @@ struct ControlLayout {
 constexpr int B(SkinButton button) { return static_cast<int>(button); }
 
 // The window's controls, bottom to top: each later control is drawn over the earlier
-// ones and alone receives the mouse where they overlap.
+// ones and alone receives the mouse where they overlap. The table is made of the
+// skin's layout file at build time.
 constexpr ControlLayout kLayout[] = {
-    {"imgBackground", 0, 32, 432, 417, Role::Background, 0, "IMGBACKGROUND"},
-    {"imgHeader", 0, 0, 399, 34, Role::Header, 0, "IMGHEADER"},
-    {"imgClose", 399, 0, 33, 34, Role::ButtonNormal, B(SkinButton::Close), "IMGCLOSE"},
-    {"imgClose_MO", 399, 0, 33, 34, Role::ButtonHover, B(SkinButton::Close), "IMGCLOSE_MO"},
-    {"imgSettings", 21, 397, 84, 30, Role::ButtonNormal, B(SkinButton::Settings), "IMGSETTINGS"},
-    {"imgSettings_MO", 21, 397, 84, 30, Role::ButtonHover, B(SkinButton::Settings), "IMGSETTINGS_MO"},
-    {"imgStart", 165, 378, 102, 49, Role::ButtonNormal, B(SkinButton::Start), "IMGSTART"},
-    {"imgStart_MO", 165, 378, 102, 49, Role::ButtonHover, B(SkinButton::Start), "IMGSTART_MO"},
-    {"imgModHP", 327, 397, 86, 30, Role::ButtonNormal, B(SkinButton::ModHP), "IMGMODHP"},
-    {"imgModHP_MO", 327, 397, 86, 30, Role::ButtonHover, B(SkinButton::ModHP), "IMGMODHP_MO"},
-    {"imgDescScrollDown", 352, 295, 24, 43, Role::ButtonNormal, B(SkinButton::DescScrollDown), "IMGDESCSCROLLDOWN"},
-    {"imgDescScrollDown_MO", 352, 295, 24, 43, Role::ButtonHover, B(SkinButton::DescScrollDown),
-     "IMGDESCSCROLLDOWN_MO"},
-    {"imgDescScrollUp", 352, 253, 24, 43, Role::ButtonNormal, B(SkinButton::DescScrollUp), "IMGDESCSCROLLUP"},
-    {"imgDescScrollUp_MO", 352, 253, 24, 43, Role::ButtonHover, B(SkinButton::DescScrollUp), "IMGDESCSCROLLUP_MO"},
-    {"imgModList1", 75, 70, 256, 24, Role::RowNormal, 0, "ROWDARK"},
-    {"imgModListUp", 331, 70, 26, 72, Role::ButtonNormal, B(SkinButton::ModListUp), "IMGMODLISTUP"},
-    {"imgModListUp_MO", 331, 70, 26, 72, Role::ButtonHover, B(SkinButton::ModListUp), "IMGMODLISTUP_MO"},
-    {"imgModListDown", 331, 142, 26, 72, Role::ButtonNormal, B(SkinButton::ModListDown), "IMGMODLISTDOWN"},
-    {"imgModListDown_MO", 331, 142, 26, 72, Role::ButtonHover, B(SkinButton::ModListDown), "IMGMODLISTDOWN_MO"},
-    // Rows 1, 3 and 5 lie on the dark stripe, rows 2, 4 and 6 on the light one.
-    {"imgModList2", 75, 94, 256, 24, Role::RowNormal, 1, "ROWLIGHT"},
-    {"imgModList4", 75, 142, 256, 24, Role::RowNormal, 3, "ROWLIGHT"},
-    {"imgModList3", 75, 118, 256, 24, Role::RowNormal, 2, "ROWDARK"},
-    {"imgModList6", 75, 190, 256, 24, Role::RowNormal, 5, "ROWLIGHT"},
-    {"imgModList5", 75, 166, 256, 24, Role::RowNormal, 4, "ROWDARK"},
-    {"imgModList1_MO", 75, 70, 256, 24, Role::RowHover, 0, "ROWDARK_MO"},
-    {"imgModList3_MO", 75, 118, 256, 24, Role::RowHover, 2, "ROWDARK_MO"},
-    {"imgModList5_MO", 75, 166, 256, 24, Role::RowHover, 4, "ROWDARK_MO"},
-    {"imgModList2_MO", 75, 94, 256, 24, Role::RowHover, 1, "ROWLIGHT_MO"},
-    {"imgModList4_MO", 75, 142, 256, 24, Role::RowHover, 3, "ROWLIGHT_MO"},
-    {"imgModList6_MO", 75, 190, 256, 24, Role::RowHover, 5, "ROWLIGHT_MO"},
-    {"imgModList1_SEL", 75, 70, 256, 24, Role::RowSelection, 0, "ROWSEL"},
-    {"imgModList2_SEL", 75, 94, 256, 24, Role::RowSelection, 1, "ROWSEL"},
-    {"imgModList3_SEL", 75, 118, 256, 24, Role::RowSelection, 2, "ROWSEL"},
-    {"imgModList4_SEL", 75, 142, 256, 24, Role::RowSelection, 3, "ROWSEL"},
-    {"imgModList5_SEL", 75, 166, 256, 24, Role::RowSelection, 4, "ROWSEL"},
-    {"imgModList6_SEL", 75, 190, 256, 24, Role::RowSelection, 5, "ROWSEL"},
-    {"eMod1", 88, 72, 193, 16, Role::RowTitle, 0, nullptr},
-    {"eMod2", 88, 98, 193, 16, Role::RowTitle, 1, nullptr},
-    {"eMod3", 88, 121, 193, 16, Role::RowTitle, 2, nullptr},
-    {"eMod4", 88, 146, 193, 16, Role::RowTitle, 3, nullptr},
-    {"eMod5", 88, 169, 193, 16, Role::RowTitle, 4, nullptr},
-    {"eMod6", 88, 194, 193, 16, Role::RowTitle, 5, nullptr},
-    {"eModV1", 297, 72, 29, 16, Role::RowVersion, 0, nullptr},
-    {"eModV2", 297, 98, 29, 16, Role::RowVersion, 1, nullptr},
-    {"eModV3", 297, 121, 29, 16, Role::RowVersion, 2, nullptr},
-    {"eModV4", 297, 146, 29, 16, Role::RowVersion, 3, nullptr},
-    {"eModV5", 297, 169, 29, 16, Role::RowVersion, 4, nullptr},
-    {"eModV6", 297, 194, 29, 16, Role::RowVersion, 5, nullptr},
-    {"imgDesc", 55, 253, 297, 85, Role::Panel, 0, "IMGDESC"},
-    {"eDesc1", 64, 263, 282, 13, Role::DescLine, 0, nullptr},
-    {"eDesc2", 64, 275, 282, 13, Role::DescLine, 1, nullptr},
-    {"eDesc3", 64, 288, 282, 13, Role::DescLine, 2, nullptr},
-    {"eDesc4", 64, 300, 282, 13, Role::DescLine, 3, nullptr},
-    {"eDesc5", 64, 312, 282, 13, Role::DescLine, 4, nullptr},
+#include "MainControls.inc"
 };
+
+// Every row, description line and skin button of the table has its place in the
+// window's arrays.
+constexpr bool IndicesFit() {
+    for (const ControlLayout& c : kLayout) {
+        const bool button = c.role == Role::ButtonNormal || c.role == Role::ButtonHover;
+        const int count = button                     ? SkinButtonCount
+                          : c.role == Role::DescLine ? MainWindow::DescLineCount
+                                                     : MainWindow::RowCount;
+        if (c.index < 0 || c.index >= count) return false;
+    }
+    return true;
+}
+static_assert(IndicesFit(), "a control of the layout has an index that the window has no place for");
 
 // White on the dark stripes of rows 1, 3 and 5, black on the light ones.
 COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0); }
 
 // The memo's place, in layout units.
-constexpr RECT kTempMemo{2, 8, 2 + 289, 8 + 70};
+constexpr RECT kTempMemo{layout::LineWrapper.Left, layout::LineWrapper.Top,
+                         layout::LineWrapper.Left + layout::LineWrapper.Width,
+                         layout::LineWrapper.Top + layout::LineWrapper.Height};
 
 }  // namespace
 
@@ -119,7 +79,7 @@ void MainWindowFonts::MakeFonts(gw::Scaling scale) {
 MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
     {
         gw::PhaseScope phase("window");
-        CreateForm("TfrmMain", GATEWRIGHT_TITLE, kClientWidth, kClientHeight, MainWindowSkin);
+        CreateForm("TfrmMain", GATEWRIGHT_TITLE, layout::MainClient.Width, layout::MainClient.Height, MainWindowSkin);
     }
     MakeFonts(Scale());
     gw::PhaseScope phase("skin");

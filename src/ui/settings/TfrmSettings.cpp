@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "SkinLayout.h"
 #include "Version.h"
 #include "settings/Credential.h"
 #include "settings/Settings.h"
@@ -22,8 +23,8 @@ namespace {
 
 using T = TfrmSettings;
 
-constexpr int kClientWidth = 428;
-constexpr int kClientHeight = 242;
+constexpr int kClientWidth = layout::DialogClient.Width;
+constexpr int kClientHeight = layout::DialogClient.Height;
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 

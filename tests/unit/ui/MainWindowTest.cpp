@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "SkinLayout.h"
 #include "ui/main/MainWindow.h"
 
 namespace {
@@ -857,10 +858,10 @@ TEST_F(MainWindowTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
     EXPECT_EQ(lines[0] + lines[1] + lines[2], description);
     EXPECT_EQ(lines[1], form.TempMemo().Line(1));
 
-    MoveToDpi(form.Handle(), 96, {0, 0, 432, 449});
+    MoveToDpi(form.Handle(), 96, {0, 0, layout::MainClient.Width, layout::MainClient.Height});
     GetClientRect(form.Handle(), &client);
-    EXPECT_EQ(client.right, 432);
-    EXPECT_EQ(client.bottom, 449);
+    EXPECT_EQ(client.right, layout::MainClient.Width);
+    EXPECT_EQ(client.bottom, layout::MainClient.Height);
 }
 
 TEST_F(MainWindowTest, AtEveryScaleThePointerFindsTheControlDrawnUnderIt) {
@@ -870,7 +871,7 @@ TEST_F(MainWindowTest, AtEveryScaleThePointerFindsTheControlDrawnUnderIt) {
     const auto& controls = form.Controls();
     for (int dpi : {120, 144, 192}) {
         const gw::Scaling scale(dpi);
-        const int width = scale.Edge(432), height = scale.Edge(449);
+        const int width = scale.Edge(layout::MainClient.Width), height = scale.Edge(layout::MainClient.Height);
         int disagree = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SkinLayout.h"
 #include "Version.h"
 #include "ui/settings/TfrmSettings.h"
 
@@ -40,8 +41,8 @@ protected:
 TEST_F(SettingsDialog, IsAFixedWindowOfTheDesignedSize) {
     RECT client{};
     GetClientRect(dialog.Handle(), &client);
-    EXPECT_EQ(client.right, 428);
-    EXPECT_EQ(client.bottom, 242);
+    EXPECT_EQ(client.right, layout::DialogClient.Width);
+    EXPECT_EQ(client.bottom, layout::DialogClient.Height);
     LONG_PTR style = GetWindowLongPtrA(dialog.Handle(), GWL_STYLE);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
     EXPECT_NE(style & WS_SYSMENU, 0);

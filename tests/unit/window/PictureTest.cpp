@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SkinLayout.h"
 #include "window/Control.h"
 #include "window/Handles.h"
 
@@ -30,22 +31,31 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
+struct PictureCase {
+    const char* resource;
+    int width, height;                // the control's size
+    int paintedRight, paintedBottom;  // first column and row left as they were
+};
+
+// A picture of the skin in a control of the main window, at the sizes of the layout.
+constexpr PictureCase InControl(const char* resource, const char* control) {
+    const layout::Place& place = layout::ControlAt(control);
+    const layout::Place& picture = layout::PictureAt(resource);
+    return {resource, place.Width, place.Height, picture.Width, picture.Height};
+}
+
 TEST(Picture, DrawsItsBitmapAtNaturalSizeCutAtTheControlsEdges) {
-    struct Case {
-        const char* resource;
-        int width, height;                // the control's size
-        int paintedRight, paintedBottom;  // first column and row left as they were
-    };
-    static constexpr Case cases[] = {
-        // The scroll-up pictures are a row shorter than their controls.
-        {"IMGDESCSCROLLUP", 24, 43, 24, 42},
-        {"IMGDESCSCROLLUP_MO", 24, 43, 24, 42},
-        {"IMGDESCSCROLLDOWN_MO", 24, 43, 24, 43},
+    // The scroll-up pictures are shorter than their controls.
+    static_assert(layout::PictureAt("IMGDESCSCROLLUP").Height < layout::ControlAt("imgDescScrollUp").Height);
+    static constexpr PictureCase cases[] = {
+        InControl("IMGDESCSCROLLUP", "imgDescScrollUp"),
+        InControl("IMGDESCSCROLLUP_MO", "imgDescScrollUp_MO"),
+        InControl("IMGDESCSCROLLDOWN_MO", "imgDescScrollDown_MO"),
         // A bitmap larger than its control is cut, not shrunk.
         {"IMGBACKGROUND", 30, 20, 30, 20},
         {"ROWSEL", 40, 24, 40, 24},
     };
-    for (const Case& c : cases) {
+    for (const PictureCase& c : cases) {
         Canvas canvas;
         gw::Picture picture("p", 4, 4, c.width, c.height, true, c.resource);
         ASSERT_TRUE(picture.HasBitmap()) << c.resource;

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "SkinLayout.h"
 #include "window/Dpi.h"
 #include "window/Gdi.h"
 #include "window/PictureScaling.h"
@@ -12,10 +13,14 @@ namespace {
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192, 240, 288};
 
-// The launcher's skin: bitmaps drawn at 100% and 200%, see-through in fuchsia.
-constexpr int kSets[] = {100, 200};
+// The launcher's skin: bitmaps drawn at the layout's scales, see-through in fuchsia.
+constexpr const auto& kSets = layout::BitmapSets;
 constexpr std::uint32_t kKey = 0xFF00FF;
 constexpr gw::PictureSkin kSkin{kSets, RGB(255, 0, 255)};
+
+RECT RectOf(const layout::Place& place) {
+    return {place.Left, place.Top, place.Left + place.Width, place.Top + place.Height};
+}
 
 TEST(Scaling, ScalesEdgesToTheNearestPixelSoThatNeighboursStayAdjacent) {
     struct Case {
@@ -31,8 +36,8 @@ TEST(Scaling, ScalesEdgesToTheNearestPixelSoThatNeighboursStayAdjacent) {
     // without gaps or overlaps, though their heights may differ by a pixel.
     for (int dpi : kDpis) {
         const gw::Scaling scale(dpi);
-        RECT above = scale.Rect({75, 70, 331, 94});
-        RECT below = scale.Rect({75, 94, 331, 118});
+        RECT above = scale.Rect(RectOf(layout::ControlAt("imgModList1")));
+        RECT below = scale.Rect(RectOf(layout::ControlAt("imgModList2")));
         EXPECT_EQ(above.bottom, below.top) << dpi;
         EXPECT_EQ(above.left, below.left) << dpi;
     }
@@ -124,31 +129,27 @@ TEST(PictureScaling, AnOpaqueColourThatAveragesToTheKeyIsMovedOffIt) {
     EXPECT_EQ(result.At(0, 0) & 0xFF00FF, 0xFF00FFu) << "only one step off";
 }
 
-// Client rows and columns of the main window's see-through areas, both ends
-// included, as the skin draws them.
-struct Area {
-    int top, bottom, left, right;
-};
-constexpr Area kOutline[] = {{53, 228, 0, 32}, {53, 228, 399, 431}, {229, 372, 0, 15}, {229, 372, 417, 431}};
-
 TEST(PictureScaling, TheWindowsOutlineScalesWithItsEdges) {
-    // The background lies at 0, 32; its see-through pixels at any scale are exactly
-    // those that the scaled edges of the outline's areas hold.
+    // The background's see-through pixels at any scale are exactly those that the
+    // scaled edges of the outline's areas (client rows and columns of the main
+    // window, both ends included) hold.
+    const RECT background = RectOf(layout::ControlAt("imgBackground"));
     for (int dpi : {120, 144, 168, 192, 240}) {
         const gw::Scaling scale(dpi);
-        gw::UniqueBitmap bitmap = gw::LoadScaledBitmap("IMGBACKGROUND", kSkin, scale, {0, 32});
+        gw::UniqueBitmap bitmap = gw::LoadScaledBitmap("IMGBACKGROUND", kSkin, scale, {background.left, background.top});
         ASSERT_TRUE(bitmap) << dpi;
         const gw::Pixels pixels = gw::PixelsOf(bitmap.get());
-        ASSERT_EQ(pixels.Width, scale.Edge(432)) << dpi;
-        ASSERT_EQ(pixels.Height, scale.Edge(449) - scale.Edge(32)) << dpi;
+        const RECT device = scale.Rect(background);
+        ASSERT_EQ(pixels.Width, device.right - device.left) << dpi;
+        ASSERT_EQ(pixels.Height, device.bottom - device.top) << dpi;
         int wrong = 0;
         for (int y = 0; y < pixels.Height; ++y) {
             for (int x = 0; x < pixels.Width; ++x) {
                 bool inside = false;
-                for (const Area& a : kOutline) {
-                    inside = inside || (scale.Edge(a.top) <= y + scale.Edge(32) &&
-                                        y + scale.Edge(32) < scale.Edge(a.bottom + 1) && scale.Edge(a.left) <= x &&
-                                        x < scale.Edge(a.right + 1));
+                for (const layout::Area& a : layout::Outline) {
+                    inside = inside ||
+                             (scale.Edge(a.Top) <= y + device.top && y + device.top < scale.Edge(a.Bottom + 1) &&
+                              scale.Edge(a.Left) <= x + device.left && x + device.left < scale.Edge(a.Right + 1));
                 }
                 if ((pixels.At(x, y) == kKey) != inside) ++wrong;
             }
