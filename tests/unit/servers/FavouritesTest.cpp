@@ -82,6 +82,19 @@ TEST(Favourites, SkipLinesThatNameNoServer) {
     EXPECT_THROW(favourites.Add({"1.2.3.4", 0, 29900}), gw::Error);
 }
 
+TEST(Favourites, ReadMoreThanOneBufferOfKeyNames) {
+    gwtest::TestFolder folder;
+    std::string lines = "[Favourites]\r\n";
+    std::vector<Favourite> expected;
+    for (int i = 0; i < 400; ++i) {
+        Favourite favourite{"10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), 16567, 29900};
+        lines += favourite.Ip + ":16567=29900\r\n";
+        expected.push_back(favourite);
+    }
+    servers::Favourites favourites{gw::IniFile(folder.WriteFile("settings.ini", lines))};
+    EXPECT_EQ(favourites.Read(), expected);
+}
+
 TEST(Favourites, SayWhenTheFileCannotBeWritten) {
     gwtest::TestFolder folder;
     servers::Favourites favourites{gw::IniFile(folder.MakeFolder("settings.ini"))};  // a folder in the file's place
