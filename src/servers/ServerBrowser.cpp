@@ -125,7 +125,20 @@ void ServerBrowser::Refresh(const Options& options) {
         });
     };
     try {
-        std::thread(std::move(work)).detach();
+        std::thread([work = std::move(work), round, events = events_] {
+            try {
+                work();
+            } catch (...) {
+                // Nothing may leave a thread. Whatever went wrong (memory, say), the
+                // window hears that the round is over rather than waiting for ever.
+                try {
+                    round->Report([&] {
+                        if (events.OnDone) events.OnDone();
+                    });
+                } catch (...) {
+                }
+            }
+        }).detach();
     } catch (const std::system_error& e) {
         throw gw::Error(std::string("Cannot read the server list: ") + e.what());
     }
