@@ -72,10 +72,8 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
                  "ber",
              s.MapName = "?";
          })},
-        {R"("mapName":"ok","name":")" + std::string(257, 'x') + "\"",
-         with([](ListedServer& s) { s.MapName = "ok"; })},
-        {R"("name":")" + std::string(256, 'x') + "\"",
-         with([](ListedServer& s) { s.Name = std::string(256, 'x'); })},
+        {R"("mapName":"ok","name":")" + std::string(257, 'x') + "\"", with([](ListedServer& s) { s.MapName = "ok"; })},
+        {R"("name":")" + std::string(256, 'x') + "\"", with([](ListedServer& s) { s.Name = std::string(256, 'x'); })},
     };
     for (const Case& c : cases) {
         std::vector<ListedServer> servers = ParseListPage(OneServer(c.fields)).Servers;
