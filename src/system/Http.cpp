@@ -68,8 +68,9 @@ namespace {
 // The request itself, run on a worker thread. Each blocking step gets at most the
 // time left before the deadline, and the deadline is checked again after each read,
 // so the worker also ends soon after the caller has stopped waiting for it.
-std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, const std::string& userAgent,
-                     const std::string& accept, const HttpLimits& limits, std::uint64_t start) {
+HttpAnswer Exchange(const HttpServer& target, bool secure, const std::string& pathAndQuery,
+                    const std::string& userAgent, const std::string& accept, const HttpLimits& limits,
+                    std::uint64_t start) {
     auto left = [&] {
         int remaining = RemainingMs(start, limits.Total, GetTickCount64());
         if (remaining == 0) throw Error("HTTP request failed: no complete answer in time");
@@ -95,7 +96,8 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
 
     // No accept types here: the Accept header is added below exactly as given, once.
     UniqueInternet request(WinHttpOpenRequest(connection.get(), L"GET", Widen(pathAndQuery).c_str(), L"HTTP/1.1",
-                                              WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+                                              WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                              secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request) ThrowLastError("open request");
 
     DWORD disable = WINHTTP_DISABLE_REDIRECTS;
@@ -122,9 +124,11 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
     if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize, WINHTTP_NO_HEADER_INDEX))
         ThrowLastError("status");
-    if (status < 200 || status > 299) throw Error("HTTP request failed: status " + std::to_string(status));
+    HttpAnswer answer;
+    answer.Status = status;
+    if (status < 200 || status > 299) return answer;
 
-    std::string body;
+    std::string& body = answer.Body;
     for (;;) {
         setOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, StepTimeout(limits.Receive, left()), "read time-out");
         DWORD available = 0;
@@ -141,15 +145,22 @@ std::string Exchange(const HttpServer& target, const std::string& pathAndQuery, 
         if (read == 0) break;
         left();
     }
-    return body;
+    return answer;
 }
 
 }  // namespace
 
 std::string HttpGet(const std::string& server, const std::string& pathAndQuery, const std::string& userAgent,
                     const std::string& accept, const HttpLimits& limits) {
+    HttpAnswer answer = HttpRequest(ParseHttpServer(server), false, pathAndQuery, userAgent, accept, limits);
+    if (answer.Status < 200 || answer.Status > 299)
+        throw Error("HTTP request failed: status " + std::to_string(answer.Status));
+    return std::move(answer.Body);
+}
+
+HttpAnswer HttpRequest(const HttpServer& target, bool secure, const std::string& pathAndQuery,
+                       const std::string& userAgent, const std::string& accept, const HttpLimits& limits) {
     std::uint64_t start = GetTickCount64();
-    HttpServer target = ParseHttpServer(server);
 
     // A blocking call of the system's HTTP client may outlast the time-out it was
     // given (a server that sends a byte now and then restarts the clock), so the
@@ -158,12 +169,13 @@ std::string HttpGet(const std::string& server, const std::string& pathAndQuery, 
     // returns (after its next read at the latest for a dripping body, when the
     // server stops for dripping headers); it owns its handles and copies of the
     // arguments, and nobody waits for it.
-    std::promise<std::string> promise;
-    std::future<std::string> answer = promise.get_future();
+    std::promise<HttpAnswer> promise;
+    std::future<HttpAnswer> answer = promise.get_future();
     try {
-        std::thread([promise = std::move(promise), target, pathAndQuery, userAgent, accept, limits, start]() mutable {
+        std::thread([promise = std::move(promise), target, secure, pathAndQuery, userAgent, accept, limits,
+                     start]() mutable {
             try {
-                promise.set_value(Exchange(target, pathAndQuery, userAgent, accept, limits, start));
+                promise.set_value(Exchange(target, secure, pathAndQuery, userAgent, accept, limits, start));
             } catch (...) {
                 promise.set_exception(std::current_exception());
             }

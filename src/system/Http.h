@@ -37,6 +37,19 @@ struct HttpLimits {
 std::string HttpGet(const std::string& server, const std::string& pathAndQuery, const std::string& userAgent,
                     const std::string& accept, const HttpLimits& limits = {});
 
+// What a server answered: its status code, and the body's bytes for a 2xx status
+// (other answers' bodies are not read).
+struct HttpAnswer {
+    unsigned Status = 0;
+    std::string Body;
+};
+
+// As HttpGet, to `server` over HTTPS when `secure` (the system's certificate checks
+// apply), but every status is an answer for the caller to judge. Throws gw::Error on
+// every other failure, within the deadline.
+HttpAnswer HttpRequest(const HttpServer& server, bool secure, const std::string& pathAndQuery,
+                       const std::string& userAgent, const std::string& accept, const HttpLimits& limits = {});
+
 // The rules HttpGet keeps its limits by, apart so they can be checked without a server.
 
 // Milliseconds left of `total` begun at tick `start`, as of tick `now`; 0 once passed.

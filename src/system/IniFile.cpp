@@ -79,6 +79,34 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
+    // The names come as one block, each ended by a NUL; a block that fills the buffer
+    // may have been cut, so it is read again with a larger one.
+    std::string block(kBufferSize, '\0');
+    DWORD length = 0;
+    for (;;) {
+        length = GetPrivateProfileStringA(section.c_str(), nullptr, "", block.data(), static_cast<DWORD>(block.size()),
+                                          path_.c_str());
+        if (length + 2 < block.size() || block.size() >= (1u << 26)) break;
+        block.resize(block.size() * 4);
+    }
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start < length) {
+        std::size_t end = block.find('\0', start);
+        if (end == std::string::npos || end > length) end = length;
+        if (end > start) keys.push_back(block.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys;
+}
+
+void IniFile::DeleteKey(const std::string& section, const std::string& key) {
+    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path_.c_str()))
+        throw Error(FormatMessageText("Unable to write to %s", {path_}));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
+}
+
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()))
         throw Error(FormatMessageText("Unable to write to %s", {path_}));

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gw {
 
@@ -24,7 +25,12 @@ public:
     // An integer other than 0 is true; `def` as for ReadInteger.
     [[nodiscard]] bool ReadBool(const std::string& section, const std::string& key, bool def) const;
 
+    // The names of a section's keys, in the file's order; none for a missing section.
+    [[nodiscard]] std::vector<std::string> ReadKeys(const std::string& section) const;
+
     // Each raises "Unable to write to %s" with the path when the system refuses the write.
+    // DeleteKey removes the key's line (nothing happens when there is none).
+    void DeleteKey(const std::string& section, const std::string& key);
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

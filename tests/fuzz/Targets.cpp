@@ -371,7 +371,7 @@ void RunHomepage(const std::string& input) {
 std::vector<Target> MakeTargets(const std::string& workFolder) {
     const std::string localization = workFolder + "\\localization";
     CreateDirectoryA(localization.c_str(), nullptr);
-    return {
+    std::vector<Target> targets{
         {"moddesc",
          64 * 1024,
          {"<title>", "</title>", "<desc>", "</desc>", "<version>", "</version>", "<url>", "</url>", "<TITLE>",
@@ -397,6 +397,8 @@ std::vector<Target> MakeTargets(const std::string& workFolder) {
           " "},
          RunHomepage},
     };
+    for (Target& target : MakeServerTargets()) targets.push_back(std::move(target));
+    return targets;
 }
 
 }  // namespace gwfuzz

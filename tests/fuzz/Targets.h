@@ -26,4 +26,7 @@ struct Target {
 // Every target; those that read files keep them in `workFolder`.
 std::vector<Target> MakeTargets(const std::string& workFolder);
 
+// The targets of the server list and joining (ServerTargets.cpp), among MakeTargets'.
+std::vector<Target> MakeServerTargets();
+
 }  // namespace gwfuzz

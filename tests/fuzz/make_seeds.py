@@ -71,8 +71,31 @@ def small_texts() -> None:
         write("homepage", name, data)
 
 
+def online() -> None:
+    server = (b'{"ip":"81.2.3.4","port":16567,"queryPort":29900,"name":"Fair Play | Karkand","numPlayers":12,'
+              b'"maxPlayers":64,"mapName":"Strike at Karkand","password":false,"gameType":"gpm_cq",'
+              b'"gameVariant":"bf2","players":[{"name":"x","score":3}],"joinLink":"bf2://81.2.3.4:16567"}')
+    odd = (b'{"ip":"1.2.3.256","port":-1,"queryPort":"29900","name":null,"numPlayers":1000000000000,'
+           b'"maxPlayers":64.5,"mapName":"K\u00e4rkand","password":"yes","gameVariant":{}}')
+    write("list-answer", "page", b'{"servers":[' + server + b'],"cursor":"abc","hasMore":true}')
+    write("list-answer", "last-page", b'{"servers":[' + server + b',' + odd + b'],"hasMore":false}')
+    write("list-answer", "empty", b'{"servers":[],"cursor":null}')
+    write("list-answer", "not-a-list", b'<html>502 Bad Gateway</html>')
+    reply_id = b"\x01\x02\x03\x04"
+    keys = (b"hostname\0Fair Play\0gamever\x001.5\0mapname\0Strike at Karkand\0gametype\0gpm_cq\0"
+            b"gamevariant\0bf2\0numplayers\x0012\0maxplayers\x0064\0password\x000\0")
+    write("query-reply", "reply", b"\0" + reply_id + keys + b"\0")
+    write("query-reply", "truncated", b"\0" + reply_id + keys[:40])
+    write("query-reply", "other-id", b"\0\x09\x09\x09\x09" + keys + b"\0")
+    for name, data in {"plain": b"bf2://81.2.3.4:16567", "slash": b"bf2://81.2.3.4:16567/",
+                       "mod": b"bf2://bf2.example.invalid:16567/?mod=fh2", "encoded": b"BF2://1.2.3.4:1?mod=my%20mod",
+                       "options": b"bf2://1.2.3.4:16567 +password x"}.items():
+        write("join-link", name, data)
+
+
 if __name__ == "__main__":
     mod_desc()
     localization()
     credential()
     small_texts()
+    online()

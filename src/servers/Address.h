@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace servers {
+
+// A server's address as it may reach the game's command line: four decimal numbers of
+// 0 to 255 separated by dots, without signs, blanks or leading zeros (which some
+// readers take for octal). The address's 32 bits, first number highest; none for
+// anything else.
+std::optional<std::uint32_t> ParseIpv4(std::string_view text);
+inline bool IsDottedIpv4(std::string_view text) { return ParseIpv4(text).has_value(); }
+
+// A host name as a join link may give it: 1 to 253 letters, digits, "-" and ".", and
+// not all digits and dots unless it is a dotted IPv4 address.
+bool IsHostName(std::string_view text);
+
+// A port of 1 to 65535 written in decimal digits (at most five); none otherwise.
+std::optional<unsigned short> ParsePort(std::string_view text);
+
+// A port given as a whole number of any size: 1 to 65535, none otherwise.
+std::optional<unsigned short> PortOf(long long number);
+
+// "<ip>:<port>".
+std::string AddressText(const std::string& host, unsigned short port);
+
+}  // namespace servers

@@ -1,0 +1,57 @@
+#include "servers/Join.h"
+
+#include <windows.h>
+
+#include "system/Error.h"
+#include "servers/Address.h"
+
+namespace servers {
+
+namespace {
+std::string Upper(std::string text) {
+    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+}  // namespace
+
+bool SameModFolder(const std::string& a, const std::string& b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+
+const CMod* FindInstalledMod(const std::vector<const CMod*>& installed, const std::string& serverMod) {
+    if (serverMod.empty()) return nullptr;
+    for (const CMod* mod : installed)
+        if (mod && SameModFolder(mod->Folder, serverMod)) return mod;
+    return nullptr;
+}
+
+std::vector<const CMod*> InstalledMods(const CModManager& catalogue) {
+    std::vector<const CMod*> mods;
+    for (int i = 0; i < catalogue.Count && i < CModManager::MaxMods; ++i)
+        if (catalogue.Mods[i]) mods.push_back(catalogue.Mods[i]);
+    return mods;
+}
+
+std::string PasswordProblem(const std::string& password) {
+    if (password.empty()) return "Enter the server's password.";
+    for (unsigned char c : password)
+        if (c <= 32 || c == 127) return "The password cannot contain blanks: the game cannot take it.";
+    if (password.find_first_of("\"'") != std::string::npos)
+        return "The password cannot contain quotes: the game cannot take it.";
+    if (password[0] == '+') return "The password cannot begin with \"+\": the game would read it as an option.";
+    return {};
+}
+
+launch::GameCommand BuildJoinCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings,
+                                     const JoinTarget& target) {
+    if (!IsHostName(target.Host)) throw gw::Error("\"" + target.Host + "\" is not a server address.");
+    if (target.Port == 0) throw gw::Error("The server's port must be 1 to 65535.");
+    if (target.HasPassword) {
+        std::string problem = PasswordProblem(target.Password);
+        if (!problem.empty()) throw gw::Error(problem);
+    }
+    launch::GameCommand command = launch::BuildGameCommand(mod, gameDir, settings);
+    command.Parameters += " +joinServer " + target.Host + " +port " + std::to_string(target.Port);
+    if (target.HasPassword) command.Parameters += " +password " + target.Password;
+    return command;
+}
+
+}  // namespace servers

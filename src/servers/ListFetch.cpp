@@ -1,0 +1,110 @@
+#include "servers/ListFetch.h"
+
+#include <windows.h>
+
+#include <set>
+#include <utility>
+
+#include "Version.h"
+#include "system/Error.h"
+#include "system/Http.h"
+
+namespace servers {
+
+std::string ListUserAgent() { return std::string("Gatewright/") + GATEWRIGHT_VERSION_TEXT; }
+
+namespace {
+
+std::string DeadlineText(int ms) {
+    return "no complete list within " +
+           (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms");
+}
+
+std::string SizeText(std::size_t bytes) {
+    return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::vector<ListedServer> FetchServerList(const ListAddress& address, const std::string& userAgent,
+                                          const FetchLimits& limits, const std::atomic<bool>* cancel) {
+    const std::uint64_t start = GetTickCount64();
+    std::vector<ListedServer> servers;
+    std::set<std::pair<std::string, unsigned short>> seen;
+    std::string path = address.PathAndQuery;
+    std::size_t bytes = 0;
+    int pages = 0;
+    bool restarted = false;
+    for (;;) {
+        if (cancel && cancel->load()) throw gw::Error("cancelled");
+        if (pages == limits.MaxPages) throw gw::Error("more than " + std::to_string(limits.MaxPages) + " pages");
+        int remaining = gw::RemainingMs(start, limits.TotalMs, GetTickCount64());
+        if (remaining == 0) throw gw::Error(DeadlineText(limits.TotalMs));
+
+        gw::HttpLimits http;
+        http.ReceiveResponse = http.Receive = 5000;
+        http.Total = remaining;
+        http.MaxBody = limits.MaxBytes - bytes;
+        gw::HttpAnswer answer;
+        try {
+            answer = gw::HttpRequest(address.Server, address.Secure, path, userAgent, "application/json", http);
+        } catch (const gw::Error& e) {
+            // The request's own deadline is the rest of ours; the clocks it and we read
+            // may differ by a tick.
+            if (gw::RemainingMs(start, limits.TotalMs, GetTickCount64()) <= 100)
+                throw gw::Error(DeadlineText(limits.TotalMs));
+            if (std::string(e.what()).find("longer than") != std::string::npos)
+                throw gw::Error("the list is larger than " + SizeText(limits.MaxBytes));
+            throw;
+        }
+        ++pages;
+        if (answer.Status == 410 && !restarted) {
+            // The snapshot behind the cursor expired: what was read belongs to it too.
+            restarted = true;
+            servers.clear();
+            seen.clear();
+            path = address.PathAndQuery;
+            continue;
+        }
+        if (answer.Status < 200 || answer.Status > 299)
+            throw gw::Error("the list's server answered with status " + std::to_string(answer.Status));
+        bytes += answer.Body.size();
+
+        ListPage page = ParseListPage(answer.Body);
+        if (!page.HasMore || page.Cursor.empty() || page.Servers.empty())
+            page.Cursor.clear();
+        else
+            path = NextPagePath(address.PathAndQuery, page.Cursor, page.Servers.back().Ip, page.Servers.back().Port);
+        for (ListedServer& server : page.Servers)
+            if (seen.emplace(server.Ip, server.Port).second) servers.push_back(std::move(server));
+        if (page.Cursor.empty()) break;
+    }
+    return servers;
+}
+
+ListCache::ListCache(Clock clock, std::uint64_t intervalMs) : clock_(std::move(clock)), intervalMs_(intervalMs) {}
+
+ListResult ListCache::Get(const std::function<ListResult()>& read) {
+    std::lock_guard lock(mutex_);
+    std::uint64_t now = clock_();
+    if (haveResult_ && now >= last_.ReadAt && now - last_.ReadAt < intervalMs_) return last_;
+    ListResult result = read();
+    result.ReadAt = now;
+    last_ = result;
+    haveResult_ = true;
+    return result;
+}
+
+std::uint64_t ListCache::SystemClock() { return GetTickCount64(); }
+
+ListResult ReadServerList(const std::string& url, const FetchLimits& limits, const std::atomic<bool>* cancel) {
+    ListResult result;
+    try {
+        result.Servers = FetchServerList(ParseListUrl(url), ListUserAgent(), limits, cancel);
+    } catch (const std::exception& e) {
+        result.Error = std::string("The server list could not be read: ") + e.what();
+    }
+    return result;
+}
+
+}  // namespace servers

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "servers/ServerList.h"
+
+namespace servers {
+
+// Bounds of reading the whole list, whatever its server does.
+struct FetchLimits {
+    int TotalMs = 10000;  // one deadline for all pages
+    int MaxPages = 100;
+    std::size_t MaxBytes = 16u << 20;  // all pages' bodies together
+};
+
+// "Gatewright/<version>", the user agent the list is asked with.
+std::string ListUserAgent();
+
+// Reads every page of the list at `address`: the first, then each next one through
+// its cursor, until a page has no more. A "410 Gone" (the cursor's snapshot expired)
+// starts again from the first page, once. A server listed on two pages (the list
+// moved under the cursor) is kept once. A page that says it has more but gives no
+// cursor, or no server to continue after, ends the list there. Throws gw::Error saying what failed: no answer, another
+// status, an answer that is no list, more pages or bytes than the limits allow, the
+// deadline, or `cancel` set (checked between pages).
+std::vector<ListedServer> FetchServerList(const ListAddress& address, const std::string& userAgent,
+                                          const FetchLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+
+// What one read of the list gave.
+struct ListResult {
+    std::vector<ListedServer> Servers{};
+    std::string Error{};       // empty when the list was read
+    std::uint64_t ReadAt = 0;  // the clock's time when the read began
+};
+
+// The list is read at most once per interval: a read asked for sooner gives the last
+// read's result (a failed one too, so a dead list is not asked again and again).
+// Reads through one cache never overlap: a second caller waits for the first one's
+// result. The clock gives milliseconds.
+class ListCache {
+public:
+    using Clock = std::function<std::uint64_t()>;
+    static constexpr std::uint64_t DefaultIntervalMs = 15000;
+
+    explicit ListCache(Clock clock = SystemClock, std::uint64_t intervalMs = DefaultIntervalMs);
+
+    // The last result when its read began less than the interval ago; otherwise the
+    // result of `read` (which should not throw: it reports failures in Error), kept.
+    ListResult Get(const std::function<ListResult()>& read);
+
+    static std::uint64_t SystemClock();
+
+private:
+    Clock clock_;
+    std::uint64_t intervalMs_;
+    std::mutex mutex_;
+    bool haveResult_ = false;
+    ListResult last_;
+};
+
+// Reads the list at `url` as the cache's read does: never throws, a failure is the
+// result's Error ("The server list could not be read: ...").
+ListResult ReadServerList(const std::string& url, const FetchLimits& limits = {},
+                          const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace servers

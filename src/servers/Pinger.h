@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "servers/Query.h"
+
+namespace servers {
+
+// A server to ask directly.
+struct QueryTarget {
+    std::string Ip{};  // dotted IPv4; a target with another text is skipped
+    unsigned short QueryPort = 0;
+};
+
+struct PingOptions {
+    int DeadlineMs = 1500;  // for all targets together, from the first request
+    // Requests go out in batches this far apart, so the replies of hundreds of servers
+    // do not all arrive at once and overflow the socket's buffer.
+    int BatchSize = 50;
+    int BatchGapMs = 15;
+};
+
+// Asks every target on one non-blocking UDP socket and calls `onReply` (on the calling
+// thread) with the target's index and its status for each valid reply that arrives
+// before the deadline, at most once per target; the ping is the time from its request
+// to its reply. Returns at the deadline, when every target has answered, or soon after
+// `cancel` is set. A reply must come from the target's address and port and carry its
+// request's id; anything else is ignored. Throws gw::Error when the socket cannot be
+// made. Winsock is loaded on the first call.
+void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& options,
+                  const std::function<void(std::size_t, const ServerStatus&)>& onReply,
+                  const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace servers

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace servers {
+
+// The direct query of a server (GameSpy's version 3, which Battlefield 2 answers
+// without a challenge): FE FD 00, the request's id, then FF 00 00 (its keys only).
+std::string QueryPacket(std::uint32_t id);
+
+// The key and value pairs of a reply to the request `id`: 00, the same id, then
+// zero-terminated key and value texts up to an empty key (what follows it is
+// ignored). None for anything else: another id, a truncated pair, no empty key. A
+// key given twice keeps its first value.
+std::optional<std::vector<std::pair<std::string, std::string>>> ParseQueryReply(std::string_view datagram,
+                                                                                std::uint32_t id);
+
+// What a server says of itself; each field may be empty.
+struct ServerStatus {
+    int PingMs = 0;
+    std::string Name{};
+    std::string Map{};
+    std::string Mod{};  // the folder name of the mod it runs
+    std::string GameType{};
+    std::optional<int> Players{};
+    std::optional<int> MaxPlayers{};
+    bool Password = false;
+
+    bool operator==(const ServerStatus&) const = default;
+};
+
+// The status a reply's keys give ("hostname", "mapname", "gamevariant", "gametype",
+// "numplayers", "maxplayers", "password"): texts cleaned as the list's are, counts of
+// 0-999 in plain decimal digits, the password when its value is "1".
+ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::string>>& keys, int pingMs);
+
+}  // namespace servers

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace servers {
+
+// The longest text of a server (name, map, mod, game mode) that is shown; a longer one
+// is shown empty, as a text that is no text at all.
+inline constexpr std::size_t MaxServerText = 256;
+
+// A server's text as the window shows it: control characters as blanks, and empty
+// when longer than MaxServerText bytes.
+std::string CleanServerText(std::string_view bytes);
+
+// UTF-8 text (as JSON carries it) in the system's ANSI code page, a character that
+// code page lacks shown the system's way; then cleaned as CleanServerText does.
+std::string ServerTextFromUtf8(std::string_view utf8);
+
+}  // namespace servers

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "servers/Address.h"
+
+namespace {
+
+using servers::IsHostName;
+using servers::ParseIpv4;
+using servers::ParsePort;
+
+TEST(ParseIpv4, TakesFourDecimalNumbersUpTo255) {
+    struct Case {
+        const char* text;
+        std::uint32_t address;
+    };
+    static constexpr Case cases[] = {
+        {"1.2.3.4", 0x01020304},   {"0.0.0.0", 0}, {"255.255.255.255", 0xFFFFFFFF}, {"192.168.10.200", 0xC0A80AC8},
+        {"127.0.0.1", 0x7F000001},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseIpv4(c.text), c.address) << c.text;
+}
+
+TEST(ParseIpv4, RefusesEverythingElse) {
+    for (const char* text :
+         {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1.2.3.4 ", " 1.2.3.4", "01.2.3.4", "1.2.3.04", "1..3.4", "1.2.3.",
+          "-1.2.3.4", "+1.2.3.4", "1.2.3.1000", "a.b.c.d", "1.2.3.4:80", "0x7f.0.0.1", "1.2.3.4\n", "::1"})
+        EXPECT_FALSE(ParseIpv4(text)) << text;
+}
+
+TEST(IsHostName, TakesLettersDigitsHyphensAndDotsOrAnAddress) {
+    std::string longest(253, 'a');
+    for (const std::string& text : {std::string("bf2.example.org"), std::string("my-server"), std::string("A1"),
+                                    std::string("1.2.3.4"), std::string("1host.2"), longest})
+        EXPECT_TRUE(IsHostName(text)) << text;
+    for (const std::string& text :
+         {std::string(), std::string(254, 'a'), std::string("host name"), std::string("host_name"),
+          std::string("h\xE9te"), std::string("host:1"), std::string("1.2.3.999"), std::string("12345"),
+          std::string("a/b"), std::string("+menu"), std::string("x\"y")})
+        EXPECT_FALSE(IsHostName(text)) << text;
+}
+
+TEST(ParsePort, TakesOneTo65535InDigits) {
+    EXPECT_EQ(ParsePort("1"), 1);
+    EXPECT_EQ(ParsePort("16567"), 16567);
+    EXPECT_EQ(ParsePort("65535"), 65535);
+    EXPECT_EQ(ParsePort("00080"), 80);
+    for (const char* text : {"", "0", "65536", "99999", "123456", "-1", "+80", "8o", " 80", "80 "})
+        EXPECT_FALSE(ParsePort(text)) << text;
+}
+
+}  // namespace

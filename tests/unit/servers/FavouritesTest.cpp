@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "system/Error.h"
+#include "servers/Favourites.h"
+#include "settings/Settings.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+using servers::Favourite;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(Favourites, AddsReadsAndRemovesLinesOfTheirOwnSection) {
+    gwtest::TestFolder folder;
+    const std::string path = folder.WriteFile("settings.ini", "[Favourites]\r\n2.2.2.2:16567=29901\r\n");
+    servers::Favourites favourites{gw::IniFile(path)};
+    favourites.Add({"1.2.3.4", 16567, 29900});
+    favourites.Add({"5.6.7.8", 16000, 0});  // query port unknown: the game's usual
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{
+                                     {"2.2.2.2", 16567, 29901}, {"1.2.3.4", 16567, 29900}, {"5.6.7.8", 16000, 29900}}));
+    EXPECT_TRUE(favourites.Contains("1.2.3.4", 16567));
+    EXPECT_FALSE(favourites.Contains("1.2.3.4", 16568));
+
+    favourites.Add({"1.2.3.4", 16567, 30000});  // again: the new query port
+    favourites.Remove("2.2.2.2", 16567);
+    favourites.Remove("9.9.9.9", 1);  // not there: nothing happens
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"1.2.3.4", 16567, 30000}, {"5.6.7.8", 16000, 29900}}));
+    EXPECT_EQ(ReadAll(path), "[Favourites]\r\n1.2.3.4:16567=30000\r\n5.6.7.8:16000=29900\r\n");
+}
+
+TEST(Favourites, LeaveTheSettingsAsTheyAre) {
+    gwtest::TestFolder folder;
+    const std::string path = folder.Path() + "\\settings.ini";
+    CSettings settings(path);
+    settings.Values.CustomCmd = "+multi 1";
+    settings.Values.UseCustomCmd = true;
+    settings.Save();
+    settings.WriteGameDir("C:\\Games\\BF2");
+    const std::string before = ReadAll(path);
+
+    servers::Favourites favourites{settings.Ini};
+    favourites.Add({"1.2.3.4", 16567, 29900});
+    favourites.Remove("1.2.3.4", 16567);
+    EXPECT_EQ(ReadAll(path), before + "[Favourites]\r\n");
+
+    CSettings reread(path);
+    reread.Load();
+    EXPECT_EQ(reread.Values, settings.Values);
+    EXPECT_EQ(reread.ReadGameDir(), "C:\\Games\\BF2");
+}
+
+TEST(Favourites, SkipLinesThatNameNoServer) {
+    gwtest::TestFolder folder;
+    const std::string path = folder.WriteFile("settings.ini",
+                                              "[Favourites]\r\n"
+                                              "1.2.3.4:16567=29900\r\n"
+                                              "bf2.example.org:16567=29900\r\n"
+                                              "1.2.3.4=29900\r\n"
+                                              "1.2.3.4:0=29900\r\n"
+                                              "1.2.3.4:080=29900\r\n"
+                                              "1.2.3.999:1=29900\r\n"
+                                              "5.6.7.8:1=not a port\r\n"
+                                              "5.6.7.8:2=\r\n"
+                                              "5.6.7.8:3=70000\r\n"
+                                              "[Other]\r\n"
+                                              "9.9.9.9:1=29900\r\n");
+    servers::Favourites favourites{gw::IniFile(path)};
+    EXPECT_EQ(favourites.Read(),
+              (std::vector<Favourite>{
+                  {"1.2.3.4", 16567, 29900}, {"5.6.7.8", 1, 29900}, {"5.6.7.8", 2, 29900}, {"5.6.7.8", 3, 29900}}));
+    EXPECT_THROW(favourites.Add({"bf2.example.org", 16567, 29900}), gw::Error);
+    EXPECT_THROW(favourites.Add({"1.2.3.4", 0, 29900}), gw::Error);
+}
+
+TEST(Favourites, ReadMoreThanOneBufferOfKeyNames) {
+    gwtest::TestFolder folder;
+    std::string lines = "[Favourites]\r\n";
+    std::vector<Favourite> expected;
+    for (int i = 0; i < 400; ++i) {
+        Favourite favourite{"10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), 16567, 29900};
+        lines += favourite.Ip + ":16567=29900\r\n";
+        expected.push_back(favourite);
+    }
+    servers::Favourites favourites{gw::IniFile(folder.WriteFile("settings.ini", lines))};
+    EXPECT_EQ(favourites.Read(), expected);
+}
+
+TEST(Favourites, SayWhenTheFileCannotBeWritten) {
+    gwtest::TestFolder folder;
+    servers::Favourites favourites{gw::IniFile(folder.MakeFolder("settings.ini"))};  // a folder in the file's place
+    EXPECT_THROW(favourites.Add({"1.2.3.4", 16567, 29900}), gw::Error);
+    EXPECT_TRUE(favourites.Read().empty());
+}
+
+}  // namespace

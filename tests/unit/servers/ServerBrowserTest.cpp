@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "FakeServers.h"
+#include "servers/ServerBrowser.h"
+
+namespace {
+
+using gwtest::FakeGameServers;
+using gwtest::FakeListServer;
+using servers::ServerRow;
+
+const std::vector<std::string> kInstalled = {"bf2", "FH2"};
+
+TEST(MakeRows, ListsEveryServerThenTheFavouritesMissingFromTheList) {
+    std::vector<servers::ListedServer> listed = {
+        {.Ip = "1.1.1.1", .Port = 16567, .QueryPort = 29900, .GameVariant = "fh2"},
+        {.Ip = "2.2.2.2", .Port = 16567, .QueryPort = 29901, .GameVariant = "pr"},
+        {.Ip = "3.3.3.3", .Port = 16567},
+    };
+    std::vector<ServerRow> rows = servers::MakeRows(listed, {{"2.2.2.2", 16567, 29900}, {"4.4.4.4", 16000, 29950}},
+                                                    kInstalled);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].InstalledMod, "FH2");
+    EXPECT_FALSE(rows[0].Favourite);
+    EXPECT_EQ(rows[1].InstalledMod, "") << "a mod that is not installed is never joinable";
+    EXPECT_TRUE(rows[1].Favourite);
+    EXPECT_EQ(rows[1].Listed.QueryPort, 29901) << "the list's query port wins over the stored one";
+    EXPECT_TRUE(rows[3].Favourite);
+    EXPECT_FALSE(rows[3].OnList);
+    EXPECT_EQ(rows[3].Listed.Ip, "4.4.4.4");
+    EXPECT_EQ(rows[3].Listed.QueryPort, 29950);
+
+    // A favourite off the list takes its mod from its own answer; a listed server keeps the list's.
+    servers::ApplyStatus(rows[3], {.PingMs = 20, .Mod = "bf2", .Password = true}, kInstalled);
+    EXPECT_EQ(rows[3].InstalledMod, "bf2");
+    EXPECT_EQ(rows[3].Mod(), "bf2");
+    EXPECT_TRUE(rows[3].HasPassword());
+    servers::ApplyStatus(rows[1], {.PingMs = 20, .Mod = "bf2"}, kInstalled);
+    EXPECT_EQ(rows[1].InstalledMod, "");
+    EXPECT_EQ(rows[1].Mod(), "pr");
+}
+
+// What a browser reported, for a test to wait on.
+struct Reports {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::optional<servers::ListResult> List;
+    std::vector<ServerRow> Rows;
+    int Answers = 0;
+    bool Done = false;
+
+    servers::ServerBrowser::Events Events() {
+        return {[this](const servers::ListResult& list, std::vector<ServerRow> rows) {
+                    std::lock_guard lock(Mutex);
+                    List = list;
+                    Rows = std::move(rows);
+                    Changed.notify_all();
+                },
+                [this](std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
+                    std::lock_guard lock(Mutex);
+                    for (auto& [index, status] : answers) {
+                        servers::ApplyStatus(Rows.at(index), status, kInstalled);
+                        ++Answers;
+                    }
+                    Changed.notify_all();
+                },
+                [this] {
+                    std::lock_guard lock(Mutex);
+                    Done = true;
+                    Changed.notify_all();
+                }};
+    }
+    bool WaitDone(int ms) {
+        std::unique_lock lock(Mutex);
+        return Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return Done; });
+    }
+};
+
+std::string Keys(const std::string& name, const std::string& mod) {
+    using namespace std::string_literals;
+    return "hostname\0"s + name + "\0gamevariant\0"s + mod + "\0numplayers\0"s + "3\0"s;
+}
+
+TEST(ServerBrowser, ReadsTheListThenAsksEveryServerAndTheFavourites) {
+    FakeGameServers game({{FakeGameServers::Kind::Answer, 0, Keys("listed", "fh2")},
+                          {FakeGameServers::Kind::Answer, 0, Keys("favourite", "bf2")},
+                          {FakeGameServers::Kind::Never, 0, ""}});
+    FakeListServer list([&](const std::string&) {
+        return FakeListServer::Ok(R"({"servers":[{"ip":"127.0.0.1","port":16567,"queryPort":)" +
+                                  std::to_string(game.Port(0)) +
+                                  R"(,"gameVariant":"fh2"},{"ip":"127.0.0.1","port":16568,"queryPort":)" +
+                                  std::to_string(game.Port(2)) + R"(,"gameVariant":"bf2"}],"hasMore":false})");
+    });
+    Reports reports;
+    servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), reports.Events());
+    servers::ServerBrowser::Options options;
+    options.ListUrl = list.Url();
+    options.InstalledFolders = kInstalled;
+    options.Favourites = {{"127.0.0.1", 16000, game.Port(1)}};
+    browser.Refresh(options);
+    ASSERT_TRUE(reports.WaitDone(5000));
+    std::lock_guard lock(reports.Mutex);
+    EXPECT_EQ(reports.List->Error, "");
+    ASSERT_EQ(reports.Rows.size(), 3u);
+    EXPECT_EQ(reports.Answers, 2);
+    EXPECT_EQ(reports.Rows[0].Status->Name, "listed");
+    EXPECT_FALSE(reports.Rows[1].Status) << "the server that never answers has no ping";
+    EXPECT_EQ(reports.Rows[2].Status->Name, "favourite");
+    EXPECT_EQ(reports.Rows[2].InstalledMod, "bf2");
+}
+
+TEST(ServerBrowser, ShowsTheFavouritesWhileTheListIsDown) {
+    FakeGameServers game({{FakeGameServers::Kind::Answer, 0, Keys("favourite", "fh2")}});
+    FakeListServer list([](const std::string&) {
+        return std::vector<FakeListServer::Piece>{{0, FakeListServer::Answer(502, "", "Bad Gateway")}};
+    });
+    Reports reports;
+    servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), reports.Events());
+    servers::ServerBrowser::Options options;
+    options.ListUrl = list.Url();
+    options.InstalledFolders = kInstalled;
+    options.Favourites = {{"127.0.0.1", 16567, game.Port(0)}};
+    browser.Refresh(options);
+    ASSERT_TRUE(reports.WaitDone(5000));
+    std::lock_guard lock(reports.Mutex);
+    EXPECT_EQ(reports.List->Error, "The server list could not be read: the list's server answered with status 502");
+    ASSERT_EQ(reports.Rows.size(), 1u);
+    EXPECT_EQ(reports.Rows[0].Status->Name, "favourite");
+    EXPECT_EQ(reports.Rows[0].InstalledMod, "FH2");
+}
+
+TEST(ServerBrowser, ReportsNothingOnceCancelledOrGone) {
+    FakeListServer list([](const std::string&) {
+        return std::vector<FakeListServer::Piece>{{500, FakeListServer::Answer(200, R"({"servers":[]})")}};
+    });
+    Reports reports;
+    auto cache = std::make_shared<servers::ListCache>();
+    servers::ServerBrowser::Options options;
+    options.ListUrl = list.Url();
+    {
+        servers::ServerBrowser browser(cache, reports.Events());
+        browser.Refresh(options);
+        browser.Cancel();
+        servers::ServerBrowser gone(cache, reports.Events());
+        gone.Refresh(options);
+    }
+    EXPECT_FALSE(reports.WaitDone(1500));
+    std::lock_guard lock(reports.Mutex);
+    EXPECT_FALSE(reports.List);
+    EXPECT_EQ(list.Paths().size(), 1u) << "the second round waited for the first one's read";
+}
+
+TEST(ServerBrowser, ARefreshWithinTheIntervalUsesTheLastAnswer) {
+    FakeListServer list([](const std::string&) { return FakeListServer::Ok(R"({"servers":[]})"); });
+    auto cache = std::make_shared<servers::ListCache>();
+    servers::ServerBrowser::Options options;
+    options.ListUrl = list.Url();
+    for (int round = 0; round < 2; ++round) {
+        Reports reports;
+        servers::ServerBrowser browser(cache, reports.Events());
+        browser.Refresh(options);
+        ASSERT_TRUE(reports.WaitDone(5000));
+    }
+    EXPECT_EQ(list.Paths().size(), 1u);
+}
+
+}  // namespace
