@@ -134,14 +134,15 @@ def post_key(window: dict, vk: int, count: int = 1, repeat: bool = False) -> Non
 
 def test_enter_held_after_a_failed_start_leaves_the_error_box_open(workdir, launchers, game):
     # Whether a key held through xdotool auto-repeats under Xvfb is uncertain: the
-    # press and its repeats are posted as the keyboard sends them.
-    (game / "bf2.exe").unlink()
-    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    # press and its repeats are posted as the keyboard sends them. The start fails on
+    # an own executable that has gone (a game folder without bf2.exe is no game).
+    program = game / "bf2_moved.exe"
+    launcher = launchers(workdir / "launcher", gw.settings_ini(UseOwnPath=1, OwnPath=gw.win_path(program)))
     window = launcher.start().main_window()
     ln.click_row(window, 1)
     post_key(window, VK_RETURN)
     box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
-    assert gw.message_box_text(box).startswith(f'Cannot start "{gw.win_path(game / "bf2.exe")}". ')
+    assert gw.message_box_text(box).startswith(f'Cannot start "{gw.win_path(program)}". ')
     # The key stays down: its repeats reach the box's button, which must not take them.
     post_key(box, VK_RETURN, count=20, repeat=True)
     time.sleep(1)
