@@ -76,8 +76,13 @@ struct PictureSkin {
     COLORREF Key = 0;
 };
 
-// A bitmap resource of this program by name, as a DIB section; empty when the
-// resource does not exist, so a missing picture shows nothing.
+// A picture resource of this program by name (a PNG resource, which the build makes
+// of the skin's bitmaps), decoded; empty (no width) when the resource does not exist
+// or is not a picture.
+Pixels LoadPictureResource(const char* name);
+
+// The same picture as a 32-bit DIB section; empty when the resource does not exist,
+// so a missing picture shows nothing.
 UniqueBitmap LoadBitmapResource(const char* name);
 
 // The resource name of a picture in one of the skin's bitmap sets: NAME for 100,
