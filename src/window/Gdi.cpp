@@ -104,4 +104,19 @@ UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling
     return BitmapOf(ScalePicture(pixels, set, scale, layoutOrigin, PixelOf(skin.Key)));
 }
 
+std::shared_ptr<const UniqueBitmap> PictureCache::Get(const char* name, const PictureSkin& skin, Scaling scale,
+                                                      POINT layoutOrigin) {
+    // At a scale a set is drawn for, the picture is the same wherever it lies (a set
+    // scaled by a whole factor too); scaled otherwise, its pixels follow its place.
+    const bool anywhere = std::any_of(skin.Sets.begin(), skin.Sets.end(),
+                                      [&](int set) { return set * Scaling::LayoutDpi == scale.Dpi() * 100; });
+    std::string key = std::string(name) + "@" + std::to_string(scale.Dpi());
+    if (!anywhere) key += "@" + std::to_string(layoutOrigin.x) + "," + std::to_string(layoutOrigin.y);
+    std::erase_if(bitmaps_, [](const auto& entry) { return entry.second.expired(); });
+    if (auto shared = bitmaps_[key].lock()) return shared;
+    auto loaded = std::make_shared<const UniqueBitmap>(LoadScaledBitmap(name, skin, scale, layoutOrigin));
+    bitmaps_[key] = loaded;
+    return loaded;
+}
+
 }  // namespace gw
