@@ -96,7 +96,8 @@ def main(argv: list[str]) -> int:
             lines.append(f'{name} {kind} "{(script.parent / file).as_posix()}"')
         else:
             raise ValueError(f"{script}: a line not understood: {line}")
-    write_if_changed(out / "skin_packed.rc", ("\n".join(lines) + "\n").encode())
+    # Written every time: it is what the build checks against the bitmaps' times.
+    (out / "skin_packed.rc").write_bytes(("\n".join(lines) + "\n").encode())
     return 0
 
 
