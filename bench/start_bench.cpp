@@ -1,12 +1,13 @@
 // Measures the launcher's start-up against a bare window of the same size, in one
 // run and alternating: the time from CreateProcess to a visible top-level window of
-// the new process, and its working set at that moment. Then it starts the launcher a
-// few times more with GATEWRIGHT_PHASES set and prints the median of each phase.
+// the new process, and its working set at that moment. Then it starts both a few
+// times more, alternating, with GATEWRIGHT_PHASES set, and prints the median of each
+// phase of the launcher beside the same phase of the bare window.
 //
 //   start_bench.exe LAUNCHER BARE_WINDOW [--rounds N] [--phase-rounds N] [--folder F]
 //
 // The installations (generated once under F, default %TEMP%\gw-start-bench, kept):
-// no game (the game's registry key removed); 30 mods and 256 mods, each mod with a
+// a game without mods; 30 mods and 256 mods, each mod with a
 // title and a description key and a localization folder in the game's language
 // ("german") and in "english" of three UTF-16 files (1 MB and 512 KB of game texts,
 // then 64 KB of the mod's own, which holds the keys near its end). The launcher runs
@@ -84,6 +85,12 @@ void MakeGame(const std::string& root, const std::string& game, int mods) {
 }
 
 void Generate(const std::string& root) {
+    // A start without a game would time the question for its folder, not a start: the
+    // least a start does is that of a game without mods.
+    if (!Exists(root + "\\game0\\bf2.exe")) {
+        MakeFolder(root);
+        MakeGame(root, "game0", 0);
+    }
     if (Exists(root + "\\" + kReadyMark)) return;
     std::printf("generating the installations under %s ...\n", root.c_str());
     MakeFolder(root);
@@ -217,7 +224,7 @@ double Median(std::vector<double> values) {
 
 struct Scenario {
     const char* name;
-    std::optional<std::string> installDir;  // none: no game
+    std::string installDir;
 };
 
 struct Figures {
@@ -291,14 +298,9 @@ int main(int argc, char** argv) {
         WriteBytes(root + "\\launcher\\settings.ini", "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n");
 
         const Scenario scenarios[] = {
-            {"no game", std::nullopt}, {"30 mods", root + "\\game30"}, {"256 mods", root + "\\game256"}};
+            {"no mods", root + "\\game0"}, {"30 mods", root + "\\game30"}, {"256 mods", root + "\\game256"}};
         GameKey game;
-        auto prepare = [&](const Scenario& scenario) {
-            if (scenario.installDir)
-                game.Install(*scenario.installDir);
-            else
-                game.Remove();
-        };
+        auto prepare = [&](const Scenario& scenario) { game.Install(scenario.installDir); };
 
         // One start of each first, so that every file is in the cache.
         for (const Scenario& scenario : scenarios) {
@@ -337,21 +339,34 @@ int main(int argc, char** argv) {
             const std::string& phases = phasesPath;
             SetEnvironmentVariableA("GATEWRIGHT_PHASES", phases.c_str());
             std::printf(
-                "\nphases of the launcher's start-up (GATEWRIGHT_PHASES), median of %d starts:"
-                " begin and length in ms since the process was created\n",
+                "\nphases of the start-up (GATEWRIGHT_PHASES), the bare window's and the launcher's, median of %d"
+                " alternating starts each: begin and length in ms since the process was created\n",
                 phaseRounds);
+            auto measure = [&](const std::string& exe, PhaseFigures& f, std::vector<double>& visible) {
+                DeleteFileA(phases.c_str());
+                visible.push_back(Run(exe, AwaitPhases).milliseconds);
+                ReadPhases(phases, f);
+            };
             for (const Scenario& scenario : scenarios) {
-                PhaseFigures f;
-                std::vector<double> visible;
+                PhaseFigures bareFigures, launcherFigures;
+                std::vector<double> bareVisible, launcherVisible;
                 prepare(scenario);
                 for (int round = 0; round < phaseRounds; ++round) {
-                    DeleteFileA(phases.c_str());
-                    visible.push_back(Run(launcher, AwaitPhases).milliseconds);
-                    ReadPhases(phases, f);
+                    measure(bare, bareFigures, bareVisible);
+                    measure(launcher, launcherFigures, launcherVisible);
                 }
-                std::printf("%s (visible after %.1f ms)\n", scenario.name, Median(visible));
-                for (const std::string& name : f.order)
-                    std::printf("  %-16s %8.1f %8.1f\n", name.c_str(), Median(f.starts[name]), Median(f.lengths[name]));
+                std::printf("%-20s %17s %19s\n", scenario.name, "bare window", "launcher");
+                // The launcher's phases in their order; the bare window has a part of
+                // them, and none that the launcher lacks.
+                for (const std::string& name : launcherFigures.order) {
+                    char bareColumns[32] = "        -        -";
+                    if (bareFigures.starts.contains(name))
+                        std::snprintf(bareColumns, sizeof bareColumns, "%8.1f %8.1f", Median(bareFigures.starts[name]),
+                                      Median(bareFigures.lengths[name]));
+                    std::printf("  %-18s %s   %8.1f %8.1f\n", name.c_str(), bareColumns,
+                                Median(launcherFigures.starts[name]), Median(launcherFigures.lengths[name]));
+                }
+                std::printf("  %-18s %17.1f   %17.1f\n", "visible after", Median(bareVisible), Median(launcherVisible));
             }
             SetEnvironmentVariableA("GATEWRIGHT_PHASES", nullptr);
         }

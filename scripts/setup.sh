@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  googletest nlohmann-json3-dev
+  googletest nlohmann-json3-dev libstb-dev
   wine wine64 fonts-wine fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick
   python3 python3-pytest python3-pil python3-pycryptodome

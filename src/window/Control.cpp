@@ -32,27 +32,26 @@ void Picture::Load() const {
     const Scaling scale = Scale();
     if (loadedDpi_ == scale.Dpi()) return;
     loadedDpi_ = scale.Dpi();
-    bitmap_ = Host() != nullptr
-                  ? LoadScaledBitmap(resource_.c_str(), Host()->HostPictures(), scale, {Bounds.left, Bounds.top})
-                  : LoadBitmapResource(resource_.c_str());
+    bitmap_ = Host() != nullptr ? Host()->HostBitmap(resource_.c_str(), {Bounds.left, Bounds.top})
+                                : std::make_shared<const UniqueBitmap>(LoadBitmapResource(resource_.c_str()));
     size_ = {};
-    if (bitmap_) {
+    if (*bitmap_) {
         BITMAP info{};
-        GetObjectA(bitmap_.get(), sizeof info, &info);
+        GetObjectA(bitmap_->get(), sizeof info, &info);
         size_ = {info.bmWidth, info.bmHeight};
     }
 }
 
 bool Picture::HasBitmap() const {
     Load();
-    return static_cast<bool>(bitmap_);
+    return static_cast<bool>(*bitmap_);
 }
 
 void Picture::Paint(HDC dc) const {
     Load();
-    if (!bitmap_) return;
+    if (!*bitmap_) return;
     UniqueDc source(CreateCompatibleDC(dc));
-    SelectScope selected(source.get(), bitmap_.get());
+    SelectScope selected(source.get(), bitmap_->get());
     // Natural size, never stretched further; what reaches past the control is not drawn.
     const RECT device = DeviceBounds();
     int width = std::min<int>(size_.cx, device.right - device.left);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "window/Dpi.h"
@@ -21,6 +22,10 @@ class ControlHost {
 public:
     [[nodiscard]] virtual Scaling HostScale() const noexcept = 0;
     [[nodiscard]] virtual const PictureSkin& HostPictures() const noexcept = 0;
+    // The picture `resource` of the skin at the host's scale, placed at `layoutOrigin`,
+    // shared with the host's other controls that show it the same.
+    [[nodiscard]] virtual std::shared_ptr<const UniqueBitmap> HostBitmap(const char* resource,
+                                                                         POINT layoutOrigin) const = 0;
     // Repaints the control's rectangle.
     virtual void InvalidateControl(const Control& control) = 0;
     // A control was shown or hidden: what lies under the pointer may have changed.
@@ -82,7 +87,7 @@ private:
     bool visible_;
 };
 
-// A 24-bit bitmap from the executable's resources, drawn at its natural size from
+// A picture from the executable's resources, drawn at its natural size from
 // the control's top-left corner and cut at the control's edges. The natural size is
 // the 100% bitmap's, scaled with the form: the bitmap comes from the form's skin, in
 // the set drawn for the form's scale, or is scaled to it (LoadScaledBitmap); without
@@ -99,7 +104,7 @@ private:
     void Load() const;
 
     std::string resource_;
-    mutable UniqueBitmap bitmap_;
+    mutable std::shared_ptr<const UniqueBitmap> bitmap_;
     mutable SIZE size_{};  // device pixels
     mutable int loadedDpi_ = 0;
 };

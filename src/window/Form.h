@@ -53,6 +53,10 @@ public:
 
     [[nodiscard]] Scaling HostScale() const noexcept override { return Scale(); }
     [[nodiscard]] const PictureSkin& HostPictures() const noexcept override { return skin_.Pictures; }
+    [[nodiscard]] std::shared_ptr<const UniqueBitmap> HostBitmap(const char* resource,
+                                                                 POINT layoutOrigin) const override {
+        return pictures_.Get(resource, skin_.Pictures, Scale(), layoutOrigin);
+    }
     void InvalidateControl(const Control& control) override;
     void ControlVisibilityChanged() override;
 
@@ -72,6 +76,8 @@ private:
     std::vector<Control*> controls_;
     MouseTracker mouse_{controls_};
     FormSkin skin_;
+    // Rows of the list show the same few pictures: each is loaded once.
+    mutable PictureCache pictures_;
     bool alphaBlend_ = false;
     bool trackingLeave_ = false;
     bool recheckPosted_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "window/Png.h"
+
 namespace gw {
 
 UniqueFont MakeFont(const char* face, int characterHeight, bool bold, bool underline) {
@@ -24,9 +26,19 @@ int WindowDpi(HWND window) noexcept {
     return dpi > 0 ? dpi : Scaling::LayoutDpi;
 }
 
+Pixels LoadPictureResource(const char* name) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, name, "PNG");
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) return {};
+    return DecodePng({static_cast<const std::byte*>(data), SizeofResource(module, found)});
+}
+
 UniqueBitmap LoadBitmapResource(const char* name) {
-    return UniqueBitmap(
-        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    const Pixels pixels = LoadPictureResource(name);
+    return pixels.Width > 0 ? BitmapOf(pixels) : UniqueBitmap();
 }
 
 std::string BitmapSetName(const char* name, int set) {
@@ -58,22 +70,53 @@ Pixels PixelsOf(HBITMAP bitmap) {
 }
 
 UniqueBitmap BitmapOf(const Pixels& pixels) {
+    // 24 bits a pixel, as the skin's bitmaps are drawn: a 32-bit one would have an
+    // alpha byte, which a picture control of the dialog may blend with.
     BITMAPINFO info = DibInfo(pixels.Width, pixels.Height);
+    info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
     UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (bitmap && bits != nullptr) std::copy(pixels.Data.begin(), pixels.Data.end(), static_cast<std::uint32_t*>(bits));
+    if (!bitmap || bits == nullptr) return bitmap;
+    // Rows of blue, green, red, each padded to a multiple of four bytes.
+    const std::size_t stride = (static_cast<std::size_t>(pixels.Width) * 3 + 3) / 4 * 4;
+    auto* row = static_cast<std::uint8_t*>(bits);
+    for (int y = 0; y < pixels.Height; ++y, row += stride) {
+        std::uint8_t* out = row;
+        for (int x = 0; x < pixels.Width; ++x) {
+            const std::uint32_t pixel = pixels.At(x, y);
+            *out++ = static_cast<std::uint8_t>(pixel);
+            *out++ = static_cast<std::uint8_t>(pixel >> 8);
+            *out++ = static_cast<std::uint8_t>(pixel >> 16);
+        }
+    }
     return bitmap;
 }
 
 UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin) {
     int set = PickBitmapSet(skin.Sets, scale.Dpi());
-    UniqueBitmap bitmap = LoadBitmapResource(BitmapSetName(name, set).c_str());
-    if (!bitmap && set != 100) {
+    Pixels pixels = LoadPictureResource(BitmapSetName(name, set).c_str());
+    if (pixels.Width == 0 && set != 100) {
         set = 100;
-        bitmap = LoadBitmapResource(name);
+        pixels = LoadPictureResource(name);
     }
-    if (!bitmap || set * Scaling::LayoutDpi == scale.Dpi() * 100) return bitmap;
-    return BitmapOf(ScalePicture(PixelsOf(bitmap.get()), set, scale, layoutOrigin, PixelOf(skin.Key)));
+    if (pixels.Width == 0) return {};
+    if (set * Scaling::LayoutDpi == scale.Dpi() * 100) return BitmapOf(pixels);
+    return BitmapOf(ScalePicture(pixels, set, scale, layoutOrigin, PixelOf(skin.Key)));
+}
+
+std::shared_ptr<const UniqueBitmap> PictureCache::Get(const char* name, const PictureSkin& skin, Scaling scale,
+                                                      POINT layoutOrigin) {
+    // At a scale a set is drawn for, the picture is the same wherever it lies (a set
+    // scaled by a whole factor too); scaled otherwise, its pixels follow its place.
+    const bool anywhere = std::any_of(skin.Sets.begin(), skin.Sets.end(),
+                                      [&](int set) { return set * Scaling::LayoutDpi == scale.Dpi() * 100; });
+    std::string key = std::string(name) + "@" + std::to_string(scale.Dpi());
+    if (!anywhere) key += "@" + std::to_string(layoutOrigin.x) + "," + std::to_string(layoutOrigin.y);
+    std::erase_if(bitmaps_, [](const auto& entry) { return entry.second.expired(); });
+    if (auto shared = bitmaps_[key].lock()) return shared;
+    auto loaded = std::make_shared<const UniqueBitmap>(LoadScaledBitmap(name, skin, scale, layoutOrigin));
+    bitmaps_[key] = loaded;
+    return loaded;
 }
 
 }  // namespace gw

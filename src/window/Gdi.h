@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -76,8 +78,13 @@ struct PictureSkin {
     COLORREF Key = 0;
 };
 
-// A bitmap resource of this program by name, as a DIB section; empty when the
-// resource does not exist, so a missing picture shows nothing.
+// A picture resource of this program by name (a PNG resource, which the build makes
+// of the skin's bitmaps), decoded; empty (no width) when the resource does not exist
+// or is not a picture.
+Pixels LoadPictureResource(const char* name);
+
+// The same picture as a 32-bit DIB section; empty when the resource does not exist,
+// so a missing picture shows nothing.
 UniqueBitmap LoadBitmapResource(const char* name);
 
 // The resource name of a picture in one of the skin's bitmap sets: NAME for 100,
@@ -89,6 +96,19 @@ std::string BitmapSetName(const char* name, int set);
 // that one lacks it), scaled by ScalePicture unless the set is drawn for this scale.
 // Empty when the resource does not exist.
 UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin);
+
+// The pictures a window shows, each loaded once: controls that show the same picture
+// where it comes out the same (at a set's own scale, anywhere; scaled, at the same
+// place) share one bitmap. A bitmap lives as long as a control holds it.
+class PictureCache {
+public:
+    // LoadScaledBitmap's picture, the one already loaded when there is one.
+    std::shared_ptr<const UniqueBitmap> Get(const char* name, const PictureSkin& skin, Scaling scale,
+                                            POINT layoutOrigin);
+
+private:
+    std::map<std::string, std::weak_ptr<const UniqueBitmap>> bitmaps_;
+};
 
 // A bitmap's pixels, and a bitmap made of pixels.
 Pixels PixelsOf(HBITMAP bitmap);

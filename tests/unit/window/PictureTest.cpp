@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "SkinLayout.h"
 #include "window/Control.h"
+#include "window/Gdi.h"
 #include "window/Handles.h"
 
 namespace {
@@ -76,6 +79,39 @@ TEST(Picture, AMissingResourceDrawsNothing) {
     picture.Paint(canvas.Dc());
     EXPECT_FALSE(canvas.Painted(0, 0));
     EXPECT_FALSE(canvas.Painted(32, 32));
+}
+
+TEST(PictureCache, ControlsThatShowAPictureTheSameShareOneBitmap) {
+    // The list's rows show three pictures between them: at a set's own scale each is
+    // loaded once wherever its rows lie; scaled between sets, once per place.
+    constexpr gw::PictureSkin skin{layout::BitmapSets, RGB(255, 0, 255)};
+    gw::PictureCache cache;
+    struct Case {
+        int dpi;
+        POINT second;  // where the second control lies; the first is at 12, 54
+        bool shared;
+    };
+    static constexpr Case cases[] = {
+        {96, {12, 54}, true},  {96, {12, 78}, true},   {192, {12, 78}, true},
+        {144, {12, 54}, true}, {144, {12, 78}, false}, {120, {13, 54}, false},
+    };
+    for (const Case& c : cases) {
+        const gw::Scaling scale(c.dpi);
+        const auto first = cache.Get("ROWDARK", skin, scale, {12, 54});
+        const auto second = cache.Get("ROWDARK", skin, scale, c.second);
+        ASSERT_TRUE(*first && *second) << c.dpi;
+        EXPECT_EQ(first == second, c.shared) << c.dpi << " " << c.second.y;
+        EXPECT_NE(cache.Get("ROWLIGHT", skin, scale, {12, 54}), first) << "another picture, " << c.dpi;
+        EXPECT_NE(cache.Get("ROWDARK", skin, gw::Scaling(c.dpi == 96 ? 192 : 96), {12, 54}), first)
+            << "another scale, " << c.dpi;
+    }
+    // A bitmap no control holds any more is freed, and loaded anew when asked again.
+    auto held = cache.Get("ROWSEL", skin, gw::Scaling(96), {0, 0});
+    const std::weak_ptr<const gw::UniqueBitmap> watch = held;
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(*cache.Get("ROWSEL", skin, gw::Scaling(96), {0, 0}));
+    EXPECT_FALSE(*cache.Get("NOSUCHPICTURE", skin, gw::Scaling(96), {0, 0}));
 }
 
 }  // namespace
