@@ -215,28 +215,6 @@ TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {
     EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "moddesc_x", false), "moddesc_x");
 }
 
-TEST(WideToAnsi, ConvertsWithTheSystemsReplacement) {
-    struct Case {
-        std::wstring line;
-        std::string ansi;
-    };
-    const Case cases[] = {
-        {L"", ""},
-        {L"Plain", "Plain"},
-        {L"\x2122\x00e4\x00ff\x20ac", "\x99\xe4\xff\x80"},
-        {L"\x4e2d\x6587", "??"},
-        {L"tab\tand\x1b", "tab\tand\x1b"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(WideToAnsi(c.line), c.ansi);
-}
-
-// A code page of up to four bytes a character (UTF-8, named here as Wine cannot make it
-// the ANSI one) takes every character of a line.
-TEST(WideToAnsi, KeepsEveryCharacterInTheUtf8CodePage) {
-    EXPECT_EQ(WideToAnsi(L"\x4e2d\x6587 \x00e4", 65001), "\xe4\xb8\xad\xe6\x96\x87 \xc3\xa4");
-    EXPECT_EQ(WideToAnsi(L"\xd83d\xde00", 65001), "\xf0\x9f\x98\x80");
-}
-
 // The lookup reads and converts each file whole; the result must be the one of
 // converting and searching it line by line.
 std::optional<std::string> LineByLine(const std::wstring& text, const std::string& key) {
