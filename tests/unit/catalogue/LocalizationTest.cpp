@@ -7,22 +7,14 @@
 #include "catalogue/Localization.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
+#include "support/Utf16.h"
 #include "system/Error.h"
 #include "text/TextOps.h"
 
 namespace {
 
+using gwtest::Utf16;
 using namespace std::string_literals;
-
-// The bytes of a UTF-16LE file.
-std::string Utf16(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return bytes;
-}
 
 // One line as the game's localization files hold it: the key padded with blanks to
 // column 31, then the text between two ESC characters on each side.

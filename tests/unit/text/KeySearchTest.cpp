@@ -3,20 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "support/Utf16.h"
 #include "text/KeySearch.h"
 #include "text/TextOps.h"
 
 namespace {
 
-// The bytes of UTF-16LE text.
-std::string Utf16(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return bytes;
-}
+using gwtest::Utf16;
 
 // The run's code page is 1252 here: one byte a character, so an offset in the
 // converted text is an offset in units.
