@@ -135,9 +135,11 @@ def post_key(window: dict, vk: int, count: int = 1, repeat: bool = False) -> Non
 def test_enter_held_after_a_failed_start_leaves_the_error_box_open(workdir, launchers, game):
     # Whether a key held through xdotool auto-repeats under Xvfb is uncertain: the
     # press and its repeats are posted as the keyboard sends them.
-    (game / "bf2.exe").unlink()
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     window = launcher.start().main_window()
+    # The game goes once the window is up: a game folder without bf2.exe at start
+    # would make the launcher ask for the game's folder instead.
+    (game / "bf2.exe").unlink()
     ln.click_row(window, 1)
     post_key(window, VK_RETURN)
     box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
