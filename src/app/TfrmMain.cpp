@@ -110,18 +110,12 @@ void TfrmMain::imgStart_MOClick() { StartGame(); }
 
 void TfrmMain::imgModHP_MOClick() { launch::OpenModHomepage(*ModManager); }
 
-const CMod* TfrmMain::SelectedMod() const {
-    const CModManager& mods = *ModManager;
-    if (mods.Selected < 0 || mods.Selected >= mods.Count) return nullptr;
-    return mods.Mods[mods.Selected];
-}
-
 void TfrmMain::OpenModFolder() {
-    if (const CMod* mod = SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
+    if (const CMod* mod = ModManager->SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
 }
 
 void TfrmMain::CreateDesktopShortcut() {
-    const CMod* mod = SelectedMod();
+    const CMod* mod = ModManager->SelectedMod();
     if (mod == nullptr) return;
     gw::Application& application = gw::Application::Get();
     // No is the default: a hurried Enter keeps the shortcut that is there.

@@ -61,9 +61,6 @@ public:
     [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
 
 private:
-    // The selected mod, or null while none is.
-    [[nodiscard]] const CMod* SelectedMod() const;
-
     std::unique_ptr<ui::MainWindow> window_;
     bool shown_ = false;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The text a mod's localization files give for a key (a title or description of
@@ -24,8 +23,3 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
 // the last of them is found. Raises the open error when a file it reaches for a key
 // not found yet cannot be opened.
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys);
-
-// One UTF-16 line in the system's ANSI code page (or the one given, 0 being the
-// ANSI one), characters it lacks replaced the system's way; empty when the conversion
-// fails.
-std::string WideToAnsi(std::wstring_view line, unsigned codePage = 0);

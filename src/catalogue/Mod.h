@@ -36,6 +36,11 @@ public:
     // further mods (and frees the record), so nothing is written past Mods.
     void AddMod(CMod* mod);
 
+    // The selected mod; null when none is selected.
+    [[nodiscard]] const CMod* SelectedMod() const {
+        return Selected >= 0 && Selected < Count ? Mods[Selected] : nullptr;
+    }
+
     int FirstVisible = 0;  // catalogue index shown in list row 1
     int Count = 0;
     int Selected = -1;  // -1: no mod selected

@@ -130,22 +130,6 @@ std::string ModDescText(std::string_view bytes, unsigned codePage) {
     return std::string(bytes);
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
-}
-
 ModDescValues ParseModDesc(std::string_view bytes) {
     std::vector<std::string> lines = SplitLines(ModDescText(bytes));
     ModDescValues values;

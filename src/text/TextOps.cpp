@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "system/TextConversion.h"
+
 namespace {
 
 // The bytes that begin a double-byte character in the system's ANSI code page.
@@ -72,3 +74,21 @@ std::string Trim(const std::string& text) {
     while (last > first && IsTrimmed(text[last - 1])) --last;
     return text.substr(first, last - first);
 }
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string WideToAnsi(std::wstring_view line, unsigned codePage) { return gw::EncodeText(line, codePage); }

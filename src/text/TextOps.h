@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text operations shared by the mod catalogue (description reader, localized lookup)
-// and the settings.
+// and the settings: finding, removing and trimming, lines, and UTF-16 lines in ANSI.
 // Texts are strings in the system's ANSI code page. In a double-byte code page a
 // match starts only where a character starts, never on the second byte of a
 // double-byte character.
@@ -24,3 +25,12 @@ std::string RemoveAll(const std::string& text, const std::string& pattern);
 
 // `text` without the characters of code 32 or less at both ends; codes from 128 up stay.
 std::string Trim(const std::string& text);
+
+// The lines of a text, split at CR LF, a lone CR or a lone LF; the last line needs
+// no line end. A NUL ends the text: nothing after it is read.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// One UTF-16 line in the system's ANSI code page (or the one given, 0 being the
+// ANSI one), characters it lacks replaced the system's way; empty when the conversion
+// fails.
+std::string WideToAnsi(std::wstring_view line, unsigned codePage = 0);

@@ -10,6 +10,20 @@ namespace {
 // Posted when a control was shown or hidden outside of a mouse event, so that the
 // control now under the pointer gets its enter event once the handler has finished.
 constexpr UINT WM_RECHECK_MOUSE = WM_APP + 1;
+
+// The button a press or release message is about.
+MouseButton ButtonOf(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            return MouseButton::Left;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            return MouseButton::Right;
+        default:
+            return MouseButton::Middle;
+    }
+}
 }  // namespace
 
 void Form::CreateForm(const char* className, const char* title, int clientWidth, int clientHeight,
@@ -86,25 +100,17 @@ void Form::Pointer(UINT message, WPARAM wParam, LPARAM lParam) {
         // button arrive as presses of their own and each moves the list.
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: {
-            MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
-                                 : message == WM_RBUTTONDOWN ? MouseButton::Right
-                                                             : MouseButton::Middle;
+        case WM_MBUTTONDOWN:
             // The release belongs to the pressed control even off the window.
             SetCapture(Handle());
-            mouse_.MouseDown(button, point);
+            mouse_.MouseDown(ButtonOf(message), point);
             return;
-        }
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: {
-            MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
-                                 : message == WM_RBUTTONUP ? MouseButton::Right
-                                                           : MouseButton::Middle;
+        case WM_MBUTTONUP:
             if (GetCapture() == Handle()) ReleaseCapture();
-            mouse_.MouseUp(button, point);
+            mouse_.MouseUp(ButtonOf(message), point);
             return;
-        }
         case WM_MOUSEWHEEL:
             mouse_.MouseWheel(point, GET_WHEEL_DELTA_WPARAM(wParam));
             return;

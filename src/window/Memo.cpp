@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "system/Error.h"
+#include "window/Window.h"
 
 namespace gw {
 
 Memo::Memo(HWND parent, int left, int top, int width, int height, HFONT font) {
-    SetLastError(ERROR_SUCCESS);  // a refused creation sets no code of its own
-    handle_.reset(CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | ES_MULTILINE | ES_LEFT, left, top, width,
-                                  height, parent, nullptr, GetModuleHandleA(nullptr), nullptr));
-    if (!handle_) throw WindowCreationError("EDIT", GetLastError());
+    handle_.reset(CreateWindowOrThrow(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | ES_MULTILINE | ES_LEFT, left, top, width,
+                                      height, parent));
     SendMessageA(handle_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
@@ -22,12 +20,7 @@ void Memo::Place(const RECT& bounds, HFONT font) {
 
 void Memo::SetText(const std::string& text) { SetWindowTextA(handle_.get(), text.c_str()); }
 
-std::string Memo::Text() const {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(handle_.get())) + 1, '\0');
-    int length = GetWindowTextA(handle_.get(), text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(length > 0 ? length : 0));
-    return text;
-}
+std::string Memo::Text() const { return WindowText(handle_.get()); }
 
 int Memo::LineCount() const {
     auto count = static_cast<int>(SendMessageA(handle_.get(), EM_GETLINECOUNT, 0, 0));

@@ -9,6 +9,23 @@
 
 namespace gw {
 
+HWND CreateWindowOrThrow(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menu, void* param) {
+    // A refused creation leaves the last error as it was: clear it to report no stale code.
+    SetLastError(ERROR_SUCCESS);
+    HWND hwnd = CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menu,
+                                GetModuleHandleA(nullptr), param);
+    if (hwnd == nullptr) throw WindowCreationError(className, GetLastError());
+    return hwnd;
+}
+
+std::string WindowText(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
 void Window::Create(const CreateParams& params) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     static std::set<std::string> registered;
@@ -26,16 +43,13 @@ void Window::Create(const CreateParams& params) {
     }
     RECT frame{0, 0, params.clientWidth, params.clientHeight};
     AdjustWindowRectEx(&frame, params.style, FALSE, params.exStyle);
-    // A refused creation leaves the last error as it was: clear it to report no stale code.
-    SetLastError(ERROR_SUCCESS);
-    HWND hwnd = CreateWindowExA(params.exStyle, params.className, params.title, params.style, CW_USEDEFAULT,
-                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, params.owner,
-                                nullptr, instance, this);
-    if (hwnd == nullptr) {
-        DWORD code = GetLastError();
+    try {
+        CreateWindowOrThrow(params.exStyle, params.className, params.title, params.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            frame.right - frame.left, frame.bottom - frame.top, params.owner, nullptr, this);
+    } catch (...) {
         // A window refused after WM_NCCREATE is gone; its handle is no longer ours.
         handle_.release();
-        throw WindowCreationError(params.className, code);
+        throw;
     }
     // WindowProc took ownership of the handle on WM_NCCREATE.
     // The DPI is known once the window is.
@@ -89,23 +103,22 @@ void Window::SetClientSize(int width, int height) {
 void Window::CenterOnScreen() {
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    RECT frame{};
-    GetWindowRect(Handle(), &frame);
-    int width = frame.right - frame.left;
-    int height = frame.bottom - frame.top;
-    SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterIn(work);
 }
 
 void Window::CenterOver(HWND other) {
     RECT outer{};
     GetWindowRect(other, &outer);
+    CenterIn(outer);
+}
+
+void Window::CenterIn(const RECT& area) {
     RECT frame{};
     GetWindowRect(Handle(), &frame);
-    int width = frame.right - frame.left;
-    int height = frame.bottom - frame.top;
-    SetWindowPos(Handle(), nullptr, outer.left + (outer.right - outer.left - width) / 2,
-                 outer.top + (outer.bottom - outer.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(Handle(), nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

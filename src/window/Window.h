@@ -9,6 +9,15 @@
 
 namespace gw {
 
+// Creates a window as CreateWindowExA does, in this program's instance. A refused
+// creation throws WindowCreationError with the system's code, or none when the
+// system gave none (the window's own handler refused it).
+HWND CreateWindowOrThrow(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menu = nullptr, void* param = nullptr);
+
+// The whole text of a window or control.
+std::string WindowText(HWND window);
+
 // A top-level window owned by a C++ object. The object is found from the handle
 // through GWLP_USERDATA; every message goes to HandleMessage, and an exception
 // thrown there (an event handler's error) is shown in the application's error box
@@ -77,6 +86,8 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void DpiChanged(int dpi, const RECT& suggested);
+    // Centres the window in a rectangle of the screen.
+    void CenterIn(const RECT& area);
 
     UniqueHwnd handle_;
     Scaling scale_;

@@ -170,9 +170,10 @@ def message_box_text(box: dict) -> str:
     return texts[-1] if texts else ""
 
 
-def message_boxes() -> list[dict]:
-    """The launcher's visible message boxes."""
-    return find_windows(TITLE, cls="#32770")
+def message_boxes(title: str | None = None) -> list[dict]:
+    """The visible message boxes, whatever their caption (the launcher's title, the
+    update check's "Updatecheck" ...), or those of the caption given."""
+    return find_windows(title, cls="#32770")
 
 
 def wait_message_box(text: str, timeout: float = 20) -> dict:
@@ -186,6 +187,41 @@ def click_button(window: dict, caption: str) -> None:
     left, top, right, bottom = button["rect"]
     click_at((left + right) // 2, (top + bottom) // 2)
     time.sleep(0.2)
+
+
+def click_client(window: dict, x: int, y: int) -> None:
+    """Clicks a point of a window's client area, entering it first: a skin button
+    lights up before it takes the click, as under a player's hand. The click itself
+    moves one pixel on (a synced move to where the pointer is would wait)."""
+    ox, oy = window["client_origin"]
+    move_to(ox + x - 1, oy + y - 1)
+    time.sleep(0.3)
+    click_at(ox + x, oy + y)
+    time.sleep(0.3)
+
+
+class BrowserRecorder:
+    """Makes Wine's browser launcher run a script that records each web address the
+    launcher opens, instead of a real browser. Undone on exit."""
+
+    KEY = r"HKCU\Software\Wine\WineBrowser"
+
+    def __init__(self, folder: Path):
+        folder.mkdir(parents=True, exist_ok=True)
+        self.record = folder / "browser-addresses.txt"
+        self.script = folder / "record-browser.sh"
+        self.script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.record}"\n')
+        self.script.chmod(0o755)
+
+    def __enter__(self) -> "BrowserRecorder":
+        wine("reg", "add", self.KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", str(self.script), "/f")
+        return self
+
+    def __exit__(self, *exc) -> None:
+        wine("reg", "delete", self.KEY, "/v", "Browsers", "/f", check=False)
+
+    def addresses(self) -> list[str]:
+        return self.record.read_text().splitlines() if self.record.exists() else []
 
 
 # Asked before the window appears when no rule finds the game.

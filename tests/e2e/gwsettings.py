@@ -54,11 +54,6 @@ def open_settings(main: dict) -> dict:
     return wait_dialog()
 
 
-def click_client(window: dict, x: int, y: int) -> None:
-    ox, oy = window["client_origin"]
-    gw.click_at(ox + x, oy + y)
-
-
 # A control that only its page shows, by text and class.
 PAGE_MARKS = {"About": (f"Gatewright v{VERSION}", "Static"), "Battlefield 2": ("Fullscreen", "Button"),
               "Misc": ("Search utxt files for MODDESC", "Button")}
@@ -66,7 +61,7 @@ PAGE_MARKS = {"About": (f"Gatewright v{VERSION}", "Static"), "Battlefield 2": ("
 
 def show_page(dialog: dict, page: str) -> dict:
     """Clicks a page's tab and waits until the dialog shows that page."""
-    click_client(dialog, *TAB_POINTS[page])
+    gw.click_client(dialog, *TAB_POINTS[page])
     text, cls = PAGE_MARKS[page]
 
     def shown():
@@ -133,10 +128,6 @@ def reset_pointer_and_focus() -> None:
     xlib.XCloseDisplay(display)
 
 
-def message_boxes() -> list[dict]:
-    return gw.find_windows(cls="#32770")
-
-
 def read_ini(path: Path) -> dict[tuple[str, str], bytes]:
     """The keys of an INI file as raw bytes, by (section, key)."""
     values: dict[tuple[str, str], bytes] = {}
@@ -194,29 +185,6 @@ def settings_with_account(name: bytes, password: bytes, **battlefield) -> str:
     return gw.settings_ini(**battlefield).replace(
         "UserName=\r\nUserPW=\r\n",
         f"UserName={encrypt_credential(name)}\r\nUserPW={encrypt_credential(password)}\r\n")
-
-
-class RecordedBrowser:
-    """Sends every web address the launcher opens to a script that appends it to a
-    file, instead of a real browser. Undone on exit."""
-
-    KEY = r"HKCU\Software\Wine\WineBrowser"
-
-    def __init__(self, folder: Path):
-        self.log = folder / "opened-urls.txt"
-        self.script = folder / "browser.sh"
-
-    def __enter__(self) -> "RecordedBrowser":
-        self.script.write_text(f"#!/bin/sh\necho \"$1\" >> '{self.log}'\n")
-        self.script.chmod(0o755)
-        gw.wine("reg", "add", self.KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", str(self.script), "/f")
-        return self
-
-    def __exit__(self, *exc):
-        gw.wine("reg", "delete", self.KEY, "/v", "Browsers", "/f", check=False)
-
-    def opened(self) -> list[str]:
-        return self.log.read_text().split() if self.log.exists() else []
 
 
 def build_constants() -> dict[str, str]:

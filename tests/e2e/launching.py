@@ -1,15 +1,13 @@
 """Helpers for the end-to-end tests of the game start, the update check and the
-mod homepage: the stand-in game's records, a local update server, the launcher
-built to ask it, and a recorder for what the shell hands to the web browser.
+mod homepage: the stand-in game's records, clicks on the main window, a local
+update server and the launcher built to ask it.
 """
 from __future__ import annotations
 
 import os
 import shutil
 import socket
-import stat
 import threading
-import time
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -64,53 +62,17 @@ def wait_launches(folder: Path, count: int, timeout: float = 15) -> list[Launch]
 
 # ---- clicking in the main window ---------------------------------------------
 
-def click_client(window: dict, x: int, y: int) -> None:
-    ox, oy = window["client_origin"]
-    # Enter the control first so its hover twin is up to take the click; the click
-    # itself moves one pixel on (a synced move to where the pointer is would wait).
-    gw.move_to(ox + x - 1, oy + y - 1)
-    time.sleep(0.3)
-    gw.click_at(ox + x, oy + y)
-    time.sleep(0.3)
-
-
 def click_row(window: dict, row: int) -> None:
     """Clicks list row 1 to 6."""
-    click_client(window, ROW_X, ROW_Y + (row - 1) * ROW_STEP)
+    gw.click_client(window, ROW_X, ROW_Y + (row - 1) * ROW_STEP)
 
 
 def click_start(window: dict) -> None:
-    click_client(window, *START)
+    gw.click_client(window, *START)
 
 
 def click_homepage(window: dict) -> None:
-    click_client(window, *HOMEPAGE)
-
-
-# ---- what the shell hands to the browser --------------------------------------
-
-BROWSER_KEY = r"HKCU\Software\Wine\WineBrowser"
-
-
-class BrowserRecorder:
-    """Makes Wine's browser launcher run a script that records each address."""
-
-    def __init__(self, folder: Path):
-        folder.mkdir(parents=True, exist_ok=True)
-        self.record = folder / "browser-addresses.txt"
-        self.script = folder / "record-browser.sh"
-        self.script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.record}"\n')
-        self.script.chmod(self.script.stat().st_mode | stat.S_IXUSR)
-
-    def __enter__(self) -> "BrowserRecorder":
-        gw.wine("reg", "add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", str(self.script), "/f")
-        return self
-
-    def __exit__(self, *exc) -> None:
-        gw.wine("reg", "delete", BROWSER_KEY, "/v", "Browsers", "/f", check=False)
-
-    def addresses(self) -> list[str]:
-        return self.record.read_text().splitlines() if self.record.exists() else []
+    gw.click_client(window, *HOMEPAGE)
 
 
 # ---- the local update server --------------------------------------------------

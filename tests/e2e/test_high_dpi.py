@@ -79,8 +79,8 @@ def start(launchers, workdir, dpi) -> dict:
 def test_the_window_is_scaled_and_a_row_and_start_work_where_they_are_drawn(workdir, launchers, game, dpi):
     window = start(launchers, workdir, dpi)
     assert window["client_size"] == [edge(v, dpi) for v in layout.CLIENT]  # 864 x 898 at 192 dpi
-    ln.click_client(window, *centre(mw.ROWS[1], dpi))
-    ln.click_client(window, *centre(mw.START, dpi))
+    gw.click_client(window, *centre(mw.ROWS[1], dpi))
+    gw.click_client(window, *centre(mw.START, dpi))
     [launch] = ln.wait_launches(game, 1)
     assert launch.command_line.endswith(" +menu 1 +modPath mods/mod01 +restart 1")
 

@@ -79,7 +79,7 @@ def test_homepage_opens_web_addresses_and_refuses_a_program(workdir, launchers, 
     # A Mod.desc naming a program: opened by the shell, it would start the stand-in.
     program = ln.place_game(workdir / "program")
     gw.add_mod(game, "delta", gw.mod_desc("Delta", url=gw.win_path(program)))
-    with ln.BrowserRecorder(workdir / "browser") as browser:
+    with gw.BrowserRecorder(workdir / "browser") as browser:
         window = launchers(workdir / "launcher", gw.settings_ini()).start().main_window()
         ln.click_homepage(window)  # nothing selected
         expected = ["http://www.alpha.invalid/home", "http://www.bravo.invalid/news", "HTTPS://charlie.invalid/?x=1&y=2"]

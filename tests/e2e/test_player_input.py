@@ -213,7 +213,7 @@ def test_a_rows_menu_selects_the_row_and_starts_its_mod(window, game):
 
 
 def test_the_menu_offers_only_the_homepages_the_button_opens(workdir, window):
-    with ln.BrowserRecorder(workdir / "browser") as browser:
+    with gw.BrowserRecorder(workdir / "browser") as browser:
         menu = open_menu(window, 2)  # mod01: a program's path
         assert not item_is_drawn_enabled(window, menu, "Open homepage")
         assert item_is_drawn_enabled(window, menu, "Open mod folder")
@@ -292,7 +292,7 @@ def test_the_menu_puts_a_shortcut_that_starts_the_mod_on_the_desktop(window, des
         "icon_path": gw.win_path(launcher.exe),
         "icon_index": 0,
     }
-    assert not st.message_boxes()
+    assert not gw.message_boxes()
 
 
 def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(workdir, launchers, desktop):
@@ -310,7 +310,7 @@ def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(wo
     time.sleep(1)
     names = sorted(p.name for p in desktop.iterdir())
     assert names == ["Forgotten Hope 2 (fh2).lnk", "Forgotten Hope 2 (fh2_old).lnk"]
-    assert not st.message_boxes()
+    assert not gw.message_boxes()
     # Each starts what its shortcut says: the launcher with its own folder.
     for count, (name, folder) in enumerate(zip(names, ("fh2", "fh2_old")), start=1):
         link = read_shortcut(desktop / name)
@@ -323,12 +323,12 @@ def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(wo
 def test_a_shortcut_that_cannot_be_written_names_its_path(window, desktop):
     (desktop / "Mod number 2.lnk").mkdir()  # a folder where the shortcut would go
     choose(open_menu(window, 3), "Create desktop shortcut")
-    box = gw.wait_for(lambda: next(iter(st.message_boxes()), None), 20, what="the error box")
+    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), 20, what="the error box")
     text = gw.message_box_text(box)
     assert box["title"] == gw.TITLE
     assert text.startswith(f'Cannot create the shortcut "{gw.win_path(desktop)}\\Mod number 2.lnk": ')
     assert len(text) > len(gw.win_path(desktop)) + 50
     gw.press_key("Return")
-    gw.wait_for(lambda: not st.message_boxes(), 10, what="the error box to close")
+    gw.wait_for(lambda: not gw.message_boxes(), 10, what="the error box to close")
     assert (desktop / "Mod number 2.lnk").is_dir()
     assert window.launcher.running()

@@ -68,7 +68,7 @@ def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launcher
         gw.press_key(key)
         time.sleep(0.5)
         assert st.dialog_window(), f"{key} must not close the dialog"
-    assert not st.message_boxes()
+    assert not gw.message_boxes()
     assert not main_window_of(launcher)["enabled"]
 
     st.click_child(st.visible_child(dialog, "Cancel", "Button"))
@@ -112,7 +112,7 @@ def browse(dialog: dict, path: str | None) -> None:
     # one is spent on an empty spot of the dialog.
     gw.wait_for(lambda: st.dialog_window()["enabled"], what="the dialog to be enabled again")
     time.sleep(1)
-    st.click_client(dialog, 420, 230)
+    gw.click_client(dialog, 420, 230)
     time.sleep(0.5)
 
 
@@ -256,7 +256,7 @@ def test_a_launcher_in_a_folder_it_may_not_write_keeps_its_settings_in_the_profi
     (launcher.folder / "settings.ini").mkdir()
     launcher.start()
     main = launcher.main_window(timeout=30)  # the first start asks the update server
-    assert st.message_boxes() == [], "no error box"
+    assert gw.message_boxes() == [], "no error box"
     ini = per_user_settings / "settings.ini"
     assert ini.read_bytes() == (b"[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\n"
                                 b"OwnPath=\r\nUseCustomCmd=0\r\nCustomCmd=\r\n[User]\r\nUserName=\r\nUserPW=\r\n"
@@ -276,7 +276,7 @@ def test_a_launcher_in_a_folder_it_may_not_write_keeps_its_settings_in_the_profi
         assert (values[("Battlefield", "Fullscreen")], values[("Battlefield", "SkipMovies")],
                 values[("Launcher", "AutoUpdate")]) == (b"0", b"1", b"0")
         assert (launcher.folder / "settings.ini").is_dir()
-        assert st.message_boxes() == []
+        assert gw.message_boxes() == []
         # The restarted launcher starts the game with what it read from the profile.
         ln.click_row(new, 1)
         ln.click_start(new)
@@ -298,12 +298,12 @@ def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, l
     ini.mkdir()
 
     st.click_child(st.visible_child(dialog, "Ok", "Button"))
-    box = gw.wait_for(lambda: next(iter(st.message_boxes()), None), what="the error box")
+    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
     gw.screenshot(workdir / "write-error.png")
     assert box["title"] == gw.TITLE
     assert gw.message_box_text(box).lower() == f"Unable to write to {gw.win_path(ini)}.".lower()
     gw.press_key("Return")
-    gw.wait_for(lambda: not st.message_boxes(), what="the error box to close")
+    gw.wait_for(lambda: not gw.message_boxes(), what="the error box to close")
     time.sleep(1)
     assert launcher.running(), "no restart: the launcher goes on"
     assert st.dialog_window() is not None, "the dialog stays open"
@@ -326,10 +326,10 @@ def test_start_after_a_failed_save_sends_the_account_as_it_was(workdir, launcher
     ini.unlink()
     ini.mkdir()
     st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
-    box = gw.wait_for(lambda: next(iter(st.message_boxes()), None), what="the error box")
+    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
     assert gw.message_box_text(box).lower() == f"Unable to write to {gw.win_path(ini)}.".lower()
     gw.press_key("Return")
-    gw.wait_for(lambda: not st.message_boxes(), what="the error box to close")
+    gw.wait_for(lambda: not gw.message_boxes(), what="the error box to close")
     st.click_child(st.visible_child(st.dialog_window(), "Cancel", "Button"))
     gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close")
     main = gw.wait_for(lambda: (w := launcher.main_window())["enabled"] and w, what="the main window enabled")
@@ -345,7 +345,7 @@ def test_about_page_links_open_their_addresses(workdir, launchers):
     gw.install_game(workdir / "game")  # no mods: an empty list
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
-    with st.RecordedBrowser(workdir) as browser:
+    with gw.BrowserRecorder(workdir / "browser") as browser:
         dialog = st.open_settings(launcher.main_window())
         pictures = {(c["rect"][2] - c["rect"][0], c["rect"][3] - c["rect"][1]): c
                     for c in dialog["children"] if c["visible"] and c["class"] == "Static" and not c["text"]}
@@ -359,12 +359,12 @@ def test_about_page_links_open_their_addresses(workdir, launchers):
         ]
         for count, (control, url) in enumerate(targets, start=1):
             st.click_child(control)
-            gw.wait_for(lambda: len(browser.opened()) >= count, what=f"the browser to get {url}")
+            gw.wait_for(lambda: len(browser.addresses()) >= count, what=f"the browser to get {url}")
             # The browser hand-off adds a slash to a bare host name.
-            assert browser.opened()[-1].rstrip("/") == url.rstrip("/")
+            assert browser.addresses()[-1].rstrip("/") == url.rstrip("/")
         # A click on the logo or a plain label opens nothing; the dialog stays open.
         st.click_child(pictures[layout.PICTURES["IMGABOUT"]])
         st.click_child(st.visible_child(dialog, f"Gatewright v{st.VERSION}", "Static"))
         time.sleep(2)
-        assert len(browser.opened()) == 4
+        assert len(browser.addresses()) == 4
         assert st.dialog_window() is not None

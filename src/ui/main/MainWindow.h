@@ -14,6 +14,11 @@
 
 namespace ui {
 
+// Raises an event of the window's owner; an event left unset does nothing.
+inline void Raise(const std::function<void()>& event) {
+    if (event) event();
+}
+
 // The skin buttons of the main window, in the order the hover reset restores them.
 enum class SkinButton { Close, Settings, Start, ModHP, DescScrollDown, DescScrollUp, ModListUp, ModListDown };
 inline constexpr int SkinButtonCount = 8;

@@ -41,21 +41,18 @@ void MainWindow::OpenRowMenu(int row) {
 }
 
 void MainWindow::RunRowCommand(RowCommand command) {
-    auto fire = [](const std::function<void()>& event) {
-        if (event) event();
-    };
     switch (command) {
         case RowCommand::Start:
-            fire(OnStart);
+            Raise(OnStart);
             break;
         case RowCommand::OpenHomepage:
-            fire(OnHomepage);
+            Raise(OnHomepage);
             break;
         case RowCommand::OpenModFolder:
-            fire(OnOpenModFolder);
+            Raise(OnOpenModFolder);
             break;
         case RowCommand::CreateShortcut:
-            fire(OnCreateShortcut);
+            Raise(OnCreateShortcut);
             break;
     }
 }

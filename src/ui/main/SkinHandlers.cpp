@@ -27,21 +27,18 @@ void MainWindow::LeaveButton(SkinButton button) {
 }
 
 void MainWindow::ClickButton(SkinButton button) {
-    auto fire = [](const std::function<void()>& event) {
-        if (event) event();
-    };
     switch (button) {
         case SkinButton::Close:
-            fire(OnClose);
+            Raise(OnClose);
             break;
         case SkinButton::Settings:
-            fire(OnSettings);
+            Raise(OnSettings);
             break;
         case SkinButton::Start:
-            fire(OnStart);
+            Raise(OnStart);
             break;
         case SkinButton::ModHP:
-            fire(OnHomepage);
+            Raise(OnHomepage);
             break;
         case SkinButton::DescScrollDown:
             ScrollDescription(+1);
@@ -89,10 +86,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         // The system's close command (Alt+F4, the task bar) does what the close button does.
         case WM_CLOSE:
-            if (OnClose) OnClose();
+            Raise(OnClose);
             return 0;
         case kShownMessage:
-            if (OnShown) OnShown();
+            Raise(OnShown);
             return 0;
         // The window has no control that takes the focus: its keys come here.
         case WM_KEYDOWN:

@@ -183,14 +183,6 @@ bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHEC
 
 void SetChecked(HWND box, bool checked) { SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
 
-std::string TextOf(HWND control) {
-    int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    length = GetWindowTextA(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 int SelectedIndex(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)); }  // -1 for none
 
 void SelectIndex(HWND list, int index) {
@@ -265,11 +257,8 @@ HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD sty
     // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
     // in the z-order, from painting over the controls inside them. PlaceControls
     // gives it its place.
-    SetLastError(ERROR_SUCCESS);  // a refused creation sets no code of its own
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, Handle(),
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
+    HWND control = gw::CreateWindowOrThrow(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                           Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)));
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -416,8 +405,8 @@ void TfrmSettings::StoreSettings(SettingsValues& settings) const {
                 } else if constexpr (std::is_same_v<Value, int>) {
                     value = SelectedIndex(control);
                 } else {
-                    value = binding.account == nullptr ? TextOf(control)
-                                                       : StoredCredential(TextOf(control), binding.account);
+                    value = binding.account == nullptr ? gw::WindowText(control)
+                                                       : StoredCredential(gw::WindowText(control), binding.account);
                 }
             },
             binding.field);

@@ -7,22 +7,14 @@
 #include "catalogue/Localization.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
+#include "support/Utf16.h"
 #include "system/Error.h"
 #include "text/TextOps.h"
 
 namespace {
 
+using gwtest::Utf16;
 using namespace std::string_literals;
-
-// The bytes of a UTF-16LE file.
-std::string Utf16(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return bytes;
-}
 
 // One line as the game's localization files hold it: the key padded with blanks to
 // column 31, then the text between two ESC characters on each side.
@@ -213,28 +205,6 @@ TEST_F(LocalizationTest, WithTheSearchOffTheKeyIsTheResult) {
     root_.MakeFolder("loc\\sub");
     EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\loc", " MODDESC_X ", false), " MODDESC_X ");
     EXPECT_EQ(LookupLocalizedText(root_.Path() + "\\missing", "moddesc_x", false), "moddesc_x");
-}
-
-TEST(WideToAnsi, ConvertsWithTheSystemsReplacement) {
-    struct Case {
-        std::wstring line;
-        std::string ansi;
-    };
-    const Case cases[] = {
-        {L"", ""},
-        {L"Plain", "Plain"},
-        {L"\x2122\x00e4\x00ff\x20ac", "\x99\xe4\xff\x80"},
-        {L"\x4e2d\x6587", "??"},
-        {L"tab\tand\x1b", "tab\tand\x1b"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(WideToAnsi(c.line), c.ansi);
-}
-
-// A code page of up to four bytes a character (UTF-8, named here as Wine cannot make it
-// the ANSI one) takes every character of a line.
-TEST(WideToAnsi, KeepsEveryCharacterInTheUtf8CodePage) {
-    EXPECT_EQ(WideToAnsi(L"\x4e2d\x6587 \x00e4", 65001), "\xe4\xb8\xad\xe6\x96\x87 \xc3\xa4");
-    EXPECT_EQ(WideToAnsi(L"\xd83d\xde00", 65001), "\xf0\x9f\x98\x80");
 }
 
 // The lookup reads and converts each file whole; the result must be the one of

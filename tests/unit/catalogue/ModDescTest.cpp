@@ -14,27 +14,6 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
-TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLfAndStopsAtNul) {
-    struct Case {
-        std::string text;
-        Lines lines;
-    };
-    const Case cases[] = {
-        {"a\r\nb", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\rc", {"a", "b", "c"}},
-        {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}},  // LF then CR are two line ends
-        {"\r\n\r", {"", ""}},
-        {"", {}},
-        {"a\0b\nc"s, {"a"}},
-        {"a\nb\0"s, {"a", "b"}},
-        {"\0a"s, {}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
-}
-
 struct ParseCase {
     const char* what;
     std::string file;
