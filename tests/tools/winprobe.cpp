@@ -73,7 +73,8 @@ BOOL CALLBACK AddChild(HWND child, LPARAM param) {
     if (lstrcmpiA(ClassOf(child).c_str(), "Button") == 0)
         SendMessageTimeoutA(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 500, &check);
     std::string entry = "{\"class\":" + JsonString(ClassOf(child)) + ",\"text\":" + JsonString(TextOf(child)) +
-                        ",\"checked\":" + (check == BST_CHECKED ? "true" : "false") + ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
+                        ",\"checked\":" + (check == BST_CHECKED ? "true" : "false") +
+                        ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
                         ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
                         ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
                         "}";
