@@ -2,10 +2,12 @@
 # Builds and runs the benchmarks under Wine. Not part of scripts/test.sh: they
 # generate large installations (once, in the Wine prefix's temp folder) and take a
 # minute or two.
-#   scripts/bench.sh            both: the mod scan, then the start-up
+#   scripts/bench.sh            all: the mod scan, the start-up, then the server list
 #   scripts/bench.sh scan       the mod scan against the time to read its bytes
 #   scripts/bench.sh start [--rounds N] [--phase-rounds N]
 #                               the launcher's start-up against a bare window
+#   scripts/bench.sh servers [ROUNDS]
+#                               reading a local list of 1,000 servers and asking 500 of them
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -13,7 +15,7 @@ which=${1:-all}
 [[ $# -gt 0 ]] && shift
 "$root/scripts/setup.sh"
 cmake --preset windows
-cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window
+cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window server_bench
 . "$root/scripts/wine-env.sh"
 trap gw_wine_stop EXIT
 gw_wine_start "$root/build"
@@ -22,4 +24,7 @@ if [[ $which == all || $which == scan ]]; then
 fi
 if [[ $which == all || $which == start ]]; then
   wine "$root/build/bench/start_bench.exe" "$root/build/Gatewright.exe" "$root/build/bench/bare_window.exe" "$@"
+fi
+if [[ $which == all || $which == servers ]]; then
+  wine "$root/build/bench/server_bench.exe" "$@"
 fi

@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
+#include "system/Error.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -71,6 +75,19 @@ LaunchRequest ParseArguments(const std::vector<std::string>& arguments) {
     LaunchRequest request;
     if (arguments.empty()) return request;
     const std::string& first = arguments[0];
+    // A join, or a password that asks for one.
+    if (servers::AsksToJoin(arguments) || std::ranges::find(arguments, "--password") != arguments.end()) {
+        try {
+            request.Join = servers::ParseJoinArguments(arguments);
+            request.What = LaunchRequest::Kind::Join;
+        } catch (const gw::Error& e) {
+            request.What = LaunchRequest::Kind::Usage;
+            request.Problem = e.what();
+            // The usage box ends the problem with its own full stop.
+            if (!request.Problem.empty() && request.Problem.back() == '.') request.Problem.pop_back();
+        }
+        return request;
+    }
     if (first == "--help" || first == "-h" || first == "/?") {
         request.What = LaunchRequest::Kind::Help;
     } else if (first != "--mod") {
@@ -97,7 +114,12 @@ std::string UsageText(const std::string& problem) {
         "    shows the list of mods.\n"
         "Gatewright.exe --mod <folder>\n"
         "    starts the mod in that folder of the game's mods folder with the saved settings, "
-        "without the window, and ends.\n\n"
+        "without the window, and ends.\n"
+        "Gatewright.exe --join <address>:<port> [--mod <folder>] [--password <text>]\n"
+        "    joins that server with its mod (found on the server list, or asked of the server, "
+        "when --mod names none), without the window, and ends.\n"
+        "Gatewright.exe \"bf2://<address>:<port>[/][?mod=<folder>]\"\n"
+        "    joins the server of a join link in the same way.\n\n"
         "Put a folder name with blanks in quotes: --mod \"my mod\".";
     return text;
 }

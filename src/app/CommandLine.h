@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "servers/JoinLink.h"
+
 // The words of a command line as Windows programs split it: the program's name first
 // (up to the next quote when it starts with one, else up to the first blank), then
 // words separated by blanks and tabs, where quotes group blanks into a word and are
@@ -21,12 +23,14 @@ struct LaunchRequest {
     enum class Kind {
         ShowWindow,  // no arguments: the main window, as always
         StartMod,    // --mod <folder>: start that mod and end
+        Join,        // --join <address> [--mod <folder>] [--password <text>], or a bf2:// link
         Help,        // --help, -h or /?: the usage box, then end
         Usage,       // anything else: the usage box, then end with ExitUsage
     };
     Kind What = Kind::ShowWindow;
-    std::string ModFolder;  // for StartMod
-    std::string Problem;    // for Usage: the word that was not understood, or what is missing
+    std::string ModFolder;          // for StartMod
+    std::string Problem;            // for Usage: the word that was not understood, or what is missing
+    servers::JoinArguments Join{};  // for Join
 
     bool operator==(const LaunchRequest&) const = default;
 };
@@ -38,8 +42,9 @@ std::string UsageText(const std::string& problem);
 
 // The process's exit codes.
 enum ExitCode : int {
-    ExitOk = 0,           // the window was closed, or the mod's game was started
-    ExitModNotFound = 1,  // no game, no such mod, or the mods could not be read
-    ExitUsage = 2,        // the command line was not understood
-    ExitStartFailed = 3,  // the system could not start the game's program
+    ExitOk = 0,              // the window was closed, or the mod's game was started
+    ExitModNotFound = 1,     // no game, no such mod (or the server's is not installed), or the mods could not be read
+    ExitUsage = 2,           // the command line was not understood
+    ExitStartFailed = 3,     // the system could not start the game's program
+    ExitServerNotFound = 4,  // neither the list nor the server itself told the server's mod
 };

@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/GameChoice.h"
+#include "app/JoinLinkChoice.h"
 #include "catalogue/ModScan.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
@@ -98,7 +99,10 @@ void TfrmMain::imgClose_MOClick() { gw::Application::Get().Terminate(); }
 void TfrmMain::imgSettings_MOClick() {
     window_->SetEnabled(false);
     try {
-        if (frmSettings == nullptr) frmSettings = new TfrmSettings(Handle());
+        if (frmSettings == nullptr) {
+            frmSettings = new TfrmSettings(Handle());
+            ConnectJoinLinks(*frmSettings);
+        }
         frmSettings->Show();
     } catch (...) {
         window_->SetEnabled(true);

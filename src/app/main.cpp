@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineJoin.h"
 #include "app/CommandLineStart.h"
 #include "app/TfrmMain.h"
 #include "system/Phases.h"
@@ -19,6 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         switch (request.What) {
             case LaunchRequest::Kind::StartMod:
                 return StartModFromCommandLine(request.ModFolder);
+            case LaunchRequest::Kind::Join:
+                return JoinFromCommandLine(request.Join);
             case LaunchRequest::Kind::Help:
                 application.ShowMessageBox(UsageText(""), application.Title, MB_OK | MB_ICONINFORMATION);
                 return ExitOk;

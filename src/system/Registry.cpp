@@ -35,4 +35,49 @@ std::string RegistryKey::ReadString(const std::string& name) const {
     return text.substr(0, text.find('\0'));
 }
 
+std::optional<std::string> ReadRegistryText(HKEY root, const std::string& path, const std::string& name) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return std::nullopt;
+    UniqueRegKey key(opened);
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+    std::vector<char> data;
+    LSTATUS status = ERROR_MORE_DATA;
+    while (status == ERROR_MORE_DATA) {
+        data.assign(size + 1, '\0');
+        size = static_cast<DWORD>(data.size());
+        status = RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    }
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
+    std::string text(data.data(), std::min<std::size_t>(size, data.size()));
+    return text.substr(0, text.find('\0'));
+}
+
+void WriteRegistryText(HKEY root, const std::string& path, const std::string& name, const std::string& text) {
+    HKEY created = nullptr;
+    LSTATUS status = RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &created, nullptr);
+    if (status != ERROR_SUCCESS)
+        throw Error(FormatMessageText("The registry key \"%s\" cannot be written: %s",
+                                      {path, SystemErrorText(static_cast<DWORD>(status))}));
+    UniqueRegKey key(created);
+    status = RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>(text.size() + 1));
+    if (status != ERROR_SUCCESS)
+        throw Error(FormatMessageText("The registry key \"%s\" cannot be written: %s",
+                                      {path, SystemErrorText(static_cast<DWORD>(status))}));
+}
+
+void DeleteRegistryTree(HKEY root, const std::string& path) {
+    LSTATUS status = RegDeleteTreeA(root, path.c_str());
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) {
+        // RegDeleteTree empties the key; the key itself may remain on some systems.
+        status = RegDeleteKeyA(root, path.c_str());
+        if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    }
+    throw Error(FormatMessageText("The registry key \"%s\" cannot be removed: %s",
+                                  {path, SystemErrorText(static_cast<DWORD>(status))}));
+}
+
 }  // namespace gw

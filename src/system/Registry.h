@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "system/UniqueHandle.h"
@@ -27,5 +28,18 @@ public:
 private:
     UniqueRegKey key_;
 };
+
+// The current user's own keys (file associations and the like) are written in the
+// registry view of this program. These raise gw::Error naming the key and the
+// system's reason when the system refuses.
+
+// A string value of the key at `path` under `root`; none when the key or the value is
+// missing or the value is no string.
+std::optional<std::string> ReadRegistryText(HKEY root, const std::string& path, const std::string& name);
+// Stores the string `text` as the value `name` ("" for the key's default value),
+// creating the key and those above it.
+void WriteRegistryText(HKEY root, const std::string& path, const std::string& name, const std::string& text);
+// Removes the key at `path` with everything below it; a missing key is no error.
+void DeleteRegistryTree(HKEY root, const std::string& path);
 
 }  // namespace gw

@@ -68,7 +68,12 @@ BOOL CALLBACK AddChild(HWND child, LPARAM param) {
     auto* children = reinterpret_cast<std::string*>(param);
     RECT rect{};
     GetWindowRect(child, &rect);
+    // A check box's state; asked without waiting on a window that does not answer.
+    DWORD_PTR check = BST_UNCHECKED;
+    if (lstrcmpiA(ClassOf(child).c_str(), "Button") == 0)
+        SendMessageTimeoutA(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 500, &check);
     std::string entry = "{\"class\":" + JsonString(ClassOf(child)) + ",\"text\":" + JsonString(TextOf(child)) +
+                        ",\"checked\":" + (check == BST_CHECKED ? "true" : "false") +
                         ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
                         ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
                         ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +

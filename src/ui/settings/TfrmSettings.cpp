@@ -119,6 +119,8 @@ constexpr ControlRow kControls[] = {
     {&T::GBPW,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
     {&T::cbAutoUpdate,   Misc, &T::GroupBox1, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
     {&T::cbUTXT,         Misc, &T::GroupBox1, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
+    {&T::cbJoinLinks,    Misc, &T::GroupBox1, "BUTTON", "Open bf2:// join links with Gatewright",
+                         kCheck | BS_MULTILINE, 0, 16, 70, 175, 30},
     {&T::Label5,         Misc, &T::GroupBox1, "STATIC",
                          "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
                          16, 112, 161, 44},
@@ -435,6 +437,7 @@ void TfrmSettings::OnShow() { FormShow(); }
 void TfrmSettings::FormShow() {
     if (HWND owner = Owner()) CenterOver(owner);
     ShowSettings(GetSettings().Values);
+    SetChecked(cbJoinLinks, ReadJoinLinks && ReadJoinLinks());
 }
 
 void TfrmSettings::FormClose() {
@@ -458,6 +461,7 @@ void TfrmSettings::btnSaveClick() {
     // find them as they were.
     SettingsValues stored = settings.Values;
     StoreSettings(stored);
+    if (ApplyJoinLinks) ApplyJoinLinks(Checked(cbJoinLinks));
     settings.Save(stored);
     // The new launcher reads the file just written; this one ends once control
     // returns to the message loop.

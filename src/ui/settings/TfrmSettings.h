@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,18 @@ public:
     HWND Label5 = nullptr;
     HWND cbAutoUpdate = nullptr;
     HWND cbUTXT = nullptr;
+    HWND cbJoinLinks = nullptr;
     // on the window
     HWND btnSave = nullptr;
     HWND btnCancel = nullptr;
+
+    // Whether bf2:// join links open with this launcher is no setting of the file but
+    // the system's, which the controller reads and changes: the dialog asks the first
+    // when it shows, and gives the box's state to the second on OK before the settings
+    // are written (an error there keeps the dialog open). Unset: the box shows empty
+    // and OK leaves the links as they are.
+    std::function<bool()> ReadJoinLinks;
+    std::function<void(bool)> ApplyJoinLinks;
 
     // The file chooser of btnOpen.
     gw::OpenDialog ODPath;

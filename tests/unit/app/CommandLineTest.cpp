@@ -81,10 +81,72 @@ TEST(ParseArguments, KnowsTheModOptionHelpAndNothingElse) {
     }
 }
 
+TEST(ParseArguments, KnowsJoinsByOptionOrLinkAndRefusesWhatTheyLack) {
+    // The join's own parsing is the servers' (tested there); here: what reaches the request.
+    using Kind = LaunchRequest::Kind;
+    struct Case {
+        Words arguments;
+        Kind kind;
+        const char* host;
+        unsigned short port;
+        const char* mod;
+        const char* password;      // nullptr: none given
+        const char* problemStart;  // for Usage
+    };
+    const Case cases[] = {
+        {{"--join", "1.2.3.4:16567"}, Kind::Join, "1.2.3.4", 16567, "", nullptr, ""},
+        {{"--mod", "fh2", "--join", "bf2.example.org:16567", "--password", "s3cret"},
+         Kind::Join,
+         "bf2.example.org",
+         16567,
+         "fh2",
+         "s3cret",
+         ""},
+        {{"bf2://1.2.3.4:16567/"}, Kind::Join, "1.2.3.4", 16567, "", nullptr, ""},
+        {{"BF2://1.2.3.4:16567?mod=xpack"}, Kind::Join, "1.2.3.4", 16567, "xpack", nullptr, ""},
+        {{"--password", "x"}, Kind::Usage, "", 0, "", nullptr, "--password needs --join"},
+        {{"--mod", "pr", "--password", "x"}, Kind::Usage, "", 0, "", nullptr, "--password needs --join"},
+        {{"--join", "1.2.3.4"}, Kind::Usage, "", 0, "", nullptr, "The server address \"1.2.3.4\" has no port"},
+        {{"--join", "1.2.3.4:0"}, Kind::Usage, "", 0, "", nullptr, "The port \"0\""},
+        {{"--join", "1.2.3.4:1", "--password", "a b"},
+         Kind::Usage,
+         "",
+         0,
+         "",
+         nullptr,
+         "The password cannot contain blanks"},
+        {{"bf2://1.2.3.4:16567/x"},
+         Kind::Usage,
+         "",
+         0,
+         "",
+         nullptr,
+         "The join link \"bf2://1.2.3.4:16567/x\" is not understood"},
+        {{"--join", "1.2.3.4:1", "--start"}, Kind::Usage, "", 0, "", nullptr, "Unknown option \"--start\""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.arguments) shown += "[" + word + "]";
+        const LaunchRequest request = ParseArguments(c.arguments);
+        EXPECT_EQ(request.What, c.kind) << shown;
+        EXPECT_EQ(request.Join.Address.Host, c.host) << shown;
+        EXPECT_EQ(request.Join.Address.Port, c.port) << shown;
+        EXPECT_EQ(request.Join.ModFolder, c.mod) << shown;
+        EXPECT_EQ(request.Join.HasPassword, c.password != nullptr) << shown;
+        EXPECT_EQ(request.Join.Password, c.password ? c.password : "") << shown;
+        EXPECT_EQ(request.Problem.rfind(c.problemStart, 0), 0u) << shown << ": " << request.Problem;
+        // The usage box ends the problem with its own full stop.
+        EXPECT_FALSE(!request.Problem.empty() && request.Problem.back() == '.') << request.Problem;
+    }
+}
+
 TEST(UsageText, PutsTheProblemFirstAndShowsTheForms) {
     const std::string usage = UsageText("Unknown option \"-x\"");
     EXPECT_EQ(usage.rfind("Unknown option \"-x\".\n\n", 0), 0u) << usage;
     EXPECT_NE(usage.find("Gatewright.exe --mod <folder>"), std::string::npos);
+    EXPECT_NE(usage.find("Gatewright.exe --join <address>:<port> [--mod <folder>] [--password <text>]"),
+              std::string::npos);
+    EXPECT_NE(usage.find("\"bf2://<address>:<port>[/][?mod=<folder>]\""), std::string::npos);
     EXPECT_EQ(UsageText(""), usage.substr(usage.find("\n\n") + 2));
 }
 

@@ -123,7 +123,8 @@ TEST_F(SettingsDialog, OnlyTheActivePageShows) {
     const std::pair<TfrmSettings::Page, std::vector<HWND>> pages[] = {
         {TfrmSettings::pageAbout, {dialog.GBAbout, dialog.lDev, dialog.lURL1, dialog.imgPaypal}},
         {TfrmSettings::pageBF2, {dialog.GB, dialog.cbFullscreen, dialog.CBRes, dialog.ePara}},
-        {TfrmSettings::pageMisc, {dialog.GBPW, dialog.eUserName, dialog.ePW, dialog.GroupBox1, dialog.cbUTXT}},
+        {TfrmSettings::pageMisc,
+         {dialog.GBPW, dialog.eUserName, dialog.ePW, dialog.GroupBox1, dialog.cbUTXT, dialog.cbJoinLinks}},
     };
     for (const auto& [active, unused] : pages) {
         dialog.SetActivePage(active);
@@ -147,7 +148,7 @@ TEST_F(SettingsDialog, ControlsLieInsideTheirGroupBoxes) {
          {dialog.lWinRes, dialog.Bevel2, dialog.lPath, dialog.Label3, dialog.cbFullscreen, dialog.cbNoMovie,
           dialog.cbOwnPath, dialog.cbCustomPara, dialog.CBRes, dialog.ePath, dialog.btnOpen, dialog.ePara}},
         {dialog.GBPW, {dialog.Label4, dialog.eUserNameLabel, dialog.eUserName, dialog.ePWLabel, dialog.ePW}},
-        {dialog.GroupBox1, {dialog.Label5, dialog.cbAutoUpdate, dialog.cbUTXT}},
+        {dialog.GroupBox1, {dialog.Label5, dialog.cbAutoUpdate, dialog.cbUTXT, dialog.cbJoinLinks}},
     };
     RECT tabs = Bounds(dialog, dialog.PCSettings);
     for (const auto& [group, controls] : groups) {
@@ -180,8 +181,8 @@ TEST_F(SettingsDialog, TabOrderFollowsTheDesign) {
          {dialog.PCSettings, dialog.cbFullscreen, dialog.cbNoMovie, dialog.cbOwnPath, dialog.cbCustomPara, dialog.CBRes,
           dialog.ePath, dialog.btnOpen, dialog.ePara, dialog.btnSave, dialog.btnCancel}},
         {TfrmSettings::pageMisc,
-         {dialog.PCSettings, dialog.eUserName, dialog.ePW, dialog.cbAutoUpdate, dialog.cbUTXT, dialog.btnSave,
-          dialog.btnCancel}},
+         {dialog.PCSettings, dialog.eUserName, dialog.ePW, dialog.cbAutoUpdate, dialog.cbUTXT, dialog.cbJoinLinks,
+          dialog.btnSave, dialog.btnCancel}},
     };
     // Every control takes part, as if its rule had enabled it.
     for (HWND box : {dialog.cbOwnPath, dialog.cbCustomPara, dialog.cbFullscreen}) Click(box);

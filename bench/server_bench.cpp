@@ -1,0 +1,194 @@
+// The server list's benchmark: a local list of 1,000 servers over 10 pages and 500 of
+// them answering the direct query on loopback (the other 500 never answer). Times,
+// from the start of a ServerBrowser refresh, the full list (and how long after its
+// last page was sent), the last ping and the end of the round, over several rounds,
+// and what the reports cost the thread that receives them: how many reports, how
+// large, and the longest time one of them took to hand its payload over (a copy under
+// a lock, as a window posts it to its own thread).
+#include "../tests/unit/servers/FakeServers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "servers/ServerBrowser.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPages = 10;
+constexpr int kPerPage = 100;
+constexpr int kAnswering = 500;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Round {
+    double listMs = 0, listAfterLastPageMs = 0, lastPingMs = 0, doneMs = 0, longestReportMs = 0, longestPingMs = 0;
+    int answered = 0, reports = 0, largestReport = 0, rows = 0;
+};
+
+struct Stat {
+    double median, longest;
+};
+Stat Of(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace std::string_literals;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    using Kind = gwtest::FakeGameServers::Kind;
+    std::vector<gwtest::FakeGameServers::Server> answering;
+    for (int i = 0; i < kPages * kPerPage; ++i)
+        answering.push_back({i < kAnswering ? Kind::Answer : Kind::Never, 0,
+                             "hostname\0Server "s + std::to_string(i) +
+                                 "\0mapname\0Dalian Plant\0gamevariant\0xpack\0numplayers\0"s + std::to_string(i % 64) +
+                                 "\0maxplayers\0"
+                                 "64\0"s});
+    gwtest::FakeGameServers game(answering);
+
+    // Page p holds servers p*100 .. p*100+99; a later page is asked for after the last
+    // server of the one before it.
+    auto pageBody = [&](int page) {
+        std::string body = "{\"servers\":[";
+        for (int i = page * kPerPage; i < (page + 1) * kPerPage; ++i) {
+            if (i > page * kPerPage) body += ",";
+            body += "{\"ip\":\"127.0.0.1\",\"port\":" + std::to_string(20000 + i) +
+                    ",\"queryPort\":" + std::to_string(game.Port(static_cast<std::size_t>(i))) + ",\"name\":\"Server " +
+                    std::to_string(i) +
+                    "\",\"numPlayers\":12,\"maxPlayers\":64,\"mapName\":\"Dalian Plant\",\"password\":false,"
+                    "\"gameType\":\"gpm_cq\",\"gameVariant\":\"" +
+                    (i % 2 ? "xpack" : "bf2") + "\",\"ranked\":true,\"players\":[]}";
+        }
+        body += "],\"cursor\":\"snapshot\",\"hasMore\":" + std::string(page + 1 < kPages ? "true" : "false") + "}";
+        return body;
+    };
+    std::vector<std::string> bodies;
+    for (int p = 0; p < kPages; ++p) bodies.push_back(pageBody(p));
+    std::mutex timeMutex;
+    Clock::time_point lastPageSent;
+    gwtest::FakeListServer listServer([&](const std::string& path) {
+        int page = 0;
+        std::size_t after = path.find("after=");
+        if (after != std::string::npos) {
+            const std::string value = path.substr(after + 6);
+            std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos && (colon = value.rfind("%3A")) != std::string::npos) colon += 2;
+            if (colon != std::string::npos) page = (std::atoi(value.c_str() + colon + 1) - 20000) / kPerPage + 1;
+        }
+        page = std::clamp(page, 0, kPages - 1);
+        if (page == kPages - 1) {
+            std::lock_guard lock(timeMutex);
+            lastPageSent = Clock::now();
+        }
+        return gwtest::FakeListServer::Ok(bodies[static_cast<std::size_t>(page)]);
+    });
+
+    std::printf("servers listed: %d on %d pages, answering: %d, rounds: %d\n", kPages * kPerPage, kPages, kAnswering,
+                rounds);
+    std::vector<Round> results;
+    for (int r = 0; r < rounds; ++r) {
+        Round round;
+        std::mutex mutex;
+        std::condition_variable doneSignal;
+        bool done = false;
+        Clock::time_point start, listAt, lastAnswerAt, doneAt;
+        std::vector<servers::ServerRow> rows;  // what the receiving thread keeps
+        std::vector<std::pair<std::size_t, servers::ServerStatus>> answers;
+        servers::ServerBrowser::Events events;
+        auto timed = [&](auto&& work) {
+            Clock::time_point begin = Clock::now();
+            work();
+            round.longestReportMs = std::max(round.longestReportMs, Ms(Clock::now() - begin));
+            ++round.reports;
+        };
+        events.OnList = [&](const servers::ListResult& result, std::vector<servers::ServerRow> given) {
+            timed([&] {
+                std::lock_guard lock(mutex);
+                listAt = Clock::now();
+                if (!result.Error.empty()) std::printf("list error: %s\n", result.Error.c_str());
+                rows = std::move(given);
+            });
+        };
+        events.OnAnswers = [&](std::vector<std::pair<std::size_t, servers::ServerStatus>> given) {
+            timed([&] {
+                std::lock_guard lock(mutex);
+                lastAnswerAt = Clock::now();
+                round.largestReport = std::max(round.largestReport, static_cast<int>(given.size()));
+                answers.insert(answers.end(), given.begin(), given.end());
+            });
+        };
+        events.OnDone = [&] {
+            std::lock_guard lock(mutex);
+            doneAt = Clock::now();
+            done = true;
+            doneSignal.notify_all();
+        };
+        // A cache of its own per round: each round reads the list.
+        servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), events);
+        servers::ServerBrowser::Options options;
+        options.ListUrl = listServer.Url();
+        options.InstalledFolders = {"bf2", "xpack"};
+        start = Clock::now();
+        browser.Refresh(options);
+        {
+            std::unique_lock lock(mutex);
+            doneSignal.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
+        }
+        browser.Cancel();
+        std::lock_guard lock(mutex);
+        round.rows = static_cast<int>(rows.size());
+        round.answered = static_cast<int>(answers.size());
+        for (const auto& [index, status] : answers)
+            round.longestPingMs = std::max(round.longestPingMs, static_cast<double>(status.PingMs));
+        round.listMs = Ms(listAt - start);
+        {
+            std::lock_guard timeLock(timeMutex);
+            round.listAfterLastPageMs = Ms(listAt - lastPageSent);
+        }
+        round.lastPingMs = Ms(lastAnswerAt - start);
+        round.doneMs = Ms(doneAt - start);
+        std::printf(
+            "round %d: rows %d, answered %d; list %.1f ms (%.1f ms after its last page), last ping %.1f ms, "
+            "round over %.1f ms; longest ping %.0f ms; %d reports, largest %d answers, longest %.3f ms\n",
+            r + 1, round.rows, round.answered, round.listMs, round.listAfterLastPageMs, round.lastPingMs, round.doneMs,
+            round.longestPingMs, round.reports, round.largestReport, round.longestReportMs);
+        results.push_back(round);
+    }
+    const auto stat = [&](double Round::*field) {
+        std::vector<double> values;
+        for (const Round& round : results) values.push_back(round.*field);
+        return Of(values);
+    };
+    const Stat list = stat(&Round::listMs), afterPage = stat(&Round::listAfterLastPageMs),
+               ping = stat(&Round::lastPingMs), over = stat(&Round::doneMs), report = stat(&Round::longestReportMs);
+    std::printf("\n                                   median     longest\n");
+    std::printf("full list, from the refresh      %7.1f ms %7.1f ms\n", list.median, list.longest);
+    std::printf("full list, after its last page   %7.1f ms %7.1f ms   (goal: within 1000 ms)\n", afterPage.median,
+                afterPage.longest);
+    std::printf("last ping, from the refresh      %7.1f ms %7.1f ms\n", ping.median, ping.longest);
+    std::vector<double> pingAfterList;
+    for (const Round& round : results) pingAfterList.push_back(round.lastPingMs - round.listMs);
+    const Stat gap = Of(pingAfterList);
+    std::printf("last ping, after the full list   %7.1f ms %7.1f ms   (goal: within the 1500 ms deadline)\n",
+                gap.median, gap.longest);
+    std::printf("round over, from the refresh     %7.1f ms %7.1f ms\n", over.median, over.longest);
+    const Stat longestPing = stat(&Round::longestPingMs);
+    std::printf("longest ping of a round          %7.1f ms %7.1f ms\n", longestPing.median, longestPing.longest);
+    std::vector<double> answeredShare;
+    for (const Round& round : results) answeredShare.push_back(round.answered);
+    const Stat answered = Of(answeredShare);
+    std::printf("answers received (of %d)          %7.0f    %7.0f (fewest: %.0f)\n", kAnswering, answered.median,
+                answered.longest, *std::min_element(answeredShare.begin(), answeredShare.end()));
+    std::printf("longest report on its thread     %7.3f ms %7.3f ms\n", report.median, report.longest);
+    return 0;
+}

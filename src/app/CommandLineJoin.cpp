@@ -1,0 +1,96 @@
+#include "app/CommandLineJoin.h"
+
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/GameChoice.h"
+#include "catalogue/ModScan.h"
+#include "servers/Address.h"
+#include "servers/Join.h"
+#include "servers/JoinLookup.h"
+#include "servers/ServerList.h"
+#include "settings/Settings.h"
+#include "system/Error.h"
+#include "system/Shell.h"
+#include "window/Application.h"
+
+namespace {
+
+// A failure that ends the process with `code` after its box.
+struct JoinFailure {
+    int Code;
+    std::exception_ptr Error;
+};
+
+[[noreturn]] void Fail(int code, const std::string& text) {
+    throw JoinFailure{code, std::make_exception_ptr(gw::Error(text))};
+}
+
+}  // namespace
+
+int JoinFromCommandLine(const servers::JoinArguments& join) {
+    gw::Application& application = gw::Application::Get();
+    const std::string server = servers::AddressText(join.Address.Host, join.Address.Port);
+    try {
+        GameInstall game;
+        std::string folder;
+        bool password = false;
+        try {
+            game = LocateGame();
+            if (!game.Found)
+                Fail(ExitModNotFound,
+                     gw::FormatMessageText(
+                         "The server %s cannot be joined: Battlefield 2 was not found. The registry names no folder "
+                         "with bf2.exe, the GameDir setting in \"%s\" names none with bf2.exe and a mods folder, and "
+                         "\"%s\" holds no bf2.exe and mods folder. Start Gatewright.exe without arguments to choose "
+                         "the game's folder",
+                         {server, SettingsFilePath(), LauncherFolder()}));
+            // The saved settings, read first so that a settings file that cannot be made is told as such.
+            CSettings& settings = GetSettings();
+            std::string mod = join.ModFolder;
+            if (mod.empty()) {
+                servers::FoundServer found = servers::LookUpServer(
+                    join.Address, servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini)));
+                if (!found.Found) {
+                    std::string text = "The server " + server +
+                                       " could not be found: it is not on the server list, and it did not answer on "
+                                       "its query port " +
+                                       std::to_string(servers::UsualQueryPort) + ".";
+                    if (!found.ListError.empty()) text += " " + found.ListError;
+                    Fail(ExitServerNotFound, text);
+                }
+                mod = found.Mod;
+                password = found.Password;
+            }
+            const std::optional<std::string> listed = FindListedMod(game.ModsDir, mod);
+            if (!listed) {
+                if (join.ModFolder.empty())
+                    Fail(ExitModNotFound, "The server runs " + mod + ", which is not installed.");
+                Fail(ExitModNotFound,
+                     gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {mod, game.ModsDir}));
+            }
+            folder = *listed;
+        } catch (const JoinFailure&) {
+            throw;
+        } catch (...) {
+            throw JoinFailure{ExitModNotFound, std::current_exception()};
+        }
+        if (password && !join.HasPassword)
+            Fail(ExitUsage, "The server " + server +
+                                " asks for a password: give it with --password <text> (Gatewright.exe --join " +
+                                server + " --password <text>).");
+        servers::JoinTarget target{join.Address.Host, join.Address.Port, join.HasPassword, join.Password};
+        try {
+            const launch::GameCommand command = servers::BuildJoinCommand(CMod("", folder, "", "", ""), game.GameDir,
+                                                                          GetSettings().Values, target);
+            // As Start: the launcher neither waits for the game nor watches it.
+            gw::ShellStart(command.Executable, command.Parameters, command.Directory);
+        } catch (...) {
+            throw JoinFailure{ExitStartFailed, std::current_exception()};
+        }
+    } catch (const JoinFailure& failure) {
+        application.ShowException(failure.Error);
+        return failure.Code;
+    }
+    return ExitOk;
+}

@@ -1,0 +1,77 @@
+#include "servers/JoinLookup.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "servers/Address.h"
+#include "servers/ServerLookup.h"
+
+namespace servers {
+
+FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services) {
+    FoundServer found;
+    std::optional<std::string> ip = services.Resolve(address.Host);
+    ListResult list = services.ReadList();
+    found.ListError = list.Error;
+    if (ip) {
+        for (const ListedServer& server : list.Servers) {
+            if (server.Ip != *ip || server.Port != address.Port) continue;
+            found.Password = server.Password;
+            if (!server.GameVariant.empty()) {
+                found.Found = true;
+                found.Mod = server.GameVariant;
+                return found;
+            }
+            break;
+        }
+    }
+    if (!ip) return found;
+    // Not on the list, or the list names no mod: the server itself may tell.
+    std::optional<ServerStatus> answer = services.Ask(*ip, UsualQueryPort);
+    if (answer && !answer->Mod.empty()) {
+        found.Found = true;
+        found.Mod = answer->Mod;
+        found.Password = found.Password || answer->Password;
+    }
+    return found;
+}
+
+std::optional<std::string> ResolveIpv4(const std::string& host) {
+    if (IsDottedIpv4(host)) return host;
+    if (!IsHostName(host)) return std::nullopt;
+    WSADATA data{};
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return std::nullopt;
+    std::optional<std::string> result;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* first = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &first) == 0) {
+        for (const addrinfo* entry = first; entry && !result; entry = entry->ai_next) {
+            if (entry->ai_family != AF_INET || !entry->ai_addr) continue;
+            const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
+            const auto* b = reinterpret_cast<const unsigned char*>(&in->sin_addr);
+            result = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
+                     std::to_string(b[3]);
+        }
+        freeaddrinfo(first);
+    }
+    WSACleanup();
+    return result;
+}
+
+LookupServices NetworkLookupServices(const std::string& listUrl) {
+    LookupServices services;
+    services.ReadList = [listUrl] { return ReadServerList(listUrl); };
+    services.Resolve = ResolveIpv4;
+    services.Ask = [](const std::string& ip, unsigned short port) -> std::optional<ServerStatus> {
+        try {
+            return AskServer(ip, port);
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    return services;
+}
+
+}  // namespace servers

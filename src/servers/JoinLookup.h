@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "servers/JoinLink.h"
+#include "servers/ListFetch.h"
+#include "servers/Query.h"
+
+namespace servers {
+
+// The query port a server is asked on when the list does not know it: the game's usual one.
+inline constexpr unsigned short UsualQueryPort = 29900;
+
+// What the list or the server itself says of a server to join.
+struct FoundServer {
+    bool Found = false;       // the list holds it with its mod, or it answered naming one
+    std::string Mod{};        // the folder of the mod it runs
+    bool Password = false;    // it asks for a password
+    std::string ListError{};  // why the list could not be read; empty when it was
+};
+
+// How a lookup reaches the outside, so that tests can stand in for it.
+struct LookupServices {
+    // The public list (ListResult::Error says why it could not be read).
+    std::function<ListResult()> ReadList;
+    // The dotted IPv4 address of a host name; none when it has none.
+    std::function<std::optional<std::string>(const std::string& host)> Resolve;
+    // The server's own answer on its query port; none when it does not answer.
+    std::function<std::optional<ServerStatus>(const std::string& ip, unsigned short queryPort)> Ask;
+};
+
+// Finds the mod of the server at `address`: the listed server with that address and
+// game port (a host name is resolved first), and when the list does not name its mod,
+// the server's own answer on UsualQueryPort. Not found when neither tells a mod.
+FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services);
+
+// The dotted IPv4 address `host` stands for: itself when it is one, else the first
+// IPv4 address the system's resolver gives; none when it gives none.
+std::optional<std::string> ResolveIpv4(const std::string& host);
+
+// The services of LookUpServer for real: the list at `listUrl`, the system's resolver,
+// the direct query with its 1.5 s deadline.
+LookupServices NetworkLookupServices(const std::string& listUrl);
+
+}  // namespace servers

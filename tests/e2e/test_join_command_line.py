@@ -1,0 +1,367 @@
+"""Joining a server from the command line (--join) or a bf2:// link, and the settings
+dialog's registration of bf2:// links."""
+from __future__ import annotations
+
+import http.server
+import json
+import random
+import socket
+import threading
+import time
+
+import pytest
+
+import gatewright as gw
+import gwsettings as st
+import launching as ln
+
+MODS = [("bravo", "Bravo"), ("xpack", "Special Forces")]
+GAME_PORT = 16567
+QUERY_PORT = 29900  # the port a server is asked on when the list does not know it
+LINK_KEY = r"HKCU\Software\Classes\bf2"
+LINK_COMMAND_KEY = LINK_KEY + r"\shell\open\command"
+LINK_CHECK_BOX = "Open bf2:// join links with Gatewright"
+
+
+# ---- a local server list and a local game server --------------------------------
+
+class ListServer:
+    """The public list's JSON API on 127.0.0.1: `servers` on two pages (the second one
+    reached through its cursor), or an error status for every request."""
+
+    def __init__(self, servers: list[dict], status: int = 200):
+        self.servers, self.status, self.requests = servers, status, []
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                owner.requests.append(self.path)
+                if owner.status != 200:
+                    self.send_error(owner.status)
+                    return
+                second = "cursor=" in self.path
+                half = (len(owner.servers) + 1) // 2
+                page = {"servers": owner.servers[half:] if second else owner.servers[:half],
+                        "cursor": "snap1", "hasMore": not second}
+                body = json.dumps(page).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/v2/bf2/servers"
+
+    def __enter__(self) -> "ListServer":
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def listed(ip: str, mod: str, password: bool = False, port: int = GAME_PORT) -> dict:
+    return {"ip": ip, "port": port, "queryPort": 29999, "name": f"{mod} server", "numPlayers": 3,
+            "maxPlayers": 64, "mapName": "Dalian Plant", "password": password, "gameVariant": mod}
+
+
+class GameServer:
+    """Answers the direct query (GameSpy version 3) on the usual query port of a
+    loopback address of its own, as a Battlefield 2 server does: 00, the request's id,
+    then its keys."""
+
+    def __init__(self, keys: dict[str, str]):
+        self.keys, self.requests = keys, 0
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        # An address of the loopback net of its own, so that no other test's port is in the way.
+        for _ in range(20):
+            self.ip = f"127.{random.randint(1, 250)}.{random.randint(1, 250)}.{random.randint(2, 250)}"
+            try:
+                self.socket.bind((self.ip, QUERY_PORT))
+                break
+            except OSError:
+                continue
+        else:
+            raise RuntimeError("no loopback address with a free query port")
+        self.socket.settimeout(0.2)
+        self.stopping = threading.Event()
+
+    def _serve(self) -> None:
+        while not self.stopping.is_set():
+            try:
+                data, sender = self.socket.recvfrom(2048)
+            except OSError:
+                continue
+            if len(data) >= 7 and data[:3] == b"\xfe\xfd\x00":
+                self.requests += 1
+                body = b"".join(k.encode() + b"\0" + v.encode() + b"\0" for k, v in self.keys.items()) + b"\0"
+                self.socket.sendto(b"\x00" + data[3:7] + body, sender)
+
+    def __enter__(self) -> "GameServer":
+        threading.Thread(target=self._serve, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.stopping.set()
+        self.socket.close()
+
+
+def free_loopback_ip() -> str:
+    """A loopback address where nothing answers."""
+    return f"127.{random.randint(1, 250)}.{random.randint(1, 250)}.{random.randint(2, 250)}"
+
+
+# ---- fixtures and helpers ------------------------------------------------------
+
+@pytest.fixture
+def game(workdir):
+    game = gw.install_game(workdir / "game")
+    for folder, title in MODS:
+        gw.add_mod(game, folder, gw.mod_desc(title))
+    ln.place_game(game)
+    return game
+
+
+def settings_with_list(url: str) -> str:
+    return gw.settings_ini() + f"[Servers]\r\nListUrl={url}\r\n"
+
+
+def main_windows() -> list[dict]:
+    return [w for w in gw.find_windows(gw.TITLE, visible=None) if w["client_size"] == gw.MAIN_CLIENT]
+
+
+def run_to_end(launcher: gw.Launcher) -> int:
+    """Waits for a launcher that must show no box and no window to end."""
+    seen = []
+    while launcher.running():
+        seen += main_windows() + gw.message_boxes()
+        time.sleep(0.1)
+    assert seen == [], "no window and no box"
+    return launcher.wait_exit()
+
+
+def plain_start(launchers, workdir, game, folder: str) -> str:
+    """The command line of the mod's start as --mod makes it, which a join extends."""
+    launcher = launchers(workdir / "plain", gw.settings_ini()).start(args=("--mod", folder))
+    assert launcher.wait_exit() == 0
+    [launch] = ln.wait_launches(game, 1)
+    (game / "bf2-launches.txt").unlink()
+    return launch.command_line
+
+
+# ---- joining -----------------------------------------------------------------
+
+def test_join_finds_the_mod_on_the_list_by_the_game_port_and_starts_it_last_on_the_line(workdir, launchers, game):
+    base = plain_start(launchers, workdir, game, "bravo")
+    ip = free_loopback_ip()
+    servers = [listed(ip, "xpack", port=GAME_PORT + 1), listed("10.0.0.1", "xpack"),
+               listed(ip, "BRAVO", password=True), listed("10.0.0.2", "bf2")]
+    with ListServer(servers) as lists:
+        launcher = launchers(workdir / "launcher", settings_with_list(lists.url))
+        launcher.start(args=("--password", "s3cret", "--join", f"{ip}:{GAME_PORT}"))
+        assert run_to_end(launcher) == 0
+        assert len(lists.requests) == 2, "every page of the list is read"
+    [launch] = ln.wait_launches(game, 1)
+    assert launch == ln.Launch(f"{base} +joinServer {ip} +port {GAME_PORT} +password s3cret", gw.win_path(game))
+
+
+def test_join_with_a_mod_asks_nobody_and_a_link_asks_the_server_itself(workdir, launchers, game):
+    base = {folder: plain_start(launchers, workdir, game, folder) for folder in ("bravo", "xpack")}
+    with ListServer([listed("10.0.0.1", "bravo")]) as lists, \
+            GameServer({"hostname": "Own", "gamevariant": "Xpack", "numplayers": "1"}) as server:
+        settings = settings_with_list(lists.url)
+        # --mod: the server is joined with that mod, whatever it runs; nobody is asked.
+        launcher = launchers(workdir / "with-mod", settings)
+        assert run_to_end(launcher.start(args=("--join", f"{server.ip}:{GAME_PORT}", "--mod", "BRAVO"))) == 0
+        assert (lists.requests, server.requests) == ([], 0)
+        # A link of a server the list does not hold: its own answer on the query port names the mod.
+        for link in (f"bf2://{server.ip}:{GAME_PORT}/", f"bf2://{server.ip}:{GAME_PORT}"):
+            launcher = launchers(workdir / f"link-{len(link)}", settings)
+            assert run_to_end(launcher.start(args=(link,))) == 0
+        assert server.requests == 2
+        # A link that names the mod.
+        launcher = launchers(workdir / "link-mod", settings)
+        assert run_to_end(launcher.start(args=(f"bf2://{server.ip}:{GAME_PORT}/?mod=bravo",))) == 0
+        assert server.requests == 2
+    launches = ln.wait_launches(game, 4)
+    suffix = f" +joinServer {server.ip} +port {GAME_PORT}"
+    assert [launch.command_line for launch in launches] == [base["bravo"] + suffix, base["xpack"] + suffix,
+                                                            base["xpack"] + suffix, base["bravo"] + suffix]
+
+
+# What cannot be joined is told in a box and starts nothing: (arguments, list's servers,
+# whether the server answers, exit code, the box's text or its beginning).
+IP = "{ip}"
+REFUSALS = {
+    "server-not-found": ((f"--join", f"{IP}:{GAME_PORT}"), [], False, 4,
+                         f"The server {IP}:{GAME_PORT} could not be found: it is not on the server list, and it did "
+                         f"not answer on its query port {QUERY_PORT}."),
+    "mod-not-installed": ((f"bf2://{IP}:{GAME_PORT}",), [listed(IP, "fh2")], False, 1,
+                          "The server runs fh2, which is not installed."),
+    "answer-names-a-mod-not-installed": ((f"--join", f"{IP}:{GAME_PORT}"), [], True, 1,
+                                         "The server runs pr, which is not installed."),
+    "password-server-without-password": ((f"--join", f"{IP}:{GAME_PORT}"), [listed(IP, "bravo", password=True)],
+                                         False, 2,
+                                         f"The server {IP}:{GAME_PORT} asks for a password: give it with --password "
+                                         f"<text> (Gatewright.exe --join {IP}:{GAME_PORT} --password <text>)."),
+    "unknown-mod-given": ((f"--join", f"{IP}:{GAME_PORT}", "--mod", "delta"), [], False, 1,
+                          'The mod "delta" was not found in "{mods}"'),
+    "password-without-join": (("--password", "s3cret"), [], False, 2, "--password needs --join.\n\n"),
+    "address-without-port": (("--join", IP), [], False, 2, f'The server address "{IP}" has no port'),
+    "link-with-a-path": ((f"bf2://{IP}:{GAME_PORT}/join",), [], False, 2,
+                         f'The join link "bf2://{IP}:{GAME_PORT}/join" is not understood: after '
+                         'bf2://<address>:<port> only "/" and "?mod=<folder>" may follow.\n\n'),
+    "bad-password": (("--join", f"{IP}:{GAME_PORT}", "--password", "+x"), [], False, 2,
+                     'The password cannot begin with "+": the game would read it as an option.\n\n'),
+}
+
+
+@pytest.mark.parametrize("args,servers,answers,code,message", REFUSALS.values(), ids=REFUSALS.keys())
+def test_a_join_that_cannot_be_made_is_told_and_ends_with_its_code(workdir, launchers, game, args, servers, answers,
+                                                                   code, message):
+    with GameServer({"gamevariant": "pr"} if answers else {}) as server:
+        if not answers:
+            server.stopping.set()
+        fill = {"ip": server.ip, "mods": gw.win_path(game / "mods")}
+        args = tuple(a.replace(IP, server.ip) for a in args)
+        servers = [dict(s, ip=server.ip) if s["ip"] == IP else s for s in servers]
+        with ListServer(servers) as lists:
+            launcher = launchers(workdir / "launcher", settings_with_list(lists.url)).start(args=args)
+            box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), timeout=30, what="a message box")
+            gw.screenshot(workdir / "box.png")
+            text = gw.message_box_text(box)
+            assert text.startswith(message.replace(IP, server.ip).format(**fill)), text
+            if code == 2 and "--password <text>)" not in text:
+                assert "Gatewright.exe --join <address>:<port> [--mod <folder>] [--password <text>]" in text
+            assert main_windows() == []
+            gw.click_button(box, "OK")
+            assert launcher.wait_exit() == code
+    assert ln.launches(game) == []
+
+
+def test_a_game_that_cannot_be_started_ends_with_code_3(workdir, launchers):
+    game = gw.install_game(workdir / "game")  # its bf2.exe is an empty file
+    gw.add_mod(game, "bravo", gw.mod_desc("Bravo"))
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start(args=("--join", f"127.0.0.1:{GAME_PORT}", "--mod", "bravo"))
+    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), timeout=30, what="a message box")
+    assert gw.message_box_text(box).startswith(f'Cannot start "{gw.win_path(game / "bf2.exe")}"')
+    gw.click_button(box, "OK")
+    assert launcher.wait_exit() == 3
+
+
+# ---- the registration of bf2:// links ------------------------------------------
+
+def reg_value(key: str, name: str | None) -> str | None:
+    """A string value by `wine reg query` (None: the default value); None when missing."""
+    args = ("/ve",) if name is None else ("/v", name)
+    result = gw.wine("reg", "query", key, *args, check=False)
+    if result.returncode != 0:
+        return None
+    for line in result.stdout.decode("latin-1").splitlines():
+        parts = line.strip().split("    ")
+        if len(parts) >= 2 and parts[1] == "REG_SZ":
+            return parts[2] if len(parts) > 2 else ""
+    return None
+
+
+@pytest.fixture
+def no_link_handler():
+    gw.wine("reg", "delete", LINK_KEY, "/f", check=False)
+    yield
+    gw.wine("reg", "delete", LINK_KEY, "/f", check=False)
+
+
+def link_box(dialog: dict) -> dict:
+    return st.visible_child(dialog, LINK_CHECK_BOX, "Button")
+
+
+def settings_ok_and_restart(main: dict) -> dict:
+    """Presses Ok in the settings dialog and waits for the restarted launcher's window."""
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    return gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != main["pid"] and w["visible"]),
+                                    None), timeout=30, what="the restarted launcher's window")
+
+
+def misc_page(main: dict, shots=None) -> dict:
+    """Opens the settings of a launcher and shows their Misc page. A launcher just
+    restarted under load may place its dialog after the first sight of it, so a tab
+    click that missed is made again where the dialog now is."""
+    st.open_settings(main)
+    for attempt in range(3):
+        try:
+            return st.show_page(st.wait_dialog(), "Misc")
+        except AssertionError:
+            if shots:
+                gw.screenshot(shots / f"misc-{attempt}.png")
+            if attempt == 2:
+                raise
+
+
+def test_the_dialog_registers_links_for_this_launcher_and_removes_only_its_own(workdir, launchers, game,
+                                                                               no_link_handler):
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    main = launcher.main_window()
+    dialog = misc_page(main)
+    box = link_box(dialog)
+    assert not box["checked"]
+    # Below the other launcher switches, on their page.
+    assert box["rect"][1] > st.visible_child(dialog, "Search utxt files for MODDESC", "Button")["rect"][1]
+    st.click_child(box)
+    gw.screenshot(workdir / "ticked.png")
+    new = settings_ok_and_restart(main)
+    try:
+        exe = gw.win_path(launcher.exe)
+        assert reg_value(LINK_KEY, None) == "URL:bf2 join link"
+        assert reg_value(LINK_KEY, "URL Protocol") == ""
+        assert reg_value(LINK_COMMAND_KEY, None).lower() == f'"{exe}" "%1"'.lower()
+        # Shown ticked while it names this exe; unticked, it goes.
+        dialog = misc_page(new, workdir)
+        box = link_box(dialog)
+        assert box["checked"]
+        st.click_child(box)
+        newer = settings_ok_and_restart(new)
+        st.end_process(newer["pid"])
+        assert reg_value(LINK_KEY, None) is None
+    finally:
+        st.end_process(new["pid"])
+
+
+def test_taking_links_over_from_another_program_is_asked_first(workdir, launchers, game, no_link_handler):
+    other = r"C:\Other\handler.exe"
+    gw.wine("reg", "add", LINK_COMMAND_KEY, "/ve", "/d", f'"{other}" "%1"', "/f")
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    main = launcher.main_window()
+    dialog = misc_page(main)
+    assert not link_box(dialog)["checked"], "another program's registration is not this launcher's"
+    # Unticked, OK leaves the other program's registration alone.
+    launchers_seen = [main]
+    new = settings_ok_and_restart(main)
+    launchers_seen.append(new)
+    try:
+        assert reg_value(LINK_COMMAND_KEY, None) == f'"{other}" "%1"'
+        for answer, owner in (("&No", other), ("&Yes", None)):
+            current = launchers_seen[-1]
+            dialog = misc_page(current, workdir)
+            st.click_child(link_box(dialog))
+            st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+            question = gw.wait_message_box(f'bf2:// join links are opened by "{other}" now. Open them with '
+                                           f'Gatewright instead?')
+            gw.click_button(question, answer)
+            new = gw.wait_for(lambda: next((w for w in st.launcher_windows()
+                                            if w["pid"] not in [s["pid"] for s in launchers_seen] and w["visible"]),
+                                           None), timeout=30, what="the restarted launcher's window")
+            launchers_seen.append(new)
+            command = reg_value(LINK_COMMAND_KEY, None)
+            expected = f'"{other}" "%1"' if owner else f'"{gw.win_path(launcher.exe)}" "%1"'
+            assert command.lower() == expected.lower()
+    finally:
+        for seen in launchers_seen[1:]:
+            st.end_process(seen["pid"])
