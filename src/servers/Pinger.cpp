@@ -7,8 +7,8 @@
 #include <optional>
 #include <random>
 
-#include "system/Error.h"
 #include "servers/Address.h"
+#include "system/Error.h"
 
 namespace servers {
 
@@ -75,8 +75,8 @@ int MsBetween(Clock::time_point from, Clock::time_point to) {
 }  // namespace
 
 void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& options,
-                  const std::function<void(std::size_t, const ServerStatus&)>& onReply,
-                  const std::atomic<bool>* cancel) {
+                  const std::function<void(std::size_t, const ServerStatus&)>& onReply, const std::atomic<bool>* cancel,
+                  const std::function<void()>& onTick) {
     if (targets.empty()) return;
     WinsockSession winsock;
     UdpSocket udp;
@@ -103,6 +103,7 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
     char buffer[2048];
 
     while (waiting > 0 && (!cancel || !cancel->load())) {
+        if (onTick) onTick();
         Clock::time_point now = Clock::now();
         if (now >= deadline) break;
         if (nextToSend < requests.size() && now >= nextBatch) {

@@ -30,9 +30,11 @@ struct PingOptions {
 // to its reply. Returns at the deadline, when every target has answered, or soon after
 // `cancel` is set. A reply must come from the target's address and port and carry its
 // request's id; anything else is ignored. Throws gw::Error when the socket cannot be
-// made. Winsock is loaded on the first call.
+// made. Winsock is loaded on the first call. `onTick`, when given, is called at least
+// every 50 ms while replies are awaited, so a caller that gathers replies can hand
+// over the last of them without waiting for another reply or the deadline.
 void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& options,
                   const std::function<void(std::size_t, const ServerStatus&)>& onReply,
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, const std::function<void()>& onTick = {});
 
 }  // namespace servers

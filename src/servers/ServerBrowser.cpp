@@ -5,8 +5,8 @@
 #include <system_error>
 #include <thread>
 
-#include "system/Error.h"
 #include "servers/Join.h"
+#include "system/Error.h"
 
 namespace servers {
 
@@ -108,14 +108,20 @@ void ServerBrowser::Refresh(const Options& options) {
             pending.clear();
             lastFlush = std::chrono::steady_clock::now();
         };
+        auto flushWhenDue = [&] {
+            if (std::chrono::steady_clock::now() - lastFlush >= std::chrono::milliseconds(50)) flush();
+        };
         try {
             QueryServers(
                 targets, options.Ping,
                 [&](std::size_t index, const ServerStatus& status) {
                     pending.emplace_back(index, status);
-                    if (std::chrono::steady_clock::now() - lastFlush >= std::chrono::milliseconds(50)) flush();
+                    flushWhenDue();
                 },
-                &round->Cancelled);
+                &round->Cancelled,
+                // Answers gathered while no other comes go out when their 50 ms are
+                // over, not with the next answer or at the deadline.
+                flushWhenDue);
         } catch (const gw::Error&) {
             // Without a socket no server answers: the rows stay without a ping.
         }

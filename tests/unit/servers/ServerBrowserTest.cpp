@@ -74,6 +74,10 @@ struct Reports {
                     Changed.notify_all();
                 }};
     }
+    bool WaitAnswers(int count, int ms) {
+        std::unique_lock lock(Mutex);
+        return Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return Answers >= count; });
+    }
     bool WaitDone(int ms) {
         std::unique_lock lock(Mutex);
         return Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return Done; });
@@ -111,6 +115,29 @@ TEST(ServerBrowser, ReadsTheListThenAsksEveryServerAndTheFavourites) {
     EXPECT_FALSE(reports.Rows[1].Status) << "the server that never answers has no ping";
     EXPECT_EQ(reports.Rows[2].Status->Name, "favourite");
     EXPECT_EQ(reports.Rows[2].InstalledMod, "bf2");
+}
+
+TEST(ServerBrowser, HandsOverTheLastAnswersLongBeforeTheDeadline) {
+    // A server that never answers keeps the round open until its deadline; the answer
+    // that came must not wait for it.
+    FakeGameServers game(
+        {{FakeGameServers::Kind::Answer, 0, Keys("quick", "fh2")}, {FakeGameServers::Kind::Never, 0, ""}});
+    FakeListServer list([](const std::string&) {
+        return std::vector<FakeListServer::Piece>{{0, FakeListServer::Answer(502, "", "Bad Gateway")}};
+    });
+    Reports reports;
+    servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), reports.Events());
+    servers::ServerBrowser::Options options;
+    options.ListUrl = list.Url();
+    options.InstalledFolders = kInstalled;
+    options.Favourites = {{"127.0.0.1", 16567, game.Port(0)}, {"127.0.0.1", 16568, game.Port(1)}};
+    options.Ping.DeadlineMs = 6000;
+    const auto start = std::chrono::steady_clock::now();
+    browser.Refresh(options);
+    ASSERT_TRUE(reports.WaitAnswers(1, 6000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000))
+        << "the answer waited for the deadline";
+    EXPECT_TRUE(reports.WaitDone(10000));
 }
 
 TEST(ServerBrowser, ShowsTheFavouritesWhileTheListIsDown) {
