@@ -169,7 +169,9 @@ TEST(Credential, ThePaddingGivesTheShortestOldValueThatExists) {
 // Through the profile functions, which carry values through Unicode in the ANSI code
 // page: run under code page 1252 and again under the double-byte ones.
 TEST(CredentialCodePage, ValuesReadBackThroughTheProfileFunctions) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gw_credential_profile";
+    // The process in the name: the code-page runs of this test may run beside it.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gw_credential_profile_" + std::to_string(GetCurrentProcessId()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "written.ini").string();

@@ -18,8 +18,10 @@ namespace fs = std::filesystem;
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process in the name: the code-page runs of this suite may run beside it.
         folder_ = fs::temp_directory_path() /
-                  ("gw_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("gw_ini_" + std::to_string(GetCurrentProcessId()) + "_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
