@@ -3,7 +3,7 @@
 #include "Version.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineStart.h"
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 #include "system/Phases.h"
 #include "window/Application.h"
 #include "window/MessageLoop.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 #include "support/TestFolder.h"
 #include "support/TestRegistry.h"
 #include "system/Error.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 #include "window/Application.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "support/TestFolder.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
-#include "ui/settings/TfrmSettings.h"
+#include "ui/settings/SettingsDialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 
 #include "Version.h"
 #include "app/GameChoice.h"
@@ -12,7 +12,7 @@
 #include "system/Process.h"
 #include "system/Shell.h"
 #include "system/ShellLink.h"
-#include "ui/settings/TfrmSettings.h"
+#include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
 
 TfrmMain* frmMain = nullptr;

@@ -10,7 +10,7 @@
 
 #include "SkinLayout.h"
 #include "Version.h"
-#include "ui/settings/TfrmSettings.h"
+#include "ui/settings/SettingsDialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/settings/TfrmSettings.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
 
