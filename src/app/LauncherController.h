@@ -10,18 +10,18 @@
 
 class TfrmSettings;
 
-// The launcher's main window as the controller of the launcher: it owns the mod
-// catalogue and the skinned window that shows it (ui::MainWindow), knows where the
-// game is installed, runs the start-up sequence when the window is first shown, and
-// does what the Start, Settings, homepage and close buttons ask for.
-class TfrmMain {
+// The controller of the launcher: it owns the mod catalogue, the skinned window that
+// shows it (ui::MainWindow) and the settings dialog, knows where the game is
+// installed, runs the start-up sequence when the window is first shown, and does what
+// the Start, Settings, homepage and close buttons ask for.
+class LauncherController {
 public:
-    TfrmMain();
-    TfrmMain(const TfrmMain&) = delete;
-    TfrmMain& operator=(const TfrmMain&) = delete;
-    ~TfrmMain();
+    LauncherController();
+    LauncherController(const LauncherController&) = delete;
+    LauncherController& operator=(const LauncherController&) = delete;
+    ~LauncherController();
 
-    CModManager* ModManager = nullptr;  // lives until the process ends
+    ModCatalogue Catalogue;
     std::string ModsDir;
     std::string GameDir;
     std::string Language;
@@ -33,41 +33,39 @@ public:
     // Runs once the window is first visible: the warning naming the mods that could
     // not be read (ModProblemsText), when there are any.
     void FormShown();
-    // Finds the game (LocateGame) and scans its mods into ModManager. When no rule finds
+    // Finds the game (LocateGame) and scans its mods into Catalogue. When no rule finds
     // the game and `askForGame` is set, first asks the player for the game's folder
     // (AskForGameFolder); without a game nothing is scanned. The mods that could not
     // be read whole go to ModProblems.
     void LoadMods(bool askForGame = false);
     // Refills the six list rows from the catalogue.
-    void Update();
+    void RefillRows();
     // Tells the player when a newer launcher exists; silent on every failure.
     void CheckForUpdate();
-    // Starts the game with the selected mod; nothing while none is selected.
-    void StartGame();
 
     // The row menu's own commands, for the selected mod: Explorer at its folder, and
     // a shortcut on the player's desktop that starts it through the launcher.
     void OpenModFolder();
     void CreateDesktopShortcut();
 
-    // The buttons' actions, which the window hands over.
-    void imgClose_MOClick();
-    void imgSettings_MOClick();
-    void imgStart_MOClick();
-    void imgModHP_MOClick();
+    // The buttons' actions, which the window hands over. Start and the homepage act
+    // on the selected mod, and do nothing while none is selected.
+    void OnCloseClicked();
+    void OnSettingsClicked();
+    void OnStartClicked();
+    void OnHomepageClicked();
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.
     [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
+    // Whether the settings dialog has been made: on the first click of Settings that
+    // could make it.
+    [[nodiscard]] bool HasSettingsDialog() const noexcept { return settingsDialog_ != nullptr; }
 
 private:
-    // The selected mod, or null while none is.
-    [[nodiscard]] const CMod* SelectedMod() const;
-
     std::unique_ptr<ui::MainWindow> window_;
+    // Made when the player first asks for it; declared after the window, which owns
+    // it on the screen, so that it goes first.
+    std::unique_ptr<TfrmSettings> settingsDialog_;
     bool shown_ = false;
 };
-
-// The two windows of the launcher, alive for the whole run.
-extern TfrmMain* frmMain;
-extern TfrmSettings* frmSettings;

@@ -10,9 +10,8 @@
 
 namespace launch {
 
-void StartGame(const CModManager& mods, const std::string& gameDir) {
-    if (mods.Selected < 0 || mods.Selected >= mods.Count || mods.Mods[mods.Selected] == nullptr) return;
-    GameCommand command = BuildGameCommand(*mods.Mods[mods.Selected], gameDir, GetSettings().Values);
+void StartGame(const CMod& mod, const std::string& gameDir) {
+    GameCommand command = BuildGameCommand(mod, gameDir, GetSettings().Values);
     // The launcher neither waits for the game nor watches it: each click is one start.
     gw::ShellStart(command.Executable, command.Parameters, command.Directory);
 }
@@ -30,10 +29,9 @@ std::optional<int> CheckForUpdate() {
     return std::nullopt;
 }
 
-void OpenModHomepage(const CModManager& mods) {
-    if (mods.Selected < 0 || mods.Selected >= mods.Count || mods.Mods[mods.Selected] == nullptr) return;
+void OpenModHomepage(const CMod& mod) {
     // Mod.desc comes with the download; only a web address may reach the shell.
-    if (std::optional<std::string> address = HomepageAddress(mods.Mods[mods.Selected]->Url)) gw::ShellOpen(*address);
+    if (std::optional<std::string> address = HomepageAddress(mod.Url)) gw::ShellOpen(*address);
 }
 
 }  // namespace launch

@@ -8,8 +8,8 @@
 namespace {
 
 // The row menu's "Open homepage" follows the homepage button's own address filter.
-TEST(TfrmMainRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens) {
-    TfrmMain form;
+TEST(LauncherControllerRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens) {
+    LauncherController form;
     struct Case {
         const char* url;
         bool enabled;
