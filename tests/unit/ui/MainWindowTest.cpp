@@ -468,13 +468,16 @@ TEST_F(MainWindowTest, AVeryLongDescriptionScrollsThroughTheLinesOfTheWholeWrapp
     Fill(1, text);
     Click("imgModList1_MO");
     EXPECT_EQ(Panel(), expected(0));
-    // Every few lines to the end and past it (each wrap of a large part takes a while).
-    for (std::size_t first = 1; first < wrapped.size() + 2; first += 8) {
-        form.ScrollDescription(static_cast<int>(first) - 1 - form.FirstDescriptionLine());
+    // Every few lines to the end and past it (each wrap of a large part takes a while):
+    // a jump of several lines, then a line down and up again.
+    constexpr std::size_t kJump = 12;
+    for (std::size_t first = 1; first < wrapped.size() + 2; first += kJump) {
         Click("imgDescScrollDown_MO");
         ASSERT_EQ(Panel(), expected(first)) << "from line " << first;
         Click("imgDescScrollUp_MO");
         ASSERT_EQ(Panel(), expected(first - 1)) << "from line " << first - 1;
+        form.ScrollDescription(static_cast<int>(kJump));
+        ASSERT_EQ(Panel(), expected(first - 1 + kJump)) << "from line " << first - 1 + kJump;
     }
 }
 
