@@ -92,12 +92,28 @@ void LauncherController::OnCloseClicked() { gw::Application::Get().Terminate(); 
 void LauncherController::OnSettingsClicked() {
     window_->SetEnabled(false);
     try {
-        if (settingsDialog_ == nullptr) settingsDialog_ = std::make_unique<TfrmSettings>(Handle());
+        if (settingsDialog_ == nullptr) {
+            settingsDialog_ = std::make_unique<SettingsDialog>(Handle());
+            settingsDialog_->OnOk = [this](const SettingsValues& entered) { SaveSettings(entered); };
+        }
+        settingsDialog_->ShowValues(GetSettings().Values);
         settingsDialog_->Show();
     } catch (...) {
         window_->SetEnabled(true);
         throw;
     }
+}
+
+void LauncherController::SaveSettings(const SettingsValues& entered) {
+    // The values in memory keep the plain account texts: a failed write raises here
+    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
+    // find them as they were.
+    GetSettings().Save(WithStoredAccount(entered));
+    // The new launcher reads the file just written; this one ends once control
+    // returns to the message loop.
+    gw::ShellOpen(gw::ExePath());
+    gw::Application::Get().Terminate();
+    if (settingsDialog_) settingsDialog_->Close();
 }
 
 void LauncherController::OnStartClicked() {

@@ -8,7 +8,8 @@
 #include "catalogue/ModScan.h"
 #include "ui/main/MainWindow.h"
 
-class TfrmSettings;
+class SettingsDialog;
+struct SettingsValues;
 
 // The controller of the launcher: it owns the mod catalogue, the skinned window that
 // shows it (ui::MainWindow) and the settings dialog, knows where the game is
@@ -54,6 +55,10 @@ public:
     void OnSettingsClicked();
     void OnStartClicked();
     void OnHomepageClicked();
+    // The settings dialog's OK: stores `entered` (the account in plain text) in
+    // settings.ini and restarts the launcher, which reads them. When they cannot be
+    // stored it raises, and the values in memory stay as they were.
+    void SaveSettings(const SettingsValues& entered);
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.
@@ -66,6 +71,6 @@ private:
     std::unique_ptr<ui::MainWindow> window_;
     // Made when the player first asks for it; declared after the window, which owns
     // it on the screen, so that it goes first.
-    std::unique_ptr<TfrmSettings> settingsDialog_;
+    std::unique_ptr<SettingsDialog> settingsDialog_;
     bool shown_ = false;
 };

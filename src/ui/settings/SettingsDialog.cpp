@@ -10,9 +10,7 @@
 #include "SkinLayout.h"
 #include "Version.h"
 #include "settings/Credential.h"
-#include "settings/Settings.h"
 #include "system/Error.h"
-#include "system/Process.h"
 #include "system/Shell.h"
 #include "text/TextOps.h"
 #include "ui/Skin.h"
@@ -21,7 +19,7 @@
 
 namespace {
 
-using T = TfrmSettings;
+using T = SettingsDialog;
 
 constexpr int kClientWidth = layout::DialogClient.Width;
 constexpr int kClientHeight = layout::DialogClient.Height;
@@ -30,7 +28,7 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 // ---- the controls ---------------------------------------------------------------
 
-// In the order of TfrmSettings::FontOfKind.
+// In the order of SettingsDialog::FontOfKind.
 enum class Font { plain, bold, link };
 
 // One control of the dialog. The rectangle is relative to `box` (a group box of
@@ -74,55 +72,55 @@ constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr ControlRow kControls[] = {
     // First, so that it comes first in the tab order; it goes to the bottom of the
     // z-order once built, so that the pages' controls draw on top of it.
-    {&T::PCSettings,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
+    {&T::pageTabs,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
 
-    {&T::lDev,           About, &T::GBAbout, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
-    {&T::lDev2,          About, &T::GBAbout, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
-    {&T::lDev3,          About, &T::GBAbout, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
-    {&T::imgAbout,       About, &T::GBAbout, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
-    {&T::lURL1,          About, &T::GBAbout, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
-                         Font::link, &T::lURL1Click},
-    {&T::Label1,         About, &T::GBAbout, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
-                         Font::link, &T::Label1Click},
-    {&T::Bevel1,         About, &T::GBAbout, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
-    {&T::imgPaypal,      About, &T::GBAbout, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
-                         Font::plain, &T::imgPaypalClick},
-    {&T::Image1,         About, &T::GBAbout, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
-                         Font::plain, &T::Image1Click},
-    {&T::GBAbout,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
+    {&T::lDev,           About, &T::aboutGroup, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
+    {&T::lDev2,          About, &T::aboutGroup, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
+    {&T::lDev3,          About, &T::aboutGroup, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
+    {&T::imgAbout,       About, &T::aboutGroup, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
+    {&T::lURL1,          About, &T::aboutGroup, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
+                         Font::link, &T::OnCommunitySiteClicked},
+    {&T::projectSiteLink,         About, &T::aboutGroup, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
+                         Font::link, &T::OnProjectSiteClicked},
+    {&T::aboutDivider,         About, &T::aboutGroup, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
+    {&T::imgPaypal,      About, &T::aboutGroup, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
+                         Font::plain, &T::OnDonationClicked},
+    {&T::licencePicture,         About, &T::aboutGroup, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
+                         Font::plain, &T::OnLicenceClicked},
+    {&T::aboutGroup,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
 
-    {&T::cbFullscreen,   BF2, &T::GB, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
+    {&T::cbFullscreen,   BF2, &T::gameGroup, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
                          Font::plain, &T::cbFullscreenClick},
-    {&T::cbNoMovie,      BF2, &T::GB, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
-    {&T::cbOwnPath,      BF2, &T::GB, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
+    {&T::cbNoMovie,      BF2, &T::gameGroup, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
+    {&T::cbOwnPath,      BF2, &T::gameGroup, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
                          Font::plain, &T::cbOwnPathClick},
-    {&T::cbCustomPara,   BF2, &T::GB, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
+    {&T::cbCustomPara,   BF2, &T::gameGroup, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
                          Font::plain, &T::cbCustomParaClick},
-    {&T::CBRes,          BF2, &T::GB, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
-    {&T::ePath,          BF2, &T::GB, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
-    {&T::btnOpen,        BF2, &T::GB, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+    {&T::resolutionBox,          BF2, &T::gameGroup, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
+    {&T::ePath,          BF2, &T::gameGroup, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
+    {&T::btnOpen,        BF2, &T::gameGroup, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
                          Font::plain, &T::btnOpenClick},
-    {&T::ePara,          BF2, &T::GB, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
-    {&T::lWinRes,        BF2, &T::GB, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
-    {&T::Bevel2,         BF2, &T::GB, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
-    {&T::lPath,          BF2, &T::GB, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
-    {&T::Label3,         BF2, &T::GB, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
-    {&T::GB,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
+    {&T::ePara,          BF2, &T::gameGroup, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
+    {&T::lWinRes,        BF2, &T::gameGroup, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
+    {&T::gameDivider,         BF2, &T::gameGroup, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
+    {&T::lPath,          BF2, &T::gameGroup, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
+    {&T::customParaLabel,         BF2, &T::gameGroup, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
+    {&T::gameGroup,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
 
     // An edit's label sits above it, 3 pixels apart.
-    {&T::eUserNameLabel, Misc, &T::GBPW, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
-    {&T::eUserName,      Misc, &T::GBPW, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
-    {&T::ePWLabel,       Misc, &T::GBPW, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
-    {&T::ePW,            Misc, &T::GBPW, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
-    {&T::Label4,         Misc, &T::GBPW, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
+    {&T::eUserNameLabel, Misc, &T::accountGroup, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
+    {&T::eUserName,      Misc, &T::accountGroup, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
+    {&T::ePWLabel,       Misc, &T::accountGroup, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
+    {&T::ePW,            Misc, &T::accountGroup, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
+    {&T::accountNote,         Misc, &T::accountGroup, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
                          16, 126, 161, 30},
-    {&T::GBPW,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
-    {&T::cbAutoUpdate,   Misc, &T::GroupBox1, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
-    {&T::cbUTXT,         Misc, &T::GroupBox1, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
-    {&T::Label5,         Misc, &T::GroupBox1, "STATIC",
+    {&T::accountGroup,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
+    {&T::cbAutoUpdate,   Misc, &T::launcherGroup, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
+    {&T::cbUTXT,         Misc, &T::launcherGroup, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
+    {&T::searchNote,         Misc, &T::launcherGroup, "STATIC",
                          "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
                          16, 112, 161, 44},
-    {&T::GroupBox1,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
+    {&T::launcherGroup,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
 
     {&T::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
                          Font::plain, &T::btnSaveClick},
@@ -152,29 +150,29 @@ struct EnablingRule {
 };
 
 constexpr EnablingRule kRules[] = {
-    {&T::cbFullscreen, false, {&T::lWinRes, &T::CBRes}},
+    {&T::cbFullscreen, false, {&T::lWinRes, &T::resolutionBox}},
     {&T::cbOwnPath, true, {&T::lPath, &T::ePath, &T::btnOpen}},
-    {&T::cbCustomPara, true, {&T::Label3, &T::ePara}},
+    {&T::cbCustomPara, true, {&T::customParaLabel, &T::ePara}},
 };
 
 // ---- the settings each control edits ----------------------------------------------
 
 // A check box edits a flag, the resolution list an index and an edit box a text.
-// An account text is shown only when one is stored, and stored in encrypted form.
+// An account text is shown only when one is stored.
 struct Binding {
     HWND T::*control;
     std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
-    const char* account = nullptr;  // what the account text is, for the error message
+    bool account = false;
 };
 
-// In the order OK stores them.
+// In the order OK reads them.
 const Binding kBindings[] = {
     {&T::cbFullscreen, &SettingsValues::Fullscreen}, {&T::cbNoMovie, &SettingsValues::SkipMovies},
     {&T::cbOwnPath, &SettingsValues::UseOwnPath},    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
     {&T::ePara, &SettingsValues::CustomCmd},         {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
-    {&T::ePath, &SettingsValues::OwnPath},           {&T::CBRes, &SettingsValues::Resolution},
-    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&T::eUserName, &SettingsValues::UserName, "user name"},
-    {&T::ePW, &SettingsValues::UserPW, "password"},
+    {&T::ePath, &SettingsValues::OwnPath},           {&T::resolutionBox, &SettingsValues::Resolution},
+    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&T::eUserName, &SettingsValues::UserName, true},
+    {&T::ePW, &SettingsValues::UserPW, true},
 };
 
 // ---- control values -----------------------------------------------------------------
@@ -200,26 +198,9 @@ void SelectIndex(HWND list, int index) {
     SendMessageA(list, CB_SETCURSEL, index >= 0 && index < count ? static_cast<WPARAM>(index) : WPARAM(-1), 0);
 }
 
-// The stored form of one account text, checked to read back before anything changes.
-std::string StoredCredential(const std::string& text, const char* what) {
-    std::string stored = EncryptCredential(text);
-    if (!CredentialReadsBack(text, stored))
-        throw gw::Error(std::string("The ") + what +
-                        " cannot be stored in encrypted form; the settings were not saved. Please change it");
-    return stored;
-}
-
 }  // namespace
 
-bool CredentialReadsBack(const std::string& text, const std::string& stored) {
-    // A line break would end the value inside settings.ini, a zero byte the text.
-    if (stored.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
-    // An empty value in the file means no credential at all.
-    if (stored.empty()) return Trim(text).empty();
-    return DecryptCredential(stored) == Trim(text);
-}
-
-TfrmSettings::TfrmSettings(HWND owner) {
+SettingsDialog::SettingsDialog(HWND owner) {
     gw::Application::Get().Initialize();
     Create({.className = "TfrmSettings",
             .title = "Settings",
@@ -233,17 +214,17 @@ TfrmSettings::TfrmSettings(HWND owner) {
     // The layout is in pixels at 96 dpi; the dialog is drawn at its monitor's DPI.
     MakeFonts();
 
-    ODPath.Title = "Executable Path";
-    ODPath.Filter = std::string("*.exe\0*.exe\0", 12);
-    ODPath.DefaultExt = "exe";
-    ODPath.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    exeChooser.Title = "Executable Path";
+    exeChooser.Filter = std::string("*.exe\0*.exe\0", 12);
+    exeChooser.DefaultExt = "exe";
+    exeChooser.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
 
     CreateControls();
     PlaceControls();
     SetDesignedState();
 }
 
-void TfrmSettings::MakeFonts() {
+void SettingsDialog::MakeFonts() {
     // The new fonts go to the controls before the old ones are deleted.
     const int height = Scale().Length(11);
     std::array<gw::UniqueFont, 3> fonts{ui::MakeFont(height), ui::MakeFont(height, true),
@@ -257,11 +238,11 @@ void TfrmSettings::MakeFonts() {
     fonts_ = std::move(fonts);
 }
 
-HWND TfrmSettings::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
+HWND SettingsDialog::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
 
 // ---- building ---------------------------------------------------------------
 
-HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
+HWND SettingsDialog::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
     // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
     // in the z-order, from painting over the controls inside them. PlaceControls
     // gives it its place.
@@ -274,7 +255,7 @@ HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD sty
     return control;
 }
 
-int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
+int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
     // Measured on the window's own device context, with some room to spare: under
     // Wine the drawn glyphs of bold text run a few pixels wider than measured.
     const gw::WindowDc dc(Handle());
@@ -284,29 +265,29 @@ int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
     return size.right + size.right / 10 + 2;
 }
 
-void TfrmSettings::CreateControls() {
+void SettingsDialog::CreateControls() {
     for (const ControlRow& row : kControls) {
         // Only the active page's controls are visible.
         DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
         this->*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
                                        FontOfKind(static_cast<int>(row.font)));
-        if (row.member == &T::PCSettings) AddPages();
+        if (row.member == &T::pageTabs) AddPages();
     }
-    SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    focus_ = PCSettings;
+    SetWindowPos(pageTabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    focus_ = pageTabs;
 }
 
-void TfrmSettings::AddPages() {
+void SettingsDialog::AddPages() {
     const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
     for (int i = 0; i < 3; ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(titles[i]);
-        SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        SendMessageA(pageTabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
 }
 
-void TfrmSettings::PlaceControls() {
+void SettingsDialog::PlaceControls() {
     const gw::Scaling scale = Scale();
     POINT page{0, 0};  // where the pages begin, known once the tab control has its place
     std::vector<gw::UniqueBitmap> pictures;
@@ -330,35 +311,35 @@ void TfrmSettings::PlaceControls() {
         }
         SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.member == &T::PCSettings) page = PageOrigin(at);
+        if (row.member == &T::pageTabs) page = PageOrigin(at);
     }
     // The pictures of the old scale go once the controls show the new ones.
     pictures_ = std::move(pictures);
 }
 
-POINT TfrmSettings::PageOrigin(POINT tabs) const {
+POINT SettingsDialog::PageOrigin(POINT tabs) const {
     // The pages fill the tab control's display area, which its font decides.
     RECT frame{};
-    GetClientRect(PCSettings, &frame);
+    GetClientRect(pageTabs, &frame);
     RECT area = frame;
-    SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    SendMessageA(pageTabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, Scale().Dpi()); };
     return {tabs.x + layout(area.left), tabs.y + layout(area.top)};
 }
 
-void TfrmSettings::OnScaleChanged() {
+void SettingsDialog::OnScaleChanged() {
     MakeFonts();
     PlaceControls();
 }
 
 // What the table cannot say: the lists' entries, the first check marks, and the
 // account boxes' limits.
-void TfrmSettings::SetDesignedState() {
+void SettingsDialog::SetDesignedState() {
     for (WindowSize size : WindowSizes) {
         std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
-        SendMessageA(CBRes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        SendMessageA(resolutionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
-    SelectIndex(CBRes, 2);
+    SelectIndex(resolutionBox, 2);
     for (HWND box : {cbFullscreen, cbAutoUpdate, cbUTXT}) SetChecked(box, true);
     // The bullet of the code page (0x95 in 1252), whatever the control's default is.
     SendMessageA(ePW, EM_SETPASSWORDCHAR, 0x95, 0);
@@ -367,9 +348,9 @@ void TfrmSettings::SetDesignedState() {
     SendMessageA(ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
 }
 
-void TfrmSettings::SetActivePage(Page page) {
+void SettingsDialog::SetActivePage(Page page) {
     activePage_ = page;
-    SendMessageA(PCSettings, TCM_SETCURSEL, page, 0);
+    SendMessageA(pageTabs, TCM_SETCURSEL, page, 0);
     for (const ControlRow& row : kControls)
         if (row.page != kEveryPage) ShowWindow(this->*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
     // The group boxes leave their inside to the window below them, so the whole
@@ -379,7 +360,7 @@ void TfrmSettings::SetActivePage(Page page) {
 
 // ---- logic ------------------------------------------------------------------
 
-void TfrmSettings::ShowSettings(const SettingsValues& settings) {
+void SettingsDialog::ShowValues(const SettingsValues& settings) {
     for (const Binding& binding : kBindings) {
         HWND control = this->*binding.control;
         std::visit(
@@ -393,7 +374,7 @@ void TfrmSettings::ShowSettings(const SettingsValues& settings) {
                 } else {
                     // An empty account setting leaves what the box holds, such as
                     // a name typed before a Cancel.
-                    if (binding.account == nullptr || !value.empty()) SetWindowTextA(control, value.c_str());
+                    if (!binding.account || !value.empty()) SetWindowTextA(control, value.c_str());
                 }
             },
             binding.field);
@@ -401,103 +382,88 @@ void TfrmSettings::ShowSettings(const SettingsValues& settings) {
     for (const EnablingRule& rule : kRules) ApplyRule(rule.box);
 }
 
-void TfrmSettings::StoreSettings(SettingsValues& settings) const {
-    // Filled in a copy, so that an account text that cannot be stored leaves every
-    // setting as it was.
-    SettingsValues stored = settings;
+SettingsValues SettingsDialog::Values() const {
+    SettingsValues values;
     for (const Binding& binding : kBindings) {
         HWND control = this->*binding.control;
         std::visit(
             [&](auto field) {
-                auto& value = stored.*field;
+                auto& value = values.*field;
                 using Value = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<Value, bool>) {
                     value = Checked(control);
                 } else if constexpr (std::is_same_v<Value, int>) {
                     value = SelectedIndex(control);
                 } else {
-                    value = binding.account == nullptr ? TextOf(control)
-                                                       : StoredCredential(TextOf(control), binding.account);
+                    value = TextOf(control);
                 }
             },
             binding.field);
     }
-    settings = std::move(stored);
+    return values;
 }
 
-void TfrmSettings::ApplyRule(HWND TfrmSettings::*box) {
+void SettingsDialog::ApplyRule(HWND SettingsDialog::*box) {
     for (const EnablingRule& rule : kRules) {
         if (rule.box != box) continue;
         BOOL enabled = Checked(this->*box) == rule.enabledWhenChecked ? TRUE : FALSE;
-        for (HWND TfrmSettings::*control : rule.controls)
+        for (HWND SettingsDialog::*control : rule.controls)
             if (control != nullptr) EnableWindow(this->*control, enabled);
     }
 }
 
-void TfrmSettings::Close() {
+void SettingsDialog::Close() {
     FormClose();
     Hide();
 }
 
 // ---- event handlers -----------------------------------------------------------
 
-void TfrmSettings::OnShow() { FormShow(); }
+void SettingsDialog::OnShow() { FormShow(); }
 
-void TfrmSettings::FormShow() {
+void SettingsDialog::FormShow() {
     if (HWND owner = Owner()) CenterOver(owner);
-    ShowSettings(GetSettings().Values);
 }
 
-void TfrmSettings::FormClose() {
+void SettingsDialog::FormClose() {
     if (HWND owner = Owner()) EnableWindow(owner, TRUE);
 }
 
-void TfrmSettings::cbFullscreenClick() { ApplyRule(&T::cbFullscreen); }
+void SettingsDialog::cbFullscreenClick() { ApplyRule(&T::cbFullscreen); }
 
-void TfrmSettings::cbOwnPathClick() { ApplyRule(&T::cbOwnPath); }
+void SettingsDialog::cbOwnPathClick() { ApplyRule(&T::cbOwnPath); }
 
-void TfrmSettings::cbCustomParaClick() { ApplyRule(&T::cbCustomPara); }
+void SettingsDialog::cbCustomParaClick() { ApplyRule(&T::cbCustomPara); }
 
-void TfrmSettings::btnOpenClick() {
-    if (ODPath.Execute(Handle())) SetWindowTextA(ePath, ODPath.FileName.c_str());
+void SettingsDialog::btnOpenClick() {
+    if (exeChooser.Execute(Handle())) SetWindowTextA(ePath, exeChooser.FileName.c_str());
 }
 
-void TfrmSettings::btnSaveClick() {
-    CSettings& settings = GetSettings();
-    // The values in memory keep the plain account texts: a failed write raises here
-    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
-    // find them as they were.
-    SettingsValues stored = settings.Values;
-    StoreSettings(stored);
-    settings.Save(stored);
-    // The new launcher reads the file just written; this one ends once control
-    // returns to the message loop.
-    gw::ShellOpen(gw::ExePath());
-    gw::Application::Get().Terminate();
-    Close();
+void SettingsDialog::btnSaveClick() {
+    if (OnOk) OnOk(Values());
 }
 
-void TfrmSettings::btnCancelClick() { Close(); }
+void SettingsDialog::btnCancelClick() { Close(); }
 
-void TfrmSettings::lURL1Click() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
+void SettingsDialog::OnCommunitySiteClicked() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
 
-void TfrmSettings::Label1Click() { gw::ShellOpen(GATEWRIGHT_PROJECT_SITE_URL); }
+void SettingsDialog::OnProjectSiteClicked() { gw::ShellOpen(GATEWRIGHT_PROJECT_SITE_URL); }
 
-void TfrmSettings::imgPaypalClick() { gw::ShellOpen(GATEWRIGHT_DONATION_URL); }
+void SettingsDialog::OnDonationClicked() { gw::ShellOpen(GATEWRIGHT_DONATION_URL); }
 
-void TfrmSettings::Image1Click() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
+void SettingsDialog::OnLicenceClicked() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
 
 // ---- messages -----------------------------------------------------------------
 
 // The links and the clickable pictures: the static controls that handle a click.
-bool TfrmSettings::IsLink(HWND control) const noexcept {
+bool SettingsDialog::IsLink(HWND control) const noexcept {
     if (control == nullptr) return false;
     for (const ControlRow& row : kControls)
         if (this->*row.member == control) return row.onClick != nullptr && IsStatic(row);
     return false;
 }
 
-void TfrmSettings::OnCommand(HWND control, UINT code) {
+void SettingsDialog::OnCommand(HWND control, UINT code) {
     if (control == nullptr) return;  // Enter and Escape (IDOK, IDCANCEL) do nothing here
     if (code != BN_CLICKED) return;  // also STN_CLICKED, which has the same value
     for (const ControlRow& row : kControls) {
@@ -508,15 +474,15 @@ void TfrmSettings::OnCommand(HWND control, UINT code) {
     }
 }
 
-LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->hwndFrom == PCSettings && header->code == TCN_SELCHANGE)
-                SetActivePage(static_cast<Page>(SendMessageA(PCSettings, TCM_GETCURSEL, 0, 0)));
+            if (header->hwndFrom == pageTabs && header->code == TCN_SELCHANGE)
+                SetActivePage(static_cast<Page>(SendMessageA(pageTabs, TCM_GETCURSEL, 0, 0)));
             return 0;
         }
         case WM_CTLCOLORSTATIC:
@@ -541,7 +507,7 @@ LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                 HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
             } else {
-                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_)) focus_ = PCSettings;
+                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_)) focus_ = pageTabs;
                 SetFocus(focus_);
             }
             return 0;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,60 +11,60 @@
 #include "window/OpenDialog.h"
 #include "window/Window.h"
 
-struct SettingsValues;
+#include "settings/SettingsValues.h"
 
 // The settings dialog: hidden at start, shown while its owner window is disabled
-// (the main window's settings button does both). OK stores every setting, writes
-// settings.ini and restarts the launcher; Cancel and the close box only hide it.
-// Whatever closes it enables the owner again. It lives until the process ends and
-// keeps its last page between showings.
-class TfrmSettings : public gw::Window {
+// (the main window's settings button does both). It edits the values it is given
+// (ShowValues) and hands what its controls hold to OnOk, the account in plain text;
+// Cancel and the close box only hide it. Whatever closes it enables the owner again.
+// It keeps its last page between showings.
+class SettingsDialog : public gw::Window {
 public:
     // `owner` is the window the dialog is centred over and enables when it closes.
-    explicit TfrmSettings(HWND owner = nullptr);
+    explicit SettingsDialog(HWND owner = nullptr);
     // The window goes first: its controls draw with the fonts and pictures below.
-    ~TfrmSettings() override { Destroy(); }
+    ~SettingsDialog() override { Destroy(); }
 
-    // Pages of PCSettings, in tab order.
+    // Pages of pageTabs, in tab order.
     enum Page : int { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
 
     // ---- controls: all are children of the dialog window; the ones inside a group
     // box are placed relative to it, and the group box relative to its page ----
-    HWND PCSettings = nullptr;
+    HWND pageTabs = nullptr;
     // About
-    HWND GBAbout = nullptr;
+    HWND aboutGroup = nullptr;
     HWND lDev = nullptr;
     HWND lDev2 = nullptr;
     HWND lDev3 = nullptr;
     HWND imgAbout = nullptr;
     HWND lURL1 = nullptr;
-    HWND Label1 = nullptr;
-    HWND Bevel1 = nullptr;
+    HWND projectSiteLink = nullptr;
+    HWND aboutDivider = nullptr;
     HWND imgPaypal = nullptr;
-    HWND Image1 = nullptr;
+    HWND licencePicture = nullptr;
     // Battlefield 2
-    HWND GB = nullptr;
+    HWND gameGroup = nullptr;
     HWND lWinRes = nullptr;
-    HWND Bevel2 = nullptr;
+    HWND gameDivider = nullptr;
     HWND lPath = nullptr;
-    HWND Label3 = nullptr;
+    HWND customParaLabel = nullptr;
     HWND cbFullscreen = nullptr;
     HWND cbNoMovie = nullptr;
     HWND cbOwnPath = nullptr;
     HWND cbCustomPara = nullptr;
-    HWND CBRes = nullptr;
+    HWND resolutionBox = nullptr;
     HWND ePath = nullptr;
     HWND btnOpen = nullptr;
     HWND ePara = nullptr;
     // Misc
-    HWND GBPW = nullptr;
-    HWND Label4 = nullptr;
+    HWND accountGroup = nullptr;
+    HWND accountNote = nullptr;
     HWND eUserNameLabel = nullptr;
     HWND eUserName = nullptr;
     HWND ePWLabel = nullptr;
     HWND ePW = nullptr;
-    HWND GroupBox1 = nullptr;
-    HWND Label5 = nullptr;
+    HWND launcherGroup = nullptr;
+    HWND searchNote = nullptr;
     HWND cbAutoUpdate = nullptr;
     HWND cbUTXT = nullptr;
     // on the window
@@ -71,7 +72,7 @@ public:
     HWND btnCancel = nullptr;
 
     // The file chooser of btnOpen.
-    gw::OpenDialog ODPath;
+    gw::OpenDialog exeChooser;
 
     // ---- event handlers ----
     void FormShow();
@@ -82,18 +83,22 @@ public:
     void btnOpenClick();
     void btnSaveClick();
     void btnCancelClick();
-    void lURL1Click();
-    void Label1Click();
-    void imgPaypalClick();
-    void Image1Click();
+    void OnCommunitySiteClicked();
+    void OnProjectSiteClicked();
+    void OnDonationClicked();
+    void OnLicenceClicked();
 
-    // ---- the dialog's logic over its controls (the handlers use these) ----
-    // Puts the settings into the controls and applies the three enabling rules.
-    void ShowSettings(const SettingsValues& settings);
-    // Copies the controls into the settings, the account texts in their stored
-    // form. Raises an error, changing nothing, when an account text cannot be
-    // stored so that it reads back.
-    void StoreSettings(SettingsValues& settings) const;
+    // What OK does with the values the controls hold (Values). An error it raises
+    // goes to the error box and the dialog stays open.
+    std::function<void(const SettingsValues&)> OnOk;
+
+    // ---- the values the dialog edits ----
+    // Puts the values into the controls and applies the three enabling rules. An
+    // empty account text leaves its box as it is (a name typed before a Cancel).
+    void ShowValues(const SettingsValues& values);
+    // The values the controls hold, the account texts as typed; a resolution that
+    // selects nothing is -1.
+    [[nodiscard]] SettingsValues Values() const;
 
     // Closes the dialog as OK, Cancel and the close box do: FormClose, then hidden.
     void Close();
@@ -124,7 +129,7 @@ private:
     int LabelWidth(const char* text, HFONT font) const;
     void SetDesignedState();
     // Enables or disables the controls that the check box's rule governs.
-    void ApplyRule(HWND TfrmSettings::*box);
+    void ApplyRule(HWND SettingsDialog::*box);
     [[nodiscard]] HWND Owner() const noexcept;
 
     void OnCommand(HWND control, UINT code);
@@ -136,11 +141,3 @@ private:
     Page activePage_ = pageAbout;
     HWND focus_ = nullptr;
 };
-
-// The longest account name or password, in bytes, that fits the credential block
-// together with its closing zero byte.
-constexpr int MaxCredentialLength = 127;
-
-// True when `stored` lies within one line of settings.ini and decrypts to `text`
-// without the blanks at its ends, i.e. when storing it loses nothing.
-bool CredentialReadsBack(const std::string& text, const std::string& stored);

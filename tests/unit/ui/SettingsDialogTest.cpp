@@ -23,7 +23,7 @@ std::string TextOf(HWND control) {
 }
 
 // The rectangle of a control in the dialog's client coordinates.
-RECT Bounds(const TfrmSettings& dialog, HWND control) {
+RECT Bounds(const SettingsDialog& dialog, HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&rect), 2);
@@ -33,12 +33,12 @@ RECT Bounds(const TfrmSettings& dialog, HWND control) {
 // Clicks a control the way the mouse does, so the dialog's own routing runs.
 void Click(HWND control) { SendMessageA(control, BM_CLICK, 0, 0); }
 
-class SettingsDialog : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test {
 protected:
-    TfrmSettings dialog;
+    ::SettingsDialog dialog;
 };
 
-TEST_F(SettingsDialog, IsAFixedWindowOfTheDesignedSize) {
+TEST_F(SettingsDialogTest, IsAFixedWindowOfTheDesignedSize) {
     RECT client{};
     GetClientRect(dialog.Handle(), &client);
     EXPECT_EQ(client.right, layout::DialogClient.Width);
@@ -50,34 +50,34 @@ TEST_F(SettingsDialog, IsAFixedWindowOfTheDesignedSize) {
     EXPECT_FALSE(dialog.Visible());
 }
 
-TEST_F(SettingsDialog, StartsWithTheDesignedState) {
+TEST_F(SettingsDialogTest, StartsWithTheDesignedState) {
     EXPECT_TRUE(Checked(dialog.cbFullscreen));
     EXPECT_FALSE(Checked(dialog.cbNoMovie));
     EXPECT_FALSE(Checked(dialog.cbOwnPath));
     EXPECT_FALSE(Checked(dialog.cbCustomPara));
     EXPECT_TRUE(Checked(dialog.cbAutoUpdate));
     EXPECT_TRUE(Checked(dialog.cbUTXT));
-    EXPECT_EQ(SendMessageA(dialog.CBRes, CB_GETCURSEL, 0, 0), 2);
-    for (HWND disabled :
-         {dialog.lWinRes, dialog.CBRes, dialog.lPath, dialog.ePath, dialog.btnOpen, dialog.Label3, dialog.ePara})
+    EXPECT_EQ(SendMessageA(dialog.resolutionBox, CB_GETCURSEL, 0, 0), 2);
+    for (HWND disabled : {dialog.lWinRes, dialog.resolutionBox, dialog.lPath, dialog.ePath, dialog.btnOpen,
+                          dialog.customParaLabel, dialog.ePara})
         EXPECT_FALSE(IsWindowEnabled(disabled)) << TextOf(disabled);
-    EXPECT_EQ(dialog.ActivePage(), TfrmSettings::pageAbout);
+    EXPECT_EQ(dialog.ActivePage(), SettingsDialog::pageAbout);
     EXPECT_EQ(TextOf(dialog.lDev), "Gatewright v" GATEWRIGHT_VERSION_TEXT);
 }
 
-TEST_F(SettingsDialog, ResolutionListHoldsTheSevenSizesAndAllowsNoTyping) {
+TEST_F(SettingsDialogTest, ResolutionListHoldsTheSevenSizesAndAllowsNoTyping) {
     static constexpr const char* sizes[] = {"640x480",   "800x600",   "1024x768", "1152x864",
                                             "1280x1024", "1600x1200", "1920x1080"};
-    ASSERT_EQ(SendMessageA(dialog.CBRes, CB_GETCOUNT, 0, 0), 7);
+    ASSERT_EQ(SendMessageA(dialog.resolutionBox, CB_GETCOUNT, 0, 0), 7);
     for (int i = 0; i < 7; ++i) {
         char entry[32] = {};
-        SendMessageA(dialog.CBRes, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        SendMessageA(dialog.resolutionBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
         EXPECT_STREQ(entry, sizes[i]);
     }
-    EXPECT_EQ(GetWindowLongPtrA(dialog.CBRes, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_EQ(GetWindowLongPtrA(dialog.resolutionBox, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
 }
 
-TEST_F(SettingsDialog, AccountBoxesTakeAtMost127BytesAndHideThePassword) {
+TEST_F(SettingsDialogTest, AccountBoxesTakeAtMost127BytesAndHideThePassword) {
     for (HWND box : {dialog.eUserName, dialog.ePW}) {
         SetWindowTextA(box, std::string(200, 'a').c_str());
         SendMessageA(box, EM_SETSEL, 0, -1);
@@ -90,19 +90,19 @@ TEST_F(SettingsDialog, AccountBoxesTakeAtMost127BytesAndHideThePassword) {
 }
 
 // Each check box decides alone over its own controls; unchecking keeps values.
-TEST_F(SettingsDialog, CheckBoxesEnableTheirControlsWithoutClearingThem) {
+TEST_F(SettingsDialogTest, CheckBoxesEnableTheirControlsWithoutClearingThem) {
     SetWindowTextA(dialog.ePath, "C:\\Games\\own.exe");
     SetWindowTextA(dialog.ePara, "+fullscreen 0");
-    SendMessageA(dialog.CBRes, CB_SETCURSEL, 4, 0);
+    SendMessageA(dialog.resolutionBox, CB_SETCURSEL, 4, 0);
     struct Case {
-        HWND TfrmSettings::*box;
-        std::vector<HWND TfrmSettings::*> controls;
+        HWND SettingsDialog::*box;
+        std::vector<HWND SettingsDialog::*> controls;
         bool enabledWhenChecked;
     };
     const Case cases[] = {
-        {&TfrmSettings::cbFullscreen, {&TfrmSettings::lWinRes, &TfrmSettings::CBRes}, false},
-        {&TfrmSettings::cbOwnPath, {&TfrmSettings::lPath, &TfrmSettings::ePath, &TfrmSettings::btnOpen}, true},
-        {&TfrmSettings::cbCustomPara, {&TfrmSettings::Label3, &TfrmSettings::ePara}, true},
+        {&SettingsDialog::cbFullscreen, {&SettingsDialog::lWinRes, &SettingsDialog::resolutionBox}, false},
+        {&SettingsDialog::cbOwnPath, {&SettingsDialog::lPath, &SettingsDialog::ePath, &SettingsDialog::btnOpen}, true},
+        {&SettingsDialog::cbCustomPara, {&SettingsDialog::customParaLabel, &SettingsDialog::ePara}, true},
     };
     for (const Case& c : cases) {
         HWND box = dialog.*c.box;
@@ -116,40 +116,43 @@ TEST_F(SettingsDialog, CheckBoxesEnableTheirControlsWithoutClearingThem) {
     // The other rules' controls were left alone by each click.
     EXPECT_EQ(TextOf(dialog.ePath), "C:\\Games\\own.exe");
     EXPECT_EQ(TextOf(dialog.ePara), "+fullscreen 0");
-    EXPECT_EQ(SendMessageA(dialog.CBRes, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(dialog.resolutionBox, CB_GETCURSEL, 0, 0), 4);
 }
 
-TEST_F(SettingsDialog, OnlyTheActivePageShows) {
-    const std::pair<TfrmSettings::Page, std::vector<HWND>> pages[] = {
-        {TfrmSettings::pageAbout, {dialog.GBAbout, dialog.lDev, dialog.lURL1, dialog.imgPaypal}},
-        {TfrmSettings::pageBF2, {dialog.GB, dialog.cbFullscreen, dialog.CBRes, dialog.ePara}},
-        {TfrmSettings::pageMisc, {dialog.GBPW, dialog.eUserName, dialog.ePW, dialog.GroupBox1, dialog.cbUTXT}},
+TEST_F(SettingsDialogTest, OnlyTheActivePageShows) {
+    const std::pair<SettingsDialog::Page, std::vector<HWND>> pages[] = {
+        {SettingsDialog::pageAbout, {dialog.aboutGroup, dialog.lDev, dialog.lURL1, dialog.imgPaypal}},
+        {SettingsDialog::pageBF2, {dialog.gameGroup, dialog.cbFullscreen, dialog.resolutionBox, dialog.ePara}},
+        {SettingsDialog::pageMisc,
+         {dialog.accountGroup, dialog.eUserName, dialog.ePW, dialog.launcherGroup, dialog.cbUTXT}},
     };
     for (const auto& [active, unused] : pages) {
         dialog.SetActivePage(active);
-        EXPECT_EQ(SendMessageA(dialog.PCSettings, TCM_GETCURSEL, 0, 0), active);
+        EXPECT_EQ(SendMessageA(dialog.pageTabs, TCM_GETCURSEL, 0, 0), active);
         for (const auto& [page, controls] : pages)
             for (HWND control : controls)
                 EXPECT_EQ((GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0, page == active)
                     << "page " << page << " control " << TextOf(control) << " with page " << active << " active";
-        for (HWND shared : {dialog.PCSettings, dialog.btnSave, dialog.btnCancel})
+        for (HWND shared : {dialog.pageTabs, dialog.btnSave, dialog.btnCancel})
             EXPECT_NE(GetWindowLongPtrA(shared, GWL_STYLE) & WS_VISIBLE, 0);
     }
 }
 
 // Every control sits inside its group box, and the group boxes inside the tabs.
-TEST_F(SettingsDialog, ControlsLieInsideTheirGroupBoxes) {
+TEST_F(SettingsDialogTest, ControlsLieInsideTheirGroupBoxes) {
     const std::pair<HWND, std::vector<HWND>> groups[] = {
-        {dialog.GBAbout,
-         {dialog.lDev, dialog.lDev2, dialog.lDev3, dialog.imgAbout, dialog.lURL1, dialog.Label1, dialog.Bevel1,
-          dialog.imgPaypal, dialog.Image1}},
-        {dialog.GB,
-         {dialog.lWinRes, dialog.Bevel2, dialog.lPath, dialog.Label3, dialog.cbFullscreen, dialog.cbNoMovie,
-          dialog.cbOwnPath, dialog.cbCustomPara, dialog.CBRes, dialog.ePath, dialog.btnOpen, dialog.ePara}},
-        {dialog.GBPW, {dialog.Label4, dialog.eUserNameLabel, dialog.eUserName, dialog.ePWLabel, dialog.ePW}},
-        {dialog.GroupBox1, {dialog.Label5, dialog.cbAutoUpdate, dialog.cbUTXT}},
+        {dialog.aboutGroup,
+         {dialog.lDev, dialog.lDev2, dialog.lDev3, dialog.imgAbout, dialog.lURL1, dialog.projectSiteLink,
+          dialog.aboutDivider, dialog.imgPaypal, dialog.licencePicture}},
+        {dialog.gameGroup,
+         {dialog.lWinRes, dialog.gameDivider, dialog.lPath, dialog.customParaLabel, dialog.cbFullscreen,
+          dialog.cbNoMovie, dialog.cbOwnPath, dialog.cbCustomPara, dialog.resolutionBox, dialog.ePath, dialog.btnOpen,
+          dialog.ePara}},
+        {dialog.accountGroup,
+         {dialog.accountNote, dialog.eUserNameLabel, dialog.eUserName, dialog.ePWLabel, dialog.ePW}},
+        {dialog.launcherGroup, {dialog.searchNote, dialog.cbAutoUpdate, dialog.cbUTXT}},
     };
-    RECT tabs = Bounds(dialog, dialog.PCSettings);
+    RECT tabs = Bounds(dialog, dialog.pageTabs);
     for (const auto& [group, controls] : groups) {
         RECT outer = Bounds(dialog, group);
         EXPECT_TRUE(outer.left >= tabs.left && outer.top >= tabs.top && outer.right <= tabs.right &&
@@ -163,7 +166,7 @@ TEST_F(SettingsDialog, ControlsLieInsideTheirGroupBoxes) {
         }
     }
     // The designed offsets inside a group box: the check boxes 16 pixels in.
-    RECT gb = Bounds(dialog, dialog.GB);
+    RECT gb = Bounds(dialog, dialog.gameGroup);
     RECT fullscreen = Bounds(dialog, dialog.cbFullscreen);
     EXPECT_EQ(fullscreen.left - gb.left, 16);
     EXPECT_EQ(fullscreen.top - gb.top, 24);
@@ -173,14 +176,14 @@ TEST_F(SettingsDialog, ControlsLieInsideTheirGroupBoxes) {
 }
 
 // Tab walks the tabs, the page's controls in their order, then Ok and Cancel.
-TEST_F(SettingsDialog, TabOrderFollowsTheDesign) {
-    const std::pair<TfrmSettings::Page, std::vector<HWND>> orders[] = {
-        {TfrmSettings::pageAbout, {dialog.PCSettings, dialog.btnSave, dialog.btnCancel}},
-        {TfrmSettings::pageBF2,
-         {dialog.PCSettings, dialog.cbFullscreen, dialog.cbNoMovie, dialog.cbOwnPath, dialog.cbCustomPara, dialog.CBRes,
-          dialog.ePath, dialog.btnOpen, dialog.ePara, dialog.btnSave, dialog.btnCancel}},
-        {TfrmSettings::pageMisc,
-         {dialog.PCSettings, dialog.eUserName, dialog.ePW, dialog.cbAutoUpdate, dialog.cbUTXT, dialog.btnSave,
+TEST_F(SettingsDialogTest, TabOrderFollowsTheDesign) {
+    const std::pair<SettingsDialog::Page, std::vector<HWND>> orders[] = {
+        {SettingsDialog::pageAbout, {dialog.pageTabs, dialog.btnSave, dialog.btnCancel}},
+        {SettingsDialog::pageBF2,
+         {dialog.pageTabs, dialog.cbFullscreen, dialog.cbNoMovie, dialog.cbOwnPath, dialog.cbCustomPara,
+          dialog.resolutionBox, dialog.ePath, dialog.btnOpen, dialog.ePara, dialog.btnSave, dialog.btnCancel}},
+        {SettingsDialog::pageMisc,
+         {dialog.pageTabs, dialog.eUserName, dialog.ePW, dialog.cbAutoUpdate, dialog.cbUTXT, dialog.btnSave,
           dialog.btnCancel}},
     };
     // Every control takes part, as if its rule had enabled it.
@@ -188,7 +191,7 @@ TEST_F(SettingsDialog, TabOrderFollowsTheDesign) {
     ShowWindow(dialog.Handle(), SW_SHOWNA);
     for (const auto& [page, order] : orders) {
         dialog.SetActivePage(page);
-        HWND control = dialog.PCSettings;
+        HWND control = dialog.pageTabs;
         for (std::size_t i = 1; i <= order.size(); ++i) {
             control = GetNextDlgTabItem(dialog.Handle(), control, FALSE);
             EXPECT_EQ(control, order[i % order.size()]) << "page " << page << " step " << i;
@@ -201,7 +204,7 @@ TEST_F(SettingsDialog, TabOrderFollowsTheDesign) {
 
 namespace {
 
-TEST_F(SettingsDialog, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
+TEST_F(SettingsDialogTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
     RECT suggested{40, 30, 40 + 870, 30 + 520};
     SendMessageA(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     RECT client{};

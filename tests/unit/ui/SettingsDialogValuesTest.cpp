@@ -30,15 +30,15 @@ int Selected(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSE
 bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
 
 // The controls' view of the eleven settings.
-SettingsValues ValuesOf(const TfrmSettings& d) {
-    return {Checked(d.cbFullscreen), Selected(d.CBRes),       Checked(d.cbNoMovie), Checked(d.cbOwnPath),
-            TextOf(d.ePath),         Checked(d.cbCustomPara), TextOf(d.ePara),      TextOf(d.eUserName),
-            TextOf(d.ePW),           Checked(d.cbAutoUpdate), Checked(d.cbUTXT)};
+SettingsValues ValuesOf(const SettingsDialog& d) {
+    return {Checked(d.cbFullscreen), Selected(d.resolutionBox), Checked(d.cbNoMovie), Checked(d.cbOwnPath),
+            TextOf(d.ePath),         Checked(d.cbCustomPara),   TextOf(d.ePara),      TextOf(d.eUserName),
+            TextOf(d.ePW),           Checked(d.cbAutoUpdate),   Checked(d.cbUTXT)};
 }
 
-void Put(TfrmSettings& d, const SettingsValues& v) {
+void Put(SettingsDialog& d, const SettingsValues& v) {
     SetChecked(d.cbFullscreen, v.Fullscreen);
-    SendMessageA(d.CBRes, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
+    SendMessageA(d.resolutionBox, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
     SetChecked(d.cbNoMovie, v.SkipMovies);
     SetChecked(d.cbOwnPath, v.UseOwnPath);
     SetWindowTextA(d.ePath, v.OwnPath.c_str());
@@ -54,7 +54,7 @@ class SettingsDialogLogic : public ::testing::Test {
 protected:
     gwtest::TestFolder folder;
     std::string path = folder.Path() + "\\settings.ini";
-    TfrmSettings dialog;
+    SettingsDialog dialog;
 };
 
 const SettingsValues kSamples[] = {
@@ -69,19 +69,19 @@ const SettingsValues kSamples[] = {
 
 TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRules) {
     for (const SettingsValues& sample : kSamples) {
-        dialog.ShowSettings(sample);
+        dialog.ShowValues(sample);
         SettingsValues expected = sample;
         // Empty account settings leave the boxes as the previous sample left them.
         if (sample.UserName.empty()) expected.UserName = TextOf(dialog.eUserName);
         if (sample.UserPW.empty()) expected.UserPW = TextOf(dialog.ePW);
         EXPECT_EQ(ValuesOf(dialog), expected) << sample.OwnPath;
-        EXPECT_EQ(Enabled(dialog.CBRes), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(dialog.resolutionBox), !sample.Fullscreen);
         EXPECT_EQ(Enabled(dialog.lWinRes), !sample.Fullscreen);
         EXPECT_EQ(Enabled(dialog.ePath), sample.UseOwnPath);
         EXPECT_EQ(Enabled(dialog.btnOpen), sample.UseOwnPath);
         EXPECT_EQ(Enabled(dialog.lPath), sample.UseOwnPath);
         EXPECT_EQ(Enabled(dialog.ePara), sample.UseCustomCmd);
-        EXPECT_EQ(Enabled(dialog.Label3), sample.UseCustomCmd);
+        EXPECT_EQ(Enabled(dialog.customParaLabel), sample.UseCustomCmd);
     }
 }
 
@@ -89,11 +89,11 @@ TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
     SetWindowTextA(dialog.eUserName, "typed before cancel");
     SetWindowTextA(dialog.ePW, "typed pw");
     SettingsValues settings;
-    dialog.ShowSettings(settings);
+    dialog.ShowValues(settings);
     EXPECT_EQ(TextOf(dialog.eUserName), "typed before cancel");
     EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
     settings.UserName = "stored name";
-    dialog.ShowSettings(settings);
+    dialog.ShowValues(settings);
     EXPECT_EQ(TextOf(dialog.eUserName), "stored name");
     EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
 }
@@ -101,50 +101,45 @@ TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
 TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinusOne) {
     for (int stored : {7, 9, -1, 100}) {
         SettingsValues settings{.Resolution = stored};
-        dialog.ShowSettings(settings);
-        EXPECT_EQ(Selected(dialog.CBRes), -1) << stored;
-        dialog.StoreSettings(settings);
-        EXPECT_EQ(settings.Resolution, -1) << stored;
+        dialog.ShowValues(settings);
+        EXPECT_EQ(Selected(dialog.resolutionBox), -1) << stored;
+        EXPECT_EQ(dialog.Values().Resolution, -1) << stored;
     }
 }
 
-// OK stores what the controls hold, whether or not their rule disabled them; the
-// account texts go in their stored form.
-TEST_F(SettingsDialogLogic, StoringCopiesExactlyTheControlsValues) {
+// OK hands over what the controls hold, whether or not their rule disabled them; the
+// account texts as typed (the controller stores them encrypted).
+TEST_F(SettingsDialogLogic, ValuesAreExactlyWhatTheControlsHold) {
     for (const SettingsValues& sample : kSamples) {
         Put(dialog, sample);
         // The rules run as on a click; disabled controls keep and give their values.
         dialog.cbFullscreenClick();
         dialog.cbOwnPathClick();
         dialog.cbCustomParaClick();
-        SettingsValues stored = kSamples[1];
-        dialog.StoreSettings(stored);
-        EXPECT_EQ(DecryptCredential(stored.UserName), sample.UserName);
-        EXPECT_EQ(DecryptCredential(stored.UserPW), sample.UserPW);
-        stored.UserName = sample.UserName;
-        stored.UserPW = sample.UserPW;
-        EXPECT_EQ(stored, sample) << sample.OwnPath;
+        EXPECT_EQ(dialog.Values(), sample) << sample.OwnPath;
     }
 }
 
 // An account text too long for the credential block (typed text stops at 127
-// bytes; this one is set past the limit) stops OK before any setting changes.
-TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredChangesNoSetting) {
+// bytes; this one is set past the limit) cannot be stored: OK raises before
+// anything is written.
+TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredIsRefused) {
     for (HWND account : {dialog.eUserName, dialog.ePW}) {
         Put(dialog, kSamples[1]);
         SetWindowTextA(account, std::string(200, 'x').c_str());
-        SettingsValues settings = kSamples[2];
-        EXPECT_THROW(dialog.StoreSettings(settings), gw::Error);
-        EXPECT_EQ(settings, kSamples[2]);
+        EXPECT_THROW((void)WithStoredAccount(dialog.Values()), gw::Error);
     }
+    Put(dialog, kSamples[1]);
+    const SettingsValues stored = WithStoredAccount(dialog.Values());
+    EXPECT_EQ(DecryptCredential(stored.UserName), kSamples[1].UserName);
+    EXPECT_EQ(DecryptCredential(stored.UserPW), kSamples[1].UserPW);
 }
 
 TEST_F(SettingsDialogLogic, StoredSettingsReadBackFromTheFile) {
     Put(dialog, kSamples[1]);
     {
         CSettings settings(path);
-        dialog.StoreSettings(settings.Values);
-        settings.Save();
+        settings.Save(WithStoredAccount(dialog.Values()));
     }
     CSettings reread(path);
     EXPECT_EQ(reread.Values, kSamples[1]);
@@ -155,14 +150,14 @@ TEST_F(SettingsDialogLogic, CancelStoresNothingAndTheNextShowingShowsTheStoredVa
     settings.Values = kSamples[2];
     settings.Save();
     std::string before = gw::ReadFileBytes(path);
-    dialog.ShowSettings(settings.Values);
+    dialog.ShowValues(settings.Values);
     ShowWindow(dialog.Handle(), SW_SHOWNA);
     Put(dialog, kSamples[1]);
     dialog.btnCancelClick();
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(settings.Values, kSamples[2]);
     EXPECT_EQ(gw::ReadFileBytes(path), before);
-    dialog.ShowSettings(settings.Values);
+    dialog.ShowValues(settings.Values);
     EXPECT_EQ(ValuesOf(dialog), kSamples[2]);
 }
 
@@ -172,7 +167,7 @@ TEST_F(SettingsDialogLogic, ClosingEnablesTheOwnerAgain) {
                                  GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(owner, nullptr);
     {
-        TfrmSettings owned(owner);
+        SettingsDialog owned(owner);
         EXPECT_EQ(GetWindow(owned.Handle(), GW_OWNER), owner);
         const std::pair<const char*, std::function<void()>> closings[] = {
             {"Cancel", [&] { owned.btnCancelClick(); }},
