@@ -20,6 +20,7 @@
 namespace {
 
 using T = SettingsDialog;
+using C = SettingsDialog::Controls;
 
 constexpr int kClientWidth = layout::DialogClient.Width;
 constexpr int kClientHeight = layout::DialogClient.Height;
@@ -38,9 +39,9 @@ enum class Font { plain, bold, link };
 // order; a group box comes after the controls inside it, so that it lies below
 // them.
 struct ControlRow {
-    HWND T::*member;
+    HWND C::*member;
     T::Page page;
-    HWND T::*box;
+    HWND C::*box;
     const char* className;
     const char* text;
     DWORD style;
@@ -72,64 +73,64 @@ constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr ControlRow kControls[] = {
     // First, so that it comes first in the tab order; it goes to the bottom of the
     // z-order once built, so that the pages' controls draw on top of it.
-    {&T::pageTabs,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
+    {&C::pageTabs,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
 
-    {&T::lDev,           About, &T::aboutGroup, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
-    {&T::lDev2,          About, &T::aboutGroup, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
-    {&T::lDev3,          About, &T::aboutGroup, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
-    {&T::imgAbout,       About, &T::aboutGroup, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
-    {&T::lURL1,          About, &T::aboutGroup, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
+    {&C::lDev,           About, &C::aboutGroup, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
+    {&C::lDev2,          About, &C::aboutGroup, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
+    {&C::lDev3,          About, &C::aboutGroup, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
+    {&C::imgAbout,       About, &C::aboutGroup, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
+    {&C::lURL1,          About, &C::aboutGroup, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
                          Font::link, &T::OnCommunitySiteClicked},
-    {&T::projectSiteLink,         About, &T::aboutGroup, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
+    {&C::projectSiteLink,         About, &C::aboutGroup, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
                          Font::link, &T::OnProjectSiteClicked},
-    {&T::aboutDivider,         About, &T::aboutGroup, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
-    {&T::imgPaypal,      About, &T::aboutGroup, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
+    {&C::aboutDivider,         About, &C::aboutGroup, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
+    {&C::imgPaypal,      About, &C::aboutGroup, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
                          Font::plain, &T::OnDonationClicked},
-    {&T::licencePicture,         About, &T::aboutGroup, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
+    {&C::licencePicture,         About, &C::aboutGroup, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
                          Font::plain, &T::OnLicenceClicked},
-    {&T::aboutGroup,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
+    {&C::aboutGroup,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
 
-    {&T::cbFullscreen,   BF2, &T::gameGroup, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
+    {&C::cbFullscreen,   BF2, &C::gameGroup, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
                          Font::plain, &T::cbFullscreenClick},
-    {&T::cbNoMovie,      BF2, &T::gameGroup, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
-    {&T::cbOwnPath,      BF2, &T::gameGroup, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
+    {&C::cbNoMovie,      BF2, &C::gameGroup, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
+    {&C::cbOwnPath,      BF2, &C::gameGroup, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
                          Font::plain, &T::cbOwnPathClick},
-    {&T::cbCustomPara,   BF2, &T::gameGroup, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
+    {&C::cbCustomPara,   BF2, &C::gameGroup, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
                          Font::plain, &T::cbCustomParaClick},
-    {&T::resolutionBox,          BF2, &T::gameGroup, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
-    {&T::ePath,          BF2, &T::gameGroup, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
-    {&T::btnOpen,        BF2, &T::gameGroup, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+    {&C::resolutionBox,          BF2, &C::gameGroup, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
+    {&C::ePath,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
+    {&C::btnOpen,        BF2, &C::gameGroup, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
                          Font::plain, &T::btnOpenClick},
-    {&T::ePara,          BF2, &T::gameGroup, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
-    {&T::lWinRes,        BF2, &T::gameGroup, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
-    {&T::gameDivider,         BF2, &T::gameGroup, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
-    {&T::lPath,          BF2, &T::gameGroup, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
-    {&T::customParaLabel,         BF2, &T::gameGroup, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
-    {&T::gameGroup,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
+    {&C::ePara,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
+    {&C::lWinRes,        BF2, &C::gameGroup, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
+    {&C::gameDivider,         BF2, &C::gameGroup, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
+    {&C::lPath,          BF2, &C::gameGroup, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
+    {&C::customParaLabel,         BF2, &C::gameGroup, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
+    {&C::gameGroup,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
 
     // An edit's label sits above it, 3 pixels apart.
-    {&T::eUserNameLabel, Misc, &T::accountGroup, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
-    {&T::eUserName,      Misc, &T::accountGroup, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
-    {&T::ePWLabel,       Misc, &T::accountGroup, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
-    {&T::ePW,            Misc, &T::accountGroup, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
-    {&T::accountNote,         Misc, &T::accountGroup, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
+    {&C::eUserNameLabel, Misc, &C::accountGroup, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
+    {&C::eUserName,      Misc, &C::accountGroup, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
+    {&C::ePWLabel,       Misc, &C::accountGroup, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
+    {&C::ePW,            Misc, &C::accountGroup, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
+    {&C::accountNote,         Misc, &C::accountGroup, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
                          16, 126, 161, 30},
-    {&T::accountGroup,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
-    {&T::cbAutoUpdate,   Misc, &T::launcherGroup, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
-    {&T::cbUTXT,         Misc, &T::launcherGroup, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
-    {&T::searchNote,         Misc, &T::launcherGroup, "STATIC",
+    {&C::accountGroup,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
+    {&C::cbAutoUpdate,   Misc, &C::launcherGroup, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
+    {&C::cbUTXT,         Misc, &C::launcherGroup, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
+    {&C::searchNote,         Misc, &C::launcherGroup, "STATIC",
                          "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
                          16, 112, 161, 44},
-    {&T::launcherGroup,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
+    {&C::launcherGroup,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
 
-    {&T::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
+    {&C::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
                          Font::plain, &T::btnSaveClick},
-    {&T::btnCancel,      kEveryPage, nullptr, "BUTTON", "Cancel", WS_VISIBLE | kButton, 0, 96, 209, 75, 25,
+    {&C::btnCancel,      kEveryPage, nullptr, "BUTTON", "Cancel", WS_VISIBLE | kButton, 0, 96, 209, 75, 25,
                          Font::plain, &T::btnCancelClick},
 };
 // clang-format on
 
-const ControlRow& RowOf(HWND T::*member) {
+const ControlRow& RowOf(HWND C::*member) {
     for (const ControlRow& row : kControls)
         if (row.member == member) return row;
     throw gw::Error("The settings dialog has no such control");
@@ -144,15 +145,15 @@ bool IsPicture(const ControlRow& row) { return IsStatic(row) && (row.style & SS_
 // Each check box enables or disables its controls alone; disabling a control
 // never clears its value.
 struct EnablingRule {
-    HWND T::*box;
+    HWND C::*box;
     bool enabledWhenChecked;
-    HWND T::*controls[3];
+    HWND C::*controls[3];
 };
 
 constexpr EnablingRule kRules[] = {
-    {&T::cbFullscreen, false, {&T::lWinRes, &T::resolutionBox}},
-    {&T::cbOwnPath, true, {&T::lPath, &T::ePath, &T::btnOpen}},
-    {&T::cbCustomPara, true, {&T::customParaLabel, &T::ePara}},
+    {&C::cbFullscreen, false, {&C::lWinRes, &C::resolutionBox}},
+    {&C::cbOwnPath, true, {&C::lPath, &C::ePath, &C::btnOpen}},
+    {&C::cbCustomPara, true, {&C::customParaLabel, &C::ePara}},
 };
 
 // ---- the settings each control edits ----------------------------------------------
@@ -160,19 +161,19 @@ constexpr EnablingRule kRules[] = {
 // A check box edits a flag, the resolution list an index and an edit box a text.
 // An account text is shown only when one is stored.
 struct Binding {
-    HWND T::*control;
+    HWND C::*control;
     std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
     bool account = false;
 };
 
 // In the order OK reads them.
 const Binding kBindings[] = {
-    {&T::cbFullscreen, &SettingsValues::Fullscreen}, {&T::cbNoMovie, &SettingsValues::SkipMovies},
-    {&T::cbOwnPath, &SettingsValues::UseOwnPath},    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
-    {&T::ePara, &SettingsValues::CustomCmd},         {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
-    {&T::ePath, &SettingsValues::OwnPath},           {&T::resolutionBox, &SettingsValues::Resolution},
-    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&T::eUserName, &SettingsValues::UserName, true},
-    {&T::ePW, &SettingsValues::UserPW, true},
+    {&C::cbFullscreen, &SettingsValues::Fullscreen}, {&C::cbNoMovie, &SettingsValues::SkipMovies},
+    {&C::cbOwnPath, &SettingsValues::UseOwnPath},    {&C::cbAutoUpdate, &SettingsValues::AutoUpdate},
+    {&C::ePara, &SettingsValues::CustomCmd},         {&C::cbCustomPara, &SettingsValues::UseCustomCmd},
+    {&C::ePath, &SettingsValues::OwnPath},           {&C::resolutionBox, &SettingsValues::Resolution},
+    {&C::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&C::eUserName, &SettingsValues::UserName, true},
+    {&C::ePW, &SettingsValues::UserPW, true},
 };
 
 // ---- control values -----------------------------------------------------------------
@@ -202,6 +203,7 @@ void SelectIndex(HWND list, int index) {
 
 SettingsDialog::SettingsDialog(HWND owner) {
     gw::Application::Get().Initialize();
+    // The window class keeps the name other programs and the tests find the dialog by.
     Create({.className = "TfrmSettings",
             .title = "Settings",
             .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -214,10 +216,10 @@ SettingsDialog::SettingsDialog(HWND owner) {
     // The layout is in pixels at 96 dpi; the dialog is drawn at its monitor's DPI.
     MakeFonts();
 
-    exeChooser.Title = "Executable Path";
-    exeChooser.Filter = std::string("*.exe\0*.exe\0", 12);
-    exeChooser.DefaultExt = "exe";
-    exeChooser.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    exeChooser_.Title = "Executable Path";
+    exeChooser_.Filter = std::string("*.exe\0*.exe\0", 12);
+    exeChooser_.DefaultExt = "exe";
+    exeChooser_.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
 
     CreateControls();
     PlaceControls();
@@ -231,7 +233,7 @@ void SettingsDialog::MakeFonts() {
                                         ui::MakeFont(height, false, true)};
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0].get()), FALSE);
     for (const ControlRow& row : kControls) {
-        if (HWND control = this->*row.member) {
+        if (HWND control = controls_.*row.member) {
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[static_cast<int>(row.font)].get()), TRUE);
         }
     }
@@ -269,12 +271,12 @@ void SettingsDialog::CreateControls() {
     for (const ControlRow& row : kControls) {
         // Only the active page's controls are visible.
         DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
-        this->*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
-                                       FontOfKind(static_cast<int>(row.font)));
-        if (row.member == &T::pageTabs) AddPages();
+        controls_.*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
+                                           FontOfKind(static_cast<int>(row.font)));
+        if (row.member == &C::pageTabs) AddPages();
     }
-    SetWindowPos(pageTabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    focus_ = pageTabs;
+    SetWindowPos(controls_.pageTabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    focus_ = controls_.pageTabs;
 }
 
 void SettingsDialog::AddPages() {
@@ -283,7 +285,7 @@ void SettingsDialog::AddPages() {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(titles[i]);
-        SendMessageA(pageTabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        SendMessageA(controls_.pageTabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
 }
 
@@ -302,7 +304,7 @@ void SettingsDialog::PlaceControls() {
         RECT device = scale.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
         // A label without a width takes the width of its text in its font.
         if (row.width == 0) device.right = device.left + LabelWidth(row.text, FontOfKind(static_cast<int>(row.font)));
-        HWND control = this->*row.member;
+        HWND control = controls_.*row.member;
         if (IsPicture(row)) {
             // A picture missing from the resources shows nothing. Setting one resizes
             // the control to the bitmap; it keeps its designed size.
@@ -311,7 +313,7 @@ void SettingsDialog::PlaceControls() {
         }
         SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.member == &T::pageTabs) page = PageOrigin(at);
+        if (row.member == &C::pageTabs) page = PageOrigin(at);
     }
     // The pictures of the old scale go once the controls show the new ones.
     pictures_ = std::move(pictures);
@@ -320,9 +322,9 @@ void SettingsDialog::PlaceControls() {
 POINT SettingsDialog::PageOrigin(POINT tabs) const {
     // The pages fill the tab control's display area, which its font decides.
     RECT frame{};
-    GetClientRect(pageTabs, &frame);
+    GetClientRect(controls_.pageTabs, &frame);
     RECT area = frame;
-    SendMessageA(pageTabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    SendMessageA(controls_.pageTabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, Scale().Dpi()); };
     return {tabs.x + layout(area.left), tabs.y + layout(area.top)};
 }
@@ -337,22 +339,22 @@ void SettingsDialog::OnScaleChanged() {
 void SettingsDialog::SetDesignedState() {
     for (WindowSize size : WindowSizes) {
         std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
-        SendMessageA(resolutionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        SendMessageA(controls_.resolutionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
-    SelectIndex(resolutionBox, 2);
-    for (HWND box : {cbFullscreen, cbAutoUpdate, cbUTXT}) SetChecked(box, true);
+    SelectIndex(controls_.resolutionBox, 2);
+    for (HWND box : {controls_.cbFullscreen, controls_.cbAutoUpdate, controls_.cbUTXT}) SetChecked(box, true);
     // The bullet of the code page (0x95 in 1252), whatever the control's default is.
-    SendMessageA(ePW, EM_SETPASSWORDCHAR, 0x95, 0);
+    SendMessageA(controls_.ePW, EM_SETPASSWORDCHAR, 0x95, 0);
     // A longer text would not fit the credential block with its closing zero byte.
-    SendMessageA(eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
-    SendMessageA(ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
+    SendMessageA(controls_.eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
+    SendMessageA(controls_.ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
 }
 
 void SettingsDialog::SetActivePage(Page page) {
     activePage_ = page;
-    SendMessageA(pageTabs, TCM_SETCURSEL, page, 0);
+    SendMessageA(controls_.pageTabs, TCM_SETCURSEL, page, 0);
     for (const ControlRow& row : kControls)
-        if (row.page != kEveryPage) ShowWindow(this->*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
+        if (row.page != kEveryPage) ShowWindow(controls_.*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
     // The group boxes leave their inside to the window below them, so the whole
     // page area is painted anew rather than only where controls went away.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -362,7 +364,7 @@ void SettingsDialog::SetActivePage(Page page) {
 
 void SettingsDialog::ShowValues(const SettingsValues& settings) {
     for (const Binding& binding : kBindings) {
-        HWND control = this->*binding.control;
+        HWND control = controls_.*binding.control;
         std::visit(
             [&](auto field) {
                 const auto& value = settings.*field;
@@ -385,7 +387,7 @@ void SettingsDialog::ShowValues(const SettingsValues& settings) {
 SettingsValues SettingsDialog::Values() const {
     SettingsValues values;
     for (const Binding& binding : kBindings) {
-        HWND control = this->*binding.control;
+        HWND control = controls_.*binding.control;
         std::visit(
             [&](auto field) {
                 auto& value = values.*field;
@@ -403,12 +405,12 @@ SettingsValues SettingsDialog::Values() const {
     return values;
 }
 
-void SettingsDialog::ApplyRule(HWND SettingsDialog::*box) {
+void SettingsDialog::ApplyRule(HWND C::*box) {
     for (const EnablingRule& rule : kRules) {
         if (rule.box != box) continue;
-        BOOL enabled = Checked(this->*box) == rule.enabledWhenChecked ? TRUE : FALSE;
-        for (HWND SettingsDialog::*control : rule.controls)
-            if (control != nullptr) EnableWindow(this->*control, enabled);
+        BOOL enabled = Checked(controls_.*box) == rule.enabledWhenChecked ? TRUE : FALSE;
+        for (HWND C::*control : rule.controls)
+            if (control != nullptr) EnableWindow(controls_.*control, enabled);
     }
 }
 
@@ -429,14 +431,14 @@ void SettingsDialog::FormClose() {
     if (HWND owner = Owner()) EnableWindow(owner, TRUE);
 }
 
-void SettingsDialog::cbFullscreenClick() { ApplyRule(&T::cbFullscreen); }
+void SettingsDialog::cbFullscreenClick() { ApplyRule(&C::cbFullscreen); }
 
-void SettingsDialog::cbOwnPathClick() { ApplyRule(&T::cbOwnPath); }
+void SettingsDialog::cbOwnPathClick() { ApplyRule(&C::cbOwnPath); }
 
-void SettingsDialog::cbCustomParaClick() { ApplyRule(&T::cbCustomPara); }
+void SettingsDialog::cbCustomParaClick() { ApplyRule(&C::cbCustomPara); }
 
 void SettingsDialog::btnOpenClick() {
-    if (exeChooser.Execute(Handle())) SetWindowTextA(ePath, exeChooser.FileName.c_str());
+    if (exeChooser_.Execute(Handle())) SetWindowTextA(controls_.ePath, exeChooser_.FileName.c_str());
 }
 
 void SettingsDialog::btnSaveClick() {
@@ -459,7 +461,7 @@ void SettingsDialog::OnLicenceClicked() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL);
 bool SettingsDialog::IsLink(HWND control) const noexcept {
     if (control == nullptr) return false;
     for (const ControlRow& row : kControls)
-        if (this->*row.member == control) return row.onClick != nullptr && IsStatic(row);
+        if (controls_.*row.member == control) return row.onClick != nullptr && IsStatic(row);
     return false;
 }
 
@@ -467,7 +469,7 @@ void SettingsDialog::OnCommand(HWND control, UINT code) {
     if (control == nullptr) return;  // Enter and Escape (IDOK, IDCANCEL) do nothing here
     if (code != BN_CLICKED) return;  // also STN_CLICKED, which has the same value
     for (const ControlRow& row : kControls) {
-        if (this->*row.member == control) {
+        if (controls_.*row.member == control) {
             if (row.onClick != nullptr) (this->*row.onClick)();
             return;
         }
@@ -481,8 +483,8 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->hwndFrom == pageTabs && header->code == TCN_SELCHANGE)
-                SetActivePage(static_cast<Page>(SendMessageA(pageTabs, TCM_GETCURSEL, 0, 0)));
+            if (header->hwndFrom == controls_.pageTabs && header->code == TCN_SELCHANGE)
+                SetActivePage(static_cast<Page>(SendMessageA(controls_.pageTabs, TCM_GETCURSEL, 0, 0)));
             return 0;
         }
         case WM_CTLCOLORSTATIC:
@@ -507,7 +509,8 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
                 HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
             } else {
-                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_)) focus_ = pageTabs;
+                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_))
+                    focus_ = controls_.pageTabs;
                 SetFocus(focus_);
             }
             return 0;

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsValues.h"
 #include "window/Handles.h"
 #include "window/OpenDialog.h"
 #include "window/Window.h"
-
-#include "settings/SettingsValues.h"
 
 // The settings dialog: hidden at start, shown while its owner window is disabled
 // (the main window's settings button does both). It edits the values it is given
@@ -28,51 +27,51 @@ public:
     // Pages of pageTabs, in tab order.
     enum Page : int { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
 
-    // ---- controls: all are children of the dialog window; the ones inside a group
-    // box are placed relative to it, and the group box relative to its page ----
-    HWND pageTabs = nullptr;
-    // About
-    HWND aboutGroup = nullptr;
-    HWND lDev = nullptr;
-    HWND lDev2 = nullptr;
-    HWND lDev3 = nullptr;
-    HWND imgAbout = nullptr;
-    HWND lURL1 = nullptr;
-    HWND projectSiteLink = nullptr;
-    HWND aboutDivider = nullptr;
-    HWND imgPaypal = nullptr;
-    HWND licencePicture = nullptr;
-    // Battlefield 2
-    HWND gameGroup = nullptr;
-    HWND lWinRes = nullptr;
-    HWND gameDivider = nullptr;
-    HWND lPath = nullptr;
-    HWND customParaLabel = nullptr;
-    HWND cbFullscreen = nullptr;
-    HWND cbNoMovie = nullptr;
-    HWND cbOwnPath = nullptr;
-    HWND cbCustomPara = nullptr;
-    HWND resolutionBox = nullptr;
-    HWND ePath = nullptr;
-    HWND btnOpen = nullptr;
-    HWND ePara = nullptr;
-    // Misc
-    HWND accountGroup = nullptr;
-    HWND accountNote = nullptr;
-    HWND eUserNameLabel = nullptr;
-    HWND eUserName = nullptr;
-    HWND ePWLabel = nullptr;
-    HWND ePW = nullptr;
-    HWND launcherGroup = nullptr;
-    HWND searchNote = nullptr;
-    HWND cbAutoUpdate = nullptr;
-    HWND cbUTXT = nullptr;
-    // on the window
-    HWND btnSave = nullptr;
-    HWND btnCancel = nullptr;
-
-    // The file chooser of btnOpen.
-    gw::OpenDialog exeChooser;
+    // The controls: all are children of the dialog window; the ones inside a group
+    // box are placed relative to it, and the group box relative to its page. Only the
+    // dialog reaches them: the rest of the program sees its values.
+    struct Controls {
+        HWND pageTabs = nullptr;
+        // About
+        HWND aboutGroup = nullptr;
+        HWND lDev = nullptr;
+        HWND lDev2 = nullptr;
+        HWND lDev3 = nullptr;
+        HWND imgAbout = nullptr;
+        HWND lURL1 = nullptr;
+        HWND projectSiteLink = nullptr;
+        HWND aboutDivider = nullptr;
+        HWND imgPaypal = nullptr;
+        HWND licencePicture = nullptr;
+        // Battlefield 2
+        HWND gameGroup = nullptr;
+        HWND lWinRes = nullptr;
+        HWND gameDivider = nullptr;
+        HWND lPath = nullptr;
+        HWND customParaLabel = nullptr;
+        HWND cbFullscreen = nullptr;
+        HWND cbNoMovie = nullptr;
+        HWND cbOwnPath = nullptr;
+        HWND cbCustomPara = nullptr;
+        HWND resolutionBox = nullptr;
+        HWND ePath = nullptr;
+        HWND btnOpen = nullptr;
+        HWND ePara = nullptr;
+        // Misc
+        HWND accountGroup = nullptr;
+        HWND accountNote = nullptr;
+        HWND eUserNameLabel = nullptr;
+        HWND eUserName = nullptr;
+        HWND ePWLabel = nullptr;
+        HWND ePW = nullptr;
+        HWND launcherGroup = nullptr;
+        HWND searchNote = nullptr;
+        HWND cbAutoUpdate = nullptr;
+        HWND cbUTXT = nullptr;
+        // on the window
+        HWND btnSave = nullptr;
+        HWND btnCancel = nullptr;
+    };
 
     // ---- event handlers ----
     void FormShow();
@@ -111,6 +110,12 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend struct SettingsDialogProbe;  // the tests' view of the controls
+
+    Controls controls_;
+    // The file chooser of btnOpen.
+    gw::OpenDialog exeChooser_;
+
     // Controls are made once and placed, with their fonts and pictures, for the
     // window's scale; again when it moves to a monitor of another DPI.
     void CreateControls();
@@ -129,7 +134,7 @@ private:
     int LabelWidth(const char* text, HFONT font) const;
     void SetDesignedState();
     // Enables or disables the controls that the check box's rule governs.
-    void ApplyRule(HWND SettingsDialog::*box);
+    void ApplyRule(HWND Controls::*box);
     [[nodiscard]] HWND Owner() const noexcept;
 
     void OnCommand(HWND control, UINT code);

@@ -8,10 +8,10 @@
 
 #include "settings/Credential.h"
 #include "settings/Settings.h"
+#include "support/SettingsDialogProbe.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
-#include "ui/settings/SettingsDialog.h"
 
 namespace {
 
@@ -31,23 +31,25 @@ bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
 
 // The controls' view of the eleven settings.
 SettingsValues ValuesOf(const SettingsDialog& d) {
-    return {Checked(d.cbFullscreen), Selected(d.resolutionBox), Checked(d.cbNoMovie), Checked(d.cbOwnPath),
-            TextOf(d.ePath),         Checked(d.cbCustomPara),   TextOf(d.ePara),      TextOf(d.eUserName),
-            TextOf(d.ePW),           Checked(d.cbAutoUpdate),   Checked(d.cbUTXT)};
+    return {
+        Checked(ControlsOf(d).cbFullscreen), Selected(ControlsOf(d).resolutionBox), Checked(ControlsOf(d).cbNoMovie),
+        Checked(ControlsOf(d).cbOwnPath),    TextOf(ControlsOf(d).ePath),           Checked(ControlsOf(d).cbCustomPara),
+        TextOf(ControlsOf(d).ePara),         TextOf(ControlsOf(d).eUserName),       TextOf(ControlsOf(d).ePW),
+        Checked(ControlsOf(d).cbAutoUpdate), Checked(ControlsOf(d).cbUTXT)};
 }
 
 void Put(SettingsDialog& d, const SettingsValues& v) {
-    SetChecked(d.cbFullscreen, v.Fullscreen);
-    SendMessageA(d.resolutionBox, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
-    SetChecked(d.cbNoMovie, v.SkipMovies);
-    SetChecked(d.cbOwnPath, v.UseOwnPath);
-    SetWindowTextA(d.ePath, v.OwnPath.c_str());
-    SetChecked(d.cbCustomPara, v.UseCustomCmd);
-    SetWindowTextA(d.ePara, v.CustomCmd.c_str());
-    SetWindowTextA(d.eUserName, v.UserName.c_str());
-    SetWindowTextA(d.ePW, v.UserPW.c_str());
-    SetChecked(d.cbAutoUpdate, v.AutoUpdate);
-    SetChecked(d.cbUTXT, v.SearchInsideUTXT);
+    SetChecked(ControlsOf(d).cbFullscreen, v.Fullscreen);
+    SendMessageA(ControlsOf(d).resolutionBox, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
+    SetChecked(ControlsOf(d).cbNoMovie, v.SkipMovies);
+    SetChecked(ControlsOf(d).cbOwnPath, v.UseOwnPath);
+    SetWindowTextA(ControlsOf(d).ePath, v.OwnPath.c_str());
+    SetChecked(ControlsOf(d).cbCustomPara, v.UseCustomCmd);
+    SetWindowTextA(ControlsOf(d).ePara, v.CustomCmd.c_str());
+    SetWindowTextA(ControlsOf(d).eUserName, v.UserName.c_str());
+    SetWindowTextA(ControlsOf(d).ePW, v.UserPW.c_str());
+    SetChecked(ControlsOf(d).cbAutoUpdate, v.AutoUpdate);
+    SetChecked(ControlsOf(d).cbUTXT, v.SearchInsideUTXT);
 }
 
 class SettingsDialogLogic : public ::testing::Test {
@@ -72,37 +74,37 @@ TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRu
         dialog.ShowValues(sample);
         SettingsValues expected = sample;
         // Empty account settings leave the boxes as the previous sample left them.
-        if (sample.UserName.empty()) expected.UserName = TextOf(dialog.eUserName);
-        if (sample.UserPW.empty()) expected.UserPW = TextOf(dialog.ePW);
+        if (sample.UserName.empty()) expected.UserName = TextOf(ControlsOf(dialog).eUserName);
+        if (sample.UserPW.empty()) expected.UserPW = TextOf(ControlsOf(dialog).ePW);
         EXPECT_EQ(ValuesOf(dialog), expected) << sample.OwnPath;
-        EXPECT_EQ(Enabled(dialog.resolutionBox), !sample.Fullscreen);
-        EXPECT_EQ(Enabled(dialog.lWinRes), !sample.Fullscreen);
-        EXPECT_EQ(Enabled(dialog.ePath), sample.UseOwnPath);
-        EXPECT_EQ(Enabled(dialog.btnOpen), sample.UseOwnPath);
-        EXPECT_EQ(Enabled(dialog.lPath), sample.UseOwnPath);
-        EXPECT_EQ(Enabled(dialog.ePara), sample.UseCustomCmd);
-        EXPECT_EQ(Enabled(dialog.customParaLabel), sample.UseCustomCmd);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).resolutionBox), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).lWinRes), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).ePath), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).btnOpen), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).lPath), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).ePara), sample.UseCustomCmd);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).customParaLabel), sample.UseCustomCmd);
     }
 }
 
 TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
-    SetWindowTextA(dialog.eUserName, "typed before cancel");
-    SetWindowTextA(dialog.ePW, "typed pw");
+    SetWindowTextA(ControlsOf(dialog).eUserName, "typed before cancel");
+    SetWindowTextA(ControlsOf(dialog).ePW, "typed pw");
     SettingsValues settings;
     dialog.ShowValues(settings);
-    EXPECT_EQ(TextOf(dialog.eUserName), "typed before cancel");
-    EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
+    EXPECT_EQ(TextOf(ControlsOf(dialog).eUserName), "typed before cancel");
+    EXPECT_EQ(TextOf(ControlsOf(dialog).ePW), "typed pw");
     settings.UserName = "stored name";
     dialog.ShowValues(settings);
-    EXPECT_EQ(TextOf(dialog.eUserName), "stored name");
-    EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
+    EXPECT_EQ(TextOf(ControlsOf(dialog).eUserName), "stored name");
+    EXPECT_EQ(TextOf(ControlsOf(dialog).ePW), "typed pw");
 }
 
 TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinusOne) {
     for (int stored : {7, 9, -1, 100}) {
         SettingsValues settings{.Resolution = stored};
         dialog.ShowValues(settings);
-        EXPECT_EQ(Selected(dialog.resolutionBox), -1) << stored;
+        EXPECT_EQ(Selected(ControlsOf(dialog).resolutionBox), -1) << stored;
         EXPECT_EQ(dialog.Values().Resolution, -1) << stored;
     }
 }
@@ -124,7 +126,7 @@ TEST_F(SettingsDialogLogic, ValuesAreExactlyWhatTheControlsHold) {
 // bytes; this one is set past the limit) cannot be stored: OK raises before
 // anything is written.
 TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredIsRefused) {
-    for (HWND account : {dialog.eUserName, dialog.ePW}) {
+    for (HWND account : {ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW}) {
         Put(dialog, kSamples[1]);
         SetWindowTextA(account, std::string(200, 'x').c_str());
         EXPECT_THROW((void)WithStoredAccount(dialog.Values()), gw::Error);
