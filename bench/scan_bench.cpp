@@ -113,15 +113,14 @@ double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) 
 }
 
 double Scan(const std::string& modsDir) {
-    CModManager catalogue;
+    ModCatalogue catalogue;
     double start = Seconds();
     ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
     double elapsed = Seconds() - start;
     // The figures mean something only when every key was found.
-    if (catalogue.Count != kMods || catalogue.Mods[7]->Title != "Mod 7\x99" ||
-        catalogue.Mods[7]->Description != "Die Beschreibung von Mod 7")
+    if (catalogue.Count() != kMods || catalogue[7].Title != "Mod 7\x99" ||
+        catalogue[7].Description != "Die Beschreibung von Mod 7")
         throw std::runtime_error("the scan did not resolve the keys");
-    for (int i = 0; i < catalogue.Count; ++i) delete catalogue.Mods[i];
     return elapsed;
 }
 

@@ -12,9 +12,8 @@
 
 int StartModFromCommandLine(const std::string& folder) {
     gw::Application& application = gw::Application::Get();
-    // The catalogue lives until the process ends, as the window's does.
-    auto* catalogue = new CModManager;
     GameInstall game;
+    std::string listedFolder;
     try {
         game = LocateGame();
         if (!game.Found)
@@ -28,8 +27,7 @@ int StartModFromCommandLine(const std::string& folder) {
         const std::optional<std::string> listed = FindListedMod(game.ModsDir, folder);
         if (!listed)
             throw gw::Error(gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {folder, game.ModsDir}));
-        catalogue->AddMod(new CMod("", *listed, "", "", ""));
-        catalogue->Selected = 0;
+        listedFolder = *listed;
         // The saved settings, read before the start so that a settings file that cannot
         // be made is told as such.
         GetSettings();
@@ -38,7 +36,7 @@ int StartModFromCommandLine(const std::string& folder) {
         return ExitModNotFound;
     }
     try {
-        launch::StartGame(*catalogue, game.GameDir);
+        launch::StartGame(CMod("", listedFolder, "", "", ""), game.GameDir);
     } catch (...) {
         application.ShowException(std::current_exception());
         return ExitStartFailed;

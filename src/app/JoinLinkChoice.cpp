@@ -2,10 +2,7 @@
 
 #include "servers/LinkRegistration.h"
 #include "system/Process.h"
-#include "ui/settings/TfrmSettings.h"
 #include "window/Application.h"
-
-namespace {
 
 bool JoinLinksAreOurs() {
     try {
@@ -32,11 +29,4 @@ void ApplyJoinLinks(bool wanted) {
         if (answer != IDYES) return;
     }
     servers::RegisterLinks(HKEY_CURRENT_USER, servers::LinkSchemeKey, exe);
-}
-
-}  // namespace
-
-void ConnectJoinLinks(TfrmSettings& dialog) {
-    dialog.ReadJoinLinks = JoinLinksAreOurs;
-    dialog.ApplyJoinLinks = ApplyJoinLinks;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-class TfrmSettings;
+// Whether bf2:// join links open with this launcher: the current user's registration
+// names this exe. False when it cannot be read.
+bool JoinLinksAreOurs();
 
-// Lets the settings dialog show whether bf2:// join links open with this launcher and
-// change that on OK: ticked registers them for the current user (asking first when
-// another program has them), unticked removes the registration when it is this
-// launcher's own.
-void ConnectJoinLinks(TfrmSettings& dialog);
+// The player's choice on the settings dialog's OK: wanted registers the links for the
+// current user (asking first when another program has them, No being the default);
+// not wanted removes the registration when it is this launcher's own.
+void ApplyJoinLinks(bool wanted);

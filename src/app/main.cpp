@@ -1,10 +1,12 @@
 #include <windows.h>
 
+#include <memory>
+
 #include "Version.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineJoin.h"
 #include "app/CommandLineStart.h"
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 #include "system/Phases.h"
 #include "window/Application.h"
 #include "window/MessageLoop.h"
@@ -31,13 +33,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             case LaunchRequest::Kind::ShowWindow:
                 break;
         }
+        std::unique_ptr<LauncherController> controller;
         {
             gw::PhaseScope phase("main window");
-            frmMain = new TfrmMain;
+            controller = std::make_unique<LauncherController>();
         }
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
-        gw::RunMessageLoop(frmMain->Window());
+        gw::RunMessageLoop(controller->Window());
     } catch (...) {
         application.ShowException(std::current_exception());
     }

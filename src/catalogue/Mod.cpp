@@ -1,10 +1,6 @@
 #include "catalogue/Mod.h"
 
-void CModManager::AddMod(CMod* mod) {
-    if (Count >= MaxMods) {
-        delete mod;
-        return;
-    }
-    Mods[Count] = mod;
-    ++Count;
+void ModCatalogue::Add(CMod mod) {
+    if (Count() >= MaxMods) return;
+    mods_.push_back(std::move(mod));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 // One installed mod, as its Mod.desc describes it. Never changes after construction.
 class CMod {
@@ -20,30 +21,27 @@ public:
     std::string Version;
 };
 
-// The catalogue of mods found by the scan, with the list's paging and selection
-// state that the main window's list, description panel and buttons share.
-class CModManager {
+// The mods the scan found, in the order it found them; the catalogue owns them. What
+// a window shows of it (the first row, the selection) is the window's own.
+class ModCatalogue {
 public:
     static constexpr int MaxMods = 256;
 
-    CModManager() = default;
-    CModManager(const CModManager&) = delete;
-    CModManager& operator=(const CModManager&) = delete;
-    // The records live as long as the process; the catalogue does not free them.
-    ~CModManager() = default;
+    // Appends a mod. A full catalogue ignores further mods.
+    void Add(CMod mod);
 
-    // Appends a record, which the catalogue then owns. A full catalogue ignores
-    // further mods (and frees the record), so nothing is written past Mods.
-    void AddMod(CMod* mod);
-
-    // The selected mod; null when none is selected.
-    [[nodiscard]] const CMod* SelectedMod() const {
-        return Selected >= 0 && Selected < Count ? Mods[Selected] : nullptr;
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(mods_.size()); }
+    [[nodiscard]] bool Empty() const noexcept { return mods_.empty(); }
+    // The mod at `index`; an index outside the catalogue raises std::out_of_range.
+    [[nodiscard]] const CMod& operator[](int index) const { return mods_.at(static_cast<std::size_t>(index)); }
+    // The mod at `index`, or null for an index outside the catalogue.
+    [[nodiscard]] const CMod* Find(int index) const noexcept {
+        return index >= 0 && index < Count() ? &mods_[static_cast<std::size_t>(index)] : nullptr;
     }
 
-    int FirstVisible = 0;  // catalogue index shown in list row 1
-    int Count = 0;
-    int Selected = -1;  // -1: no mod selected
-    CMod* Mods[MaxMods] = {};
-    int DescLine = 0;  // first wrapped description line shown in the panel
+    [[nodiscard]] auto begin() const noexcept { return mods_.begin(); }
+    [[nodiscard]] auto end() const noexcept { return mods_.end(); }
+
+private:
+    std::vector<CMod> mods_;
 };

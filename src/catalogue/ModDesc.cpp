@@ -141,7 +141,7 @@ ModDescValues ParseModDesc(std::string_view bytes) {
     return values;
 }
 
-std::optional<ModProblem> ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
+std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
                                       const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt) {
     const std::string modPath = modsDir + "\\" + folder;
     const std::string descPath = modPath + "\\Mod.desc";
@@ -165,6 +165,6 @@ std::optional<ModProblem> ReadModDesc(CModManager& catalogue, const std::string&
     }
     const std::string description = Resolved(LastOf(values.Descriptions), texts);
     const std::string title = Resolved(LastOf(values.Titles), texts);
-    catalogue.AddMod(new CMod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
+    catalogue.Add(CMod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
     return problem;
 }

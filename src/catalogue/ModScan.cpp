@@ -45,9 +45,9 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names) {
     return names;
 }
 
-int FindModFolder(const CModManager& catalogue, const std::string& folder) {
-    for (int i = 0; i < catalogue.Count; ++i)
-        if (catalogue.Mods[i] != nullptr && CompareNames(catalogue.Mods[i]->Folder, folder) == CSTR_EQUAL) return i;
+int FindModFolder(const ModCatalogue& catalogue, const std::string& folder) {
+    for (int i = 0; i < catalogue.Count(); ++i)
+        if (CompareNames(catalogue[i].Folder, folder) == CSTR_EQUAL) return i;
     return -1;
 }
 
@@ -66,7 +66,7 @@ std::vector<std::string> ListModFolders(const std::string& modsDir) {
     return SortFolderNames(std::move(names));
 }
 
-std::vector<ModProblem> ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
+std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& modsDir, const std::string& language,
                                  const LocalizedSearchSwitch& searchInsideUtxt) {
     std::vector<ModProblem> problems;
     // A mod is a folder that holds the game's start script init.con; a folder of

@@ -48,7 +48,7 @@ struct ModProblem {
 // folder does not exist or cannot be listed. A mod whose files cannot be read costs
 // only itself (see ReadModDesc): the scan goes on, and the result names each such
 // mod, in the order of the scan.
-std::vector<ModProblem> ScanMods(CModManager& catalogue, const std::string& modsDir, const std::string& language,
+std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& modsDir, const std::string& language,
                                  const LocalizedSearchSwitch& searchInsideUtxt);
 
 // The warning that tells the player which mods could not be read: "Some mods could
@@ -71,7 +71,7 @@ std::vector<std::string> ListModFolders(const std::string& modsDir);
 
 // The index of the mod in `folder`, compared as the listing orders names (ignoring
 // letter case in the player's locale); -1 when no listed mod has that folder.
-int FindModFolder(const CModManager& catalogue, const std::string& folder);
+int FindModFolder(const ModCatalogue& catalogue, const std::string& folder);
 
 // Sorts ascending the way the player's locale orders names, ignoring letter case;
 // of names that compare equal only the first (in the given order) is kept.
@@ -82,5 +82,5 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 // that cannot be read leaves the mod its keys (as when no text is found) and the record
 // is appended. Either gives the problem ("Cannot open file "%s". %s"); nothing when the
 // mod was read whole.
-std::optional<ModProblem> ReadModDesc(CModManager& catalogue, const std::string& language, const std::string& folder,
+std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
                                       const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt);

@@ -10,10 +10,8 @@
 
 namespace launch {
 
-void StartGame(const CModManager& mods, const std::string& gameDir) {
-    const CMod* mod = mods.SelectedMod();
-    if (mod == nullptr) return;
-    GameCommand command = BuildGameCommand(*mod, gameDir, GetSettings().Values);
+void StartGame(const CMod& mod, const std::string& gameDir) {
+    GameCommand command = BuildGameCommand(mod, gameDir, GetSettings().Values);
     // The launcher neither waits for the game nor watches it: each click is one start.
     gw::ShellStart(command.Executable, command.Parameters, command.Directory);
 }
@@ -31,11 +29,9 @@ std::optional<int> CheckForUpdate() {
     return std::nullopt;
 }
 
-void OpenModHomepage(const CModManager& mods) {
-    const CMod* mod = mods.SelectedMod();
-    if (mod == nullptr) return;
+void OpenModHomepage(const CMod& mod) {
     // Mod.desc comes with the download; only a web address may reach the shell.
-    if (std::optional<std::string> address = HomepageAddress(mod->Url)) gw::ShellOpen(*address);
+    if (std::optional<std::string> address = HomepageAddress(mod.Url)) gw::ShellOpen(*address);
 }
 
 }  // namespace launch

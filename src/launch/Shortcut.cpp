@@ -82,12 +82,12 @@ std::string ShortcutQuestion(const std::string& path, const gw::ShellLink& link)
 
 }  // namespace
 
-std::string ModShortcutName(const CModManager& mods, const CMod& mod) {
+std::string ModShortcutName(const ModCatalogue& mods, const CMod& mod) {
     const std::string name = ShortcutName(mod.Title, mod.Folder);
     bool twin = false;
-    for (int i = 0; i < mods.Count && !twin; ++i) {
-        const CMod* other = mods.Mods[i];
-        twin = other != nullptr && other != &mod && Upper(ShortcutName(other->Title, other->Folder)) == Upper(name);
+    for (const CMod& other : mods) {
+        twin = &other != &mod && Upper(ShortcutName(other.Title, other.Folder)) == Upper(name);
+        if (twin) break;
     }
     if (!twin) return name;
     const std::string suffix = "(" + mod.Folder + ")";
@@ -97,7 +97,7 @@ std::string ModShortcutName(const CModManager& mods, const CMod& mod) {
     return cut.empty() ? suffix : cut + " " + suffix;
 }
 
-std::optional<std::string> CreateModShortcut(const CModManager& mods, const CMod& mod, const std::string& folder,
+std::optional<std::string> CreateModShortcut(const ModCatalogue& mods, const CMod& mod, const std::string& folder,
                                              const std::string& launcherExe, const ReplaceQuestion& replace) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';

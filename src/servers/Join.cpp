@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "system/Error.h"
 #include "servers/Address.h"
+#include "system/Error.h"
 
 namespace servers {
 
@@ -16,18 +16,11 @@ std::string Upper(std::string text) {
 
 bool SameModFolder(const std::string& a, const std::string& b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
-const CMod* FindInstalledMod(const std::vector<const CMod*>& installed, const std::string& serverMod) {
+const CMod* FindInstalledMod(const ModCatalogue& installed, const std::string& serverMod) {
     if (serverMod.empty()) return nullptr;
-    for (const CMod* mod : installed)
-        if (mod && SameModFolder(mod->Folder, serverMod)) return mod;
+    for (const CMod& mod : installed)
+        if (SameModFolder(mod.Folder, serverMod)) return &mod;
     return nullptr;
-}
-
-std::vector<const CMod*> InstalledMods(const CModManager& catalogue) {
-    std::vector<const CMod*> mods;
-    for (int i = 0; i < catalogue.Count && i < CModManager::MaxMods; ++i)
-        if (catalogue.Mods[i]) mods.push_back(catalogue.Mods[i]);
-    return mods;
 }
 
 std::string PasswordProblem(const std::string& password) {

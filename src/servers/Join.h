@@ -12,13 +12,10 @@ namespace servers {
 // The installed mod a server runs: the one whose folder is the server's mod
 // ("gameVariant"), letter case ignored. Null when none is, or the server names none:
 // such a server is never offered for joining.
-const CMod* FindInstalledMod(const std::vector<const CMod*>& installed, const std::string& serverMod);
+const CMod* FindInstalledMod(const ModCatalogue& installed, const std::string& serverMod);
 
 // True when two mod folder names are the same, letter case ignored by the code page's rules.
 bool SameModFolder(const std::string& a, const std::string& b);
-
-// The installed mods of a catalogue, for FindInstalledMod.
-std::vector<const CMod*> InstalledMods(const CModManager& catalogue);
 
 // Why a server password cannot go on the game's command line, which carries values
 // unquoted; empty when it can. Refused: an empty password, one holding a blank (or any

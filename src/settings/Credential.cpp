@@ -268,3 +268,11 @@ std::string DecryptCredential(const std::string& value) { return DecryptCredenti
 std::string DecryptCredential(const std::string& value, const std::string& key) {
     return Decrypt(MakeCipher(key), value);
 }
+
+bool CredentialReadsBack(const std::string& text, const std::string& stored) {
+    // A line break would end the value inside settings.ini, a zero byte the text.
+    if (stored.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
+    // An empty value in the file means no credential at all.
+    if (stored.empty()) return Trim(text).empty();
+    return DecryptCredential(stored) == Trim(text);
+}

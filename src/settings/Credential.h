@@ -41,4 +41,12 @@ std::string EncryptCredential(const std::string& text, const std::string& key);
 // The text a non-empty stored value holds, trimmed. A value stored under another key
 // gives some other text, without an error.
 std::string DecryptCredential(const std::string& value);
+
+// The longest account name or password, in bytes, that fits the credential block
+// together with its closing zero byte.
+constexpr int MaxCredentialLength = 127;
+
+// True when `stored` lies within one line of settings.ini and decrypts to `text`
+// without the blanks at its ends, i.e. when storing it loses nothing.
+bool CredentialReadsBack(const std::string& text, const std::string& stored);
 std::string DecryptCredential(const std::string& value, const std::string& key);

@@ -1,6 +1,10 @@
 #include "settings/Settings.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "settings/Credential.h"
+#include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/Phases.h"
 #include "system/Process.h"
@@ -10,6 +14,27 @@ constexpr char kBattlefield[] = "Battlefield";
 constexpr char kUser[] = "User";
 constexpr char kLauncher[] = "Launcher";
 constexpr char kFileName[] = "settings.ini";
+
+// The eleven keys, each with the value it holds, in the order they are written.
+struct Key {
+    const char* section;
+    const char* name;
+    std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
+};
+
+const Key kKeys[] = {
+    {kBattlefield, "Fullscreen", &SettingsValues::Fullscreen},
+    {kBattlefield, "Resolution", &SettingsValues::Resolution},
+    {kBattlefield, "SkipMovies", &SettingsValues::SkipMovies},
+    {kBattlefield, "UseOwnPath", &SettingsValues::UseOwnPath},
+    {kBattlefield, "OwnPath", &SettingsValues::OwnPath},
+    {kBattlefield, "UseCustomCmd", &SettingsValues::UseCustomCmd},
+    {kBattlefield, "CustomCmd", &SettingsValues::CustomCmd},
+    {kUser, "UserName", &SettingsValues::UserName},
+    {kUser, "UserPW", &SettingsValues::UserPW},
+    {kLauncher, "AutoUpdate", &SettingsValues::AutoUpdate},
+    {kLauncher, "SearchInsideUTXT", &SettingsValues::SearchInsideUTXT},
+};
 }  // namespace
 
 std::string SettingsFileFor(const std::string& exeFolder, const std::function<std::string()>& perUserFolder) {
@@ -60,17 +85,19 @@ void CSettings::Load() {
     // A missing or unreadable key reads as its first-start value.
     const SettingsValues defaults;
     SettingsValues& v = Values;
-    v.Fullscreen = Ini.ReadBool(kBattlefield, "Fullscreen", defaults.Fullscreen);
-    v.Resolution = Ini.ReadInteger(kBattlefield, "Resolution", defaults.Resolution);
-    v.SkipMovies = Ini.ReadBool(kBattlefield, "SkipMovies", defaults.SkipMovies);
-    v.UseOwnPath = Ini.ReadBool(kBattlefield, "UseOwnPath", defaults.UseOwnPath);
-    v.OwnPath = Ini.ReadString(kBattlefield, "OwnPath", defaults.OwnPath);
-    v.UseCustomCmd = Ini.ReadBool(kBattlefield, "UseCustomCmd", defaults.UseCustomCmd);
-    v.CustomCmd = Ini.ReadString(kBattlefield, "CustomCmd", defaults.CustomCmd);
-    v.UserName = Ini.ReadString(kUser, "UserName", defaults.UserName);
-    v.UserPW = Ini.ReadString(kUser, "UserPW", defaults.UserPW);
-    v.AutoUpdate = Ini.ReadBool(kLauncher, "AutoUpdate", defaults.AutoUpdate);
-    v.SearchInsideUTXT = Ini.ReadBool(kLauncher, "SearchInsideUTXT", defaults.SearchInsideUTXT);
+    for (const Key& key : kKeys) {
+        std::visit(
+            [&](auto field) {
+                using Value = std::decay_t<decltype(v.*field)>;
+                if constexpr (std::is_same_v<Value, bool>)
+                    v.*field = Ini.ReadBool(key.section, key.name, defaults.*field);
+                else if constexpr (std::is_same_v<Value, int>)
+                    v.*field = Ini.ReadInteger(key.section, key.name, defaults.*field);
+                else
+                    v.*field = Ini.ReadString(key.section, key.name, defaults.*field);
+            },
+            key.field);
+    }
     // An empty value means nothing is stored.
     if (!v.UserName.empty()) v.UserName = DecryptCredential(v.UserName);
     if (!v.UserPW.empty()) v.UserPW = DecryptCredential(v.UserPW);
@@ -79,17 +106,37 @@ void CSettings::Load() {
 void CSettings::Save() { Save(Values); }
 
 void CSettings::Save(const SettingsValues& v) {
-    Ini.WriteBool(kBattlefield, "Fullscreen", v.Fullscreen);
-    Ini.WriteInteger(kBattlefield, "Resolution", v.Resolution);
-    Ini.WriteBool(kBattlefield, "SkipMovies", v.SkipMovies);
-    Ini.WriteBool(kBattlefield, "UseOwnPath", v.UseOwnPath);
-    Ini.WriteString(kBattlefield, "OwnPath", v.OwnPath);
-    Ini.WriteBool(kBattlefield, "UseCustomCmd", v.UseCustomCmd);
-    Ini.WriteString(kBattlefield, "CustomCmd", v.CustomCmd);
-    Ini.WriteString(kUser, "UserName", v.UserName);
-    Ini.WriteString(kUser, "UserPW", v.UserPW);
-    Ini.WriteBool(kLauncher, "AutoUpdate", v.AutoUpdate);
-    Ini.WriteBool(kLauncher, "SearchInsideUTXT", v.SearchInsideUTXT);
+    for (const Key& key : kKeys) {
+        std::visit(
+            [&](auto field) {
+                using Value = std::decay_t<decltype(v.*field)>;
+                if constexpr (std::is_same_v<Value, bool>)
+                    Ini.WriteBool(key.section, key.name, v.*field);
+                else if constexpr (std::is_same_v<Value, int>)
+                    Ini.WriteInteger(key.section, key.name, v.*field);
+                else
+                    Ini.WriteString(key.section, key.name, v.*field);
+            },
+            key.field);
+    }
+}
+
+namespace {
+// The stored form of one account text, checked to read back.
+std::string StoredCredential(const std::string& text, const char* what) {
+    std::string stored = EncryptCredential(text);
+    if (!CredentialReadsBack(text, stored))
+        throw gw::Error(std::string("The ") + what +
+                        " cannot be stored in encrypted form; the settings were not saved. Please change it");
+    return stored;
+}
+}  // namespace
+
+SettingsValues WithStoredAccount(const SettingsValues& plain) {
+    SettingsValues stored = plain;
+    stored.UserName = StoredCredential(plain.UserName, "user name");
+    stored.UserPW = StoredCredential(plain.UserPW, "password");
+    return stored;
 }
 
 void CSettings::SetDefaults() { Values = SettingsValues{}; }

@@ -4,35 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "settings/SettingsValues.h"
 #include "system/IniFile.h"
 
-// The eleven settings, named like their keys in settings.ini. A value made with {}
-// holds the first-start values.
-struct SettingsValues {
-    bool Fullscreen = true;
-    int Resolution = 0;  // index into WindowSizes; a hand-edited file may hold any number
-    bool SkipMovies = false;
-    bool UseOwnPath = false;
-    std::string OwnPath{};
-    bool UseCustomCmd = false;
-    std::string CustomCmd{};
-    std::string UserName{};  // plain text in memory
-    std::string UserPW{};    // plain text in memory
-    bool AutoUpdate = true;
-    bool SearchInsideUTXT = true;
-
-    bool operator==(const SettingsValues&) const = default;
-};
-
-// A window size the game can be started in.
-struct WindowSize {
-    int Width;
-    int Height;
-};
-
-// The sizes offered for windowed play; the setting Resolution is an index into them.
-inline constexpr WindowSize WindowSizes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
-                                             {1280, 1024}, {1600, 1200}, {1920, 1080}};
+// The values as settings.ini keeps them: `plain` with the account name and password
+// in their stored form (EncryptCredential). Raises a gw::Error, "The user name (or
+// password) cannot be stored in encrypted form; the settings were not saved. Please
+// change it", when one would not read back (CredentialReadsBack).
+SettingsValues WithStoredAccount(const SettingsValues& plain);
 
 // The size a Resolution value names; none for a value outside the list.
 std::optional<WindowSize> WindowSizeOf(int resolution);

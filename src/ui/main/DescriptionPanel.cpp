@@ -2,7 +2,7 @@
 
 #include "ui/main/MainWindow.h"
 
-// The panel shows five of the description's wrapped lines from DescLine on. The
+// The panel shows five of the description's wrapped lines from descLine_ on. The
 // form keeps the last description shown, which the scroll buttons wrap again, and
 // the hidden memo does the wrapping.
 
@@ -29,7 +29,7 @@ void MainWindow::ShowDescription(std::string text) {
     for (gw::Label* line : descLines_) line->SetCaption("");
     if (text.empty()) return;
     description_ = std::move(text);
-    const int wanted = catalogue_.DescLine + DescLineCount + 2;
+    const int wanted = descLine_ + DescLineCount + 2;
     for (std::size_t part = kFirstPart;; part *= 2) {
         const std::size_t end = PartEnd(description_, part);
         tempMemo_->SetText(description_.substr(0, end));
@@ -37,15 +37,15 @@ void MainWindow::ShowDescription(std::string text) {
     }
     for (int i = 0; i < DescLineCount; ++i) {
         int n = tempMemo_->LineCount();
-        int index = catalogue_.DescLine + i;
+        int index = descLine_ + i;
         descLines_[i]->SetCaption(index < n ? tempMemo_->Line(index) : "");
     }
 }
 
 // Scrolling down has no limit: past the end the panel is simply empty.
 void MainWindow::ScrollDescription(int delta) {
-    if (delta < 0 && catalogue_.DescLine <= 0) return;
-    catalogue_.DescLine = std::max(catalogue_.DescLine + delta, 0);
+    if (delta < 0 && descLine_ <= 0) return;
+    descLine_ = std::max(descLine_ + delta, 0);
     ShowDescription(description_);
 }
 

@@ -76,7 +76,7 @@ void MainWindowFonts::MakeFonts(gw::Scaling scale) {
     VersionFont = MakeFont(scale.Length(13));
 }
 
-MainWindow::MainWindow(CModManager& catalogue) : catalogue_(catalogue) {
+MainWindow::MainWindow(const ModCatalogue& catalogue) : catalogue_(catalogue) {
     {
         gw::PhaseScope phase("window");
         CreateForm("TfrmMain", GATEWRIGHT_TITLE, layout::MainClient.Width, layout::MainClient.Height, MainWindowSkin);

@@ -60,7 +60,8 @@ struct MainWindowFonts {
 // The launcher's skinned main window: its pictures and labels (MainLayout.cpp), the
 // skin buttons' hover, the header drag (SkinHandlers.cpp), the six-row mod list
 // (ModList.cpp) and the description panel (DescriptionPanel.cpp). It shows the
-// catalogue it is given and keeps the list's state there; what the Start, Settings,
+// catalogue it is given and keeps its own view of it (the first row shown, the
+// selection, the first description line); what the Start, Settings,
 // homepage and close buttons do is up to the owner, through the events below.
 class MainWindow : private MainWindowFonts, public gw::Form {
 public:
@@ -68,7 +69,7 @@ public:
     static constexpr int DescLineCount = 5;
 
     // Creates the window, hidden; the catalogue must outlive it.
-    explicit MainWindow(CModManager& catalogue);
+    explicit MainWindow(const ModCatalogue& catalogue);
     ~MainWindow() override;
 
     // The actions behind the twins of imgStart, imgSettings and imgModHP, and behind
@@ -92,8 +93,8 @@ public:
     std::function<void()> OnShown;
 
     // ---- mod list ----
-    // Refills the six rows from the catalogue, from its first visible mod on.
-    void Update();
+    // Refills the six rows from the catalogue, from the first visible mod on.
+    void RefillRows();
     // Moves the list by one mod (+1 down: imgModListDown_MOClick; -1 up:
     // imgModListUp_MOClick) when it can, clearing the selection; refills the rows in
     // every case.
@@ -118,6 +119,14 @@ public:
     // away from the player.
     void WheelList(int notches);
 
+    // The catalogue index shown in row 1.
+    [[nodiscard]] int FirstVisible() const noexcept { return firstVisible_; }
+    // The catalogue index of the selected mod; -1 while none is.
+    [[nodiscard]] int Selected() const noexcept { return selected_; }
+    // The selected mod, or null while none is: what Start, the homepage button and
+    // the row menu act on.
+    [[nodiscard]] const CMod* SelectedMod() const noexcept { return catalogue_.Find(selected_); }
+
     // ---- row menu ----
     // A right click on row k: selects its mod and opens its menu (RowMenuItems), then
     // runs the command chosen. An empty row has no menu.
@@ -127,9 +136,11 @@ public:
     void RunRowCommand(RowCommand command);
 
     // ---- description panel ----
-    // Shows `text` wrapped, from the catalogue's DescLine on; an empty text blanks the
+    // Shows `text` wrapped, from the first line shown on; an empty text blanks the
     // five lines and keeps the last text for the scroll buttons.
     void ShowDescription(std::string text);
+    // The first of the wrapped description lines the panel shows.
+    [[nodiscard]] int FirstDescriptionLine() const noexcept { return descLine_; }
     // `delta` lines down (+1: imgDescScrollDown_MOClick, without limit) or up (-1:
     // imgDescScrollUp_MOClick, down to line 0), over the last text shown.
     void ScrollDescription(int delta);
@@ -171,7 +182,10 @@ private:
     void WheelOf(SkinButton button, gw::Control& control);
     void RowWide(int row, gw::Control& control);
 
-    CModManager& catalogue_;
+    const ModCatalogue& catalogue_;
+    int firstVisible_ = 0;  // catalogue index shown in row 1
+    int selected_ = -1;     // -1: no mod selected
+    int descLine_ = 0;      // first wrapped description line shown in the panel
     std::array<ButtonPictures, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};

@@ -3,52 +3,50 @@
 
 #include "ui/main/MainWindow.h"
 
-// The list shows the catalogue six mods at a time; everything it remembers (first
-// row, selection, description line) lives in the catalogue.
+// The list shows the catalogue six mods at a time; what it remembers (first row,
+// selection, description line) is the window's own.
 
 namespace ui {
 
-void MainWindow::Update() {
+void MainWindow::RefillRows() {
     for (int k = 0; k < RowCount; ++k) {
-        int i = catalogue_.FirstVisible + k;
-        bool filled = i < catalogue_.Count;
-        rows_[k].Title->SetCaption(filled ? catalogue_.Mods[i]->Title : "");
-        rows_[k].Version->SetCaption(filled ? catalogue_.Mods[i]->Version : "");
+        const CMod* mod = catalogue_.Find(firstVisible_ + k);
+        rows_[k].Title->SetCaption(mod ? mod->Title : "");
+        rows_[k].Version->SetCaption(mod ? mod->Version : "");
     }
 }
 
 void MainWindow::StepList(int delta) {
-    CModManager& mods = catalogue_;
-    bool moves = delta > 0 ? mods.Count > RowCount && mods.FirstVisible + RowCount < mods.Count : mods.FirstVisible > 0;
+    const int count = catalogue_.Count();
+    bool moves = delta > 0 ? count > RowCount && firstVisible_ + RowCount < count : firstVisible_ > 0;
     if (moves) {
         // Each click moves the list by one mod; the selection goes with the old view.
-        mods.FirstVisible += delta;
-        mods.Selected = -1;
-        mods.DescLine = 0;
+        firstVisible_ += delta;
+        selected_ = -1;
+        descLine_ = 0;
         ShowDescription("");
         for (const ListRow& row : rows_) row.Selection->Hide();
     }
-    Update();
+    RefillRows();
 }
 
 void MainWindow::SelectRow(int row) {
-    CModManager& mods = catalogue_;
-    int i = mods.FirstVisible + row;
-    if (i >= mods.Count) return;  // an empty row
-    mods.DescLine = 0;
-    ShowDescription(mods.Mods[i]->Description);
+    const int i = firstVisible_ + row;
+    const CMod* mod = catalogue_.Find(i);
+    if (mod == nullptr) return;  // an empty row
+    descLine_ = 0;
+    ShowDescription(mod->Description);
     for (int k = 0; k < RowCount; ++k) rows_[k].Selection->SetVisible(k == row);
-    mods.Selected = i;
+    selected_ = i;
 }
 
 void MainWindow::SelectMod(int index) {
-    CModManager& mods = catalogue_;
-    if (index < 0 || index >= mods.Count) return;
+    if (catalogue_.Find(index) == nullptr) return;
     // The selection goes with the mod, so moving the list here clears nothing.
-    const int first = std::clamp(mods.FirstVisible, index - (RowCount - 1), index);
-    if (first != mods.FirstVisible) {
-        mods.FirstVisible = first;
-        Update();
+    const int first = std::clamp(firstVisible_, index - (RowCount - 1), index);
+    if (first != firstVisible_) {
+        firstVisible_ = first;
+        RefillRows();
     }
     SelectRow(index - first);
 }
@@ -83,9 +81,9 @@ bool MainWindow::KeyDown(UINT key, bool repeat) {
         if (!repeat && OnStart) OnStart();
         return true;
     }
-    const int index = KeySelection(key, catalogue_.Count, catalogue_.FirstVisible, catalogue_.Selected);
+    const int index = KeySelection(key, catalogue_.Count(), firstVisible_, selected_);
     if (index < 0) return false;
-    if (index != catalogue_.Selected) SelectMod(index);
+    if (index != selected_) SelectMod(index);
     return true;
 }
 

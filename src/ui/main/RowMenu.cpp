@@ -17,14 +17,14 @@ std::vector<RowMenuItem> RowMenuItems(const CMod& mod, const std::function<bool(
 }
 
 void MainWindow::OpenRowMenu(int row) {
-    const int i = catalogue_.FirstVisible + row;
-    if (i >= catalogue_.Count) return;  // an empty row has no menu
+    const CMod* mod = catalogue_.Find(firstVisible_ + row);
+    if (mod == nullptr) return;  // an empty row has no menu
     // The menu's commands act on the selected mod, as the buttons do.
     SelectRow(row);
 
     gw::UniqueMenu menu(CreatePopupMenu());
     if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
-    for (const RowMenuItem& item : RowMenuItems(*catalogue_.Mods[i], CanOpenHomepage)) {
+    for (const RowMenuItem& item : RowMenuItems(*mod, CanOpenHomepage)) {
         if (!AppendMenuA(menu.get(), MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED),
                          static_cast<UINT_PTR>(item.Command), item.Text))
             throw gw::Error(gw::SystemErrorText(GetLastError()));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 #include "support/TestFolder.h"
 #include "support/TestRegistry.h"
 #include "system/Error.h"
@@ -22,13 +22,13 @@ protected:
     }
 
     gwtest::TestFolder folder;
-    TfrmMain form;
+    LauncherController form;
 };
 
 TEST_F(LoadModsTest, MissingGameKeyLeavesEverythingEmptyWithoutScanning) {
     form.LoadMods();
     EXPECT_EQ(form.ModsDir + form.GameDir + form.Language, "");
-    EXPECT_EQ(form.ModManager->Count, 0);
+    EXPECT_EQ(form.Catalogue.Count(), 0);
 }
 
 TEST_F(LoadModsTest, RegisteredGameFillsTheFieldsAndTheCatalogue) {
@@ -42,10 +42,10 @@ TEST_F(LoadModsTest, RegisteredGameFillsTheFieldsAndTheCatalogue) {
     EXPECT_EQ(form.ModsDir, game + "\\mods");
     EXPECT_EQ(form.GameDir, game);
     EXPECT_EQ(form.Language, "german");
-    ASSERT_EQ(form.ModManager->Count, 2);
-    EXPECT_EQ(form.ModManager->Mods[0]->Folder, "bf2");
-    EXPECT_EQ(form.ModManager->Mods[1]->Folder, "xpack");
-    EXPECT_EQ(form.ModManager->Mods[1]->Version, " 1.5");
+    ASSERT_EQ(form.Catalogue.Count(), 2);
+    EXPECT_EQ(form.Catalogue[0].Folder, "bf2");
+    EXPECT_EQ(form.Catalogue[1].Folder, "xpack");
+    EXPECT_EQ(form.Catalogue[1].Version, " 1.5");
 }
 
 TEST_F(LoadModsTest, MissingModsFolderRaisesAfterTheGameWasFound) {
@@ -58,7 +58,7 @@ TEST_F(LoadModsTest, MissingModsFolderRaisesAfterTheGameWasFound) {
         EXPECT_EQ(std::string(error.what()), "The Battlefield 2 mods folder \"" + game + "\\mods\" was not found");
     }
     EXPECT_EQ(form.GameDir, game);
-    EXPECT_EQ(form.ModManager->Count, 0);
+    EXPECT_EQ(form.Catalogue.Count(), 0);
 }
 
 }  // namespace

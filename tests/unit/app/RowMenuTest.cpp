@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 
 namespace {
 
 // The row menu's "Open homepage" follows the homepage button's own address filter.
-TEST(TfrmMainRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens) {
-    TfrmMain form;
+TEST(LauncherControllerRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens) {
+    LauncherController form;
     struct Case {
         const char* url;
         bool enabled;

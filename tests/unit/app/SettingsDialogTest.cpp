@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 #include "window/Application.h"
 
 namespace {
@@ -44,16 +44,16 @@ private:
 // The Settings button disables the main window while the dialog is open. When the
 // dialog cannot be made, the window procedure shows the error in the error box (the
 // text below), and the main window must take the player's input again by then.
-TEST(TfrmMainSettings, ADialogThatCannotBeMadeLeavesTheMainWindowEnabledAndShowsTheError) {
-    TfrmMain form;
-    ASSERT_EQ(frmSettings, nullptr);
+TEST(LauncherControllerSettings, ADialogThatCannotBeMadeLeavesTheMainWindowEnabledAndShowsTheError) {
+    LauncherController form;
+    ASSERT_FALSE(form.HasSettingsDialog());
     std::string shown;
     bool enabledWhenShown = false;
     {
         RefusedWindowClass refused("TfrmSettings");
         ASSERT_TRUE(refused.Hooked());
         try {
-            form.imgSettings_MOClick();
+            form.OnSettingsClicked();
         } catch (...) {
             enabledWhenShown = form.Window().Enabled();
             shown = gw::ErrorBoxText(std::current_exception());
@@ -62,7 +62,7 @@ TEST(TfrmMainSettings, ADialogThatCannotBeMadeLeavesTheMainWindowEnabledAndShows
     EXPECT_EQ(shown.rfind("Cannot create a window of class \"TfrmSettings\".", 0), 0u) << shown;
     EXPECT_TRUE(enabledWhenShown);
     EXPECT_TRUE(form.Window().Enabled());
-    EXPECT_EQ(frmSettings, nullptr) << "no half-made dialog is kept";
+    EXPECT_FALSE(form.HasSettingsDialog()) << "no half-made dialog is kept";
 }
 
 }  // namespace

@@ -177,9 +177,9 @@ TEST(GameInFolder, DropsTrailingBackslashesButKeepsADrivesRoot) {
 }
 
 TEST(FindModFolder, ComparesAsTheListOrdersNames) {
-    CModManager catalogue;
+    ModCatalogue catalogue;
     for (const char* folder : {"alpha", "Bravo Mod", "\xC4rger"})  // Ärger in code page 1252
-        catalogue.AddMod(new CMod("t", folder, "", "", ""));
+        catalogue.Add(CMod("t", folder, "", "", ""));
     struct Case {
         const char* folder;
         int index;

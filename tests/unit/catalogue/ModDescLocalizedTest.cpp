@@ -31,15 +31,15 @@ protected:
                          "<url>http://fh.invalid/</url>\r\n");
     }
     const CMod& Read(const std::string& language) {
-        int before = catalogue.Count;
+        int before = catalogue.Count();
         ReadModDesc(catalogue, language, "fh", modsDir, searchSwitch);
-        EXPECT_EQ(catalogue.Count, before + 1);
-        return *catalogue.Mods[catalogue.Count - 1];
+        EXPECT_EQ(catalogue.Count(), before + 1);
+        return catalogue[catalogue.Count() - 1];
     }
 
     gwtest::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
-    CModManager catalogue;
+    ModCatalogue catalogue;
     // The SearchInsideUTXT setting, on as at first start; counts how often it is asked.
     bool searchInsideUtxt = true;
     int asked = 0;
@@ -102,8 +102,8 @@ TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndAnUnreadableFileLeavesTheKeys
     const std::string held = folder.WriteFile("bf2\\mods\\plain\\localization\\english\\mod.utxt", "");
     std::optional<gwtest::HeldOpen> holder(held);
     EXPECT_EQ(ReadModDesc(catalogue, "english", "plain", modsDir, searchSwitch), std::nullopt);
-    ASSERT_EQ(catalogue.Count, 1);
-    EXPECT_EQ(catalogue.Mods[0]->Title, "Plain title");
+    ASSERT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(catalogue[0].Title, "Plain title");
     // Without a key the switch is not even asked: the launcher's settings are read
     // no earlier than the first mod that needs a localized text.
     EXPECT_EQ(asked, 0);
@@ -118,8 +118,8 @@ TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndAnUnreadableFileLeavesTheKeys
     const std::string german = folder.WriteFile("bf2\\mods\\fh\\localization\\german\\a.utxt", "");
     holder.emplace(german);
     const std::optional<ModProblem> problem = ReadModDesc(catalogue, "german", "fh", modsDir, searchSwitch);
-    ASSERT_EQ(catalogue.Count, 3);
-    const CMod& kept = *catalogue.Mods[2];
+    ASSERT_EQ(catalogue.Count(), 3);
+    const CMod& kept = catalogue[2];
     EXPECT_EQ(kept.Title, "MODDESC_FH_TITLE");
     EXPECT_EQ(kept.Description, "MODDESC_FH_DESC");
     EXPECT_EQ(kept.Url, "http://fh.invalid/");

@@ -197,7 +197,7 @@ class ReadModDescTest : public testing::Test {
 protected:
     gwtest::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
-    CModManager catalogue;
+    ModCatalogue catalogue;
     const LocalizedSearchSwitch searchOn = [] { return true; };
 };
 
@@ -206,8 +206,8 @@ TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
                      "<title>Old</title>\r\n<title>New</title>\r\n<version>BF2 0.9</version>\r\n"
                      "<url>http://my.invalid/</url>\r\n<desc>One</desc>\r\n<desc>Two</desc>\r\n");
     ReadModDesc(catalogue, "english", "MyMod", modsDir, searchOn);
-    ASSERT_EQ(catalogue.Count, 1);
-    const CMod& mod = *catalogue.Mods[0];
+    ASSERT_EQ(catalogue.Count(), 1);
+    const CMod& mod = catalogue[0];
     EXPECT_EQ(mod.Title, "New");
     EXPECT_EQ(mod.Folder, "MyMod");
     EXPECT_EQ(mod.Description, "Two");
@@ -218,16 +218,16 @@ TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
 TEST_F(ReadModDescTest, KeepsLocalizationKeysAsTheValues) {
     folder.WriteFile("bf2\\mods\\keyed\\Mod.desc", "<title>MODDESC_TITLE</title>\n<desc>moddesc_text</desc>\n");
     ReadModDesc(catalogue, "english", "keyed", modsDir, searchOn);
-    ASSERT_EQ(catalogue.Count, 1);
-    EXPECT_EQ(catalogue.Mods[0]->Title, "MODDESC_TITLE");
-    EXPECT_EQ(catalogue.Mods[0]->Description, "moddesc_text");
+    ASSERT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(catalogue[0].Title, "MODDESC_TITLE");
+    EXPECT_EQ(catalogue[0].Description, "moddesc_text");
 }
 
 TEST_F(ReadModDescTest, FileWithoutTagsGivesARecordWithOnlyItsFolder) {
     folder.WriteFile("bf2\\mods\\bare\\mod.desc", "");
     ReadModDesc(catalogue, "english", "bare", modsDir, searchOn);
-    ASSERT_EQ(catalogue.Count, 1);
-    const CMod& mod = *catalogue.Mods[0];
+    ASSERT_EQ(catalogue.Count(), 1);
+    const CMod& mod = catalogue[0];
     EXPECT_EQ(mod.Folder, "bare");
     EXPECT_EQ(mod.Title + mod.Description + mod.Url + mod.Version, "");
 }
@@ -238,7 +238,7 @@ TEST_F(ReadModDescTest, NoDescriptionFileAppendsNothing) {
     ReadModDesc(catalogue, "english", "nodesc", modsDir, searchOn);
     ReadModDesc(catalogue, "english", "descfolder", modsDir, searchOn);
     ReadModDesc(catalogue, "english", "nosuchfolder", modsDir, searchOn);
-    EXPECT_EQ(catalogue.Count, 0);
+    EXPECT_EQ(catalogue.Count(), 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class ModScanTest : public testing::Test {
 protected:
     gwtest::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
-    CModManager catalogue;
+    ModCatalogue catalogue;
     const LocalizedSearchSwitch searchOn = [] { return true; };
 
     // A complete mod: init.con and a Mod.desc whose title is the folder's name.
@@ -51,7 +51,7 @@ protected:
 
     [[nodiscard]] Names Folders() const {
         Names names;
-        for (int i = 0; i < catalogue.Count; ++i) names.push_back(catalogue.Mods[i]->Folder);
+        for (int i = 0; i < catalogue.Count(); ++i) names.push_back(catalogue[i].Folder);
         return names;
     }
 };
@@ -60,8 +60,8 @@ TEST_F(ModScanTest, AppendsModsInTheOrderOfTheirSortedFolderNames) {
     for (const char* name : {"gamma", "alpha", "Beta"}) AddMod(name);
     ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), (Names{"alpha", "Beta", "gamma"}));
-    ASSERT_EQ(catalogue.Count, 3);
-    EXPECT_EQ(catalogue.Mods[1]->Title, "Beta title");
+    ASSERT_EQ(catalogue.Count(), 3);
+    EXPECT_EQ(catalogue[1].Title, "Beta title");
 }
 
 TEST_F(ModScanTest, ListsOnlyVisibleFoldersHoldingAnInitConFileAndAModDesc) {
@@ -98,7 +98,7 @@ TEST_F(ModScanTest, ListsModsNamedLikePartsOfTheInstallPath) {
 
 TEST_F(ModScanTest, EmptyModsFolderGivesNoMods) {
     ScanMods(catalogue, modsDir, "english", searchOn);
-    EXPECT_EQ(catalogue.Count, 0);
+    EXPECT_EQ(catalogue.Count(), 0);
 }
 
 TEST_F(ModScanTest, MissingModsFolderRaisesAnErrorNamingIt) {
@@ -111,12 +111,12 @@ TEST_F(ModScanTest, MissingModsFolderRaisesAnErrorNamingIt) {
             EXPECT_EQ(std::string(error.what()), "The Battlefield 2 mods folder \"" + missing + "\" was not found");
         }
     }
-    EXPECT_EQ(catalogue.Count, 0);
+    EXPECT_EQ(catalogue.Count(), 0);
 }
 
 TEST_F(ModScanTest, A257thModIsIgnoredAndTheScanGoesOn) {
     Names names;
-    for (int i = 0; i < CModManager::MaxMods + 1; ++i) {
+    for (int i = 0; i < ModCatalogue::MaxMods + 1; ++i) {
         char name[16];
         wsprintfA(name, "mod%03d", i);
         names.push_back(name);
@@ -146,10 +146,10 @@ TEST_F(ModScanTest, ABrokenModCostsOnlyItselfAndTheScanGoesOn) {
 
     const std::vector<ModProblem> problems = ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), (Names{"alpha", "charlie", "delta", "echo"}));
-    ASSERT_EQ(catalogue.Count, 4);
-    EXPECT_EQ(catalogue.Mods[1]->Title, "MODDESC_TITLE");
-    EXPECT_EQ(catalogue.Mods[1]->Version, "1.0");
-    EXPECT_EQ(catalogue.Mods[2]->Title, "MODDESC_TITLE");
+    ASSERT_EQ(catalogue.Count(), 4);
+    EXPECT_EQ(catalogue[1].Title, "MODDESC_TITLE");
+    EXPECT_EQ(catalogue[1].Version, "1.0");
+    EXPECT_EQ(catalogue[2].Title, "MODDESC_TITLE");
     const std::string sharing = gw::SystemErrorText(ERROR_SHARING_VIOLATION);
     EXPECT_EQ(problems, (std::vector<ModProblem>{
                             {"bravo", "Cannot open file \"" + desc + "\". " + sharing, false},

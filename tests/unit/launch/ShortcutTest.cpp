@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "launch/Shortcut.h"
-#include "system/Error.h"
-#include "system/FileSystem.h"
 #include "support/CodePage.h"
 #include "support/ShellLinkReader.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"
+#include "system/FileSystem.h"
 
 namespace {
 
@@ -135,17 +134,17 @@ TEST(ModShortcutName, TwinsGetTheirFolderWithinTheLimit) {
         // A folder that leaves no room for the title stands alone, cut.
         {longTitle.c_str(), longFolder, "(" + std::string(79, 'f')},
     };
-    CModManager catalogue;
-    for (const auto& m : mods) catalogue.AddMod(new CMod(m.title, m.folder, "", "", ""));
-    for (int i = 0; i < catalogue.Count; ++i) {
-        const std::string name = launch::ModShortcutName(catalogue, *catalogue.Mods[i]);
+    ModCatalogue catalogue;
+    for (const auto& m : mods) catalogue.Add(CMod(m.title, m.folder, "", "", ""));
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const std::string name = launch::ModShortcutName(catalogue, catalogue[i]);
         EXPECT_EQ(name, mods[i].name) << mods[i].folder;
         EXPECT_LE(name.size(), launch::ShortcutNameLimit);
     }
     // A mod alone keeps its plain name.
-    CModManager alone;
-    alone.AddMod(new CMod("Forgotten Hope 2", "fh2", "", "", ""));
-    EXPECT_EQ(launch::ModShortcutName(alone, *alone.Mods[0]), "Forgotten Hope 2");
+    ModCatalogue alone;
+    alone.Add(CMod("Forgotten Hope 2", "fh2", "", "", ""));
+    EXPECT_EQ(launch::ModShortcutName(alone, alone[0]), "Forgotten Hope 2");
 }
 
 class CreateModShortcutTest : public ::testing::Test {
@@ -159,7 +158,7 @@ protected:
 
     gwtest::TestFolder folder;
     const std::string exe = "C:\\Games\\Gatewright\\Gatewright.exe";
-    CModManager catalogue;
+    ModCatalogue catalogue;
     bool answer = false;
     std::vector<std::string> questions;
 };

@@ -13,9 +13,7 @@ namespace {
 
 TEST(StartGame, AProgramThatCannotStartIsToldByName) {
     gwtest::TestFolder game;
-    CModManager mods;
-    mods.AddMod(new CMod("Alpha", "alpha", "", "", ""));
-    mods.Selected = 0;
+    const CMod alpha("Alpha", "alpha", "", "", "");
     struct Case {
         bool useOwnPath;
         std::string ownPath;
@@ -30,7 +28,7 @@ TEST(StartGame, AProgramThatCannotStartIsToldByName) {
         GetSettings().Values.UseOwnPath = c.useOwnPath;
         GetSettings().Values.OwnPath = c.ownPath;
         try {
-            launch::StartGame(mods, game.Path());
+            launch::StartGame(alpha, game.Path());
             ADD_FAILURE() << c.program << " started";
         } catch (const gw::Error& error) {
             const DWORD reason = c.useOwnPath ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;

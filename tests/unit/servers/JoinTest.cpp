@@ -2,36 +2,31 @@
 
 #include <string>
 
-#include "system/Error.h"
 #include "servers/Join.h"
+#include "system/Error.h"
 
 namespace {
 
 using servers::JoinTarget;
 
 TEST(FindInstalledMod, MatchesTheServersModToAnInstalledFolderIgnoringCase) {
-    CMod bf2("Battlefield 2", "bf2", "", "", ""), xpack("Special Forces", "xpack", "", "", ""),
-        fh2("Forgotten Hope 2", "FH2", "", "", "");
-    const std::vector<const CMod*> installed = {&bf2, &xpack, &fh2};
+    ModCatalogue installed;
+    installed.Add(CMod("Battlefield 2", "bf2", "", "", ""));
+    installed.Add(CMod("Special Forces", "xpack", "", "", ""));
+    installed.Add(CMod("Forgotten Hope 2", "FH2", "", "", ""));
+    const CMod* bf2 = &installed[0];
+    const CMod* xpack = &installed[1];
+    const CMod* fh2 = &installed[2];
     struct Case {
         const char* serverMod;
         const CMod* mod;
     };
     const Case cases[] = {
-        {"bf2", &bf2},   {"BF2", &bf2},     {"xPack", &xpack}, {"fh2", &fh2},     {"", nullptr},
-        {"pr", nullptr}, {"bf2 ", nullptr}, {"bf", nullptr},   {"bf22", nullptr},
+        {"bf2", bf2},    {"BF2", bf2},      {"xPack", xpack}, {"fh2", fh2},      {"", nullptr},
+        {"pr", nullptr}, {"bf2 ", nullptr}, {"bf", nullptr},  {"bf22", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(servers::FindInstalledMod(installed, c.serverMod), c.mod) << c.serverMod;
-    EXPECT_EQ(servers::FindInstalledMod({}, "bf2"), nullptr);
-}
-
-TEST(InstalledMods, ListsTheCataloguesMods) {
-    CModManager catalogue;
-    catalogue.AddMod(new CMod("A", "a", "", "", ""));
-    catalogue.AddMod(new CMod("B", "b", "", "", ""));
-    std::vector<const CMod*> mods = servers::InstalledMods(catalogue);
-    ASSERT_EQ(mods.size(), 2u);
-    EXPECT_EQ(mods[1]->Folder, "b");
+    EXPECT_EQ(servers::FindInstalledMod(ModCatalogue{}, "bf2"), nullptr);
 }
 
 TEST(PasswordProblem, RefusesWhatTheGamesCommandLineCannotCarry) {

@@ -34,10 +34,10 @@ protected:
     void Fill(int count, const std::string& description = "") {
         for (int i = 0; i < count; ++i) {
             std::string n = std::to_string(i);
-            mods.AddMod(new CMod("Mod " + n, "mod" + n, description.empty() ? "About mod " + n : description,
-                                 "http://mod" + n + ".invalid", "1." + n));
+            mods.Add(CMod("Mod " + n, "mod" + n, description.empty() ? "About mod " + n : description,
+                          "http://mod" + n + ".invalid", "1." + n));
         }
-        form.Update();
+        form.RefillRows();
     }
 
     Texts Titles() const { return TitlesOf(form); }
@@ -96,7 +96,7 @@ protected:
     // Client points: over a row's title, over the panel.
     static POINT RowPoint(int row) { return {200, 76 + 24 * (row - 1)}; }
 
-    CModManager mods;
+    ModCatalogue mods;
     ui::MainWindow form{mods};
 };
 
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
-    EXPECT_EQ(mods.Selected, -1);
+    EXPECT_EQ(form.Selected(), -1);
     EXPECT_EQ(Titles(), Texts(6, ""));
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(SelectionShown(), 0);
@@ -207,20 +207,22 @@ TEST_F(MainWindowTest, TheActionButtonsHandTheirClicksToTheOwner) {
     EXPECT_TRUE(fired.empty());
 }
 
-TEST_F(MainWindowTest, UpdateFillsTheRowsFromTheFirstVisibleMod) {
+TEST_F(MainWindowTest, RefillRowsFillsTheRowsFromTheFirstVisibleMod) {
     struct Case {
         int count;
         int firstVisible;
     };
     static constexpr Case cases[] = {{0, 0}, {6, 0}, {7, 0}, {7, 1}, {20, 0}, {20, 14}};
     for (const Case& c : cases) {
-        CModManager catalogue;
+        ModCatalogue catalogue;
         ui::MainWindow window(catalogue);
         for (int i = 0; i < c.count; ++i) {
-            catalogue.AddMod(new CMod("Mod " + std::to_string(i), "f", "d", "u", "v" + std::to_string(i)));
+            catalogue.Add(CMod("Mod " + std::to_string(i), "f", "d", "u", "v" + std::to_string(i)));
         }
-        catalogue.FirstVisible = c.firstVisible;
-        window.Update();
+        window.RefillRows();
+        // The list shows a later mod first only after steps down.
+        for (int step = 0; step < c.firstVisible; ++step) window.StepList(+1);
+        ASSERT_EQ(window.FirstVisible(), c.firstVisible);
         Texts expected = Rows(c.firstVisible, c.count);
         EXPECT_EQ(TitlesOf(window), expected) << c.count << " mods from " << c.firstVisible;
         std::string lastVersion = c.firstVisible + 5 < c.count ? "v" + std::to_string(c.firstVisible + 5) : "";
@@ -243,17 +245,17 @@ TEST_F(MainWindowTest, EachStepMovesTheListByOneModWithinItsEnds) {
         {20, "ddddddddddddddddu", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 14, 13}},
     };
     for (const Case& c : cases) {
-        CModManager catalogue;
+        ModCatalogue catalogue;
         ui::MainWindow window(catalogue);
-        for (int i = 0; i < c.count; ++i) catalogue.AddMod(new CMod("Mod " + std::to_string(i), "", "", "", ""));
-        window.Update();
+        for (int i = 0; i < c.count; ++i) catalogue.Add(CMod("Mod " + std::to_string(i), "", "", "", ""));
+        window.RefillRows();
         std::vector<int> seen;
         for (const char* step = c.steps; *step != '\0'; ++step) {
             Named(window, *step == 'd' ? "imgModListDown_MO" : "imgModListUp_MO").OnClick();
-            seen.push_back(catalogue.FirstVisible);
+            seen.push_back(window.FirstVisible());
         }
         EXPECT_EQ(seen, c.firstVisible) << c.count << " mods, " << c.steps;
-        EXPECT_EQ(TitlesOf(window), Rows(catalogue.FirstVisible, c.count)) << c.count << " mods, " << c.steps;
+        EXPECT_EQ(TitlesOf(window), Rows(window.FirstVisible(), c.count)) << c.count << " mods, " << c.steps;
     }
 }
 
@@ -272,7 +274,7 @@ TEST_F(MainWindowTest, ClickingARowSelectsItsModAndShowsItsDescription) {
     Click("imgModListDown_MO");
     Click("imgModListDown_MO");
     Click("imgModList3_MO");
-    EXPECT_EQ(mods.Selected, 4);
+    EXPECT_EQ(form.Selected(), 4);
     EXPECT_EQ(SelectionShown(), 3);
     EXPECT_EQ(Panel(), (Texts{"About mod 4", "", "", "", ""}));
 
@@ -286,7 +288,7 @@ TEST_F(MainWindowTest, ClickingARowSelectsItsModAndShowsItsDescription) {
     };
     for (const Case& c : cases) {
         Click(c.clicked);
-        EXPECT_EQ(mods.Selected, 2 + c.row - 1) << c.row;
+        EXPECT_EQ(form.Selected(), 2 + c.row - 1) << c.row;
         EXPECT_EQ(SelectionShown(), c.row);
         EXPECT_EQ(form.DescLine(0)->Caption(), "About mod " + std::to_string(2 + c.row - 1));
     }
@@ -300,18 +302,18 @@ TEST_F(MainWindowTest, ClicksOnEmptyRowsChangeNothing) {
     ASSERT_EQ(panel[0], "Line two");
     for (const char* clicked : {"imgModList4_MO", "eMod5", "eModV6"}) {
         Click(clicked);
-        EXPECT_EQ(mods.Selected, 1);
-        EXPECT_EQ(mods.DescLine, 1);
+        EXPECT_EQ(form.Selected(), 1);
+        EXPECT_EQ(form.FirstDescriptionLine(), 1);
         EXPECT_EQ(SelectionShown(), 2);
         EXPECT_EQ(Panel(), panel);
     }
 
-    CModManager none;
+    ModCatalogue none;
     ui::MainWindow empty(none);
-    empty.Update();
+    empty.RefillRows();
     for (const char* clicked : {"imgModList1_MO", "eMod1", "eModV6"}) {
         Named(empty, clicked).OnClick();
-        EXPECT_EQ(none.Selected, -1);
+        EXPECT_EQ(empty.Selected(), -1);
         EXPECT_FALSE(Named(empty, "imgModList1_SEL").Visible());
         EXPECT_EQ(empty.DescLine(0)->Caption(), "");
     }
@@ -322,26 +324,26 @@ TEST_F(MainWindowTest, AStepThatMovesTheListClearsTheSelectionAndOneAtAnEndKeeps
     Click("imgModList2_MO");
     Click("imgDescScrollDown_MO");
     Click("imgModListUp_MO");  // already at the top
-    EXPECT_EQ(mods.Selected, 1);
-    EXPECT_EQ(mods.DescLine, 1);
+    EXPECT_EQ(form.Selected(), 1);
+    EXPECT_EQ(form.FirstDescriptionLine(), 1);
     EXPECT_EQ(SelectionShown(), 2);
 
     Click("imgModList2_MO");
     Click("imgModListDown_MO");
-    EXPECT_EQ(mods.FirstVisible, 1);
-    EXPECT_EQ(mods.Selected, -1);
-    EXPECT_EQ(mods.DescLine, 0);
+    EXPECT_EQ(form.FirstVisible(), 1);
+    EXPECT_EQ(form.Selected(), -1);
+    EXPECT_EQ(form.FirstDescriptionLine(), 0);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
 
     Click("imgModList6_MO");
     Click("imgModListDown_MO");  // already at the bottom
-    EXPECT_EQ(mods.Selected, 6);
+    EXPECT_EQ(form.Selected(), 6);
     EXPECT_EQ(SelectionShown(), 6);
     EXPECT_EQ(form.DescLine(0)->Caption(), "About mod 6");
 
     Click("imgModListUp_MO");
-    EXPECT_EQ(mods.Selected, -1);
+    EXPECT_EQ(form.Selected(), -1);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
 }
@@ -398,24 +400,24 @@ TEST_F(MainWindowTest, ThePanelShowsFiveWrappedLinesFromDescLine) {
     EXPECT_EQ(Panel(), (Texts{"First", "Second", "", "Fourth", "Fifth"}));
     Click("imgDescScrollDown_MO");
     Click("imgDescScrollDown_MO");
-    EXPECT_EQ(mods.DescLine, 2);
+    EXPECT_EQ(form.FirstDescriptionLine(), 2);
     EXPECT_EQ(Panel(), (Texts{"", "Fourth", "Fifth", "Sixth", "Seventh"}));
     // Down has no limit: each click past the end costs one click up.
     for (int i = 0; i < 6; ++i) Click("imgDescScrollDown_MO");
-    EXPECT_EQ(mods.DescLine, 8);
+    EXPECT_EQ(form.FirstDescriptionLine(), 8);
     EXPECT_EQ(Panel(), Texts(5, ""));
     Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), Texts(5, ""));
     Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), (Texts{"Seventh", "", "", "", ""}));
     for (int i = 0; i < 10; ++i) Click("imgDescScrollUp_MO");
-    EXPECT_EQ(mods.DescLine, 0);
+    EXPECT_EQ(form.FirstDescriptionLine(), 0);
     EXPECT_EQ(Panel(), (Texts{"First", "Second", "", "Fourth", "Fifth"}));
 
     // Selecting again, the same row included, starts from the first line.
     Click("imgDescScrollDown_MO");
     Click("eModV1");
-    EXPECT_EQ(mods.DescLine, 0);
+    EXPECT_EQ(form.FirstDescriptionLine(), 0);
     EXPECT_EQ(form.DescLine(0)->Caption(), "First");
 }
 
@@ -466,13 +468,16 @@ TEST_F(MainWindowTest, AVeryLongDescriptionScrollsThroughTheLinesOfTheWholeWrapp
     Fill(1, text);
     Click("imgModList1_MO");
     EXPECT_EQ(Panel(), expected(0));
-    // Every few lines to the end and past it (each wrap of a large part takes a while).
-    for (std::size_t first = 1; first < wrapped.size() + 2; first += 8) {
-        mods.DescLine = static_cast<int>(first) - 1;
+    // Every few lines to the end and past it (each wrap of a large part takes a while):
+    // a jump of several lines, then a line down and up again.
+    constexpr std::size_t kJump = 12;
+    for (std::size_t first = 1; first < wrapped.size() + 2; first += kJump) {
         Click("imgDescScrollDown_MO");
         ASSERT_EQ(Panel(), expected(first)) << "from line " << first;
         Click("imgDescScrollUp_MO");
         ASSERT_EQ(Panel(), expected(first - 1)) << "from line " << first - 1;
+        form.ScrollDescription(static_cast<int>(kJump));
+        ASSERT_EQ(Panel(), expected(first - 1 + kJump)) << "from line " << first - 1 + kJump;
     }
 }
 
@@ -495,12 +500,12 @@ TEST_F(MainWindowTest, ADescriptionOfMegabytesOnOneLineShowsAtOnce) {
 }
 
 TEST_F(MainWindowTest, AnEmptyDescriptionBlanksThePanelAndKeepsTheLastOneForScrolling) {
-    mods.AddMod(new CMod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
-    mods.AddMod(new CMod("Empty", "empty", "", "", ""));
-    form.Update();
+    mods.Add(CMod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
+    mods.Add(CMod("Empty", "empty", "", "", ""));
+    form.RefillRows();
     Click("imgModList1_MO");
     Click("imgModList2_MO");
-    EXPECT_EQ(mods.Selected, 1);
+    EXPECT_EQ(form.Selected(), 1);
     EXPECT_EQ(Panel(), Texts(5, ""));
     Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), Texts(5, "")) << "up at line 0 does nothing";
@@ -513,7 +518,7 @@ TEST_F(MainWindowTest, ScrollingBeforeAnyDescriptionShowsNothing) {
     Click("imgDescScrollDown_MO");
     Click("imgDescScrollUp_MO");
     EXPECT_EQ(Panel(), Texts(5, ""));
-    EXPECT_EQ(mods.DescLine, 0);
+    EXPECT_EQ(form.FirstDescriptionLine(), 0);
 }
 
 TEST_F(MainWindowTest, AfterAStepBlankedThePanelScrollingShowsThePreviousDescription) {
@@ -589,11 +594,11 @@ TEST_F(MainWindowTest, KeysMoveTheSelectionAndTheListFollowsIt) {
         // Each selection shows its description from the first line, as a click does.
         Click("imgDescScrollDown_MO");
         EXPECT_EQ(Key(step.key), 0) << "the window takes the key " << step.key;
-        EXPECT_EQ(mods.Selected, step.selected) << "key " << step.key;
-        EXPECT_EQ(mods.FirstVisible, step.firstVisible) << "key " << step.key;
+        EXPECT_EQ(form.Selected(), step.selected) << "key " << step.key;
+        EXPECT_EQ(form.FirstVisible(), step.firstVisible) << "key " << step.key;
         EXPECT_EQ(SelectionShown(), step.selected - step.firstVisible + 1) << "key " << step.key;
         EXPECT_EQ(Titles(), Rows(step.firstVisible, 20)) << "key " << step.key;
-        EXPECT_EQ(mods.DescLine, 0);
+        EXPECT_EQ(form.FirstDescriptionLine(), 0);
         EXPECT_EQ(form.DescLine(0)->Caption(), "About mod " + std::to_string(step.selected));
     }
 
@@ -602,14 +607,14 @@ TEST_F(MainWindowTest, KeysMoveTheSelectionAndTheListFollowsIt) {
     Click("imgDescScrollDown_MO");
     Key(VK_DOWN);
     Key(VK_END);
-    EXPECT_EQ(mods.Selected, 19);
-    EXPECT_EQ(mods.DescLine, 1);
+    EXPECT_EQ(form.Selected(), 19);
+    EXPECT_EQ(form.FirstDescriptionLine(), 1);
 
     // Without a selection (a step cleared it) Down selects the first mod shown.
     Click("imgModListUp_MO");
-    ASSERT_EQ(mods.Selected, -1);
+    ASSERT_EQ(form.Selected(), -1);
     Key(VK_DOWN);
-    EXPECT_EQ(mods.Selected, 13);
+    EXPECT_EQ(form.Selected(), 13);
     EXPECT_EQ(SelectionShown(), 1);
 }
 
@@ -627,7 +632,7 @@ TEST_F(MainWindowTest, EnterStartsAsTheStartButtonDoesOncePerPress) {
     EXPECT_EQ(starts, 2);
     // Keys that are not the window's change nothing.
     for (UINT key : {UINT{VK_LEFT}, UINT{VK_SPACE}, UINT{'S'}, UINT{VK_F5}}) Key(key);
-    EXPECT_EQ(mods.Selected, 0);
+    EXPECT_EQ(form.Selected(), 0);
     EXPECT_EQ(starts, 2);
 }
 
@@ -639,12 +644,12 @@ TEST_F(MainWindowTest, NoKeyCountsWhileTheWindowIsDisabled) {
     Key(VK_DOWN);
     form.SetEnabled(false);
     for (UINT key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_RETURN}) Key(key);
-    EXPECT_EQ(mods.Selected, 0);
-    EXPECT_EQ(mods.FirstVisible, 0);
+    EXPECT_EQ(form.Selected(), 0);
+    EXPECT_EQ(form.FirstVisible(), 0);
     EXPECT_EQ(starts, 0);
     form.SetEnabled(true);
     Key(VK_END);
-    EXPECT_EQ(mods.Selected, 9);
+    EXPECT_EQ(form.Selected(), 9);
 }
 
 TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
@@ -652,12 +657,12 @@ TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
     Click("imgModList2_MO");
     // At the top the list cannot move up: the selection stays.
     Wheel(200, 100, +120);
-    EXPECT_EQ(mods.Selected, 1);
+    EXPECT_EQ(form.Selected(), 1);
     EXPECT_EQ(SelectionShown(), 2);
     // A notch towards the player moves the list down one mod, clearing the selection.
     Wheel(200, 100, -120);
-    EXPECT_EQ(mods.FirstVisible, 1);
-    EXPECT_EQ(mods.Selected, -1);
+    EXPECT_EQ(form.FirstVisible(), 1);
+    EXPECT_EQ(form.Selected(), -1);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(Titles(), Rows(1, 10));
@@ -677,13 +682,13 @@ TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
     };
     for (const Case& c : cases) {
         Wheel(c.at.x, c.at.y, c.delta);
-        EXPECT_EQ(mods.FirstVisible, c.firstVisible) << c.at.x << "," << c.at.y << " " << c.delta;
+        EXPECT_EQ(form.FirstVisible(), c.firstVisible) << c.at.x << "," << c.at.y << " " << c.delta;
     }
     // Over the selected row, whose selection picture lies on top.
     Click("imgModList1_MO");
     Wheel(80, 75, +120);
-    EXPECT_EQ(mods.FirstVisible, 0);
-    EXPECT_EQ(mods.Selected, -1);
+    EXPECT_EQ(form.FirstVisible(), 0);
+    EXPECT_EQ(form.Selected(), -1);
 }
 
 TEST_F(MainWindowTest, TheWheelOverThePanelScrollsItALineANotch) {
@@ -705,7 +710,7 @@ TEST_F(MainWindowTest, TheWheelOverThePanelScrollsItALineANotch) {
         Wheel(c.at.x, c.at.y, c.delta);
         EXPECT_EQ(form.DescLine(0)->Caption(), c.firstLine) << c.at.x << "," << c.at.y << " " << c.delta;
     }
-    EXPECT_EQ(mods.Selected, 0) << "scrolling the text keeps the selection";
+    EXPECT_EQ(form.Selected(), 0) << "scrolling the text keeps the selection";
 }
 
 TEST_F(MainWindowTest, TheWheelElsewhereDoesNothing) {
@@ -714,9 +719,9 @@ TEST_F(MainWindowTest, TheWheelElsewhereDoesNothing) {
     // The header, the background, the Start button, outside the window.
     for (POINT at : {POINT{100, 10}, POINT{200, 235}, POINT{210, 400}, POINT{-20, 100}, POINT{500, 300}}) {
         Wheel(at.x, at.y, -120);
-        EXPECT_EQ(mods.FirstVisible, 0) << at.x << "," << at.y;
-        EXPECT_EQ(mods.Selected, 2);
-        EXPECT_EQ(mods.DescLine, 0);
+        EXPECT_EQ(form.FirstVisible(), 0) << at.x << "," << at.y;
+        EXPECT_EQ(form.Selected(), 2);
+        EXPECT_EQ(form.FirstDescriptionLine(), 0);
     }
 }
 
@@ -766,16 +771,16 @@ TEST_F(MainWindowTest, EachRowMenuCommandRaisesItsEvent) {
 TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) {
     Fill(8);
     std::vector<std::string> fired;
-    form.OnStart = [&] { fired.push_back("start " + std::to_string(mods.Selected)); };
+    form.OnStart = [&] { fired.push_back("start " + std::to_string(form.Selected())); };
     form.OnHomepage = [&] { fired.push_back("homepage"); };
-    form.OnCreateShortcut = [&] { fired.push_back("shortcut " + std::to_string(mods.Selected)); };
+    form.OnCreateShortcut = [&] { fired.push_back("shortcut " + std::to_string(form.Selected())); };
     form.CanOpenHomepage = [](const CMod&) { return false; };
     Click("imgModListDown_MO");
 
     // Closed without a choice: the row is selected all the same.
     POINT row = RowPoint(3);
     RightClick(row.x, row.y);
-    EXPECT_EQ(mods.Selected, 3);
+    EXPECT_EQ(form.Selected(), 3);
     EXPECT_EQ(SelectionShown(), 3);
     EXPECT_EQ(form.DescLine(0)->Caption(), "About mod 3");
     EXPECT_TRUE(fired.empty());
@@ -807,7 +812,7 @@ TEST_F(MainWindowTest, ARightClickOnAnEmptyRowDoesNothing) {
     for (int row : {4, 5, 6}) {
         const POINT at = RowPoint(row);
         RightClick(at.x, at.y, {VK_DOWN, VK_RETURN});
-        EXPECT_EQ(mods.Selected, 1);
+        EXPECT_EQ(form.Selected(), 1);
         EXPECT_EQ(SelectionShown(), 2);
     }
     EXPECT_TRUE(fired.empty());

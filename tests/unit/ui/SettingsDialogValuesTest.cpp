@@ -8,10 +8,10 @@
 
 #include "settings/Credential.h"
 #include "settings/Settings.h"
+#include "support/SettingsDialogProbe.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
-#include "ui/settings/TfrmSettings.h"
 
 namespace {
 
@@ -30,31 +30,33 @@ int Selected(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSE
 bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
 
 // The controls' view of the eleven settings.
-SettingsValues ValuesOf(const TfrmSettings& d) {
-    return {Checked(d.cbFullscreen), Selected(d.CBRes),       Checked(d.cbNoMovie), Checked(d.cbOwnPath),
-            TextOf(d.ePath),         Checked(d.cbCustomPara), TextOf(d.ePara),      TextOf(d.eUserName),
-            TextOf(d.ePW),           Checked(d.cbAutoUpdate), Checked(d.cbUTXT)};
+SettingsValues ValuesOf(const SettingsDialog& d) {
+    return {
+        Checked(ControlsOf(d).cbFullscreen), Selected(ControlsOf(d).resolutionBox), Checked(ControlsOf(d).cbNoMovie),
+        Checked(ControlsOf(d).cbOwnPath),    TextOf(ControlsOf(d).ePath),           Checked(ControlsOf(d).cbCustomPara),
+        TextOf(ControlsOf(d).ePara),         TextOf(ControlsOf(d).eUserName),       TextOf(ControlsOf(d).ePW),
+        Checked(ControlsOf(d).cbAutoUpdate), Checked(ControlsOf(d).cbUTXT)};
 }
 
-void Put(TfrmSettings& d, const SettingsValues& v) {
-    SetChecked(d.cbFullscreen, v.Fullscreen);
-    SendMessageA(d.CBRes, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
-    SetChecked(d.cbNoMovie, v.SkipMovies);
-    SetChecked(d.cbOwnPath, v.UseOwnPath);
-    SetWindowTextA(d.ePath, v.OwnPath.c_str());
-    SetChecked(d.cbCustomPara, v.UseCustomCmd);
-    SetWindowTextA(d.ePara, v.CustomCmd.c_str());
-    SetWindowTextA(d.eUserName, v.UserName.c_str());
-    SetWindowTextA(d.ePW, v.UserPW.c_str());
-    SetChecked(d.cbAutoUpdate, v.AutoUpdate);
-    SetChecked(d.cbUTXT, v.SearchInsideUTXT);
+void Put(SettingsDialog& d, const SettingsValues& v) {
+    SetChecked(ControlsOf(d).cbFullscreen, v.Fullscreen);
+    SendMessageA(ControlsOf(d).resolutionBox, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
+    SetChecked(ControlsOf(d).cbNoMovie, v.SkipMovies);
+    SetChecked(ControlsOf(d).cbOwnPath, v.UseOwnPath);
+    SetWindowTextA(ControlsOf(d).ePath, v.OwnPath.c_str());
+    SetChecked(ControlsOf(d).cbCustomPara, v.UseCustomCmd);
+    SetWindowTextA(ControlsOf(d).ePara, v.CustomCmd.c_str());
+    SetWindowTextA(ControlsOf(d).eUserName, v.UserName.c_str());
+    SetWindowTextA(ControlsOf(d).ePW, v.UserPW.c_str());
+    SetChecked(ControlsOf(d).cbAutoUpdate, v.AutoUpdate);
+    SetChecked(ControlsOf(d).cbUTXT, v.SearchInsideUTXT);
 }
 
 class SettingsDialogLogic : public ::testing::Test {
 protected:
     gwtest::TestFolder folder;
     std::string path = folder.Path() + "\\settings.ini";
-    TfrmSettings dialog;
+    SettingsDialog dialog;
 };
 
 const SettingsValues kSamples[] = {
@@ -69,82 +71,77 @@ const SettingsValues kSamples[] = {
 
 TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRules) {
     for (const SettingsValues& sample : kSamples) {
-        dialog.ShowSettings(sample);
+        dialog.ShowValues(sample);
         SettingsValues expected = sample;
         // Empty account settings leave the boxes as the previous sample left them.
-        if (sample.UserName.empty()) expected.UserName = TextOf(dialog.eUserName);
-        if (sample.UserPW.empty()) expected.UserPW = TextOf(dialog.ePW);
+        if (sample.UserName.empty()) expected.UserName = TextOf(ControlsOf(dialog).eUserName);
+        if (sample.UserPW.empty()) expected.UserPW = TextOf(ControlsOf(dialog).ePW);
         EXPECT_EQ(ValuesOf(dialog), expected) << sample.OwnPath;
-        EXPECT_EQ(Enabled(dialog.CBRes), !sample.Fullscreen);
-        EXPECT_EQ(Enabled(dialog.lWinRes), !sample.Fullscreen);
-        EXPECT_EQ(Enabled(dialog.ePath), sample.UseOwnPath);
-        EXPECT_EQ(Enabled(dialog.btnOpen), sample.UseOwnPath);
-        EXPECT_EQ(Enabled(dialog.lPath), sample.UseOwnPath);
-        EXPECT_EQ(Enabled(dialog.ePara), sample.UseCustomCmd);
-        EXPECT_EQ(Enabled(dialog.Label3), sample.UseCustomCmd);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).resolutionBox), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).lWinRes), !sample.Fullscreen);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).ePath), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).btnOpen), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).lPath), sample.UseOwnPath);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).ePara), sample.UseCustomCmd);
+        EXPECT_EQ(Enabled(ControlsOf(dialog).customParaLabel), sample.UseCustomCmd);
     }
 }
 
 TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
-    SetWindowTextA(dialog.eUserName, "typed before cancel");
-    SetWindowTextA(dialog.ePW, "typed pw");
+    SetWindowTextA(ControlsOf(dialog).eUserName, "typed before cancel");
+    SetWindowTextA(ControlsOf(dialog).ePW, "typed pw");
     SettingsValues settings;
-    dialog.ShowSettings(settings);
-    EXPECT_EQ(TextOf(dialog.eUserName), "typed before cancel");
-    EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
+    dialog.ShowValues(settings);
+    EXPECT_EQ(TextOf(ControlsOf(dialog).eUserName), "typed before cancel");
+    EXPECT_EQ(TextOf(ControlsOf(dialog).ePW), "typed pw");
     settings.UserName = "stored name";
-    dialog.ShowSettings(settings);
-    EXPECT_EQ(TextOf(dialog.eUserName), "stored name");
-    EXPECT_EQ(TextOf(dialog.ePW), "typed pw");
+    dialog.ShowValues(settings);
+    EXPECT_EQ(TextOf(ControlsOf(dialog).eUserName), "stored name");
+    EXPECT_EQ(TextOf(ControlsOf(dialog).ePW), "typed pw");
 }
 
 TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinusOne) {
     for (int stored : {7, 9, -1, 100}) {
         SettingsValues settings{.Resolution = stored};
-        dialog.ShowSettings(settings);
-        EXPECT_EQ(Selected(dialog.CBRes), -1) << stored;
-        dialog.StoreSettings(settings);
-        EXPECT_EQ(settings.Resolution, -1) << stored;
+        dialog.ShowValues(settings);
+        EXPECT_EQ(Selected(ControlsOf(dialog).resolutionBox), -1) << stored;
+        EXPECT_EQ(dialog.Values().Resolution, -1) << stored;
     }
 }
 
-// OK stores what the controls hold, whether or not their rule disabled them; the
-// account texts go in their stored form.
-TEST_F(SettingsDialogLogic, StoringCopiesExactlyTheControlsValues) {
+// OK hands over what the controls hold, whether or not their rule disabled them; the
+// account texts as typed (the controller stores them encrypted).
+TEST_F(SettingsDialogLogic, ValuesAreExactlyWhatTheControlsHold) {
     for (const SettingsValues& sample : kSamples) {
         Put(dialog, sample);
         // The rules run as on a click; disabled controls keep and give their values.
         dialog.cbFullscreenClick();
         dialog.cbOwnPathClick();
         dialog.cbCustomParaClick();
-        SettingsValues stored = kSamples[1];
-        dialog.StoreSettings(stored);
-        EXPECT_EQ(DecryptCredential(stored.UserName), sample.UserName);
-        EXPECT_EQ(DecryptCredential(stored.UserPW), sample.UserPW);
-        stored.UserName = sample.UserName;
-        stored.UserPW = sample.UserPW;
-        EXPECT_EQ(stored, sample) << sample.OwnPath;
+        EXPECT_EQ(dialog.Values(), sample) << sample.OwnPath;
     }
 }
 
 // An account text too long for the credential block (typed text stops at 127
-// bytes; this one is set past the limit) stops OK before any setting changes.
-TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredChangesNoSetting) {
-    for (HWND account : {dialog.eUserName, dialog.ePW}) {
+// bytes; this one is set past the limit) cannot be stored: OK raises before
+// anything is written.
+TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredIsRefused) {
+    for (HWND account : {ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW}) {
         Put(dialog, kSamples[1]);
         SetWindowTextA(account, std::string(200, 'x').c_str());
-        SettingsValues settings = kSamples[2];
-        EXPECT_THROW(dialog.StoreSettings(settings), gw::Error);
-        EXPECT_EQ(settings, kSamples[2]);
+        EXPECT_THROW((void)WithStoredAccount(dialog.Values()), gw::Error);
     }
+    Put(dialog, kSamples[1]);
+    const SettingsValues stored = WithStoredAccount(dialog.Values());
+    EXPECT_EQ(DecryptCredential(stored.UserName), kSamples[1].UserName);
+    EXPECT_EQ(DecryptCredential(stored.UserPW), kSamples[1].UserPW);
 }
 
 TEST_F(SettingsDialogLogic, StoredSettingsReadBackFromTheFile) {
     Put(dialog, kSamples[1]);
     {
         CSettings settings(path);
-        dialog.StoreSettings(settings.Values);
-        settings.Save();
+        settings.Save(WithStoredAccount(dialog.Values()));
     }
     CSettings reread(path);
     EXPECT_EQ(reread.Values, kSamples[1]);
@@ -155,14 +152,14 @@ TEST_F(SettingsDialogLogic, CancelStoresNothingAndTheNextShowingShowsTheStoredVa
     settings.Values = kSamples[2];
     settings.Save();
     std::string before = gw::ReadFileBytes(path);
-    dialog.ShowSettings(settings.Values);
+    dialog.ShowValues(settings.Values);
     ShowWindow(dialog.Handle(), SW_SHOWNA);
     Put(dialog, kSamples[1]);
     dialog.btnCancelClick();
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(settings.Values, kSamples[2]);
     EXPECT_EQ(gw::ReadFileBytes(path), before);
-    dialog.ShowSettings(settings.Values);
+    dialog.ShowValues(settings.Values);
     EXPECT_EQ(ValuesOf(dialog), kSamples[2]);
 }
 
@@ -172,7 +169,7 @@ TEST_F(SettingsDialogLogic, ClosingEnablesTheOwnerAgain) {
                                  GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(owner, nullptr);
     {
-        TfrmSettings owned(owner);
+        SettingsDialog owned(owner);
         EXPECT_EQ(GetWindow(owned.Handle(), GW_OWNER), owner);
         const std::pair<const char*, std::function<void()>> closings[] = {
             {"Cancel", [&] { owned.btnCancelClick(); }},

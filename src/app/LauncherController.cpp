@@ -1,4 +1,4 @@
-#include "app/TfrmMain.h"
+#include "app/LauncherController.h"
 
 #include "Version.h"
 #include "app/GameChoice.h"
@@ -13,14 +13,11 @@
 #include "system/Process.h"
 #include "system/Shell.h"
 #include "system/ShellLink.h"
-#include "ui/settings/TfrmSettings.h"
+#include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
 
-TfrmMain* frmMain = nullptr;
-TfrmSettings* frmSettings = nullptr;
-
 // The catalogue comes first: the window shows it from its first paint on.
-TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui::MainWindow>(*ModManager)) {
+LauncherController::LauncherController() : window_(std::make_unique<ui::MainWindow>(Catalogue)) {
     window_->OnShowing = [this] {
         // The main window is never hidden again, but minimising and restoring must
         // not scan a second time.
@@ -29,24 +26,23 @@ TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui:
         FormShow();
     };
     window_->OnShown = [this] { FormShown(); };
-    window_->OnStart = [this] { imgStart_MOClick(); };
-    window_->OnSettings = [this] { imgSettings_MOClick(); };
-    window_->OnHomepage = [this] { imgModHP_MOClick(); };
-    window_->OnClose = [this] { imgClose_MOClick(); };
+    window_->OnStart = [this] { OnStartClicked(); };
+    window_->OnSettings = [this] { OnSettingsClicked(); };
+    window_->OnHomepage = [this] { OnHomepageClicked(); };
+    window_->OnClose = [this] { OnCloseClicked(); };
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const CMod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
 
-// The catalogue and its records stay alive until the process ends.
-TfrmMain::~TfrmMain() = default;
+LauncherController::~LauncherController() = default;
 
-void TfrmMain::FormShow() {
+void LauncherController::FormShow() {
     LoadMods(true);
     {
         gw::PhaseScope phase("list");
-        Update();
+        RefillRows();
     }
     if (GetSettings().Values.AutoUpdate) {
         gw::PhaseScope phase("update check");
@@ -54,13 +50,13 @@ void TfrmMain::FormShow() {
     }
 }
 
-void TfrmMain::FormShown() {
+void LauncherController::FormShown() {
     if (ModProblems.empty()) return;
     gw::Application& application = gw::Application::Get();
     application.ShowMessageBox(ModProblemsText(ModProblems), application.Title, MB_OK | MB_ICONWARNING);
 }
 
-void TfrmMain::LoadMods(bool askForGame) {
+void LauncherController::LoadMods(bool askForGame) {
     GameInstall game;
     {
         gw::PhaseScope phase("registry");
@@ -76,55 +72,74 @@ void TfrmMain::LoadMods(bool askForGame) {
     // localized text, or else after the scan, for the update check.
     gw::PhaseScope phase("scan");
     if (game.Found)
-        ModProblems = ScanMods(*ModManager, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
+        ModProblems = ScanMods(Catalogue, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
 }
 
-void TfrmMain::Update() { window_->Update(); }
+void LauncherController::RefillRows() { window_->RefillRows(); }
 
-void TfrmMain::CheckForUpdate() {
+void LauncherController::CheckForUpdate() {
     if (launch::CheckForUpdate()) {
         gw::Application::Get().ShowMessageBox(launch::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
                                               MB_OK | MB_ICONWARNING);
     }
 }
 
-void TfrmMain::StartGame() { launch::StartGame(*ModManager, GameDir); }
-
 // Ends the program at once: nothing is asked and nothing is saved.
-void TfrmMain::imgClose_MOClick() { gw::Application::Get().Terminate(); }
+void LauncherController::OnCloseClicked() { gw::Application::Get().Terminate(); }
 
 // The dialog enables the main window again when it closes. A dialog that cannot be
 // made never opens: the main window is enabled again before the error goes on to the
 // error box, or it would take no click or key for the rest of the run.
-void TfrmMain::imgSettings_MOClick() {
+void LauncherController::OnSettingsClicked() {
     window_->SetEnabled(false);
     try {
-        if (frmSettings == nullptr) {
-            frmSettings = new TfrmSettings(Handle());
-            ConnectJoinLinks(*frmSettings);
+        if (settingsDialog_ == nullptr) {
+            settingsDialog_ = std::make_unique<SettingsDialog>(Handle());
+            settingsDialog_->OnOk = [this](const SettingsValues& entered) { SaveSettings(entered); };
         }
-        frmSettings->Show();
+        settingsDialog_->ShowValues(GetSettings().Values);
+        settingsDialog_->ShowJoinLinks(JoinLinksAreOurs());
+        settingsDialog_->Show();
     } catch (...) {
         window_->SetEnabled(true);
         throw;
     }
 }
 
-void TfrmMain::imgStart_MOClick() { StartGame(); }
-
-void TfrmMain::imgModHP_MOClick() { launch::OpenModHomepage(*ModManager); }
-
-void TfrmMain::OpenModFolder() {
-    if (const CMod* mod = ModManager->SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
+void LauncherController::SaveSettings(const SettingsValues& entered) {
+    // The join links are the system's, not the file's: they change first, and an error
+    // there (or in the write) keeps the dialog open with nothing restarted.
+    ApplyJoinLinks(settingsDialog_->JoinLinksWanted());
+    // The values in memory keep the plain account texts: a failed write raises here
+    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
+    // find them as they were.
+    GetSettings().Save(WithStoredAccount(entered));
+    // The new launcher reads the file just written; this one ends once control
+    // returns to the message loop.
+    gw::ShellOpen(gw::ExePath());
+    gw::Application::Get().Terminate();
+    if (settingsDialog_) settingsDialog_->Close();
 }
 
-void TfrmMain::CreateDesktopShortcut() {
-    const CMod* mod = ModManager->SelectedMod();
+void LauncherController::OnStartClicked() {
+    if (const CMod* mod = window_->SelectedMod()) launch::StartGame(*mod, GameDir);
+}
+
+void LauncherController::OnHomepageClicked() {
+    if (const CMod* mod = window_->SelectedMod()) launch::OpenModHomepage(*mod);
+}
+
+void LauncherController::OpenModFolder() {
+    if (const CMod* mod = window_->SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
+}
+
+void LauncherController::CreateDesktopShortcut() {
+    const CMod* mod = window_->SelectedMod();
     if (mod == nullptr) return;
     gw::Application& application = gw::Application::Get();
     // No is the default: a hurried Enter keeps the shortcut that is there.
     launch::CreateModShortcut(
-        *ModManager, *mod, gw::DesktopFolder(), gw::ExePath(), [&application](const std::string& question) {
+        Catalogue, *mod, gw::DesktopFolder(), gw::ExePath(), [&application](const std::string& question) {
             return application.ShowMessageBox(question, application.Title,
                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         });

@@ -1,4 +1,4 @@
-#include "ui/settings/TfrmSettings.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
 
@@ -10,9 +10,7 @@
 #include "SkinLayout.h"
 #include "Version.h"
 #include "settings/Credential.h"
-#include "settings/Settings.h"
 #include "system/Error.h"
-#include "system/Process.h"
 #include "system/Shell.h"
 #include "text/TextOps.h"
 #include "ui/Skin.h"
@@ -21,7 +19,8 @@
 
 namespace {
 
-using T = TfrmSettings;
+using T = SettingsDialog;
+using C = SettingsDialog::Controls;
 
 constexpr int kClientWidth = layout::DialogClient.Width;
 constexpr int kClientHeight = layout::DialogClient.Height;
@@ -30,7 +29,7 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 // ---- the controls ---------------------------------------------------------------
 
-// In the order of TfrmSettings::FontOfKind.
+// In the order of SettingsDialog::FontOfKind.
 enum class Font { plain, bold, link };
 
 // One control of the dialog. The rectangle is relative to `box` (a group box of
@@ -40,9 +39,9 @@ enum class Font { plain, bold, link };
 // order; a group box comes after the controls inside it, so that it lies below
 // them.
 struct ControlRow {
-    HWND T::*member;
+    HWND C::*member;
     T::Page page;
-    HWND T::*box;
+    HWND C::*box;
     const char* className;
     const char* text;
     DWORD style;
@@ -74,66 +73,66 @@ constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr ControlRow kControls[] = {
     // First, so that it comes first in the tab order; it goes to the bottom of the
     // z-order once built, so that the pages' controls draw on top of it.
-    {&T::PCSettings,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
+    {&C::pageTabs,     kEveryPage, nullptr, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP, 0, 8, 8, 412, 193},
 
-    {&T::lDev,           About, &T::GBAbout, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
-    {&T::lDev2,          About, &T::GBAbout, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
-    {&T::lDev3,          About, &T::GBAbout, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
-    {&T::imgAbout,       About, &T::GBAbout, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
-    {&T::lURL1,          About, &T::GBAbout, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
-                         Font::link, &T::lURL1Click},
-    {&T::Label1,         About, &T::GBAbout, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
-                         Font::link, &T::Label1Click},
-    {&T::Bevel1,         About, &T::GBAbout, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
-    {&T::imgPaypal,      About, &T::GBAbout, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
-                         Font::plain, &T::imgPaypalClick},
-    {&T::Image1,         About, &T::GBAbout, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
-                         Font::plain, &T::Image1Click},
-    {&T::GBAbout,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
+    {&C::lDev,           About, &C::aboutGroup, "STATIC", "Gatewright v" GATEWRIGHT_VERSION_TEXT, kLabel, 0, 16, 24, 0, 13, Font::bold},
+    {&C::lDev2,          About, &C::aboutGroup, "STATIC", "Code - Tamsin Oakridge", kLabel, 0, 16, 51, 0, 13},
+    {&C::lDev3,          About, &C::aboutGroup, "STATIC", "Skin   - Jorund Vale", kLabel, 0, 16, 70, 0, 13},
+    {&C::imgAbout,       About, &C::aboutGroup, "STATIC", "IMGABOUT", kPicture, 0, 232, 20, 150, 44},
+    {&C::lURL1,          About, &C::aboutGroup, "STATIC", GATEWRIGHT_COMMUNITY_SITE_URL, kLink, 0, 16, 110, 0, 13,
+                         Font::link, &T::OnCommunitySiteClicked},
+    {&C::projectSiteLink,         About, &C::aboutGroup, "STATIC", GATEWRIGHT_PROJECT_SITE_TEXT, kLink, 0, 16, 129, 0, 13,
+                         Font::link, &T::OnProjectSiteClicked},
+    {&C::aboutDivider,         About, &C::aboutGroup, "STATIC", "", kBevel, 0, 211, 20, 2, 122},
+    {&C::imgPaypal,      About, &C::aboutGroup, "STATIC", "IMGPAYPAL", kPicture | SS_NOTIFY, 0, 280, 110, 62, 31,
+                         Font::plain, &T::OnDonationClicked},
+    {&C::licencePicture,         About, &C::aboutGroup, "STATIC", "IMAGE1", kPicture | SS_NOTIFY, 0, 266, 72, 88, 32,
+                         Font::plain, &T::OnLicenceClicked},
+    {&C::aboutGroup,        About, nullptr, "BUTTON", "About", kGroup, 0, 3, 3, 398, 159},
 
-    {&T::cbFullscreen,   BF2, &T::GB, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
+    {&C::cbFullscreen,   BF2, &C::gameGroup, "BUTTON", "Fullscreen", kCheck, 0, 16, 24, 65, 17,
                          Font::plain, &T::cbFullscreenClick},
-    {&T::cbNoMovie,      BF2, &T::GB, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
-    {&T::cbOwnPath,      BF2, &T::GB, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
+    {&C::cbNoMovie,      BF2, &C::gameGroup, "BUTTON", "Skip Movies", kCheck, 0, 16, 55, 81, 17},
+    {&C::cbOwnPath,      BF2, &C::gameGroup, "BUTTON", "Own Path", kCheck, 0, 16, 86, 81, 17,
                          Font::plain, &T::cbOwnPathClick},
-    {&T::cbCustomPara,   BF2, &T::GB, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
+    {&C::cbCustomPara,   BF2, &C::gameGroup, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
                          Font::plain, &T::cbCustomParaClick},
-    {&T::CBRes,          BF2, &T::GB, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
-    {&T::ePath,          BF2, &T::GB, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
-    {&T::btnOpen,        BF2, &T::GB, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+    {&C::resolutionBox,          BF2, &C::gameGroup, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
+    {&C::ePath,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
+    {&C::btnOpen,        BF2, &C::gameGroup, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
                          Font::plain, &T::btnOpenClick},
-    {&T::ePara,          BF2, &T::GB, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
-    {&T::lWinRes,        BF2, &T::GB, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
-    {&T::Bevel2,         BF2, &T::GB, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
-    {&T::lPath,          BF2, &T::GB, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
-    {&T::Label3,         BF2, &T::GB, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
-    {&T::GB,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
+    {&C::ePara,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
+    {&C::lWinRes,        BF2, &C::gameGroup, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
+    {&C::gameDivider,         BF2, &C::gameGroup, "STATIC", "", kBevel, 0, 149, 20, 2, 122},
+    {&C::lPath,          BF2, &C::gameGroup, "STATIC", "Path:", kLabel | WS_DISABLED, 0, 163, 87, 0, 13},
+    {&C::customParaLabel,         BF2, &C::gameGroup, "STATIC", "Custom Parameters:", kLabel | WS_DISABLED, 0, 163, 120, 0, 13},
+    {&C::gameGroup,             BF2, nullptr, "BUTTON", "Battlefield 2", kGroup, 0, 3, 3, 398, 159},
 
     // An edit's label sits above it, 3 pixels apart.
-    {&T::eUserNameLabel, Misc, &T::GBPW, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
-    {&T::eUserName,      Misc, &T::GBPW, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
-    {&T::ePWLabel,       Misc, &T::GBPW, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
-    {&T::ePW,            Misc, &T::GBPW, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
-    {&T::Label4,         Misc, &T::GBPW, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
+    {&C::eUserNameLabel, Misc, &C::accountGroup, "STATIC", "Username", kLabel, 0, 16, 24, 48, 13},
+    {&C::eUserName,      Misc, &C::accountGroup, WC_EDITA, "", kEdit, kEdge, 16, 40, 161, 21},
+    {&C::ePWLabel,       Misc, &C::accountGroup, "STATIC", "Password", kLabel, 0, 16, 64, 46, 13},
+    {&C::ePW,            Misc, &C::accountGroup, WC_EDITA, "", kEdit | ES_PASSWORD, kEdge, 16, 80, 161, 21},
+    {&C::accountNote,         Misc, &C::accountGroup, "STATIC", "Note: Your data will be saved in encrypted form.", kLabel, 0,
                          16, 126, 161, 30},
-    {&T::GBPW,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
-    {&T::cbAutoUpdate,   Misc, &T::GroupBox1, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
-    {&T::cbUTXT,         Misc, &T::GroupBox1, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
-    {&T::cbJoinLinks,    Misc, &T::GroupBox1, "BUTTON", "Open bf2:// join links with Gatewright",
+    {&C::accountGroup,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
+    {&C::cbAutoUpdate,   Misc, &C::launcherGroup, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
+    {&C::cbUTXT,         Misc, &C::launcherGroup, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
+    {&C::cbJoinLinks,    Misc, &C::launcherGroup, "BUTTON", "Open bf2:// join links with Gatewright",
                          kCheck | BS_MULTILINE, 0, 16, 70, 175, 30},
-    {&T::Label5,         Misc, &T::GroupBox1, "STATIC",
+    {&C::searchNote,         Misc, &C::launcherGroup, "STATIC",
                          "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
                          16, 112, 161, 44},
-    {&T::GroupBox1,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
+    {&C::launcherGroup,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
 
-    {&T::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
+    {&C::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
                          Font::plain, &T::btnSaveClick},
-    {&T::btnCancel,      kEveryPage, nullptr, "BUTTON", "Cancel", WS_VISIBLE | kButton, 0, 96, 209, 75, 25,
+    {&C::btnCancel,      kEveryPage, nullptr, "BUTTON", "Cancel", WS_VISIBLE | kButton, 0, 96, 209, 75, 25,
                          Font::plain, &T::btnCancelClick},
 };
 // clang-format on
 
-const ControlRow& RowOf(HWND T::*member) {
+const ControlRow& RowOf(HWND C::*member) {
     for (const ControlRow& row : kControls)
         if (row.member == member) return row;
     throw gw::Error("The settings dialog has no such control");
@@ -148,35 +147,35 @@ bool IsPicture(const ControlRow& row) { return IsStatic(row) && (row.style & SS_
 // Each check box enables or disables its controls alone; disabling a control
 // never clears its value.
 struct EnablingRule {
-    HWND T::*box;
+    HWND C::*box;
     bool enabledWhenChecked;
-    HWND T::*controls[3];
+    HWND C::*controls[3];
 };
 
 constexpr EnablingRule kRules[] = {
-    {&T::cbFullscreen, false, {&T::lWinRes, &T::CBRes}},
-    {&T::cbOwnPath, true, {&T::lPath, &T::ePath, &T::btnOpen}},
-    {&T::cbCustomPara, true, {&T::Label3, &T::ePara}},
+    {&C::cbFullscreen, false, {&C::lWinRes, &C::resolutionBox}},
+    {&C::cbOwnPath, true, {&C::lPath, &C::ePath, &C::btnOpen}},
+    {&C::cbCustomPara, true, {&C::customParaLabel, &C::ePara}},
 };
 
 // ---- the settings each control edits ----------------------------------------------
 
 // A check box edits a flag, the resolution list an index and an edit box a text.
-// An account text is shown only when one is stored, and stored in encrypted form.
+// An account text is shown only when one is stored.
 struct Binding {
-    HWND T::*control;
+    HWND C::*control;
     std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
-    const char* account = nullptr;  // what the account text is, for the error message
+    bool account = false;
 };
 
-// In the order OK stores them.
+// In the order OK reads them.
 const Binding kBindings[] = {
-    {&T::cbFullscreen, &SettingsValues::Fullscreen}, {&T::cbNoMovie, &SettingsValues::SkipMovies},
-    {&T::cbOwnPath, &SettingsValues::UseOwnPath},    {&T::cbAutoUpdate, &SettingsValues::AutoUpdate},
-    {&T::ePara, &SettingsValues::CustomCmd},         {&T::cbCustomPara, &SettingsValues::UseCustomCmd},
-    {&T::ePath, &SettingsValues::OwnPath},           {&T::CBRes, &SettingsValues::Resolution},
-    {&T::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&T::eUserName, &SettingsValues::UserName, "user name"},
-    {&T::ePW, &SettingsValues::UserPW, "password"},
+    {&C::cbFullscreen, &SettingsValues::Fullscreen}, {&C::cbNoMovie, &SettingsValues::SkipMovies},
+    {&C::cbOwnPath, &SettingsValues::UseOwnPath},    {&C::cbAutoUpdate, &SettingsValues::AutoUpdate},
+    {&C::ePara, &SettingsValues::CustomCmd},         {&C::cbCustomPara, &SettingsValues::UseCustomCmd},
+    {&C::ePath, &SettingsValues::OwnPath},           {&C::resolutionBox, &SettingsValues::Resolution},
+    {&C::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&C::eUserName, &SettingsValues::UserName, true},
+    {&C::ePW, &SettingsValues::UserPW, true},
 };
 
 // ---- control values -----------------------------------------------------------------
@@ -194,27 +193,11 @@ void SelectIndex(HWND list, int index) {
     SendMessageA(list, CB_SETCURSEL, index >= 0 && index < count ? static_cast<WPARAM>(index) : WPARAM(-1), 0);
 }
 
-// The stored form of one account text, checked to read back before anything changes.
-std::string StoredCredential(const std::string& text, const char* what) {
-    std::string stored = EncryptCredential(text);
-    if (!CredentialReadsBack(text, stored))
-        throw gw::Error(std::string("The ") + what +
-                        " cannot be stored in encrypted form; the settings were not saved. Please change it");
-    return stored;
-}
-
 }  // namespace
 
-bool CredentialReadsBack(const std::string& text, const std::string& stored) {
-    // A line break would end the value inside settings.ini, a zero byte the text.
-    if (stored.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
-    // An empty value in the file means no credential at all.
-    if (stored.empty()) return Trim(text).empty();
-    return DecryptCredential(stored) == Trim(text);
-}
-
-TfrmSettings::TfrmSettings(HWND owner) {
+SettingsDialog::SettingsDialog(HWND owner) {
     gw::Application::Get().Initialize();
+    // The window class keeps the name other programs and the tests find the dialog by.
     Create({.className = "TfrmSettings",
             .title = "Settings",
             .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -227,35 +210,35 @@ TfrmSettings::TfrmSettings(HWND owner) {
     // The layout is in pixels at 96 dpi; the dialog is drawn at its monitor's DPI.
     MakeFonts();
 
-    ODPath.Title = "Executable Path";
-    ODPath.Filter = std::string("*.exe\0*.exe\0", 12);
-    ODPath.DefaultExt = "exe";
-    ODPath.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    exeChooser_.Title = "Executable Path";
+    exeChooser_.Filter = std::string("*.exe\0*.exe\0", 12);
+    exeChooser_.DefaultExt = "exe";
+    exeChooser_.Options = OFN_EXPLORER | OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLESIZING;
 
     CreateControls();
     PlaceControls();
     SetDesignedState();
 }
 
-void TfrmSettings::MakeFonts() {
+void SettingsDialog::MakeFonts() {
     // The new fonts go to the controls before the old ones are deleted.
     const int height = Scale().Length(11);
     std::array<gw::UniqueFont, 3> fonts{ui::MakeFont(height), ui::MakeFont(height, true),
                                         ui::MakeFont(height, false, true)};
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0].get()), FALSE);
     for (const ControlRow& row : kControls) {
-        if (HWND control = this->*row.member) {
+        if (HWND control = controls_.*row.member) {
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[static_cast<int>(row.font)].get()), TRUE);
         }
     }
     fonts_ = std::move(fonts);
 }
 
-HWND TfrmSettings::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
+HWND SettingsDialog::Owner() const noexcept { return GetWindow(Handle(), GW_OWNER); }
 
 // ---- building ---------------------------------------------------------------
 
-HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
+HWND SettingsDialog::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
     // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
     // in the z-order, from painting over the controls inside them. PlaceControls
     // gives it its place.
@@ -265,7 +248,7 @@ HWND TfrmSettings::AddControl(const char* className, const char* text, DWORD sty
     return control;
 }
 
-int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
+int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
     // Measured on the window's own device context, with some room to spare: under
     // Wine the drawn glyphs of bold text run a few pixels wider than measured.
     const gw::WindowDc dc(Handle());
@@ -275,29 +258,29 @@ int TfrmSettings::LabelWidth(const char* text, HFONT font) const {
     return size.right + size.right / 10 + 2;
 }
 
-void TfrmSettings::CreateControls() {
+void SettingsDialog::CreateControls() {
     for (const ControlRow& row : kControls) {
         // Only the active page's controls are visible.
         DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
-        this->*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
-                                       FontOfKind(static_cast<int>(row.font)));
-        if (row.member == &T::PCSettings) AddPages();
+        controls_.*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
+                                           FontOfKind(static_cast<int>(row.font)));
+        if (row.member == &C::pageTabs) AddPages();
     }
-    SetWindowPos(PCSettings, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    focus_ = PCSettings;
+    SetWindowPos(controls_.pageTabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    focus_ = controls_.pageTabs;
 }
 
-void TfrmSettings::AddPages() {
+void SettingsDialog::AddPages() {
     const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
     for (int i = 0; i < 3; ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(titles[i]);
-        SendMessageA(PCSettings, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        SendMessageA(controls_.pageTabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
 }
 
-void TfrmSettings::PlaceControls() {
+void SettingsDialog::PlaceControls() {
     const gw::Scaling scale = Scale();
     POINT page{0, 0};  // where the pages begin, known once the tab control has its place
     std::vector<gw::UniqueBitmap> pictures;
@@ -312,7 +295,7 @@ void TfrmSettings::PlaceControls() {
         RECT device = scale.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
         // A label without a width takes the width of its text in its font.
         if (row.width == 0) device.right = device.left + LabelWidth(row.text, FontOfKind(static_cast<int>(row.font)));
-        HWND control = this->*row.member;
+        HWND control = controls_.*row.member;
         if (IsPicture(row)) {
             // A picture missing from the resources shows nothing. Setting one resizes
             // the control to the bitmap; it keeps its designed size.
@@ -321,48 +304,48 @@ void TfrmSettings::PlaceControls() {
         }
         SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.member == &T::PCSettings) page = PageOrigin(at);
+        if (row.member == &C::pageTabs) page = PageOrigin(at);
     }
     // The pictures of the old scale go once the controls show the new ones.
     pictures_ = std::move(pictures);
 }
 
-POINT TfrmSettings::PageOrigin(POINT tabs) const {
+POINT SettingsDialog::PageOrigin(POINT tabs) const {
     // The pages fill the tab control's display area, which its font decides.
     RECT frame{};
-    GetClientRect(PCSettings, &frame);
+    GetClientRect(controls_.pageTabs, &frame);
     RECT area = frame;
-    SendMessageA(PCSettings, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    SendMessageA(controls_.pageTabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     auto layout = [&](int device) { return MulDiv(device, gw::Scaling::LayoutDpi, Scale().Dpi()); };
     return {tabs.x + layout(area.left), tabs.y + layout(area.top)};
 }
 
-void TfrmSettings::OnScaleChanged() {
+void SettingsDialog::OnScaleChanged() {
     MakeFonts();
     PlaceControls();
 }
 
 // What the table cannot say: the lists' entries, the first check marks, and the
 // account boxes' limits.
-void TfrmSettings::SetDesignedState() {
+void SettingsDialog::SetDesignedState() {
     for (WindowSize size : WindowSizes) {
         std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
-        SendMessageA(CBRes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        SendMessageA(controls_.resolutionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
-    SelectIndex(CBRes, 2);
-    for (HWND box : {cbFullscreen, cbAutoUpdate, cbUTXT}) SetChecked(box, true);
+    SelectIndex(controls_.resolutionBox, 2);
+    for (HWND box : {controls_.cbFullscreen, controls_.cbAutoUpdate, controls_.cbUTXT}) SetChecked(box, true);
     // The bullet of the code page (0x95 in 1252), whatever the control's default is.
-    SendMessageA(ePW, EM_SETPASSWORDCHAR, 0x95, 0);
+    SendMessageA(controls_.ePW, EM_SETPASSWORDCHAR, 0x95, 0);
     // A longer text would not fit the credential block with its closing zero byte.
-    SendMessageA(eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
-    SendMessageA(ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
+    SendMessageA(controls_.eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
+    SendMessageA(controls_.ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
 }
 
-void TfrmSettings::SetActivePage(Page page) {
+void SettingsDialog::SetActivePage(Page page) {
     activePage_ = page;
-    SendMessageA(PCSettings, TCM_SETCURSEL, page, 0);
+    SendMessageA(controls_.pageTabs, TCM_SETCURSEL, page, 0);
     for (const ControlRow& row : kControls)
-        if (row.page != kEveryPage) ShowWindow(this->*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
+        if (row.page != kEveryPage) ShowWindow(controls_.*row.member, row.page == page ? SW_SHOWNA : SW_HIDE);
     // The group boxes leave their inside to the window below them, so the whole
     // page area is painted anew rather than only where controls went away.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -370,9 +353,9 @@ void TfrmSettings::SetActivePage(Page page) {
 
 // ---- logic ------------------------------------------------------------------
 
-void TfrmSettings::ShowSettings(const SettingsValues& settings) {
+void SettingsDialog::ShowValues(const SettingsValues& settings) {
     for (const Binding& binding : kBindings) {
-        HWND control = this->*binding.control;
+        HWND control = controls_.*binding.control;
         std::visit(
             [&](auto field) {
                 const auto& value = settings.*field;
@@ -384,7 +367,7 @@ void TfrmSettings::ShowSettings(const SettingsValues& settings) {
                 } else {
                     // An empty account setting leaves what the box holds, such as
                     // a name typed before a Cancel.
-                    if (binding.account == nullptr || !value.empty()) SetWindowTextA(control, value.c_str());
+                    if (!binding.account || !value.empty()) SetWindowTextA(control, value.c_str());
                 }
             },
             binding.field);
@@ -392,124 +375,111 @@ void TfrmSettings::ShowSettings(const SettingsValues& settings) {
     for (const EnablingRule& rule : kRules) ApplyRule(rule.box);
 }
 
-void TfrmSettings::StoreSettings(SettingsValues& settings) const {
-    // Filled in a copy, so that an account text that cannot be stored leaves every
-    // setting as it was.
-    SettingsValues stored = settings;
+void SettingsDialog::ShowJoinLinks(bool ours) { SetChecked(controls_.cbJoinLinks, ours); }
+
+bool SettingsDialog::JoinLinksWanted() const { return Checked(controls_.cbJoinLinks); }
+
+SettingsValues SettingsDialog::Values() const {
+    SettingsValues values;
     for (const Binding& binding : kBindings) {
-        HWND control = this->*binding.control;
+        HWND control = controls_.*binding.control;
         std::visit(
             [&](auto field) {
-                auto& value = stored.*field;
+                auto& value = values.*field;
                 using Value = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<Value, bool>) {
                     value = Checked(control);
                 } else if constexpr (std::is_same_v<Value, int>) {
                     value = SelectedIndex(control);
                 } else {
-                    value = binding.account == nullptr ? gw::WindowText(control)
-                                                       : StoredCredential(gw::WindowText(control), binding.account);
+                    value = gw::WindowText(control);
                 }
             },
             binding.field);
     }
-    settings = std::move(stored);
+    return values;
 }
 
-void TfrmSettings::ApplyRule(HWND TfrmSettings::*box) {
+void SettingsDialog::ApplyRule(HWND C::*box) {
     for (const EnablingRule& rule : kRules) {
         if (rule.box != box) continue;
-        BOOL enabled = Checked(this->*box) == rule.enabledWhenChecked ? TRUE : FALSE;
-        for (HWND TfrmSettings::*control : rule.controls)
-            if (control != nullptr) EnableWindow(this->*control, enabled);
+        BOOL enabled = Checked(controls_.*box) == rule.enabledWhenChecked ? TRUE : FALSE;
+        for (HWND C::*control : rule.controls)
+            if (control != nullptr) EnableWindow(controls_.*control, enabled);
     }
 }
 
-void TfrmSettings::Close() {
+void SettingsDialog::Close() {
     FormClose();
     Hide();
 }
 
 // ---- event handlers -----------------------------------------------------------
 
-void TfrmSettings::OnShow() { FormShow(); }
+void SettingsDialog::OnShow() { FormShow(); }
 
-void TfrmSettings::FormShow() {
+void SettingsDialog::FormShow() {
     if (HWND owner = Owner()) CenterOver(owner);
-    ShowSettings(GetSettings().Values);
-    SetChecked(cbJoinLinks, ReadJoinLinks && ReadJoinLinks());
 }
 
-void TfrmSettings::FormClose() {
+void SettingsDialog::FormClose() {
     if (HWND owner = Owner()) EnableWindow(owner, TRUE);
 }
 
-void TfrmSettings::cbFullscreenClick() { ApplyRule(&T::cbFullscreen); }
+void SettingsDialog::cbFullscreenClick() { ApplyRule(&C::cbFullscreen); }
 
-void TfrmSettings::cbOwnPathClick() { ApplyRule(&T::cbOwnPath); }
+void SettingsDialog::cbOwnPathClick() { ApplyRule(&C::cbOwnPath); }
 
-void TfrmSettings::cbCustomParaClick() { ApplyRule(&T::cbCustomPara); }
+void SettingsDialog::cbCustomParaClick() { ApplyRule(&C::cbCustomPara); }
 
-void TfrmSettings::btnOpenClick() {
-    if (ODPath.Execute(Handle())) SetWindowTextA(ePath, ODPath.FileName.c_str());
+void SettingsDialog::btnOpenClick() {
+    if (exeChooser_.Execute(Handle())) SetWindowTextA(controls_.ePath, exeChooser_.FileName.c_str());
 }
 
-void TfrmSettings::btnSaveClick() {
-    CSettings& settings = GetSettings();
-    // The values in memory keep the plain account texts: a failed write raises here
-    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
-    // find them as they were.
-    SettingsValues stored = settings.Values;
-    StoreSettings(stored);
-    if (ApplyJoinLinks) ApplyJoinLinks(Checked(cbJoinLinks));
-    settings.Save(stored);
-    // The new launcher reads the file just written; this one ends once control
-    // returns to the message loop.
-    gw::ShellOpen(gw::ExePath());
-    gw::Application::Get().Terminate();
-    Close();
+void SettingsDialog::btnSaveClick() {
+    if (OnOk) OnOk(Values());
 }
 
-void TfrmSettings::btnCancelClick() { Close(); }
+void SettingsDialog::btnCancelClick() { Close(); }
 
-void TfrmSettings::lURL1Click() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
+void SettingsDialog::OnCommunitySiteClicked() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
 
-void TfrmSettings::Label1Click() { gw::ShellOpen(GATEWRIGHT_PROJECT_SITE_URL); }
+void SettingsDialog::OnProjectSiteClicked() { gw::ShellOpen(GATEWRIGHT_PROJECT_SITE_URL); }
 
-void TfrmSettings::imgPaypalClick() { gw::ShellOpen(GATEWRIGHT_DONATION_URL); }
+void SettingsDialog::OnDonationClicked() { gw::ShellOpen(GATEWRIGHT_DONATION_URL); }
 
-void TfrmSettings::Image1Click() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
+void SettingsDialog::OnLicenceClicked() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
 
 // ---- messages -----------------------------------------------------------------
 
 // The links and the clickable pictures: the static controls that handle a click.
-bool TfrmSettings::IsLink(HWND control) const noexcept {
+bool SettingsDialog::IsLink(HWND control) const noexcept {
     if (control == nullptr) return false;
     for (const ControlRow& row : kControls)
-        if (this->*row.member == control) return row.onClick != nullptr && IsStatic(row);
+        if (controls_.*row.member == control) return row.onClick != nullptr && IsStatic(row);
     return false;
 }
 
-void TfrmSettings::OnCommand(HWND control, UINT code) {
+void SettingsDialog::OnCommand(HWND control, UINT code) {
     if (control == nullptr) return;  // Enter and Escape (IDOK, IDCANCEL) do nothing here
     if (code != BN_CLICKED) return;  // also STN_CLICKED, which has the same value
     for (const ControlRow& row : kControls) {
-        if (this->*row.member == control) {
+        if (controls_.*row.member == control) {
             if (row.onClick != nullptr) (this->*row.onClick)();
             return;
         }
     }
 }
 
-LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->hwndFrom == PCSettings && header->code == TCN_SELCHANGE)
-                SetActivePage(static_cast<Page>(SendMessageA(PCSettings, TCM_GETCURSEL, 0, 0)));
+            if (header->hwndFrom == controls_.pageTabs && header->code == TCN_SELCHANGE)
+                SetActivePage(static_cast<Page>(SendMessageA(controls_.pageTabs, TCM_GETCURSEL, 0, 0)));
             return 0;
         }
         case WM_CTLCOLORSTATIC:
@@ -534,7 +504,8 @@ LRESULT TfrmSettings::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                 HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
             } else {
-                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_)) focus_ = PCSettings;
+                if (focus_ == nullptr || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_))
+                    focus_ = controls_.pageTabs;
                 SetFocus(focus_);
             }
             return 0;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/Mod.h"
+#include "catalogue/ModScan.h"
+#include "ui/main/MainWindow.h"
+
+class SettingsDialog;
+struct SettingsValues;
+
+// The controller of the launcher: it owns the mod catalogue, the skinned window that
+// shows it (ui::MainWindow) and the settings dialog, knows where the game is
+// installed, runs the start-up sequence when the window is first shown, and does what
+// the Start, Settings, homepage and close buttons ask for.
+class LauncherController {
+public:
+    LauncherController();
+    LauncherController(const LauncherController&) = delete;
+    LauncherController& operator=(const LauncherController&) = delete;
+    ~LauncherController();
+
+    ModCatalogue Catalogue;
+    std::string ModsDir;
+    std::string GameDir;
+    std::string Language;
+    // The mods the last scan could not read whole; told once the window is shown.
+    std::vector<ModProblem> ModProblems;
+
+    // Runs once, before the window first becomes visible: scan, fill, update check.
+    void FormShow();
+    // Runs once the window is first visible: the warning naming the mods that could
+    // not be read (ModProblemsText), when there are any.
+    void FormShown();
+    // Finds the game (LocateGame) and scans its mods into Catalogue. When no rule finds
+    // the game and `askForGame` is set, first asks the player for the game's folder
+    // (AskForGameFolder); without a game nothing is scanned. The mods that could not
+    // be read whole go to ModProblems.
+    void LoadMods(bool askForGame = false);
+    // Refills the six list rows from the catalogue.
+    void RefillRows();
+    // Tells the player when a newer launcher exists; silent on every failure.
+    void CheckForUpdate();
+
+    // The row menu's own commands, for the selected mod: Explorer at its folder, and
+    // a shortcut on the player's desktop that starts it through the launcher.
+    void OpenModFolder();
+    void CreateDesktopShortcut();
+
+    // The buttons' actions, which the window hands over. Start and the homepage act
+    // on the selected mod, and do nothing while none is selected.
+    void OnCloseClicked();
+    void OnSettingsClicked();
+    void OnStartClicked();
+    void OnHomepageClicked();
+    // The settings dialog's OK: stores `entered` (the account in plain text) in
+    // settings.ini and restarts the launcher, which reads them. When they cannot be
+    // stored it raises, and the values in memory stay as they were.
+    void SaveSettings(const SettingsValues& entered);
+
+    [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
+    // The main window's handle: the owner of the settings dialog.
+    [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
+    // Whether the settings dialog has been made: on the first click of Settings that
+    // could make it.
+    [[nodiscard]] bool HasSettingsDialog() const noexcept { return settingsDialog_ != nullptr; }
+
+private:
+    std::unique_ptr<ui::MainWindow> window_;
+    // Made when the player first asks for it; declared after the window, which owns
+    // it on the screen, so that it goes first.
+    std::unique_ptr<SettingsDialog> settingsDialog_;
+    bool shown_ = false;
+};
