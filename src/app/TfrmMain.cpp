@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/GameChoice.h"
+#include "app/ServersController.h"
 #include "catalogue/ModScan.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
@@ -34,6 +35,7 @@ TfrmMain::TfrmMain() : ModManager(new CModManager), window_(std::make_unique<ui:
     window_->OnClose = [this] { imgClose_MOClick(); };
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
+    window_->OnFindServers = [this] { FindServers(); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const CMod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
@@ -130,4 +132,9 @@ void TfrmMain::CreateDesktopShortcut() {
             return application.ShowMessageBox(question, application.Title,
                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         });
+}
+
+void TfrmMain::FindServers() {
+    if (!servers_) servers_ = std::make_unique<ServersController>(*ModManager, Handle());
+    servers_->Open(SelectedMod(), GameDir);
 }

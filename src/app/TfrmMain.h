@@ -8,6 +8,7 @@
 #include "catalogue/ModScan.h"
 #include "ui/main/MainWindow.h"
 
+class ServersController;
 class TfrmSettings;
 
 // The launcher's main window as the controller of the launcher: it owns the mod
@@ -49,6 +50,8 @@ public:
     // a shortcut on the player's desktop that starts it through the launcher.
     void OpenModFolder();
     void CreateDesktopShortcut();
+    // The servers window, for the selected mod (all installed mods while none is).
+    void FindServers();
 
     // The buttons' actions, which the window hands over.
     void imgClose_MOClick();
@@ -65,6 +68,7 @@ private:
     [[nodiscard]] const CMod* SelectedMod() const;
 
     std::unique_ptr<ui::MainWindow> window_;
+    std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     bool shown_ = false;
 };
 
