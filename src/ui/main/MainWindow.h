@@ -15,8 +15,18 @@
 namespace ui {
 
 // The skin buttons of the main window, in the order the hover reset restores them.
-enum class SkinButton { Close, Settings, Start, ModHP, DescScrollDown, DescScrollUp, ModListUp, ModListDown };
-inline constexpr int SkinButtonCount = 8;
+enum class SkinButton {
+    Close,
+    Settings,
+    Start,
+    ModHP,
+    DescScrollDown,
+    DescScrollUp,
+    ModListUp,
+    ModListDown,
+    FindServers
+};
+inline constexpr int SkinButtonCount = 9;
 
 // A skin button: the normal picture and its mouse-over twin at the same place
 // (imgStart and imgStart_MO). Entering the normal picture swaps the twin in, leaving
@@ -76,7 +86,7 @@ public:
     // selected mod.
     std::function<void()> OnOpenModFolder;
     std::function<void()> OnCreateShortcut;
-    // The row menu's "Find servers" and Ctrl+F: the servers window, for the selected
+    // The row menu's "Find servers", its skin button and Ctrl+F: the servers window, for the selected
     // mod (all installed mods while none is selected).
     std::function<void()> OnFindServers;
     // Whether the homepage button would open a mod's address: enables the row menu's

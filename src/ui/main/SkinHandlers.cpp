@@ -55,6 +55,9 @@ void MainWindow::ClickButton(SkinButton button) {
         case SkinButton::ModListDown:
             StepList(+1);
             break;
+        case SkinButton::FindServers:
+            fire(OnFindServers);
+            break;
     }
 }
 
