@@ -17,6 +17,7 @@ from urllib.parse import parse_qs, urlsplit
 import pytest
 
 import gatewright as gw
+import layout
 import launching as ln
 import mainwindow as mw
 
@@ -285,6 +286,15 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     time.sleep(0.5)
     assert gw.wait_window("Servers - all installed mods", cls="TfrmServers")
     assert join_first_row(window, game, 5).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
+
+
+def test_the_skin_button_opens_the_window_on_all_installed_mods(workdir, launchers, game, servers, list_server):
+    window = launchers(workdir / "launcher", settings(list_server.url)).start().main_window()
+    ln.click_client(window, *mw.centre(layout.rect("imgServers")))
+    title = "Servers - all installed mods"
+    gw.wait_window(title, cls="TfrmServers")
+    # Foxtrot's mod (xpack) counts now too.
+    wait_status(title, lambda s: s.startswith("6 servers, 5 running your mods"), "the list")
 
 
 def test_a_password_server_asks_for_its_password_and_refuses_one_the_game_cannot_take(

@@ -161,7 +161,9 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
                             "eDesc2",
                             "eDesc3",
                             "eDesc4",
-                            "eDesc5"};
+                            "eDesc5",
+                            "imgServers",
+                            "imgServers_MO"};
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
@@ -629,6 +631,14 @@ TEST_F(MainWindowTest, EnterStartsAsTheStartButtonDoesOncePerPress) {
     for (UINT key : {UINT{VK_LEFT}, UINT{VK_SPACE}, UINT{'S'}, UINT{VK_F5}}) Key(key);
     EXPECT_EQ(mods.Selected, 0);
     EXPECT_EQ(starts, 2);
+}
+
+TEST_F(MainWindowTest, TheFindServersButtonRaisesItsEvent) {
+    Fill(3);
+    int finds = 0;
+    form.OnFindServers = [&] { ++finds; };
+    Click("imgServers_MO");
+    EXPECT_EQ(finds, 1);
 }
 
 TEST_F(MainWindowTest, CtrlFFindsServersOncePerPress) {
