@@ -37,8 +37,7 @@ void ServersController::Open(const CMod* mod, const std::string& gameDir) {
         // The reports come on the browser's thread: each goes to the window's thread,
         // which never waits for them.
         servers::ServerBrowser::Events events;
-        events.OnList = [window, folders = InstalledFolders()](const servers::ListResult& list,
-                                                               std::vector<servers::ServerRow> rows) {
+        events.OnList = [window](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
             window->Post(
                 [window, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
                  rows = std::move(rows)]() mutable { window->ShowList(error, listed, readAt, std::move(rows)); });

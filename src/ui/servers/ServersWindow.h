@@ -48,7 +48,7 @@ public:
     explicit ServersWindow(HWND owner);
     ~ServersWindow() override;
 
-    // Refresh (also F5), and a change of the choice between the mod and all mods.
+    // Refresh (also F5).
     std::function<void()> OnRefresh;
     // Join (also Enter and a double click) and the row menu's commands, for a row
     // index of Rows().
