@@ -379,6 +379,25 @@ def arrow_button(dev: Device, canvas, name, pointing_up: bool, hover: bool) -> I
     return image
 
 
+def servers_button(dev: Device, canvas, hover: bool) -> Image.Image:
+    """The Find servers button, drawn in the side buttons' style. Its socket is part of
+    its own picture, drawn on a copy of the plate, so the background stays as it was."""
+    plate = canvas.copy()
+    left, top, width, height = PLACES["IMGSERVERS"]
+    socket(dev, plate, (left, top, left + width - 1, top + height - 1), 5)
+    image = dev.crop(plate, "IMGSERVERS")
+    box = (2, 2, width - 3, height - 3)
+    if hover:
+        chamfered_plate(dev, image, box, 4, AMBER, (92, 104, 112), (62, 72, 78), inner=(140, 110, 60))
+        colour = (255, 220, 150)
+    else:
+        chamfered_plate(dev, image, box, 4, (104, 116, 124), (64, 74, 80), (40, 47, 52), inner=(24, 28, 31))
+        colour = TEXT_LIGHT
+    centred_text(dev, image, (2, 2, width - 2, height - 2), "FIND SERVERS", heading(dev, 8), colour, shadow=INK,
+                 spacing=1)
+    return image
+
+
 def description_panel(dev: Device, canvas) -> Image.Image:
     image = dev.crop(canvas, "IMGDESC")
     width, height = dev.size(image)
@@ -457,6 +476,7 @@ def main_window_pictures(dev: Device) -> dict[str, Image.Image]:
         pictures["IMGSETTINGS" + suffix] = side_button(dev, canvas, "IMGSETTINGS", "SETTINGS", hover)
         pictures["IMGMODHP" + suffix] = side_button(dev, canvas, "IMGMODHP", "HOMEPAGE", hover)
         pictures["IMGSTART" + suffix] = start_button(dev, canvas, hover)
+        pictures["IMGSERVERS" + suffix] = servers_button(dev, canvas, hover)
         pictures["IMGMODLISTUP" + suffix] = arrow_button(dev, canvas, "IMGMODLISTUP", True, hover)
         pictures["IMGMODLISTDOWN" + suffix] = arrow_button(dev, canvas, "IMGMODLISTDOWN", False, hover)
         pictures["IMGDESCSCROLLUP" + suffix] = arrow_button(dev, canvas, "IMGDESCSCROLLUP", True, hover)

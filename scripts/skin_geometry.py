@@ -24,7 +24,7 @@ FUCHSIA_AREAS = layout.OUTLINE
 # client coordinates.
 PLACES = {name: layout.picture_place(name) for name in
           ("IMGBACKGROUND", "IMGHEADER", "IMGCLOSE", "IMGSETTINGS", "IMGSTART", "IMGMODHP", "IMGDESCSCROLLDOWN",
-           "IMGDESCSCROLLUP", "IMGMODLISTUP", "IMGMODLISTDOWN", "IMGDESC")}
+           "IMGDESCSCROLLUP", "IMGMODLISTUP", "IMGMODLISTDOWN", "IMGDESC", "IMGSERVERS")}
 ROW_LEFT, ROW_TOP, ROW_WIDTH, ROW_HEIGHT = layout.rect("imgModList1")
 TITLE_X, VERSION_X = layout.rect("eMod1")[0], layout.rect("eModV1")[0]
 

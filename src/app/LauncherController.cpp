@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
+#include "app/ServersController.h"
 #include "catalogue/ModScan.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
@@ -32,6 +33,7 @@ LauncherController::LauncherController() : window_(std::make_unique<ui::MainWind
     window_->OnClose = [this] { OnCloseClicked(); };
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
+    window_->OnFindServers = [this] { FindServers(); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const CMod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
@@ -143,4 +145,9 @@ void LauncherController::CreateDesktopShortcut() {
             return application.ShowMessageBox(question, application.Title,
                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         });
+}
+
+void LauncherController::FindServers() {
+    if (!servers_) servers_ = std::make_unique<ServersController>(Catalogue, Handle());
+    servers_->Open(window_->SelectedMod(), GameDir);
 }

@@ -8,6 +8,7 @@
 #include "catalogue/ModScan.h"
 #include "ui/main/MainWindow.h"
 
+class ServersController;
 class SettingsDialog;
 struct SettingsValues;
 
@@ -48,6 +49,8 @@ public:
     // a shortcut on the player's desktop that starts it through the launcher.
     void OpenModFolder();
     void CreateDesktopShortcut();
+    // The servers window, for the selected mod (all installed mods while none is).
+    void FindServers();
 
     // The buttons' actions, which the window hands over. Start and the homepage act
     // on the selected mod, and do nothing while none is selected.
@@ -72,5 +75,6 @@ private:
     // Made when the player first asks for it; declared after the window, which owns
     // it on the screen, so that it goes first.
     std::unique_ptr<SettingsDialog> settingsDialog_;
+    std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     bool shown_ = false;
 };

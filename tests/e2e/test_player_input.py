@@ -160,7 +160,7 @@ def test_no_key_counts_while_the_settings_dialog_is_open(window, game):
 
 # ---- the row menu ---------------------------------------------------------------
 
-MENU_ITEMS = ["Start", "Open homepage", "Open mod folder", "Create desktop shortcut"]
+MENU_ITEMS = ["Start", "Open homepage", "Open mod folder", "Create desktop shortcut", "Find servers"]
 
 
 def open_menu(window: mw.MainWindow, row: int) -> dict:
@@ -250,6 +250,15 @@ def test_the_menu_opens_the_mods_folder_in_explorer(window, game):
     for pid in pids:
         os.kill(pid, 9)
     assert window.launcher.running()
+
+
+def test_the_menu_finds_the_servers_of_the_rows_mod(window, game):
+    # No list is asked for here: the address leads nowhere, and the window says so.
+    ini = window.launcher.folder / "settings.ini"
+    ini.write_bytes(ini.read_bytes() + b"[Servers]\r\nListUrl=http://127.0.0.1:9/list\r\n")
+    choose(open_menu(window, 2), "Find servers")
+    gw.wait_window(f"Servers - {MODS[1][1]}", cls="TfrmServers")
+    assert not gw.message_boxes()
 
 
 # ---- desktop shortcuts ------------------------------------------------------------

@@ -20,8 +20,18 @@ inline void Raise(const std::function<void()>& event) {
 }
 
 // The skin buttons of the main window, in the order the hover reset restores them.
-enum class SkinButton { Close, Settings, Start, ModHP, DescScrollDown, DescScrollUp, ModListUp, ModListDown };
-inline constexpr int SkinButtonCount = 8;
+enum class SkinButton {
+    Close,
+    Settings,
+    Start,
+    ModHP,
+    DescScrollDown,
+    DescScrollUp,
+    ModListUp,
+    ModListDown,
+    FindServers
+};
+inline constexpr int SkinButtonCount = 9;
 
 // A skin button: the normal picture and its mouse-over twin at the same place
 // (imgStart and imgStart_MO). Entering the normal picture swaps the twin in, leaving
@@ -82,6 +92,9 @@ public:
     // selected mod.
     std::function<void()> OnOpenModFolder;
     std::function<void()> OnCreateShortcut;
+    // The row menu's "Find servers", its skin button and Ctrl+F: the servers window, for the selected
+    // mod (all installed mods while none is selected).
+    std::function<void()> OnFindServers;
     // Whether the homepage button would open a mod's address: enables the row menu's
     // "Open homepage". Unset, it stays disabled.
     std::function<bool(const CMod&)> CanOpenHomepage;
@@ -112,7 +125,8 @@ public:
     void SelectMod(int index);
     // A key pressed while the window is active (repeat: held down): the list keys of
     // KeySelection move the selection, Enter starts the selected mod as Start does
-    // (once, however long it is held). Nothing while the window is disabled. Returns
+    // (once, however long it is held), Ctrl+F raises OnFindServers. Nothing while the
+    // window is disabled. Returns
     // whether the key was one of these.
     bool KeyDown(UINT key, bool repeat);
     // The wheel over the list: each notch is one step of the list, up when it turns

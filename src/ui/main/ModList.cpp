@@ -81,6 +81,10 @@ bool MainWindow::KeyDown(UINT key, bool repeat) {
         if (!repeat && OnStart) OnStart();
         return true;
     }
+    if (key == 'F' && GetKeyState(VK_CONTROL) < 0) {
+        if (!repeat && OnFindServers) OnFindServers();
+        return true;
+    }
     const int index = KeySelection(key, catalogue_.Count(), firstVisible_, selected_);
     if (index < 0) return false;
     if (index != selected_) SelectMod(index);

@@ -13,7 +13,8 @@ std::vector<RowMenuItem> RowMenuItems(const CMod& mod, const std::function<bool(
     return {{RowCommand::Start, "Start", true},
             {RowCommand::OpenHomepage, "Open homepage", homepage},
             {RowCommand::OpenModFolder, "Open mod folder", true},
-            {RowCommand::CreateShortcut, "Create desktop shortcut", true}};
+            {RowCommand::CreateShortcut, "Create desktop shortcut", true},
+            {RowCommand::FindServers, "Find servers", true}};
 }
 
 void MainWindow::OpenRowMenu(int row) {
@@ -53,6 +54,9 @@ void MainWindow::RunRowCommand(RowCommand command) {
             break;
         case RowCommand::CreateShortcut:
             Raise(OnCreateShortcut);
+            break;
+        case RowCommand::FindServers:
+            Raise(OnFindServers);
             break;
     }
 }

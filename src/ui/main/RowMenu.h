@@ -9,7 +9,7 @@ namespace ui {
 
 // The commands of a list row's menu, in the menu's order; the values are the menu's
 // item identifiers.
-enum class RowCommand { Start = 1, OpenHomepage, OpenModFolder, CreateShortcut };
+enum class RowCommand { Start = 1, OpenHomepage, OpenModFolder, CreateShortcut, FindServers };
 
 struct RowMenuItem {
     RowCommand Command;

@@ -52,6 +52,9 @@ void MainWindow::ClickButton(SkinButton button) {
         case SkinButton::ModListDown:
             StepList(+1);
             break;
+        case SkinButton::FindServers:
+            Raise(OnFindServers);
+            break;
     }
 }
 

@@ -28,7 +28,7 @@ TEST(LauncherControllerRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens)
     for (const Case& c : cases) {
         const CMod mod("Title", "folder", "", c.url, "");
         const std::vector<ui::RowMenuItem> items = ui::RowMenuItems(mod, form.Window().CanOpenHomepage);
-        ASSERT_EQ(items.size(), 4u);
+        ASSERT_EQ(items.size(), 5u);
         EXPECT_EQ(std::string(items[1].Text), "Open homepage");
         EXPECT_EQ(items[1].Enabled, c.enabled) << c.url;
     }

@@ -161,7 +161,9 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
                             "eDesc2",
                             "eDesc3",
                             "eDesc4",
-                            "eDesc5"};
+                            "eDesc5",
+                            "imgServers",
+                            "imgServers_MO"};
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
@@ -636,6 +638,35 @@ TEST_F(MainWindowTest, EnterStartsAsTheStartButtonDoesOncePerPress) {
     EXPECT_EQ(starts, 2);
 }
 
+TEST_F(MainWindowTest, TheFindServersButtonRaisesItsEvent) {
+    Fill(3);
+    int finds = 0;
+    form.OnFindServers = [&] { ++finds; };
+    Click("imgServers_MO");
+    EXPECT_EQ(finds, 1);
+}
+
+TEST_F(MainWindowTest, CtrlFFindsServersOncePerPress) {
+    Fill(3);
+    int finds = 0;
+    form.OnFindServers = [&] { ++finds; };
+    BYTE keys[256]{};
+    ASSERT_TRUE(SetKeyboardState(keys));
+    Key('F');
+    EXPECT_EQ(finds, 0) << "F alone is not the window's";
+    keys[VK_CONTROL] = 0x80;
+    ASSERT_TRUE(SetKeyboardState(keys));
+    EXPECT_EQ(Key('F'), 0);
+    Key('F', true);
+    EXPECT_EQ(finds, 1) << "a held Ctrl+F opens the window once";
+    form.SetEnabled(false);
+    Key('F');
+    EXPECT_EQ(finds, 1) << "nothing while the window is disabled";
+    form.SetEnabled(true);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
 TEST_F(MainWindowTest, NoKeyCountsWhileTheWindowIsDisabled) {
     // As while the settings dialog is open.
     Fill(10);
@@ -735,24 +766,28 @@ TEST(RowMenuItems, OffersTheHomepageOnlyWhereTheButtonWouldOpenIt) {
         return result;
     };
     const CMod* asked = nullptr;
-    EXPECT_EQ(
-        items([&](const CMod& m) {
-            asked = &m;
-            return true;
-        }),
-        (Items{
-            {"Start", true}, {"Open homepage", true}, {"Open mod folder", true}, {"Create desktop shortcut", true}}));
+    EXPECT_EQ(items([&](const CMod& m) {
+                  asked = &m;
+                  return true;
+              }),
+              (Items{{"Start", true},
+                     {"Open homepage", true},
+                     {"Open mod folder", true},
+                     {"Create desktop shortcut", true},
+                     {"Find servers", true}}));
     EXPECT_EQ(asked, &mod);
-    EXPECT_EQ(
-        items([](const CMod&) { return false; }),
-        (Items{
-            {"Start", true}, {"Open homepage", false}, {"Open mod folder", true}, {"Create desktop shortcut", true}}));
+    EXPECT_EQ(items([](const CMod&) { return false; }), (Items{{"Start", true},
+                                                               {"Open homepage", false},
+                                                               {"Open mod folder", true},
+                                                               {"Create desktop shortcut", true},
+                                                               {"Find servers", true}}));
     EXPECT_EQ(items(nullptr)[1], (std::pair<std::string, bool>{"Open homepage", false}));
 
     std::vector<ui::RowCommand> commands;
     for (const ui::RowMenuItem& item : ui::RowMenuItems(mod, nullptr)) commands.push_back(item.Command);
     EXPECT_EQ(commands, (std::vector<ui::RowCommand>{ui::RowCommand::Start, ui::RowCommand::OpenHomepage,
-                                                     ui::RowCommand::OpenModFolder, ui::RowCommand::CreateShortcut}));
+                                                     ui::RowCommand::OpenModFolder, ui::RowCommand::CreateShortcut,
+                                                     ui::RowCommand::FindServers}));
 }
 
 TEST_F(MainWindowTest, EachRowMenuCommandRaisesItsEvent) {
@@ -761,11 +796,12 @@ TEST_F(MainWindowTest, EachRowMenuCommandRaisesItsEvent) {
     form.OnHomepage = [&] { fired.push_back("homepage"); };
     form.OnOpenModFolder = [&] { fired.push_back("folder"); };
     form.OnCreateShortcut = [&] { fired.push_back("shortcut"); };
+    form.OnFindServers = [&] { fired.push_back("servers"); };
     for (ui::RowCommand command : {ui::RowCommand::Start, ui::RowCommand::OpenHomepage, ui::RowCommand::OpenModFolder,
-                                   ui::RowCommand::CreateShortcut}) {
+                                   ui::RowCommand::CreateShortcut, ui::RowCommand::FindServers}) {
         form.RunRowCommand(command);
     }
-    EXPECT_EQ(fired, (std::vector<std::string>{"start", "homepage", "folder", "shortcut"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"start", "homepage", "folder", "shortcut", "servers"}));
 }
 
 TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) {
@@ -774,6 +810,7 @@ TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) 
     form.OnStart = [&] { fired.push_back("start " + std::to_string(form.Selected())); };
     form.OnHomepage = [&] { fired.push_back("homepage"); };
     form.OnCreateShortcut = [&] { fired.push_back("shortcut " + std::to_string(form.Selected())); };
+    form.OnFindServers = [&] { fired.push_back("servers " + std::to_string(form.Selected())); };
     form.CanOpenHomepage = [](const CMod&) { return false; };
     Click("imgModListDown_MO");
 
@@ -785,13 +822,17 @@ TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) 
     EXPECT_EQ(form.DescLine(0)->Caption(), "About mod 3");
     EXPECT_TRUE(fired.empty());
 
-    // The first item, Start; then the last one, past the disabled homepage.
+    // The first item, Start; then the last one, "Find servers", and the shortcut
+    // before it, past the disabled homepage.
     row = RowPoint(5);
     RightClick(row.x, row.y, {VK_DOWN, VK_RETURN});
     EXPECT_EQ(fired, std::vector<std::string>{"start 5"});
     fired.clear();
     row = RowPoint(1);
     RightClick(row.x, row.y, {VK_UP, VK_RETURN});
+    EXPECT_EQ(fired, std::vector<std::string>{"servers 1"});
+    fired.clear();
+    RightClick(row.x, row.y, {VK_UP, VK_UP, VK_RETURN});
     EXPECT_EQ(fired, std::vector<std::string>{"shortcut 1"});
     EXPECT_EQ(SelectionShown(), 1);
 

@@ -1,0 +1,105 @@
+#include "app/ServersController.h"
+
+#include <utility>
+
+#include "servers/Favourites.h"
+#include "servers/Join.h"
+#include "servers/ServerTable.h"
+#include "settings/Settings.h"
+#include "system/Error.h"
+#include "system/Shell.h"
+#include "ui/servers/PasswordDialog.h"
+
+ServersController::ServersController(const ModCatalogue& catalogue, HWND owner) : catalogue_(catalogue), owner_(owner) {}
+
+ServersController::~ServersController() {
+    // No report may reach the window once it is going.
+    browser_.reset();
+}
+
+std::vector<std::string> ServersController::InstalledFolders() const {
+    std::vector<std::string> folders;
+    for (const CMod& mod : catalogue_) folders.push_back(mod.Folder);
+    return folders;
+}
+
+void ServersController::Open(const CMod* mod, const std::string& gameDir) {
+    gameDir_ = gameDir;
+    if (!window_) {
+        window_ = std::make_unique<ui::ServersWindow>(owner_);
+        ui::ServersWindow* window = window_.get();
+        window->OnRefresh = [this] { Refresh(); };
+        window->OnJoin = [this](std::size_t row) { Join(row); };
+        window->OnToggleFavourite = [this](std::size_t row) { ToggleFavourite(row); };
+        window->OnClosed = [this] {
+            if (browser_) browser_->Cancel();
+        };
+        // The reports come on the browser's thread: each goes to the window's thread,
+        // which never waits for them.
+        servers::ServerBrowser::Events events;
+        events.OnList = [window](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
+            window->Post(
+                [window, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
+                 rows = std::move(rows)]() mutable { window->ShowList(error, listed, readAt, std::move(rows)); });
+        };
+        events.OnAnswers = [window, folders = InstalledFolders()](
+                               std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
+            window->Post([window, folders, answers = std::move(answers)] { window->ShowAnswers(answers, folders); });
+        };
+        events.OnDone = [window] { window->Post([window] { window->ShowDone(); }); };
+        browser_ = std::make_unique<servers::ServerBrowser>(cache_, std::move(events));
+    }
+    window_->SetMod(mod ? mod->Folder : std::string(), mod ? mod->Title : std::string());
+    if (!window_->Visible()) window_->CenterOver(owner_);
+    window_->Show();
+    SetForegroundWindow(window_->Handle());
+    Refresh();
+}
+
+void ServersController::Refresh() {
+    if (!window_ || !browser_) return;
+    servers::ServerBrowser::Options options;
+    const CSettings& settings = GetSettings();
+    options.ListUrl = servers::ReadListUrl(settings.Ini);
+    options.InstalledFolders = InstalledFolders();
+    options.Favourites = servers::Favourites(settings.Ini).Read();
+    window_->ShowLoading();
+    browser_->Refresh(options);
+}
+
+void ServersController::Join(std::size_t index) {
+    if (!window_ || index >= window_->Rows().size()) return;
+    // A copy: the password dialog lets the window take new rows meanwhile.
+    const servers::ServerRow row = window_->Rows()[index];
+    const CMod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
+    if (mod == nullptr) {
+        const std::string serverMod = row.Mod();
+        if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
+        throw gw::Error("The server runs " + serverMod + ", which is not installed");
+    }
+    servers::JoinTarget target{.Host = row.Listed.Ip, .Port = row.Listed.Port, .HasPassword = row.HasPassword()};
+    if (target.HasPassword) {
+        std::optional<std::string> password = ui::AskServerPassword(
+            window_->Handle(), servers::NameOf(row).empty() ? servers::AddressOf(row) : servers::NameOf(row),
+            [](const std::string& text) { return servers::PasswordProblem(text); });
+        if (!password) return;
+        target.Password = std::move(*password);
+    }
+    const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, GetSettings().Values, target);
+    // The launcher neither waits for the game nor watches it, as with Start.
+    gw::ShellStart(command.Executable, command.Parameters, command.Directory);
+}
+
+void ServersController::ToggleFavourite(std::size_t index) {
+    if (!window_ || index >= window_->Rows().size()) return;
+    const servers::ServerRow& row = window_->Rows()[index];
+    servers::Favourites favourites(GetSettings().Ini);
+    if (favourites.Contains(row.Listed.Ip, row.Listed.Port)) {
+        favourites.Remove(row.Listed.Ip, row.Listed.Port);
+        window_->SetFavourite(index, false);
+    } else {
+        const unsigned short queryPort = row.Listed.QueryPort != 0 ? row.Listed.QueryPort : servers::DefaultQueryPort;
+        favourites.Add({row.Listed.Ip, row.Listed.Port, queryPort});
+        window_->SetFavourite(index, true);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/Mod.h"
+#include "servers/ServerBrowser.h"
+#include "ui/servers/ServersWindow.h"
+
+// The servers window's controller: it makes the window when first asked, reads the
+// list and asks the servers through a ServerBrowser (on its own thread, whose reports
+// are posted to the window's thread), joins a server as Start starts a mod, and keeps
+// the favourites in settings.ini.
+class ServersController {
+public:
+    // The catalogue must outlive the controller; `owner` is the main window.
+    ServersController(const ModCatalogue& catalogue, HWND owner);
+    ServersController(const ServersController&) = delete;
+    ServersController& operator=(const ServersController&) = delete;
+    ~ServersController();
+
+    // Shows the window for `mod` (all installed mods when null) and reads the list.
+    void Open(const CMod* mod, const std::string& gameDir);
+    // Reads the list anew (at most once per 15 s; sooner, the last answer again) and
+    // asks every server.
+    void Refresh();
+    // Joins the server of a row: the game starts as Start starts the server's mod,
+    // with the join options last; a password server first asks for its password.
+    void Join(std::size_t row);
+    // Adds the row's server to the favourites, or removes it.
+    void ToggleFavourite(std::size_t row);
+
+    [[nodiscard]] ui::ServersWindow* Window() const noexcept { return window_.get(); }
+
+private:
+    std::vector<std::string> InstalledFolders() const;
+
+    const ModCatalogue& catalogue_;
+    HWND owner_;
+    std::string gameDir_;
+    std::shared_ptr<servers::ListCache> cache_ = std::make_shared<servers::ListCache>();
+    // The window goes after the browser, whose reports it takes.
+    std::unique_ptr<ui::ServersWindow> window_;
+    std::unique_ptr<servers::ServerBrowser> browser_;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "servers/ServerBrowser.h"
+
+namespace servers {
+
+// The columns of the servers window, in its order.
+enum class Column { Lock, Name, Players, Map, GameMode, Ping };
+inline constexpr int ColumnCount = 6;
+
+// The column headings, by Column.
+inline constexpr const char* ColumnTitles[ColumnCount] = {"", "Name", "Players", "Map", "Game mode", "Ping"};
+
+// The order of the rows: by one column, ascending unless Descending.
+struct SortOrder {
+    Column By = Column::Ping;
+    bool Descending = false;
+
+    bool operator==(const SortOrder&) const = default;
+};
+
+// A click on a heading: the column sorted by turns its order round; another column
+// sorts ascending.
+SortOrder NextSort(SortOrder current, Column clicked);
+
+// Which rows show.
+struct RowFilter {
+    std::string Text{};  // in the name, map, game mode or address, letter case ignored
+    bool HideEmpty = false;
+    bool HideFull = false;
+    bool FavouritesOnly = false;
+    std::string Mod{};  // the installed mod's folder; empty: all installed mods
+};
+
+// What a row shows: its own answer's values where it gave them, else the list's.
+std::string NameOf(const ServerRow& row);
+std::string MapOf(const ServerRow& row);
+std::string GameTypeOf(const ServerRow& row);
+std::optional<int> PlayersOf(const ServerRow& row);
+std::optional<int> MaxPlayersOf(const ServerRow& row);
+
+// Whether the row shows under the filter. Only servers of installed mods show (of the
+// filter's mod, when it names one); a favourite whose mod is not known yet (it has
+// not answered, and the list does not name it) shows under every choice of mod, so a
+// favourite is seen while the list is down.
+bool PassesFilter(const ServerRow& row, const RowFilter& filter);
+
+// The indices of the rows that pass the filter, in the order asked for. Rows without
+// a value in the sorted column (no ping, no player count, no name) come last in both
+// orders; equal rows keep the order of the name, then of the address.
+std::vector<std::size_t> VisibleRows(const std::vector<ServerRow>& rows, const RowFilter& filter, SortOrder order);
+
+// A cell's text: "locked" for a password server's lock, players as "12/64" ("12/" or
+// "/64" when one count is unknown, empty when both are), the ping in milliseconds,
+// empty while unanswered.
+std::string CellText(const ServerRow& row, Column column);
+
+// "bf2://<ip>:<port>" and "<ip>:<port>".
+std::string JoinLinkOf(const ServerRow& row);
+std::string AddressOf(const ServerRow& row);
+
+// What the status line says about the last round.
+struct StatusFacts {
+    bool Loading = false;        // the list is being read
+    bool Asking = false;         // the servers are being asked
+    std::string Error{};         // why the list could not be read; empty when it was
+    std::size_t Listed = 0;      // servers on the list
+    std::size_t Running = 0;     // of them, those running an installed mod
+    std::size_t Favourites = 0;  // favourites asked directly
+    std::uint64_t AgeMs = 0;     // since the list was read
+};
+
+// "312 servers, 41 running your mods, updated 14 s ago" (with ", asking servers..."
+// while they are asked); "Reading the server list..." while it loads; the error, and
+// how many favourites were asked all the same, when the list could not be read.
+std::string StatusText(const StatusFacts& facts);
+
+}  // namespace servers

@@ -1,0 +1,141 @@
+#include "ui/servers/PasswordDialog.h"
+
+#include <commctrl.h>
+
+#include "system/Error.h"
+#include "ui/Skin.h"
+#include "window/Application.h"
+#include "window/Handles.h"
+#include "window/Window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 128;
+
+class PasswordDialog : public gw::Window {
+public:
+    PasswordDialog(HWND owner, const std::string& serverName,
+                   const std::function<std::string(const std::string&)>& problem)
+        : problem_(problem) {
+        gw::Application::Get().Initialize();
+        Create({.className = "TfrmServerPassword",
+                .title = "Server password",
+                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+                .clientWidth = kWidth,
+                .clientHeight = kHeight,
+                .owner = owner});
+        font_ = ui::MakeFont(Scale().Length(11));
+        const std::string question = "\"" + serverName + "\" asks for a password:";
+        prompt_ = Add("STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 8, 8, kWidth - 16, 16);
+        edit_ = Add(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, WS_EX_CLIENTEDGE, 8, 28, kWidth - 16, 22);
+        message_ = Add("STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 8, 56, kWidth - 16, 30);
+        ok_ = Add("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kWidth - 168, kHeight - 33, 75, 25);
+        cancel_ = Add("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, kWidth - 83, kHeight - 33, 75, 25);
+        SendMessageA(edit_, EM_SETPASSWORDCHAR, 0x95, 0);
+        SendMessageA(edit_, EM_LIMITTEXT, 127, 0);
+    }
+    ~PasswordDialog() override {
+        SetWindowTextA(edit_, "");
+        Destroy();
+    }
+
+    // Runs the dialog until OK gives a usable password or the player cancels.
+    std::optional<std::string> Run() {
+        HWND owner = GetWindow(Handle(), GW_OWNER);
+        if (owner != nullptr) {
+            CenterOver(owner);
+            EnableWindow(owner, FALSE);
+        }
+        Show();
+        SetFocus(edit_);
+        MSG message;
+        bool quit = false;
+        while (!done_) {
+            const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+            if (got == 0 || got == -1) {
+                quit = got == 0;
+                break;
+            }
+            if (IsDialogMessageA(Handle(), &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (owner != nullptr) EnableWindow(owner, TRUE);
+        Hide();
+        if (owner != nullptr) SetActiveWindow(owner);
+        if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+        return std::move(result_);
+    }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_COMMAND: {
+                const WORD id = LOWORD(wParam);
+                auto control = reinterpret_cast<HWND>(lParam);
+                if (id == IDOK || (control == ok_ && HIWORD(wParam) == BN_CLICKED)) Accept();
+                if (id == IDCANCEL || (control == cancel_ && HIWORD(wParam) == BN_CLICKED)) done_ = true;
+                return 0;
+            }
+            case WM_CLOSE:
+                done_ = true;
+                return 0;
+            default:
+                break;
+        }
+        return Window::HandleMessage(message, wParam, lParam);
+    }
+
+private:
+    HWND Add(const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
+        const RECT device = Scale().Rect({x, y, x + w, y + h});
+        SetLastError(ERROR_SUCCESS);
+        HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, device.left, device.top,
+                                       device.right - device.left, device.bottom - device.top, Handle(),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
+                                       GetModuleHandleA(nullptr), nullptr);
+        if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        return control;
+    }
+
+    void Accept() {
+        const int length = GetWindowTextLengthA(edit_);
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextA(edit_, text.data(), length + 1)));
+        const std::string why = problem_ ? problem_(text) : std::string();
+        if (!why.empty()) {
+            SetWindowTextA(message_, why.c_str());
+            SetFocus(edit_);
+            SendMessageA(edit_, EM_SETSEL, 0, -1);
+            return;
+        }
+        result_ = std::move(text);
+        done_ = true;
+    }
+
+    const std::function<std::string(const std::string&)>& problem_;
+    gw::UniqueFont font_;
+    HWND prompt_ = nullptr;
+    HWND edit_ = nullptr;
+    HWND message_ = nullptr;
+    HWND ok_ = nullptr;
+    HWND cancel_ = nullptr;
+    int nextId_ = 100;
+    bool done_ = false;
+    std::optional<std::string> result_;
+};
+
+}  // namespace
+
+std::optional<std::string> AskServerPassword(HWND owner, const std::string& serverName,
+                                             const std::function<std::string(const std::string&)>& problem) {
+    PasswordDialog dialog(owner, serverName, problem);
+    return dialog.Run();
+}
+
+}  // namespace ui

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "servers/ServerTable.h"
+#include "window/Handles.h"
+#include "window/Window.h"
+
+namespace ui {
+
+// The commands of a server row's menu, in the menu's order; the values are the
+// menu's item identifiers.
+enum class ServerCommand { Join = 1, ToggleFavourite, CopyJoinLink, CopyAddress };
+
+struct ServerMenuItem {
+    ServerCommand Command;
+    const char* Text;
+    bool Enabled;
+};
+
+// The menu of a server's row: Join only for a server of an installed mod, and "Add
+// to favourites" or "Remove from favourites" as the server is one or not.
+std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row);
+
+// The window's title: "Servers - <mod title>", or "Servers - all installed mods"
+// without a mod.
+std::string ServersWindowTitle(const std::string& modTitle);
+
+// The servers window: a resizable window with the list of servers (lock, name,
+// players, map, game mode, ping), the filter above it and the status line and
+// buttons below. It shows what its owner hands it (the list's rows and the servers'
+// answers) and leaves every action to the owner through the events below. The list
+// is virtual: the rows are drawn from the window's own copy, so a list of thousands
+// changes in one step.
+class ServersWindow : public gw::Window {
+public:
+    // Hidden; `owner` stays below it.
+    explicit ServersWindow(HWND owner);
+    ~ServersWindow() override;
+
+    // Refresh (also F5).
+    std::function<void()> OnRefresh;
+    // Join (also Enter and a double click) and the row menu's commands, for a row
+    // index of Rows().
+    std::function<void(std::size_t row)> OnJoin;
+    std::function<void(std::size_t row)> OnToggleFavourite;
+    // Close, Escape and the close box: the window is hidden afterwards.
+    std::function<void()> OnClosed;
+
+    // The mod whose servers show (its folder and title); an empty folder, or the
+    // choice of all installed mods, shows them all. Sets the title and the choice.
+    void SetMod(const std::string& folder, const std::string& title);
+    // The mod chosen: the mod's folder, or empty for all installed mods.
+    [[nodiscard]] std::string ChosenMod() const;
+
+    // The list is being read: the status line says so, the rows stay.
+    void ShowLoading();
+    // A round's list and rows (unanswered); its error, when there is one, goes to the
+    // status line.
+    void ShowList(const std::string& error, std::size_t listed, std::uint64_t readAt,
+                  std::vector<servers::ServerRow> rows);
+    // Answers of the servers, by row index.
+    void ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
+                     const std::vector<std::string>& installedFolders);
+    // Every server has answered or the deadline passed.
+    void ShowDone();
+    // Marks a row as a favourite or not.
+    void SetFavourite(std::size_t row, bool favourite);
+
+    [[nodiscard]] const std::vector<servers::ServerRow>& Rows() const noexcept { return rows_; }
+    // The rows shown, in their order, as indices of Rows().
+    [[nodiscard]] const std::vector<std::size_t>& Shown() const noexcept { return shown_; }
+    // The selected row's index in Rows(); none while nothing is selected.
+    [[nodiscard]] std::optional<std::size_t> SelectedRow() const;
+    [[nodiscard]] const std::string& StatusLine() const noexcept { return status_; }
+
+    // Runs `work` on the window's thread, from any thread; the window's thread never
+    // waits for the caller. Work posted to a window that is gone is dropped.
+    void Post(std::function<void()> work);
+
+    // Puts the text on the clipboard.
+    void CopyText(const std::string& text);
+
+protected:
+    void OnShow() override;
+    void OnScaleChanged() override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle = 0);
+    void MakeFonts();
+    void PlaceControls();
+    void Refill();
+    void UpdateStatus();
+    void OpenRowMenu();
+    void RunCommand(ServerCommand command, std::size_t row);
+    void JoinSelected();
+    void Close();
+    LRESULT OnNotify(NMHDR& header);
+    void OnCommand(HWND control, WORD id, WORD code);
+    [[nodiscard]] servers::RowFilter Filter() const;
+
+    gw::UniqueFont font_;
+    HWND filterLabel_ = nullptr;
+    HWND filter_ = nullptr;
+    HWND hideEmpty_ = nullptr;
+    HWND hideFull_ = nullptr;
+    HWND favouritesOnly_ = nullptr;
+    HWND scope_ = nullptr;
+    HWND list_ = nullptr;
+    HWND statusLabel_ = nullptr;
+    HWND refresh_ = nullptr;
+    HWND join_ = nullptr;
+    HWND close_ = nullptr;
+    int nextId_ = 100;
+
+    std::string modFolder_;
+    std::string modTitle_;
+    std::vector<servers::ServerRow> rows_;
+    std::vector<std::size_t> shown_;
+    servers::SortOrder order_{};
+    servers::StatusFacts facts_{};
+    std::uint64_t readAt_ = 0;
+    std::string status_;
+    std::string cell_;  // the text a cell was last given, alive until the list draws it
+
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
+};
+
+}  // namespace ui

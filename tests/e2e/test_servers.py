@@ -1,0 +1,348 @@
+"""The servers window against a local fake of the public list (HTTP on 127.0.0.1) and
+local game servers answering the direct query (UDP): some at once, some late, one
+never, one with garbage."""
+from __future__ import annotations
+
+import json
+import os
+import shutil
+import socket
+import subprocess
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+from urllib.parse import parse_qs, urlsplit
+
+import pytest
+
+import gatewright as gw
+import layout
+import launching as ln
+import mainwindow as mw
+
+DOCS = Path(__file__).resolve().parents[2] / "docs"
+MODS = [("fh2", "Forgotten Hope 2"), ("xpack", "Special Forces")]  # rows 1 and 2
+# The widths of the servers window's columns at 96 dpi: lock, name, players, map,
+# game mode, ping.
+COLUMNS = [52, 290, 64, 150, 90, 52]
+
+
+# ---- local game servers --------------------------------------------------------
+
+class GameServer:
+    """One server's query port: answers the keys-only query as Battlefield 2 does,
+    after `delay` seconds; `kind` "never" stays silent, "garbage" answers nonsense."""
+
+    def __init__(self, name: str, mod: str, delay: float = 0.0, kind: str = "answer", password: bool = False,
+                 players: int = 12):
+        self.name, self.mod, self.delay, self.kind, self.password, self.players = (
+            name, mod, delay, kind, password, players)
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.settimeout(0.2)
+        self.port = self.sock.getsockname()[1]
+        self.asked = 0
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def reply(self, request_id: bytes) -> bytes:
+        if self.kind == "garbage":
+            return b"\x00\xde\xad\xbe\xefno pairs at all"
+        keys = {"hostname": self.name, "mapname": "Kharkov", "gametype": "gpm_cq", "gamevariant": self.mod,
+                "numplayers": str(self.players), "maxplayers": "64", "password": "1" if self.password else "0"}
+        body = b"".join(k.encode() + b"\0" + v.encode() + b"\0" for k, v in keys.items())
+        return b"\x00" + request_id + body + b"\0"
+
+    def _serve(self) -> None:
+        while not self.stopping.is_set():
+            try:
+                data, peer = self.sock.recvfrom(2048)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            if len(data) < 7 or data[:3] != b"\xfe\xfd\x00":
+                continue
+            self.asked += 1
+            if self.kind == "never":
+                continue
+            answer = self.reply(data[3:7])
+            timer = threading.Timer(self.delay, self._send, (answer, peer))
+            timer.daemon = True
+            timer.start()
+
+    def _send(self, answer: bytes, peer) -> None:
+        try:
+            self.sock.sendto(answer, peer)
+        except OSError:
+            pass
+
+    def stop(self) -> None:
+        self.stopping.set()
+        self.thread.join(timeout=5)
+        self.sock.close()
+
+
+# ---- the fake public list ------------------------------------------------------
+
+class ListServer:
+    """The public list's JSON API over two pages and a cursor; `down` answers 503."""
+
+    def __init__(self, pages: list[list[dict]]):
+        self.pages = pages
+        self.down = False
+        self.agents: list[str] = []
+        outer = self
+
+        class Handler(BaseHTTPRequestHandler):
+            def do_GET(self):  # noqa: N802
+                outer.agents.append(self.headers.get("User-Agent", ""))
+                if outer.down:
+                    self.send_response(503)
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                query = parse_qs(urlsplit(self.path).query)
+                page = int(query["cursor"][0][4:]) if "cursor" in query else 0
+                body = json.dumps({"servers": outer.pages[page], "cursor": f"snap{page + 1}",
+                                   "hasMore": page + 1 < len(outer.pages)}).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/v2/bf2/servers"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self) -> None:
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def listed(server: GameServer, game_port: int) -> dict:
+    return {"ip": "127.0.0.1", "port": game_port, "queryPort": server.port, "name": server.name,
+            "numPlayers": server.players, "maxPlayers": 64, "mapName": "kharkov", "gameType": "gpm_cq",
+            "gameVariant": server.mod, "password": server.password, "joinLink": None, "unknownField": [1, 2]}
+
+
+@pytest.fixture
+def game(workdir):
+    game = gw.install_game(workdir / "game")
+    for folder, title in MODS:
+        gw.add_mod(game, folder, gw.mod_desc(title))
+    ln.place_game(game)
+    return game
+
+
+# Game ports by server.
+PORTS = {"Alpha": 16001, "Bravo": 16002, "Charlie": 16003, "Delta": 16004, "Echo": 16005, "Foxtrot": 16006}
+
+
+@pytest.fixture
+def servers():
+    made = {
+        "Alpha": GameServer("Alpha at once", "fh2"),
+        "Bravo": GameServer("Bravo locked", "FH2", delay=0.25, password=True, players=0),
+        "Charlie": GameServer("Charlie of a mod not installed", "pr"),
+        "Delta": GameServer("Delta silent", "fh2", kind="never"),
+        "Echo": GameServer("Echo late", "fh2", delay=0.6, players=64),
+        "Foxtrot": GameServer("Foxtrot garbage", "xpack", kind="garbage"),
+    }
+    yield made
+    for server in made.values():
+        server.stop()
+
+
+@pytest.fixture
+def list_server(servers):
+    entries = [listed(servers[name], PORTS[name]) for name in PORTS]
+    server = ListServer([entries[:4], entries[4:]])
+    yield server
+    server.stop()
+
+
+def settings(list_url: str, favourites: str = "") -> str:
+    return gw.settings_ini() + f"[Servers]\r\nListUrl={list_url}\r\n" + favourites
+
+
+# ---- the window ---------------------------------------------------------------
+
+def child(window: dict, cls: str, text: str | None = None) -> dict:
+    return next(c for c in window["children"] if c["class"].lower() == cls.lower()
+                and (text is None or c["text"] == text))
+
+
+def status_line(title: str) -> str:
+    window = gw.wait_window(title, cls="TfrmServers")
+    texts = [c["text"] for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
+    return texts[0] if texts else ""
+
+
+def wait_status(title: str, predicate, what: str) -> str:
+    return gw.wait_for(lambda: (lambda s: predicate(s) and s)(status_line(title)), 20, what=what)
+
+
+def open_servers(launcher: gw.Launcher, row: int | None) -> tuple[str, dict]:
+    window = launcher.main_window()
+    if row is not None:
+        ln.click_row(window, row)
+    else:
+        ln.click_client(window, *mw.BACKGROUND_SPOT)  # the keys go to the active window
+    gw.press_key("ctrl+f")
+    title = "Servers - " + (MODS[row - 1][1] if row is not None else "all installed mods")
+    return title, gw.wait_window(title, cls="TfrmServers")
+
+
+def click_heading(window: dict, column: int) -> None:
+    left, top, _, _ = child(window, "SysHeader32")["rect"]
+    gw.click_at(left + sum(COLUMNS[:column]) + COLUMNS[column] // 2, top + 8)
+    time.sleep(0.5)
+
+
+def first_row(window: dict) -> tuple[int, int]:
+    left, _, _, _ = child(window, "SysListView32")["rect"]
+    _, _, _, bottom = child(window, "SysHeader32")["rect"]
+    return left + 120, bottom + 8
+
+
+def click_middle(control: dict) -> None:
+    left, top, right, bottom = control["rect"]
+    gw.click_at((left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.2)
+
+
+def join_first_row(window: dict, game: Path, count: int) -> ln.Launch:
+    gw.click_at(*first_row(window))
+    time.sleep(0.3)
+    gw.press_key("Return")
+    return ln.wait_launches(game, count)[-1]
+
+
+def join_options(name: str) -> str:
+    return f" +joinServer 127.0.0.1 +port {PORTS[name]}"
+
+
+def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, launchers, game, servers, list_server):
+    launcher = launchers(workdir / "launcher", settings(list_server.url)).start()
+    title, window = open_servers(launcher, 1)
+    # Both pages read; the server of a mod not installed is counted, never shown.
+    status = wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    assert status.startswith("6 servers, 5 running your mods, updated ")
+    assert list_server.agents and all(a.startswith("Gatewright/") for a in list_server.agents)
+    # The README's picture: GW_UPDATE_DOCS=1 puts it in docs/.
+    left, top, right, bottom = gw.wait_window(title, cls="TfrmServers")["rect"]
+    shot = gw.screenshot(workdir / "screen.png")
+    subprocess.run(["convert", str(shot), "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                    str(workdir / "servers.png")], check=True, timeout=30)
+    if os.environ.get("GW_UPDATE_DOCS") == "1":
+        shutil.copy2(workdir / "servers.png", DOCS / "servers.png")
+
+    # By ping (the default): the quickest answer first, then the later ones.
+    first = join_first_row(window, game, 1)
+    assert first.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
+    click_heading(window, 5)  # ping, now from the slowest; unanswered still last
+    assert join_first_row(window, game, 2).command_line.endswith(join_options("Echo"))
+    click_heading(window, 1)  # name
+    click_heading(window, 1)  # name, descending
+    assert join_first_row(window, game, 3).command_line.endswith(join_options("Echo"))
+
+    # The filter: a text of the mod not installed leaves nothing to join.
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "charlie")
+    time.sleep(0.5)
+    gw.click_at(*first_row(window))
+    gw.press_key("Return")
+    time.sleep(2)
+    assert len(ln.launches(game)) == 3
+    assert not gw.message_boxes()
+
+    # With the text gone, "Hide full" drops Echo (64/64): by name descending, Delta
+    # comes first.
+    click_middle(child(window, "Edit"))
+    gw.press_key("End")
+    for _ in "charlie":
+        gw.press_key("BackSpace")
+    button = child(window, "Button", "Hide full")["rect"]
+    gw.click_at(button[0] + 8, (button[1] + button[3]) // 2)
+    time.sleep(0.5)
+    assert join_first_row(window, game, 4).command_line.endswith(join_options("Delta"))
+
+    # All installed mods: Foxtrot (xpack) joins with its own mod.
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "foxtrot")
+    combo = child(window, "ComboBox")["rect"]
+    gw.click_at((combo[0] + combo[2]) // 2, (combo[1] + combo[3]) // 2)
+    time.sleep(0.3)
+    gw.press_key("Down")
+    gw.press_key("Return")
+    time.sleep(0.5)
+    assert gw.wait_window("Servers - all installed mods", cls="TfrmServers")
+    assert join_first_row(window, game, 5).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
+
+
+def test_the_skin_button_opens_the_window_on_all_installed_mods(workdir, launchers, game, servers, list_server):
+    window = launchers(workdir / "launcher", settings(list_server.url)).start().main_window()
+    ln.click_client(window, *mw.centre(layout.rect("imgServers")))
+    title = "Servers - all installed mods"
+    gw.wait_window(title, cls="TfrmServers")
+    # Foxtrot's mod (xpack) counts now too.
+    wait_status(title, lambda s: s.startswith("6 servers, 5 running your mods"), "the list")
+
+
+def test_a_password_server_asks_for_its_password_and_refuses_one_the_game_cannot_take(
+        workdir, launchers, game, servers, list_server):
+    launcher = launchers(workdir / "launcher", settings(list_server.url)).start()
+    title, window = open_servers(launcher, 1)
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "bravo")
+    time.sleep(0.5)
+    gw.click_at(*first_row(window))
+    gw.press_key("Return")
+    dialog = gw.wait_window("Server password")
+    gw.xdotool("type", "--delay", "50", "two words")
+    gw.press_key("Return")
+    gw.wait_for(lambda: any("cannot contain blanks" in c["text"]
+                            for c in gw.wait_window("Server password")["children"]), 10, what="the refusal")
+    assert ln.launches(game) == []
+    # The refused text is selected: typing replaces it.
+    gw.xdotool("type", "--delay", "50", "s3cret")
+    gw.press_key("Return")
+    [launch] = ln.wait_launches(game, 1)
+    assert launch.command_line.endswith(join_options("Bravo") + " +password s3cret")
+    assert "s3cret" not in (launcher.folder / "settings.ini").read_text()
+    assert dialog
+
+
+def test_a_favourite_is_kept_and_asked_while_the_list_is_down(workdir, launchers, game, servers, list_server):
+    folder = workdir / "launcher"
+    launcher = launchers(folder, settings(list_server.url)).start()
+    title, window = open_servers(launcher, 1)
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    gw.click_at(*first_row(window), button=3)
+    time.sleep(0.5)
+    for key in ("Down", "Down", "Return"):
+        gw.press_key(key)
+    alpha = servers["Alpha"]
+    gw.wait_for(lambda: f"127.0.0.1:{PORTS['Alpha']}={alpha.port}" in (folder / "settings.ini").read_text(), 10,
+                what="the favourite's line")
+    assert "[Favourites]" in (folder / "settings.ini").read_text()
+    launcher.stop()
+
+    # The list is down: the favourite is asked directly and joined with the mod it names.
+    list_server.down = True
+    launcher = launchers(folder).start()
+    title, window = open_servers(launcher, None)
+    status = wait_status(title, lambda s: "could not be read" in s and "asking" not in s, "the list's failure")
+    assert status.endswith("1 favourite asked directly"), status
+    launch = join_first_row(window, game, 1)
+    assert launch.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
+    assert not gw.message_boxes()

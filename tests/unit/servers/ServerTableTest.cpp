@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "servers/ServerTable.h"
+
+namespace {
+
+using servers::Column;
+using servers::RowFilter;
+using servers::ServerRow;
+using servers::ServerStatus;
+using servers::SortOrder;
+
+ServerRow Row(std::string ip, std::string name, std::string mod, std::optional<int> players, std::optional<int> most,
+              std::optional<int> ping, bool favourite = false) {
+    ServerRow row;
+    row.Listed.Ip = std::move(ip);
+    row.Listed.Port = 16567;
+    row.Listed.Name = std::move(name);
+    row.Listed.GameVariant = mod;
+    row.Listed.Players = players;
+    row.Listed.MaxPlayers = most;
+    row.Listed.MapName = "strike_at_karkand";
+    row.Listed.GameType = "gpm_cq";
+    row.OnList = true;
+    row.Favourite = favourite;
+    row.InstalledMod = mod == "pr" ? "" : mod;  // pr is the one mod not installed
+    if (ping) row.Status = ServerStatus{.PingMs = *ping};
+    return row;
+}
+
+// A small list: two fh2 servers, one bf2 server, one of a mod not installed, one
+// unanswered favourite off the list whose mod is not known yet.
+std::vector<ServerRow> Rows() {
+    std::vector<ServerRow> rows = {
+        Row("1.1.1.1", "Alpha", "fh2", 12, 64, 80),
+        Row("2.2.2.2", "bravo", "fh2", 0, 32, std::nullopt),
+        Row("3.3.3.3", "Charlie", "bf2", 64, 64, 20),
+        Row("4.4.4.4", "Delta", "pr", 10, 100, 5),
+        Row("5.5.5.5", "", "", std::nullopt, std::nullopt, std::nullopt, true),
+    };
+    rows[4].OnList = false;
+    rows[4].Listed.MapName.clear();
+    rows[4].Listed.GameType.clear();
+    return rows;
+}
+
+std::vector<std::string> Ips(const std::vector<ServerRow>& rows, const std::vector<std::size_t>& visible) {
+    std::vector<std::string> ips;
+    for (std::size_t i : visible) ips.push_back(rows[i].Listed.Ip.substr(0, 1));
+    return ips;
+}
+
+TEST(ServerTable, SortsByEachColumnWithRowsWithoutAValueLast) {
+    const std::vector<ServerRow> rows = Rows();
+    struct Case {
+        SortOrder Order;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {{Column::Ping, false}, {"3", "1", "5", "2"}},  // unanswered last, then by name ("" first)
+        {{Column::Ping, true}, {"1", "3", "5", "2"}},   // still last when descending
+        {{Column::Name, false}, {"1", "2", "3", "5"}},  // letter case ignored; no name last
+        {{Column::Name, true}, {"3", "2", "1", "5"}},    {{Column::Players, false}, {"2", "1", "3", "5"}},
+        {{Column::Players, true}, {"3", "1", "2", "5"}}, {{Column::Lock, false}, {"5", "1", "2", "3"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, c.Order)), c.Expected)
+            << "column " << static_cast<int>(c.Order.By) << (c.Order.Descending ? " descending" : "");
+}
+
+TEST(ServerTable, FiltersShowOnlyInstalledModsAndWhatTheChoicesLeave) {
+    std::vector<ServerRow> rows = Rows();
+    struct Case {
+        const char* What;
+        RowFilter Filter;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"all installed mods: never the mod not installed", {}, {"3", "1", "5", "2"}},
+        {"one mod, and the favourite not known yet", {.Mod = "FH2"}, {"1", "5", "2"}},
+        {"hide empty", {.HideEmpty = true}, {"3", "1", "5"}},
+        {"hide full", {.HideFull = true}, {"1", "5", "2"}},
+        {"favourites only", {.FavouritesOnly = true}, {"5"}},
+        {"text in the name, case ignored", {.Text = "ALP"}, {"1"}},
+        {"text in the map", {.Text = "karkand"}, {"3", "1", "2"}},
+        {"text in the address", {.Text = "5.5.5"}, {"5"}},
+        {"text found nowhere", {.Text = "zulu"}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, c.Filter, {})), c.Expected) << c.What;
+
+    // Once the favourite answers with a mod that is not installed, it goes.
+    servers::ApplyStatus(rows[4], {.PingMs = 30, .Mod = "pr"}, {"fh2", "bf2"});
+    EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, {})), (std::vector<std::string>{"3", "1", "2"}));
+}
+
+TEST(ServerTable, CellsShowTheServersOwnAnswerOverTheList) {
+    ServerRow row = Row("1.2.3.4", "Listed name", "fh2", 3, 64, std::nullopt);
+    row.Listed.Password = true;
+    EXPECT_EQ(servers::CellText(row, Column::Lock), "locked");
+    EXPECT_EQ(servers::CellText(row, Column::Players), "3/64");
+    EXPECT_EQ(servers::CellText(row, Column::Ping), "");
+    row.Status = ServerStatus{.PingMs = 42, .Name = "Own name", .Map = "", .Players = 5};
+    EXPECT_EQ(servers::CellText(row, Column::Name), "Own name");
+    EXPECT_EQ(servers::CellText(row, Column::Map), "strike_at_karkand") << "an empty answer keeps the list's";
+    EXPECT_EQ(servers::CellText(row, Column::Players), "5/64");
+    EXPECT_EQ(servers::CellText(row, Column::Ping), "42");
+    row.Listed.MaxPlayers.reset();
+    EXPECT_EQ(servers::CellText(row, Column::Players), "5/");
+    row.Status->Players.reset();
+    row.Listed.Players.reset();
+    EXPECT_EQ(servers::CellText(row, Column::Players), "");
+    EXPECT_EQ(servers::JoinLinkOf(row), "bf2://1.2.3.4:16567");
+    EXPECT_EQ(servers::AddressOf(row), "1.2.3.4:16567");
+}
+
+TEST(ServerTable, HeadingClicksTurnTheOrderOfTheSameColumnRound) {
+    EXPECT_EQ(servers::NextSort({Column::Ping, false}, Column::Ping), (SortOrder{Column::Ping, true}));
+    EXPECT_EQ(servers::NextSort({Column::Ping, true}, Column::Ping), (SortOrder{Column::Ping, false}));
+    EXPECT_EQ(servers::NextSort({Column::Ping, true}, Column::Name), (SortOrder{Column::Name, false}));
+}
+
+TEST(ServerTable, StatusLineSaysWhatTheRoundGave) {
+    struct Case {
+        servers::StatusFacts Facts;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {{.Loading = true}, "Reading the server list..."},
+        {{.Listed = 312, .Running = 41, .AgeMs = 14999}, "312 servers, 41 running your mods, updated 14 s ago"},
+        {{.Asking = true, .Listed = 1, .Running = 0},
+         "1 server, 0 running your mods, updated 0 s ago, asking servers..."},
+        {{.Error = "The server list could not be read: timed out", .Favourites = 2},
+         "The server list could not be read: timed out; 2 favourites asked directly"},
+        {{.Error = "The server list could not be read: 404"}, "The server list could not be read: 404"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(servers::StatusText(c.Facts), c.Expected);
+}
+
+}  // namespace
