@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
+
 #include "servers/ServerBrowser.h"
 #include "ui/servers/ServersWindow.h"
 
@@ -42,7 +44,7 @@ struct Round {
 
 struct WindowRound {
     double listShownMs = 0, listShownAfterLastPageMs = 0, lastPingShownMs = 0, doneShownMs = 0, longestBusyMs = 0,
-           medianBusyMs = 0, longestPingMs = 0;
+           medianBusyMs = 0, longestPingMs = 0, longestShowListMs = 0, longestShowAnswersMs = 0, longestPaintMs = 0;
     int rows = 0, answered = 0, messages = 0;
 };
 
@@ -233,30 +235,32 @@ int main(int argc, char** argv) {
         WindowRound round;
         // All of these are touched on this thread only: the window runs the posted work here.
         bool done = false;
+        // Set by a report that changed the rows: the time it is drawn goes there.
+        Clock::time_point* unpainted = nullptr;
         Clock::time_point start, listShownAt, lastAnswerShownAt, doneAt;
         servers::ServerBrowser::Events events;
         ui::ServersWindow* shown = &window;
         events.OnList = [&, shown](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
             shown->Post([&, shown, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
                          rows = std::move(rows)]() mutable {
+                const Clock::time_point begin = Clock::now();
                 shown->ShowList(error, listed, readAt, std::move(rows));
-                // Shown means drawn: the paint that would follow comes now.
-                UpdateWindow(shown->Handle());
-                listShownAt = Clock::now();
+                round.longestShowListMs = std::max(round.longestShowListMs, Ms(Clock::now() - begin));
+                unpainted = &listShownAt;
                 if (!error.empty()) std::printf("list error: %s\n", error.c_str());
             });
         };
         events.OnAnswers = [&, shown](std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
             shown->Post([&, shown, answers = std::move(answers)] {
+                const Clock::time_point begin = Clock::now();
                 shown->ShowAnswers(answers, folders);
-                UpdateWindow(shown->Handle());
-                lastAnswerShownAt = Clock::now();
+                round.longestShowAnswersMs = std::max(round.longestShowAnswersMs, Ms(Clock::now() - begin));
+                unpainted = &lastAnswerShownAt;
             });
         };
         events.OnDone = [&, shown] {
             shown->Post([&, shown] {
                 shown->ShowDone();
-                UpdateWindow(shown->Handle());
                 doneAt = Clock::now();
                 done = true;
             });
@@ -270,8 +274,19 @@ int main(int argc, char** argv) {
             start = Clock::now();
             window.ShowLoading();
             browser.Refresh(options);
-            while (!done && Clock::now() - start < std::chrono::seconds(30))
+            while (!done && Clock::now() - start < std::chrono::seconds(30)) {
                 if (const std::optional<double> took = DispatchOne()) busy.push_back(*took);
+                // Shown means drawn: the paint that would come once the queue is empty
+                // comes now, timed as a message of its own.
+                if (unpainted != nullptr) {
+                    const Clock::time_point begin = Clock::now();
+                    UpdateWindow(window.Handle());
+                    *unpainted = Clock::now();
+                    busy.push_back(Ms(*unpainted - begin));
+                    unpainted = nullptr;
+                    round.longestPaintMs = std::max(round.longestPaintMs, busy.back());
+                }
+            }
             browser.Cancel();
         }
         // The reader is gone: what it posted last is taken before the next round.
@@ -298,9 +313,11 @@ int main(int argc, char** argv) {
         round.doneShownMs = Ms(doneAt - start);
         std::printf(
             "round %d: rows %d, answered %d; list shown %.1f ms (%.1f ms after its last page), last ping shown %.1f "
-            "ms, round over %.1f ms; longest ping %.0f ms; %d messages, longest %.2f ms, median %.3f ms\n",
+            "ms, round over %.1f ms; longest ping %.0f ms; %d messages, longest %.2f ms, median %.3f ms; longest "
+            "ShowList %.2f ms, ShowAnswers %.2f ms, paint %.2f ms\n",
             r + 1, round.rows, round.answered, round.listShownMs, round.listShownAfterLastPageMs, round.lastPingShownMs,
-            round.doneShownMs, round.longestPingMs, round.messages, round.longestBusyMs, round.medianBusyMs);
+            round.doneShownMs, round.longestPingMs, round.messages, round.longestBusyMs, round.medianBusyMs,
+            round.longestShowListMs, round.longestShowAnswersMs, round.longestPaintMs);
         windowResults.push_back(round);
     }
     const auto windowStat = [&](double WindowRound::*field) {
@@ -334,5 +351,27 @@ int main(int argc, char** argv) {
     std::printf("window's thread, longest message %7.2f ms %7.2f ms   (goal: never above 50 ms)\n", longestBusy.median,
                 longestBusy.longest);
     std::printf("window's thread, median message  %7.3f ms %7.3f ms\n", medianBusy.median, medianBusy.longest);
+    const Stat showList = windowStat(&WindowRound::longestShowListMs),
+               showAnswers = windowStat(&WindowRound::longestShowAnswersMs),
+               paint = windowStat(&WindowRound::longestPaintMs);
+    std::printf("longest ShowList of a round      %7.2f ms %7.2f ms\n", showList.median, showList.longest);
+    std::printf("longest ShowAnswers of a round   %7.2f ms %7.2f ms\n", showAnswers.median, showAnswers.longest);
+    std::printf("longest paint of a round         %7.2f ms %7.2f ms\n", paint.median, paint.longest);
+
+    // What a refill asks of the list control, each alone on the rows of the last
+    // round: the new count, and clearing the selection of every row.
+    if (HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr)) {
+        const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        Clock::time_point begin = Clock::now();
+        SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+        const double countMs = Ms(Clock::now() - begin);
+        LVITEMA clear{};
+        clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        begin = Clock::now();
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+        const double clearMs = Ms(Clock::now() - begin);
+        std::printf("on %d rows: setting the count %.2f ms, clearing every row's selection %.2f ms\n", count, countMs,
+                    clearMs);
+    }
     return 0;
 }
