@@ -8,8 +8,10 @@
 // Then the same rounds with the servers window: a real window in this process, fed by
 // a ServerBrowser as the launcher feeds it (each report posted to the window's
 // thread), whose message loop here times every message it dispatches. It takes the
-// time from the refresh to the full list shown, to the last ping shown, and the
-// longest and the median time the window's thread was busy with one message.
+// time from the refresh to the full list shown, to the last ping shown, the longest
+// and the median time the window's thread was busy with one message, and, for the
+// reason, the longest ShowList, ShowAnswers and paint of a round and what the list
+// control takes to be given its count.
 #include "../tests/unit/servers/FakeServers.h"
 
 #include <algorithm>
