@@ -5,6 +5,13 @@
 // and what the reports cost the thread that receives them: how many reports, how
 // large, and the longest time one of them took to hand its payload over (a copy under
 // a lock, as a window posts it to its own thread).
+// Then the same rounds with the servers window: a real window in this process, fed by
+// a ServerBrowser as the launcher feeds it (each report posted to the window's
+// thread), whose message loop here times every message it dispatches. It takes the
+// time from the refresh to the full list shown, to the last ping shown, the longest
+// and the median time the window's thread was busy with one message, and, for the
+// reason, the longest ShowList, ShowAnswers and paint of a round and what the list
+// control takes to be given its count.
 #include "../tests/unit/servers/FakeServers.h"
 
 #include <algorithm>
@@ -14,10 +21,14 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
+
 #include "servers/ServerBrowser.h"
+#include "ui/servers/ServersWindow.h"
 
 namespace {
 
@@ -33,12 +44,32 @@ struct Round {
     int answered = 0, reports = 0, largestReport = 0, rows = 0;
 };
 
+struct WindowRound {
+    double listShownMs = 0, listShownAfterLastPageMs = 0, lastPingShownMs = 0, doneShownMs = 0, longestBusyMs = 0,
+           medianBusyMs = 0, longestPingMs = 0, longestShowListMs = 0, longestShowAnswersMs = 0, longestPaintMs = 0;
+    int rows = 0, answered = 0, messages = 0;
+};
+
 struct Stat {
     double median, longest;
 };
 Stat Of(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return {values[values.size() / 2], values.back()};
+}
+
+// Dispatches one message, if one is waiting, and returns how long it took; none
+// waiting, it waits up to 50 ms for one and returns nothing.
+std::optional<double> DispatchOne() {
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        return std::nullopt;
+    }
+    const Clock::time_point begin = Clock::now();
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return Ms(Clock::now() - begin);
 }
 
 }  // namespace
@@ -190,5 +221,159 @@ int main(int argc, char** argv) {
     std::printf("answers received (of %d)          %7.0f    %7.0f (fewest: %.0f)\n", kAnswering, answered.median,
                 answered.longest, *std::min_element(answeredShare.begin(), answeredShare.end()));
     std::printf("longest report on its thread     %7.3f ms %7.3f ms\n", report.median, report.longest);
+
+    // The same with the servers window, which stays open over the rounds as it does
+    // in the launcher; each round has a reader of its own and so reads the list anew.
+    std::printf("\nwith the servers window, rounds: %d\n", rounds);
+    const std::vector<std::string> folders = {"bf2", "xpack"};
+    ui::ServersWindow window(nullptr);
+    window.SetMod("", "");
+    window.CenterOnScreen();
+    window.Show();
+    while (DispatchOne()) {
+    }
+    std::vector<WindowRound> windowResults;
+    for (int r = 0; r < rounds; ++r) {
+        WindowRound round;
+        // All of these are touched on this thread only: the window runs the posted work here.
+        bool done = false;
+        // Set by a report that changed the rows: the time it is drawn goes there.
+        Clock::time_point* unpainted = nullptr;
+        Clock::time_point start, listShownAt, lastAnswerShownAt, doneAt;
+        servers::ServerBrowser::Events events;
+        ui::ServersWindow* shown = &window;
+        events.OnList = [&, shown](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
+            shown->Post([&, shown, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
+                         rows = std::move(rows)]() mutable {
+                const Clock::time_point begin = Clock::now();
+                shown->ShowList(error, listed, readAt, std::move(rows));
+                round.longestShowListMs = std::max(round.longestShowListMs, Ms(Clock::now() - begin));
+                unpainted = &listShownAt;
+                if (!error.empty()) std::printf("list error: %s\n", error.c_str());
+            });
+        };
+        events.OnAnswers = [&, shown](std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
+            shown->Post([&, shown, answers = std::move(answers)] {
+                const Clock::time_point begin = Clock::now();
+                shown->ShowAnswers(answers, folders);
+                round.longestShowAnswersMs = std::max(round.longestShowAnswersMs, Ms(Clock::now() - begin));
+                unpainted = &lastAnswerShownAt;
+            });
+        };
+        events.OnDone = [&, shown] {
+            shown->Post([&, shown] {
+                shown->ShowDone();
+                doneAt = Clock::now();
+                done = true;
+            });
+        };
+        std::vector<double> busy;
+        {
+            servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), events);
+            servers::ServerBrowser::Options options;
+            options.ListUrl = listServer.Url();
+            options.InstalledFolders = folders;
+            start = Clock::now();
+            window.ShowLoading();
+            browser.Refresh(options);
+            while (!done && Clock::now() - start < std::chrono::seconds(30)) {
+                if (const std::optional<double> took = DispatchOne()) busy.push_back(*took);
+                // Shown means drawn: the paint that would come once the queue is empty
+                // comes now, timed as a message of its own.
+                if (unpainted != nullptr) {
+                    const Clock::time_point begin = Clock::now();
+                    UpdateWindow(window.Handle());
+                    *unpainted = Clock::now();
+                    busy.push_back(Ms(*unpainted - begin));
+                    unpainted = nullptr;
+                    round.longestPaintMs = std::max(round.longestPaintMs, busy.back());
+                }
+            }
+            browser.Cancel();
+        }
+        // The reader is gone: what it posted last is taken before the next round.
+        while (DispatchOne()) {
+        }
+        round.rows = static_cast<int>(window.Rows().size());
+        for (const servers::ServerRow& row : window.Rows()) {
+            if (!row.Status) continue;
+            ++round.answered;
+            round.longestPingMs = std::max(round.longestPingMs, static_cast<double>(row.Status->PingMs));
+        }
+        round.messages = static_cast<int>(busy.size());
+        if (!busy.empty()) {
+            const Stat stretch = Of(busy);
+            round.longestBusyMs = stretch.longest;
+            round.medianBusyMs = stretch.median;
+        }
+        round.listShownMs = Ms(listShownAt - start);
+        {
+            std::lock_guard timeLock(timeMutex);
+            round.listShownAfterLastPageMs = Ms(listShownAt - lastPageSent);
+        }
+        round.lastPingShownMs = Ms(lastAnswerShownAt - start);
+        round.doneShownMs = Ms(doneAt - start);
+        std::printf(
+            "round %d: rows %d, answered %d; list shown %.1f ms (%.1f ms after its last page), last ping shown %.1f "
+            "ms, round over %.1f ms; longest ping %.0f ms; %d messages, longest %.2f ms, median %.3f ms; longest "
+            "ShowList %.2f ms, ShowAnswers %.2f ms, paint %.2f ms\n",
+            r + 1, round.rows, round.answered, round.listShownMs, round.listShownAfterLastPageMs, round.lastPingShownMs,
+            round.doneShownMs, round.longestPingMs, round.messages, round.longestBusyMs, round.medianBusyMs,
+            round.longestShowListMs, round.longestShowAnswersMs, round.longestPaintMs);
+        windowResults.push_back(round);
+    }
+    const auto windowStat = [&](double WindowRound::*field) {
+        std::vector<double> values;
+        for (const WindowRound& round : windowResults) values.push_back(round.*field);
+        return Of(values);
+    };
+    const Stat listShown = windowStat(&WindowRound::listShownMs),
+               listShownAfter = windowStat(&WindowRound::listShownAfterLastPageMs),
+               pingShown = windowStat(&WindowRound::lastPingShownMs), overShown = windowStat(&WindowRound::doneShownMs),
+               longestBusy = windowStat(&WindowRound::longestBusyMs),
+               medianBusy = windowStat(&WindowRound::medianBusyMs),
+               windowPing = windowStat(&WindowRound::longestPingMs);
+    std::vector<double> pingShownAfterList, answeredShown;
+    for (const WindowRound& round : windowResults) {
+        pingShownAfterList.push_back(round.lastPingShownMs - round.listShownMs);
+        answeredShown.push_back(round.answered);
+    }
+    const Stat shownGap = Of(pingShownAfterList), shownAnswers = Of(answeredShown);
+    std::printf("\n                                   median     longest\n");
+    std::printf("list shown, from the refresh     %7.1f ms %7.1f ms\n", listShown.median, listShown.longest);
+    std::printf("list shown, after its last page  %7.1f ms %7.1f ms   (goal: within 1000 ms)\n", listShownAfter.median,
+                listShownAfter.longest);
+    std::printf("last ping shown, from refresh    %7.1f ms %7.1f ms\n", pingShown.median, pingShown.longest);
+    std::printf("last ping shown, after the list  %7.1f ms %7.1f ms   (goal: within the 1500 ms deadline)\n",
+                shownGap.median, shownGap.longest);
+    std::printf("round over, from the refresh     %7.1f ms %7.1f ms\n", overShown.median, overShown.longest);
+    std::printf("longest ping of a round          %7.1f ms %7.1f ms\n", windowPing.median, windowPing.longest);
+    std::printf("answers shown (of %d)             %7.0f    %7.0f (fewest: %.0f)\n", kAnswering, shownAnswers.median,
+                shownAnswers.longest, *std::min_element(answeredShown.begin(), answeredShown.end()));
+    std::printf("window's thread, longest message %7.2f ms %7.2f ms   (goal: never above 50 ms)\n", longestBusy.median,
+                longestBusy.longest);
+    std::printf("window's thread, median message  %7.3f ms %7.3f ms\n", medianBusy.median, medianBusy.longest);
+    const Stat showList = windowStat(&WindowRound::longestShowListMs),
+               showAnswers = windowStat(&WindowRound::longestShowAnswersMs),
+               paint = windowStat(&WindowRound::longestPaintMs);
+    std::printf("longest ShowList of a round      %7.2f ms %7.2f ms\n", showList.median, showList.longest);
+    std::printf("longest ShowAnswers of a round   %7.2f ms %7.2f ms\n", showAnswers.median, showAnswers.longest);
+    std::printf("longest paint of a round         %7.2f ms %7.2f ms\n", paint.median, paint.longest);
+
+    // What a refill asks of the list control, each alone on the rows of the last
+    // round: the new count, and clearing the selection of every row.
+    if (HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr)) {
+        const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        Clock::time_point begin = Clock::now();
+        SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+        const double countMs = Ms(Clock::now() - begin);
+        LVITEMA clear{};
+        clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        begin = Clock::now();
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+        const double clearMs = Ms(Clock::now() - begin);
+        std::printf("on %d rows: setting the count %.2f ms, clearing every row's selection %.2f ms\n", count, countMs,
+                    clearMs);
+    }
     return 0;
 }

@@ -7,7 +7,8 @@
 #   scripts/bench.sh start [--rounds N] [--phase-rounds N]
 #                               the launcher's start-up against a bare window
 #   scripts/bench.sh servers [ROUNDS]
-#                               reading a local list of 1,000 servers and asking 500 of them
+#                               reading a local list of 1,000 servers and asking 500 of them,
+#                               alone and then shown in the servers window
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
