@@ -195,10 +195,17 @@ std::optional<std::size_t> ServersWindow::SelectedRow() const {
 }
 
 void ServersWindow::Refill() {
+    if (deferRefill_) {
+        refillPending_ = true;
+        return;
+    }
     // The selection follows its server through a new order or filter.
     const std::optional<std::size_t> selected = SelectedRow();
+    const std::size_t shownBefore = shown_.size();
     shown_ = servers::VisibleRows(rows_, Filter(), order_);
-    SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
+    // Giving the list its count is slow on a long list: only when the count changes.
+    if (shown_.size() != shownBefore || shown_.empty())
+        SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
     LVITEMA clear{};
     clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
@@ -415,7 +422,16 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 std::lock_guard lock(postedMutex_);
                 work.swap(posted_);
             }
-            for (auto& step : work) step();
+            deferRefill_ = true;
+            refillPending_ = false;
+            try {
+                for (auto& step : work) step();
+            } catch (...) {
+                deferRefill_ = false;
+                throw;
+            }
+            deferRefill_ = false;
+            if (refillPending_) Refill();
             return 0;
         }
         case WM_TIMER:

@@ -128,6 +128,10 @@ private:
     std::string modTitle_;
     std::vector<servers::ServerRow> rows_;
     std::vector<std::size_t> shown_;
+    // While the reports waiting for the window's thread are taken, they change the rows
+    // only; the list is refilled once after the last of them.
+    bool deferRefill_ = false;
+    bool refillPending_ = false;
     servers::SortOrder order_{};
     servers::StatusFacts facts_{};
     std::uint64_t readAt_ = 0;
