@@ -195,7 +195,7 @@ def open_servers(launcher: gw.Launcher, row: int | None) -> tuple[str, dict]:
     if row is not None:
         ln.click_row(window, row)
     else:
-        ln.click_client(window, *mw.BACKGROUND_SPOT)  # the keys go to the active window
+        gw.click_client(window, *mw.BACKGROUND_SPOT)  # the keys go to the active window
     gw.press_key("ctrl+f")
     title = "Servers - " + (MODS[row - 1][1] if row is not None else "all installed mods")
     return title, gw.wait_window(title, cls="TfrmServers")
@@ -290,7 +290,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
 
 def test_the_skin_button_opens_the_window_on_all_installed_mods(workdir, launchers, game, servers, list_server):
     window = launchers(workdir / "launcher", settings(list_server.url)).start().main_window()
-    ln.click_client(window, *mw.centre(layout.rect("imgServers")))
+    gw.click_client(window, *mw.centre(layout.rect("imgServers")))
     title = "Servers - all installed mods"
     gw.wait_window(title, cls="TfrmServers")
     # Foxtrot's mod (xpack) counts now too.
