@@ -171,21 +171,28 @@ HttpAnswer HttpRequest(const HttpServer& target, bool secure, const std::string&
     // arguments, and nobody waits for it.
     std::promise<HttpAnswer> promise;
     std::future<HttpAnswer> answer = promise.get_future();
+    std::thread worker;
     try {
-        std::thread([promise = std::move(promise), target, secure, pathAndQuery, userAgent, accept, limits,
-                     start]() mutable {
-            try {
-                promise.set_value(Exchange(target, secure, pathAndQuery, userAgent, accept, limits, start));
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-        }).detach();
+        worker = std::thread(
+            [promise = std::move(promise), target, secure, pathAndQuery, userAgent, accept, limits, start]() mutable {
+                try {
+                    promise.set_value(Exchange(target, secure, pathAndQuery, userAgent, accept, limits, start));
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+            });
     } catch (const std::system_error& e) {
         throw Error(std::string("HTTP request failed: ") + e.what());
     }
     int remaining = RemainingMs(start, limits.Total, GetTickCount64());
-    if (answer.wait_for(std::chrono::milliseconds(remaining)) != std::future_status::ready)
+    if (answer.wait_for(std::chrono::milliseconds(remaining)) != std::future_status::ready) {
+        worker.detach();
         throw Error("HTTP request failed: no complete answer in time");
+    }
+    // The worker has handed its answer over and is only leaving: let it, so that a
+    // process that ends right after the request never ends while the thread is still
+    // on its way out of the system's libraries.
+    worker.join();
     return answer.get();
 }
 
