@@ -45,8 +45,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (RegisterClassExA(&windowClass) == 0) return 1;
         RECT work{};
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-        const int width = layout::MainClient.Width;
-        const int height = layout::MainClient.Height;
+        const int width = gw::ui::layout::MainClient.Width;
+        const int height = gw::ui::layout::MainClient.Height;
         window = CreateWindowExA(
             0, "BareWindow", "Bare window", WS_POPUP, work.left + (work.right - work.left - width) / 2,
             work.top + (work.bottom - work.top - height) / 2, width, height, nullptr, nullptr, instance, nullptr);

@@ -100,7 +100,7 @@ double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) 
     bytes = 0;
     std::vector<char> buffer;
     double start = Seconds();
-    for (const std::string& mod : ListModFolders(modsDir)) {
+    for (const std::string& mod : gw::catalogue::ListModFolders(modsDir)) {
         std::string folder = modsDir + "\\" + mod + "\\localization\\" + kLanguage;
         if (bufferPerMod) std::vector<char>().swap(buffer);
         std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
@@ -113,9 +113,9 @@ double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) 
 }
 
 double Scan(const std::string& modsDir) {
-    ModCatalogue catalogue;
+    gw::catalogue::ModCatalogue catalogue;
     double start = Seconds();
-    ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
+    gw::catalogue::ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
     double elapsed = Seconds() - start;
     // The figures mean something only when every key was found.
     if (catalogue.Count() != kMods || catalogue[7].Title != "Mod 7\x99" ||

@@ -77,15 +77,15 @@ std::optional<double> DispatchOne() {
 int main(int argc, char** argv) {
     using namespace std::string_literals;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    using Kind = gwtest::FakeGameServers::Kind;
-    std::vector<gwtest::FakeGameServers::Server> answering;
+    using Kind = gw::test::FakeGameServers::Kind;
+    std::vector<gw::test::FakeGameServers::Server> answering;
     for (int i = 0; i < kPages * kPerPage; ++i)
         answering.push_back({i < kAnswering ? Kind::Answer : Kind::Never, 0,
                              "hostname\0Server "s + std::to_string(i) +
                                  "\0mapname\0Dalian Plant\0gamevariant\0xpack\0numplayers\0"s + std::to_string(i % 64) +
                                  "\0maxplayers\0"
                                  "64\0"s});
-    gwtest::FakeGameServers game(answering);
+    gw::test::FakeGameServers game(answering);
 
     // Page p holds servers p*100 .. p*100+99; a later page is asked for after the last
     // server of the one before it.
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     for (int p = 0; p < kPages; ++p) bodies.push_back(pageBody(p));
     std::mutex timeMutex;
     Clock::time_point lastPageSent;
-    gwtest::FakeListServer listServer([&](const std::string& path) {
+    gw::test::FakeListServer listServer([&](const std::string& path) {
         int page = 0;
         std::size_t after = path.find("after=");
         if (after != std::string::npos) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             std::lock_guard lock(timeMutex);
             lastPageSent = Clock::now();
         }
-        return gwtest::FakeListServer::Ok(bodies[static_cast<std::size_t>(page)]);
+        return gw::test::FakeListServer::Ok(bodies[static_cast<std::size_t>(page)]);
     });
 
     std::printf("servers listed: %d on %d pages, answering: %d, rounds: %d\n", kPages * kPerPage, kPages, kAnswering,
@@ -133,16 +133,16 @@ int main(int argc, char** argv) {
         std::condition_variable doneSignal;
         bool done = false;
         Clock::time_point start, listAt, lastAnswerAt, doneAt;
-        std::vector<servers::ServerRow> rows;  // what the receiving thread keeps
-        std::vector<std::pair<std::size_t, servers::ServerStatus>> answers;
-        servers::ServerBrowser::Events events;
+        std::vector<gw::servers::ServerRow> rows;  // what the receiving thread keeps
+        std::vector<std::pair<std::size_t, gw::servers::ServerStatus>> answers;
+        gw::servers::ServerBrowser::Events events;
         auto timed = [&](auto&& work) {
             Clock::time_point begin = Clock::now();
             work();
             round.longestReportMs = std::max(round.longestReportMs, Ms(Clock::now() - begin));
             ++round.reports;
         };
-        events.OnList = [&](const servers::ListResult& result, std::vector<servers::ServerRow> given) {
+        events.OnList = [&](const gw::servers::ListResult& result, std::vector<gw::servers::ServerRow> given) {
             timed([&] {
                 std::lock_guard lock(mutex);
                 listAt = Clock::now();
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
                 rows = std::move(given);
             });
         };
-        events.OnAnswers = [&](std::vector<std::pair<std::size_t, servers::ServerStatus>> given) {
+        events.OnAnswers = [&](std::vector<std::pair<std::size_t, gw::servers::ServerStatus>> given) {
             timed([&] {
                 std::lock_guard lock(mutex);
                 lastAnswerAt = Clock::now();
@@ -165,8 +165,8 @@ int main(int argc, char** argv) {
             doneSignal.notify_all();
         };
         // A cache of its own per round: each round reads the list.
-        servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), events);
-        servers::ServerBrowser::Options options;
+        gw::servers::ServerBrowser browser(std::make_shared<gw::servers::ListCache>(), events);
+        gw::servers::ServerBrowser::Options options;
         options.ListUrl = listServer.Url();
         options.InstalledFolders = {"bf2", "xpack"};
         start = Clock::now();
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     // in the launcher; each round has a reader of its own and so reads the list anew.
     std::printf("\nwith the servers window, rounds: %d\n", rounds);
     const std::vector<std::string> folders = {"bf2", "xpack"};
-    ui::ServersWindow window(nullptr);
+    gw::ui::ServersWindow window(nullptr);
     window.SetMod("", "");
     window.CenterOnScreen();
     window.Show();
@@ -240,9 +240,9 @@ int main(int argc, char** argv) {
         // Set by a report that changed the rows: the time it is drawn goes there.
         Clock::time_point* unpainted = nullptr;
         Clock::time_point start, listShownAt, lastAnswerShownAt, doneAt;
-        servers::ServerBrowser::Events events;
-        ui::ServersWindow* shown = &window;
-        events.OnList = [&, shown](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
+        gw::servers::ServerBrowser::Events events;
+        gw::ui::ServersWindow* shown = &window;
+        events.OnList = [&, shown](const gw::servers::ListResult& list, std::vector<gw::servers::ServerRow> rows) {
             shown->Post([&, shown, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
                          rows = std::move(rows)]() mutable {
                 const Clock::time_point begin = Clock::now();
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
                 if (!error.empty()) std::printf("list error: %s\n", error.c_str());
             });
         };
-        events.OnAnswers = [&, shown](std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
+        events.OnAnswers = [&, shown](std::vector<std::pair<std::size_t, gw::servers::ServerStatus>> answers) {
             shown->Post([&, shown, answers = std::move(answers)] {
                 const Clock::time_point begin = Clock::now();
                 shown->ShowAnswers(answers, folders);
@@ -269,8 +269,8 @@ int main(int argc, char** argv) {
         };
         std::vector<double> busy;
         {
-            servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), events);
-            servers::ServerBrowser::Options options;
+            gw::servers::ServerBrowser browser(std::make_shared<gw::servers::ListCache>(), events);
+            gw::servers::ServerBrowser::Options options;
             options.ListUrl = listServer.Url();
             options.InstalledFolders = folders;
             start = Clock::now();
@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
         while (DispatchOne()) {
         }
         round.rows = static_cast<int>(window.Rows().size());
-        for (const servers::ServerRow& row : window.Rows()) {
+        for (const gw::servers::ServerRow& row : window.Rows()) {
             if (!row.Status) continue;
             ++round.answered;
             round.longestPingMs = std::max(round.longestPingMs, static_cast<double>(row.Status->PingMs));

@@ -146,7 +146,7 @@ def cpp_header() -> str:
 // The layout in pixels at 100% (96 dpi); the main window's controls are in
 // MainControls.inc, a table the ui reads.
 
-namespace layout {{
+namespace gw::ui::layout {{
 
 struct Size {{
     int Width;
@@ -209,7 +209,7 @@ constexpr const Place& PictureAt(std::string_view name) {{
     throw "no picture of that name in the layout";
 }}
 
-}}  // namespace layout
+}}  // namespace gw::ui::layout
 """
 
 

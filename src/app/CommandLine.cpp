@@ -4,6 +4,8 @@
 
 #include "system/Error.h"
 
+namespace gw::app {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -123,3 +125,5 @@ std::string UsageText(const std::string& problem) {
         "Put a folder name with blanks in quotes: --mod \"my mod\".";
     return text;
 }
+
+}  // namespace gw::app

@@ -8,6 +8,8 @@
 
 #include "servers/JoinLink.h"
 
+namespace gw::app {
+
 // The words of a command line as Windows programs split it: the program's name first
 // (up to the next quote when it starts with one, else up to the first blank), then
 // words separated by blanks and tabs, where quotes group blanks into a word and are
@@ -48,3 +50,5 @@ enum ExitCode : int {
     ExitStartFailed = 3,     // the system could not start the game's program
     ExitServerNotFound = 4,  // neither the list nor the server itself told the server's mod
 };
+
+}  // namespace gw::app

@@ -14,6 +14,8 @@
 #include "system/Shell.h"
 #include "window/Application.h"
 
+namespace gw::app {
+
 namespace {
 
 // A failure that ends the process with `code` after its box.
@@ -32,7 +34,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
     gw::Application& application = gw::Application::Get();
     const std::string server = servers::AddressText(join.Address.Host, join.Address.Port);
     try {
-        GameInstall game;
+        catalogue::GameInstall game;
         std::string folder;
         bool password = false;
         try {
@@ -44,9 +46,9 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                          "with bf2.exe, the GameDir setting in \"%s\" names none with bf2.exe and a mods folder, and "
                          "\"%s\" holds no bf2.exe and mods folder. Start Gatewright.exe without arguments to choose "
                          "the game's folder",
-                         {server, SettingsFilePath(), LauncherFolder()}));
+                         {server, settings::SettingsFilePath(), LauncherFolder()}));
             // The saved settings, read first so that a settings file that cannot be made is told as such.
-            CSettings& settings = GetSettings();
+            settings::Settings& settings = settings::GetSettings();
             std::string mod = join.ModFolder;
             if (mod.empty()) {
                 servers::FoundServer found = servers::LookUpServer(
@@ -62,7 +64,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                 mod = found.Mod;
                 password = found.Password;
             }
-            const std::optional<std::string> listed = FindListedMod(game.ModsDir, mod);
+            const std::optional<std::string> listed = catalogue::FindListedMod(game.ModsDir, mod);
             if (!listed) {
                 if (join.ModFolder.empty())
                     Fail(ExitModNotFound, "The server runs " + mod + ", which is not installed.");
@@ -81,8 +83,8 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                                 server + " --password <text>).");
         servers::JoinTarget target{join.Address.Host, join.Address.Port, join.HasPassword, join.Password};
         try {
-            const launch::GameCommand command = servers::BuildJoinCommand(CMod("", folder, "", "", ""), game.GameDir,
-                                                                          GetSettings().Values, target);
+            const launch::GameCommand command = servers::BuildJoinCommand(
+                catalogue::Mod("", folder, "", "", ""), game.GameDir, settings::GetSettings().Values, target);
             // As Start: the launcher neither waits for the game nor watches it.
             gw::ShellStart(command.Executable, command.Parameters, command.Directory);
         } catch (...) {
@@ -94,3 +96,5 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
     }
     return ExitOk;
 }
+
+}  // namespace gw::app

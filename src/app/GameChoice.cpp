@@ -6,27 +6,31 @@
 #include "window/Application.h"
 #include "window/FolderDialog.h"
 
+namespace gw::app {
+
 std::string LauncherFolder() {
     const std::string exe = gw::ExePath();
     const std::size_t slash = exe.find_last_of('\\');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
-GameInstall LocateGame() {
-    return ChooseGame(
-        FindGame(), [] { return GetSettings().ReadGameDir(); }, LauncherFolder(), gw::FileExists, gw::DirectoryExists);
+catalogue::GameInstall LocateGame() {
+    return catalogue::ChooseGame(
+        catalogue::FindGame(), [] { return settings::GetSettings().ReadGameDir(); }, LauncherFolder(), gw::FileExists,
+        gw::DirectoryExists);
 }
 
-std::optional<GameInstall> AcceptChosenGameFolder(const std::string& folder, const std::string& language,
-                                                  CSettings& settings, const PathProbe& fileExists,
-                                                  const PathProbe& folderExists) {
-    if (!HoldsGameAndMods(folder, fileExists, folderExists)) return std::nullopt;
-    GameInstall game = GameInFolder(folder, GameSource::Chosen, language);
+std::optional<catalogue::GameInstall> AcceptChosenGameFolder(const std::string& folder, const std::string& language,
+                                                             settings::Settings& settings,
+                                                             const catalogue::PathProbe& fileExists,
+                                                             const catalogue::PathProbe& folderExists) {
+    if (!catalogue::HoldsGameAndMods(folder, fileExists, folderExists)) return std::nullopt;
+    catalogue::GameInstall game = catalogue::GameInFolder(folder, catalogue::GameSource::Chosen, language);
     settings.WriteGameDir(game.GameDir);
     return game;
 }
 
-std::string GameFolderQuestion(const GameInstall& notFound) {
+std::string GameFolderQuestion(const catalogue::GameInstall& notFound) {
     std::string question =
         "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
         "beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?";
@@ -34,7 +38,7 @@ std::string GameFolderQuestion(const GameInstall& notFound) {
     return "Battlefield 2 is no longer in \"" + notFound.LostFolder + "\" (no bf2.exe there).\n\n" + question;
 }
 
-GameInstall AskForGameFolder(const GameInstall& notFound) {
+catalogue::GameInstall AskForGameFolder(const catalogue::GameInstall& notFound) {
     gw::Application& application = gw::Application::Get();
     // The chooser opens at the launcher's folder, often inside or beside the game's,
     // and then where the player last looked.
@@ -42,14 +46,15 @@ GameInstall AskForGameFolder(const GameInstall& notFound) {
     for (;;) {
         const int answer = application.ShowMessageBox(GameFolderQuestion(notFound), application.Title,
                                                       MB_YESNO | MB_ICONQUESTION);
-        if (answer != IDYES) return GameInstall{};
+        if (answer != IDYES) return catalogue::GameInstall{};
         const std::optional<std::string> folder = gw::ChooseFolder(
             nullptr, "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):", start);
         if (!folder) continue;
-        if (std::optional<GameInstall> game = AcceptChosenGameFolder(*folder, notFound.Language, GetSettings(),
-                                                                     gw::FileExists, gw::DirectoryExists))
+        if (std::optional<catalogue::GameInstall> game = AcceptChosenGameFolder(
+                *folder, notFound.Language, settings::GetSettings(), gw::FileExists, gw::DirectoryExists))
             return *game;
-        const std::string what = HoldsGame(*folder, gw::FileExists) ? "bf2.exe but no mods folder" : "no bf2.exe";
+        const std::string what = catalogue::HoldsGame(*folder, gw::FileExists) ? "bf2.exe but no mods folder"
+                                                                               : "no bf2.exe";
         application.ShowMessageBox("\"" + *folder + "\" holds " + what +
                                        ". Choose the folder Battlefield 2 is installed in: the one with bf2.exe and "
                                        "the mods folder.",
@@ -57,3 +62,5 @@ GameInstall AskForGameFolder(const GameInstall& notFound) {
         start = *folder;
     }
 }
+
+}  // namespace gw::app

@@ -4,6 +4,8 @@
 #include "system/Process.h"
 #include "window/Application.h"
 
+namespace gw::app {
+
 bool JoinLinksAreOurs() {
     try {
         return servers::NamesLauncher(servers::ReadLinkRegistration(HKEY_CURRENT_USER, servers::LinkSchemeKey),
@@ -30,3 +32,5 @@ void ApplyJoinLinks(bool wanted) {
     }
     servers::RegisterLinks(HKEY_CURRENT_USER, servers::LinkSchemeKey, exe);
 }
+
+}  // namespace gw::app

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace gw::app {
+
 // Whether bf2:// join links open with this launcher: the current user's registration
 // names this exe. False when it cannot be read.
 bool JoinLinksAreOurs();
@@ -8,3 +10,5 @@ bool JoinLinksAreOurs();
 // current user (asking first when another program has them, No being the default);
 // not wanted removes the registration when it is this launcher's own.
 void ApplyJoinLinks(bool wanted);
+
+}  // namespace gw::app

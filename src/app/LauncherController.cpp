@@ -17,6 +17,8 @@
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
 
+namespace gw::app {
+
 // The catalogue comes first: the window shows it from its first paint on.
 LauncherController::LauncherController() : window_(std::make_unique<ui::MainWindow>(Catalogue)) {
     window_->OnShowing = [this] {
@@ -35,7 +37,7 @@ LauncherController::LauncherController() : window_(std::make_unique<ui::MainWind
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
     window_->OnFindServers = [this] { FindServers(); };
     // The row menu offers the homepage only where the button would open it.
-    window_->CanOpenHomepage = [](const CMod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
+    window_->CanOpenHomepage = [](const catalogue::Mod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
 
 LauncherController::~LauncherController() = default;
@@ -46,7 +48,7 @@ void LauncherController::FormShow() {
         gw::PhaseScope phase("list");
         RefillRows();
     }
-    if (GetSettings().Values.AutoUpdate) {
+    if (settings::GetSettings().Values.AutoUpdate) {
         gw::PhaseScope phase("update check");
         CheckForUpdate();
     }
@@ -55,11 +57,11 @@ void LauncherController::FormShow() {
 void LauncherController::FormShown() {
     if (ModProblems.empty()) return;
     gw::Application& application = gw::Application::Get();
-    application.ShowMessageBox(ModProblemsText(ModProblems), application.Title, MB_OK | MB_ICONWARNING);
+    application.ShowMessageBox(catalogue::ModProblemsText(ModProblems), application.Title, MB_OK | MB_ICONWARNING);
 }
 
 void LauncherController::LoadMods(bool askForGame) {
-    GameInstall game;
+    catalogue::GameInstall game;
     {
         gw::PhaseScope phase("registry");
         game = LocateGame();
@@ -74,7 +76,8 @@ void LauncherController::LoadMods(bool askForGame) {
     // localized text, or else after the scan, for the update check.
     gw::PhaseScope phase("scan");
     if (game.Found)
-        ModProblems = ScanMods(Catalogue, ModsDir, Language, [] { return GetSettings().Values.SearchInsideUTXT; });
+        ModProblems = catalogue::ScanMods(Catalogue, ModsDir, Language,
+                                          [] { return settings::GetSettings().Values.SearchInsideUTXT; });
 }
 
 void LauncherController::RefillRows() { window_->RefillRows(); }
@@ -96,10 +99,10 @@ void LauncherController::OnSettingsClicked() {
     window_->SetEnabled(false);
     try {
         if (settingsDialog_ == nullptr) {
-            settingsDialog_ = std::make_unique<SettingsDialog>(Handle());
-            settingsDialog_->OnOk = [this](const SettingsValues& entered) { SaveSettings(entered); };
+            settingsDialog_ = std::make_unique<ui::SettingsDialog>(Handle());
+            settingsDialog_->OnOk = [this](const settings::SettingsValues& entered) { SaveSettings(entered); };
         }
-        settingsDialog_->ShowValues(GetSettings().Values);
+        settingsDialog_->ShowValues(settings::GetSettings().Values);
         settingsDialog_->ShowJoinLinks(JoinLinksAreOurs());
         settingsDialog_->Show();
     } catch (...) {
@@ -108,14 +111,14 @@ void LauncherController::OnSettingsClicked() {
     }
 }
 
-void LauncherController::SaveSettings(const SettingsValues& entered) {
+void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // The join links are the system's, not the file's: they change first, and an error
     // there (or in the write) keeps the dialog open with nothing restarted.
     ApplyJoinLinks(settingsDialog_->JoinLinksWanted());
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
-    GetSettings().Save(WithStoredAccount(entered));
+    settings::GetSettings().Save(settings::WithStoredAccount(entered));
     // The new launcher reads the file just written; this one ends once control
     // returns to the message loop.
     gw::ShellOpen(gw::ExePath());
@@ -124,19 +127,19 @@ void LauncherController::SaveSettings(const SettingsValues& entered) {
 }
 
 void LauncherController::OnStartClicked() {
-    if (const CMod* mod = window_->SelectedMod()) launch::StartGame(*mod, GameDir);
+    if (const catalogue::Mod* mod = window_->SelectedMod()) launch::StartGame(*mod, GameDir);
 }
 
 void LauncherController::OnHomepageClicked() {
-    if (const CMod* mod = window_->SelectedMod()) launch::OpenModHomepage(*mod);
+    if (const catalogue::Mod* mod = window_->SelectedMod()) launch::OpenModHomepage(*mod);
 }
 
 void LauncherController::OpenModFolder() {
-    if (const CMod* mod = window_->SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
+    if (const catalogue::Mod* mod = window_->SelectedMod()) gw::OpenFolder(ModsDir + "\\" + mod->Folder);
 }
 
 void LauncherController::CreateDesktopShortcut() {
-    const CMod* mod = window_->SelectedMod();
+    const catalogue::Mod* mod = window_->SelectedMod();
     if (mod == nullptr) return;
     gw::Application& application = gw::Application::Get();
     // No is the default: a hurried Enter keeps the shortcut that is there.
@@ -151,3 +154,5 @@ void LauncherController::FindServers() {
     if (!servers_) servers_ = std::make_unique<ServersController>(Catalogue, Handle());
     servers_->Open(window_->SelectedMod(), GameDir);
 }
+
+}  // namespace gw::app

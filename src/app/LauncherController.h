@@ -8,9 +8,16 @@
 #include "catalogue/ModScan.h"
 #include "ui/main/MainWindow.h"
 
-class ServersController;
+namespace gw::ui {
 class SettingsDialog;
+}
+namespace gw::settings {
 struct SettingsValues;
+}
+
+namespace gw::app {
+
+class ServersController;
 
 // The controller of the launcher: it owns the mod catalogue, the skinned window that
 // shows it (ui::MainWindow) and the settings dialog, knows where the game is
@@ -23,12 +30,12 @@ public:
     LauncherController& operator=(const LauncherController&) = delete;
     ~LauncherController();
 
-    ModCatalogue Catalogue;
+    catalogue::ModCatalogue Catalogue;
     std::string ModsDir;
     std::string GameDir;
     std::string Language;
     // The mods the last scan could not read whole; told once the window is shown.
-    std::vector<ModProblem> ModProblems;
+    std::vector<catalogue::ModProblem> ModProblems;
 
     // Runs once, before the window first becomes visible: scan, fill, update check.
     void FormShow();
@@ -61,7 +68,7 @@ public:
     // The settings dialog's OK: stores `entered` (the account in plain text) in
     // settings.ini and restarts the launcher, which reads them. When they cannot be
     // stored it raises, and the values in memory stay as they were.
-    void SaveSettings(const SettingsValues& entered);
+    void SaveSettings(const settings::SettingsValues& entered);
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.
@@ -74,7 +81,9 @@ private:
     std::unique_ptr<ui::MainWindow> window_;
     // Made when the player first asks for it; declared after the window, which owns
     // it on the screen, so that it goes first.
-    std::unique_ptr<SettingsDialog> settingsDialog_;
+    std::unique_ptr<ui::SettingsDialog> settingsDialog_;
     std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     bool shown_ = false;
 };
+
+}  // namespace gw::app

@@ -10,7 +10,10 @@
 #include "system/Shell.h"
 #include "ui/servers/PasswordDialog.h"
 
-ServersController::ServersController(const ModCatalogue& catalogue, HWND owner) : catalogue_(catalogue), owner_(owner) {}
+namespace gw::app {
+
+ServersController::ServersController(const catalogue::ModCatalogue& catalogue, HWND owner)
+    : catalogue_(catalogue), owner_(owner) {}
 
 ServersController::~ServersController() {
     // No report may reach the window once it is going.
@@ -19,11 +22,11 @@ ServersController::~ServersController() {
 
 std::vector<std::string> ServersController::InstalledFolders() const {
     std::vector<std::string> folders;
-    for (const CMod& mod : catalogue_) folders.push_back(mod.Folder);
+    for (const catalogue::Mod& mod : catalogue_) folders.push_back(mod.Folder);
     return folders;
 }
 
-void ServersController::Open(const CMod* mod, const std::string& gameDir) {
+void ServersController::Open(const catalogue::Mod* mod, const std::string& gameDir) {
     gameDir_ = gameDir;
     if (!window_) {
         window_ = std::make_unique<ui::ServersWindow>(owner_);
@@ -59,7 +62,7 @@ void ServersController::Open(const CMod* mod, const std::string& gameDir) {
 void ServersController::Refresh() {
     if (!window_ || !browser_) return;
     servers::ServerBrowser::Options options;
-    const CSettings& settings = GetSettings();
+    const settings::Settings& settings = settings::GetSettings();
     options.ListUrl = servers::ReadListUrl(settings.Ini);
     options.InstalledFolders = InstalledFolders();
     options.Favourites = servers::Favourites(settings.Ini).Read();
@@ -71,7 +74,7 @@ void ServersController::Join(std::size_t index) {
     if (!window_ || index >= window_->Rows().size()) return;
     // A copy: the password dialog lets the window take new rows meanwhile.
     const servers::ServerRow row = window_->Rows()[index];
-    const CMod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
+    const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
     if (mod == nullptr) {
         const std::string serverMod = row.Mod();
         if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
@@ -85,7 +88,8 @@ void ServersController::Join(std::size_t index) {
         if (!password) return;
         target.Password = std::move(*password);
     }
-    const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, GetSettings().Values, target);
+    const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, settings::GetSettings().Values,
+                                                                  target);
     // The launcher neither waits for the game nor watches it, as with Start.
     gw::ShellStart(command.Executable, command.Parameters, command.Directory);
 }
@@ -93,7 +97,7 @@ void ServersController::Join(std::size_t index) {
 void ServersController::ToggleFavourite(std::size_t index) {
     if (!window_ || index >= window_->Rows().size()) return;
     const servers::ServerRow& row = window_->Rows()[index];
-    servers::Favourites favourites(GetSettings().Ini);
+    servers::Favourites favourites(settings::GetSettings().Ini);
     if (favourites.Contains(row.Listed.Ip, row.Listed.Port)) {
         favourites.Remove(row.Listed.Ip, row.Listed.Port);
         window_->SetFavourite(index, false);
@@ -103,3 +107,5 @@ void ServersController::ToggleFavourite(std::size_t index) {
         window_->SetFavourite(index, true);
     }
 }
+
+}  // namespace gw::app

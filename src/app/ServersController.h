@@ -11,6 +11,8 @@
 #include "servers/ServerBrowser.h"
 #include "ui/servers/ServersWindow.h"
 
+namespace gw::app {
+
 // The servers window's controller: it makes the window when first asked, reads the
 // list and asks the servers through a ServerBrowser (on its own thread, whose reports
 // are posted to the window's thread), joins a server as Start starts a mod, and keeps
@@ -18,13 +20,13 @@
 class ServersController {
 public:
     // The catalogue must outlive the controller; `owner` is the main window.
-    ServersController(const ModCatalogue& catalogue, HWND owner);
+    ServersController(const catalogue::ModCatalogue& catalogue, HWND owner);
     ServersController(const ServersController&) = delete;
     ServersController& operator=(const ServersController&) = delete;
     ~ServersController();
 
     // Shows the window for `mod` (all installed mods when null) and reads the list.
-    void Open(const CMod* mod, const std::string& gameDir);
+    void Open(const catalogue::Mod* mod, const std::string& gameDir);
     // Reads the list anew (at most once per 15 s; sooner, the last answer again) and
     // asks every server.
     void Refresh();
@@ -39,7 +41,7 @@ public:
 private:
     std::vector<std::string> InstalledFolders() const;
 
-    const ModCatalogue& catalogue_;
+    const catalogue::ModCatalogue& catalogue_;
     HWND owner_;
     std::string gameDir_;
     std::shared_ptr<servers::ListCache> cache_ = std::make_shared<servers::ListCache>();
@@ -47,3 +49,5 @@ private:
     std::unique_ptr<ui::ServersWindow> window_;
     std::unique_ptr<servers::ServerBrowser> browser_;
 };
+
+}  // namespace gw::app

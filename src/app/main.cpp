@@ -16,27 +16,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     gw::Application& application = gw::Application::Get();
     try {
         application.Title = GATEWRIGHT_TITLE;
-        std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+        std::vector<std::string> words = gw::app::SplitCommandLine(GetCommandLineA());
         if (!words.empty()) words.erase(words.begin());
-        const LaunchRequest request = ParseArguments(words);
+        const gw::app::LaunchRequest request = gw::app::ParseArguments(words);
         switch (request.What) {
-            case LaunchRequest::Kind::StartMod:
-                return StartModFromCommandLine(request.ModFolder);
-            case LaunchRequest::Kind::Join:
-                return JoinFromCommandLine(request.Join);
-            case LaunchRequest::Kind::Help:
-                application.ShowMessageBox(UsageText(""), application.Title, MB_OK | MB_ICONINFORMATION);
-                return ExitOk;
-            case LaunchRequest::Kind::Usage:
-                application.ShowMessageBox(UsageText(request.Problem), application.Title, MB_OK | MB_ICONERROR);
-                return ExitUsage;
-            case LaunchRequest::Kind::ShowWindow:
+            case gw::app::LaunchRequest::Kind::StartMod:
+                return gw::app::StartModFromCommandLine(request.ModFolder);
+            case gw::app::LaunchRequest::Kind::Join:
+                return gw::app::JoinFromCommandLine(request.Join);
+            case gw::app::LaunchRequest::Kind::Help:
+                application.ShowMessageBox(gw::app::UsageText(""), application.Title, MB_OK | MB_ICONINFORMATION);
+                return gw::app::ExitOk;
+            case gw::app::LaunchRequest::Kind::Usage:
+                application.ShowMessageBox(gw::app::UsageText(request.Problem), application.Title,
+                                           MB_OK | MB_ICONERROR);
+                return gw::app::ExitUsage;
+            case gw::app::LaunchRequest::Kind::ShowWindow:
                 break;
         }
-        std::unique_ptr<LauncherController> controller;
+        std::unique_ptr<gw::app::LauncherController> controller;
         {
             gw::PhaseScope phase("main window");
-            controller = std::make_unique<LauncherController>();
+            controller = std::make_unique<gw::app::LauncherController>();
         }
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
@@ -44,5 +45,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (...) {
         application.ShowException(std::current_exception());
     }
-    return ExitOk;
+    return gw::app::ExitOk;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace gw::catalogue {
+
 GameInstall GameInFolder(std::string folder, GameSource source, std::string language) {
     // "C:\" stays whole: "C:" alone would mean the current folder of drive C.
     while (folder.size() > 1 && folder.back() == '\\' && !(folder.size() == 3 && folder[1] == ':')) folder.pop_back();
@@ -96,3 +98,5 @@ GameInstall ChooseGame(const GameInstall& registry, const std::function<std::str
         none.LostFolder = GameInFolder(registry.GameDir, GameSource::None).GameDir;
     return none;
 }
+
+}  // namespace gw::catalogue

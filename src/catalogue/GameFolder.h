@@ -5,6 +5,8 @@
 
 #include "catalogue/ModScan.h"
 
+namespace gw::catalogue {
+
 // Tells whether something exists at a path: a file (not a folder) or a folder.
 using PathProbe = std::function<bool(const std::string&)>;
 
@@ -45,3 +47,5 @@ std::string ResolveGameDir(const std::string& setting, const std::string& exeFol
 // player stored it after the registry's folder).
 GameInstall ChooseGame(const GameInstall& registry, const std::function<std::string()>& gameDirSetting,
                        const std::string& exeFolder, const PathProbe& fileExists, const PathProbe& folderExists);
+
+}  // namespace gw::catalogue

@@ -12,29 +12,33 @@
 #include "text/KeySearch.h"
 #include "text/TextOps.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsLineEndUnit(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
-std::optional<std::string> FindInText(const std::string& text, const std::string& key, const KeyMatcher& matcher) {
+std::optional<std::string> FindInText(const std::string& text, const std::string& key,
+                                      const text::KeyMatcher& matcher) {
     std::optional<std::size_t> at = matcher.Find(text);
     if (!at) return std::nullopt;
     std::size_t begin = *at;
     while (begin > 0 && !IsLineEnd(text[begin - 1])) --begin;
     std::size_t end = *at;
     while (end < text.size() && !IsLineEnd(text[end])) ++end;
-    return Trim(RemoveAll(text.substr(begin, end - begin), key));
+    return text::Trim(text::RemoveAll(text.substr(begin, end - begin), key));
 }
 
 // Line by line, for a text the whole-text conversion refused.
-std::optional<std::string> FindInLines(std::wstring_view text, const std::string& key, const KeyMatcher& matcher) {
+std::optional<std::string> FindInLines(std::wstring_view text, const std::string& key,
+                                       const text::KeyMatcher& matcher) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = start;
         while (end < text.size() && !IsLineEndUnit(text[end])) ++end;
-        std::string line = WideToAnsi(text.substr(start, end - start));
-        if (matcher.Find(line) || (key.empty())) return Trim(RemoveAll(line, key));
+        std::string line = text::WideToAnsi(text.substr(start, end - start));
+        if (matcher.Find(line) || (key.empty())) return text::Trim(text::RemoveAll(line, key));
         if (end < text.size() && text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ++end;
         start = end + 1;
     }
@@ -49,7 +53,7 @@ constexpr std::size_t kPartBytes = 64 * 1024;
 
 // One key of a search and, once found, its text.
 struct KeySearch {
-    KeyMatcher matcher;
+    text::KeyMatcher matcher;
     std::optional<std::string> found;
 };
 
@@ -59,23 +63,23 @@ struct KeySearch {
 // so the lines of the converted text are the converted lines.
 bool SearchPart(const std::string& bytes, std::size_t units, std::vector<KeySearch>& searches, std::string& narrow,
                 std::string& ansi) {
-    const std::size_t nul = NarrowUnits(bytes, units, narrow);
+    const std::size_t nul = text::NarrowUnits(bytes, units, narrow);
     bool converted = false;
     bool convertible = true;
     for (KeySearch& search : searches) {
         if (search.found) continue;
-        const KeyMatcher& matcher = search.matcher;
+        const text::KeyMatcher& matcher = search.matcher;
         const std::string& key = matcher.Key();
         if (matcher.SearchesUnits()) {
             std::optional<std::size_t> at = matcher.FindUnits(bytes, narrow, nul);
             if (!at) continue;
             std::size_t begin = *at;
-            while (begin > 0 && !IsLineEndUnit(UnitAt(bytes, begin - 1))) --begin;
+            while (begin > 0 && !IsLineEndUnit(text::UnitAt(bytes, begin - 1))) --begin;
             std::size_t end = *at;
-            while (end < nul && !IsLineEndUnit(UnitAt(bytes, end))) ++end;
+            while (end < nul && !IsLineEndUnit(text::UnitAt(bytes, end))) ++end;
             std::wstring line(end - begin, L'\0');
             std::memcpy(line.data(), bytes.data() + 2 * begin, 2 * line.size());
-            search.found = Trim(RemoveAll(WideToAnsi(line), key));
+            search.found = text::Trim(text::RemoveAll(text::WideToAnsi(line), key));
             continue;
         }
         // The part is converted once for all the keys that need it.
@@ -116,7 +120,7 @@ void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::
         std::size_t units = filled / 2;
         if (!atEnd) {
             // Only whole lines now; the rest waits for the next part.
-            while (units > 0 && !IsLineEndUnit(UnitAt(buffer, units - 1))) --units;
+            while (units > 0 && !IsLineEndUnit(text::UnitAt(buffer, units - 1))) --units;
             if (units == 0) continue;
         }
         const bool textEnds = units > 0 && SearchPart(buffer, units, searches, narrow, ansi);
@@ -133,10 +137,10 @@ std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std
     if (keys.empty()) return texts;
     std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
     if (!entries) return texts;
-    const CaseFolding folding;
+    const text::CaseFolding folding;
     std::vector<KeySearch> searches;
     searches.reserve(keys.size());
-    for (const std::string& key : keys) searches.push_back({KeyMatcher(key, folding), std::nullopt});
+    for (const std::string& key : keys) searches.push_back({text::KeyMatcher(key, folding), std::nullopt});
     std::string buffer;
     std::string narrow;
     std::string ansi;
@@ -159,3 +163,5 @@ std::string LookupLocalizedText(const std::string& folder, const std::string& ke
     if (!searchInsideUtxt) return key;
     return FindLocalizedText(folder, key);
 }
+
+}  // namespace gw::catalogue

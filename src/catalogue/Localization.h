@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace gw::catalogue {
+
 // The text a mod's localization files give for a key (a title or description of
 // Mod.desc containing "MODDESC"): FindLocalizedText, or with the search switched off
 // (the SearchInsideUTXT setting) the key itself.
@@ -23,3 +25,5 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
 // the last of them is found. Raises the open error when a file it reaches for a key
 // not found yet cannot be opened.
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys);
+
+}  // namespace gw::catalogue

@@ -1,6 +1,10 @@
 #include "catalogue/Mod.h"
 
-void ModCatalogue::Add(CMod mod) {
+namespace gw::catalogue {
+
+void ModCatalogue::Add(Mod mod) {
     if (Count() >= MaxMods) return;
     mods_.push_back(std::move(mod));
 }
+
+}  // namespace gw::catalogue

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+namespace gw::catalogue {
+
 // One installed mod, as its Mod.desc describes it. Never changes after construction.
-class CMod {
+class Mod {
 public:
-    CMod(std::string title, std::string folder, std::string description, std::string url, std::string version)
+    Mod(std::string title, std::string folder, std::string description, std::string url, std::string version)
         : Title(std::move(title)),
           Folder(std::move(folder)),
           Description(std::move(description)),
@@ -28,14 +30,14 @@ public:
     static constexpr int MaxMods = 256;
 
     // Appends a mod. A full catalogue ignores further mods.
-    void Add(CMod mod);
+    void Add(Mod mod);
 
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(mods_.size()); }
     [[nodiscard]] bool Empty() const noexcept { return mods_.empty(); }
     // The mod at `index`; an index outside the catalogue raises std::out_of_range.
-    [[nodiscard]] const CMod& operator[](int index) const { return mods_.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const Mod& operator[](int index) const { return mods_.at(static_cast<std::size_t>(index)); }
     // The mod at `index`, or null for an index outside the catalogue.
-    [[nodiscard]] const CMod* Find(int index) const noexcept {
+    [[nodiscard]] const Mod* Find(int index) const noexcept {
         return index >= 0 && index < Count() ? &mods_[static_cast<std::size_t>(index)] : nullptr;
     }
 
@@ -43,5 +45,7 @@ public:
     [[nodiscard]] auto end() const noexcept { return mods_.end(); }
 
 private:
-    std::vector<CMod> mods_;
+    std::vector<Mod> mods_;
 };
+
+}  // namespace gw::catalogue

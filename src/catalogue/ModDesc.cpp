@@ -13,23 +13,25 @@
 #include "system/TextConversion.h"
 #include "text/TextOps.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 // The value of a line that carries a field: everything on the line but the field's
 // own tags, so text around them (and other tags) stays.
 std::string FieldValue(const std::string& line, const std::string& openTag, const std::string& closeTag) {
-    return Trim(RemoveAll(RemoveAll(line, closeTag), openTag));
+    return text::Trim(text::RemoveAll(text::RemoveAll(line, closeTag), openTag));
 }
 
 std::vector<std::string> FieldValues(const std::vector<std::string>& lines, const std::string& openTag,
                                      const std::string& closeTag) {
     std::vector<std::string> values;
     for (const std::string& line : lines)
-        if (ContainsText(line, openTag)) values.push_back(FieldValue(line, openTag, closeTag));
+        if (text::ContainsText(line, openTag)) values.push_back(FieldValue(line, openTag, closeTag));
     return values;
 }
 
-bool IsKey(const std::string& value) { return ContainsText(value, "MODDESC"); }
+bool IsKey(const std::string& value) { return text::ContainsText(value, "MODDESC"); }
 
 // Every title or description containing "MODDESC" names a text in the mod's
 // localization files: the game's language first, then English, else the key stays.
@@ -118,7 +120,7 @@ bool HasHighBytes(std::string_view bytes) {
 }
 
 std::string Utf8ToAnsi(std::string_view bytes, unsigned codePage) {
-    return WideToAnsi(gw::DecodeText(bytes, CP_UTF8), codePage);
+    return text::WideToAnsi(gw::DecodeText(bytes, CP_UTF8), codePage);
 }
 
 }  // namespace
@@ -131,11 +133,11 @@ std::string ModDescText(std::string_view bytes, unsigned codePage) {
 }
 
 ModDescValues ParseModDesc(std::string_view bytes) {
-    std::vector<std::string> lines = SplitLines(ModDescText(bytes));
+    std::vector<std::string> lines = text::SplitLines(ModDescText(bytes));
     ModDescValues values;
     values.Descriptions = FieldValues(lines, "<desc>", "</desc>");
     for (const std::string& version : FieldValues(lines, "<version>", "</version>"))
-        values.Versions.push_back(RemoveAll(version, "BF2"));  // not trimmed again
+        values.Versions.push_back(text::RemoveAll(version, "BF2"));  // not trimmed again
     values.Urls = FieldValues(lines, "<url>", "</url>");
     values.Titles = FieldValues(lines, "<title>", "</title>");
     return values;
@@ -165,6 +167,8 @@ std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string
     }
     const std::string description = Resolved(LastOf(values.Descriptions), texts);
     const std::string title = Resolved(LastOf(values.Titles), texts);
-    catalogue.Add(CMod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
+    catalogue.Add(Mod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
     return problem;
 }
+
+}  // namespace gw::catalogue

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gw::catalogue {
+
 // What a Mod.desc says, field by field: one value per line that carries the field
 // (its opening tag, ignoring case), in the file's order, with the field's tags
 // removed exactly as written in lower case, trimmed, and for the version every
@@ -26,3 +28,5 @@ std::string ModDescText(std::string_view bytes, unsigned codePage = 0);
 
 // Parses the bytes of a Mod.desc (their ModDescText).
 ModDescValues ParseModDesc(std::string_view bytes);
+
+}  // namespace gw::catalogue

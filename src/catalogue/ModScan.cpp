@@ -8,6 +8,8 @@
 #include "system/FileSystem.h"
 #include "system/Registry.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 // Where Battlefield 2 registers itself, from the root of HKEY_LOCAL_MACHINE.
@@ -101,3 +103,5 @@ std::optional<std::string> FindListedMod(const std::string& modsDir, const std::
     }
     return std::nullopt;
 }
+
+}  // namespace gw::catalogue

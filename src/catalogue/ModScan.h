@@ -7,6 +7,8 @@
 
 #include "catalogue/Mod.h"
 
+namespace gw::catalogue {
+
 // Which rule found the game (see ChooseGame).
 enum class GameSource { None, Registry, Setting, LauncherFolder, Chosen };
 
@@ -84,3 +86,5 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 // mod was read whole.
 std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
                                       const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt);
+
+}  // namespace gw::catalogue

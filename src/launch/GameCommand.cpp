@@ -1,8 +1,9 @@
 #include "launch/GameCommand.h"
 
-namespace launch {
+namespace gw::launch {
 
-GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings) {
+GameCommand BuildGameCommand(const catalogue::Mod& mod, const std::string& gameDir,
+                             const settings::SettingsValues& settings) {
     GameCommand command;
     command.Executable = settings.UseOwnPath && !settings.OwnPath.empty() ? settings.OwnPath : gameDir + "\\bf2.exe";
 
@@ -12,7 +13,7 @@ GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const 
     if (!settings.Fullscreen) {
         p += " +fullscreen 0";
         // Any other stored value (a hand-edited file) starts the game at its own size.
-        if (std::optional<WindowSize> size = WindowSizeOf(settings.Resolution))
+        if (std::optional<settings::WindowSize> size = settings::WindowSizeOf(settings.Resolution))
             p += " +szx " + std::to_string(size->Width) + " +szy " + std::to_string(size->Height);
     }
     if (settings.SkipMovies) p += " +restart 1";
@@ -25,4 +26,4 @@ GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const 
     return command;
 }
 
-}  // namespace launch
+}  // namespace gw::launch

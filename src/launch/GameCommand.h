@@ -5,7 +5,7 @@
 #include "catalogue/Mod.h"
 #include "settings/Settings.h"
 
-namespace launch {
+namespace gw::launch {
 
 // One request to the shell: what to run, with which parameters, in which folder.
 struct GameCommand {
@@ -18,6 +18,7 @@ struct GameCommand {
 
 // The game's start for a mod. Values go in exactly as stored: the game reads its
 // switches itself, and players rely on typing raw switches into the custom text.
-GameCommand BuildGameCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings);
+GameCommand BuildGameCommand(const catalogue::Mod& mod, const std::string& gameDir,
+                             const settings::SettingsValues& settings);
 
-}  // namespace launch
+}  // namespace gw::launch

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace launch {
+namespace gw::launch {
 
 namespace {
 
@@ -27,4 +27,4 @@ std::optional<std::string> HomepageAddress(const std::string& url) {
     return std::nullopt;
 }
 
-}  // namespace launch
+}  // namespace gw::launch

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace launch {
+namespace gw::launch {
 
 // The web address to open for a mod's Url, or nothing. The Url comes from the
 // mod's own Mod.desc, and the shell would run whatever it names (a program, a
@@ -12,4 +12,4 @@ namespace launch {
 // opened as http.
 std::optional<std::string> HomepageAddress(const std::string& url);
 
-}  // namespace launch
+}  // namespace gw::launch

@@ -8,10 +8,10 @@
 #include "system/Http.h"
 #include "system/Shell.h"
 
-namespace launch {
+namespace gw::launch {
 
-void StartGame(const CMod& mod, const std::string& gameDir) {
-    GameCommand command = BuildGameCommand(mod, gameDir, GetSettings().Values);
+void StartGame(const catalogue::Mod& mod, const std::string& gameDir) {
+    GameCommand command = BuildGameCommand(mod, gameDir, settings::GetSettings().Values);
     // The launcher neither waits for the game nor watches it: each click is one start.
     gw::ShellStart(command.Executable, command.Parameters, command.Directory);
 }
@@ -29,9 +29,9 @@ std::optional<int> CheckForUpdate() {
     return std::nullopt;
 }
 
-void OpenModHomepage(const CMod& mod) {
+void OpenModHomepage(const catalogue::Mod& mod) {
     // Mod.desc comes with the download; only a web address may reach the shell.
     if (std::optional<std::string> address = HomepageAddress(mod.Url)) gw::ShellOpen(*address);
 }
 
-}  // namespace launch
+}  // namespace gw::launch

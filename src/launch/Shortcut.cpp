@@ -7,7 +7,7 @@
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
 
-namespace launch {
+namespace gw::launch {
 
 namespace {
 
@@ -82,10 +82,10 @@ std::string ShortcutQuestion(const std::string& path, const gw::ShellLink& link)
 
 }  // namespace
 
-std::string ModShortcutName(const ModCatalogue& mods, const CMod& mod) {
+std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod) {
     const std::string name = ShortcutName(mod.Title, mod.Folder);
     bool twin = false;
-    for (const CMod& other : mods) {
+    for (const catalogue::Mod& other : mods) {
         twin = &other != &mod && Upper(ShortcutName(other.Title, other.Folder)) == Upper(name);
         if (twin) break;
     }
@@ -97,8 +97,9 @@ std::string ModShortcutName(const ModCatalogue& mods, const CMod& mod) {
     return cut.empty() ? suffix : cut + " " + suffix;
 }
 
-std::optional<std::string> CreateModShortcut(const ModCatalogue& mods, const CMod& mod, const std::string& folder,
-                                             const std::string& launcherExe, const ReplaceQuestion& replace) {
+std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
+                                             const std::string& folder, const std::string& launcherExe,
+                                             const ReplaceQuestion& replace) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += ModShortcutName(mods, mod) + ".lnk";
@@ -119,4 +120,4 @@ std::optional<std::string> CreateModShortcut(const ModCatalogue& mods, const CMo
     return path;
 }
 
-}  // namespace launch
+}  // namespace gw::launch

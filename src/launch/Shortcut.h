@@ -6,7 +6,7 @@
 
 #include "catalogue/Mod.h"
 
-namespace launch {
+namespace gw::launch {
 
 // The file name, without ".lnk", of a mod's desktop shortcut: the mod's title made
 // safe for a file name, or its folder name when the title leaves nothing. Every
@@ -27,7 +27,7 @@ std::string ModArguments(const std::string& folder);
 // is the same ignoring letter case, it is "<name> (<folder>)", the name cut (never
 // inside a double-byte character, blanks and dots at its end dropped) so that the
 // whole stays within ShortcutNameLimit bytes.
-std::string ModShortcutName(const ModCatalogue& mods, const CMod& mod);
+std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod);
 
 // Asked before a shortcut that starts something else is replaced; the question is
 // the text to show. True replaces it.
@@ -41,7 +41,8 @@ using ReplaceQuestion = std::function<bool(const std::string& question)>;
 // it?", and on no nothing is written. Returns the shortcut's path, or nothing when it
 // was kept. Raises a gw::Error naming the path and the system's reason when it cannot
 // be written.
-std::optional<std::string> CreateModShortcut(const ModCatalogue& mods, const CMod& mod, const std::string& folder,
-                                             const std::string& launcherExe, const ReplaceQuestion& replace);
+std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
+                                             const std::string& folder, const std::string& launcherExe,
+                                             const ReplaceQuestion& replace);
 
-}  // namespace launch
+}  // namespace gw::launch

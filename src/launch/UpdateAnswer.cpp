@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace launch {
+namespace gw::launch {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string UpdateMessageText(const std::string& communitySiteUrl) {
            " to download the update";
 }
 
-}  // namespace launch
+}  // namespace gw::launch

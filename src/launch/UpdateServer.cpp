@@ -2,8 +2,8 @@
 // GATEWRIGHT_UPDATE_SERVER.
 #include "launch/UpdateServer.h"
 
-namespace launch {
+namespace gw::launch {
 
 const char* UpdateServer() { return GATEWRIGHT_UPDATE_SERVER; }
 
-}  // namespace launch
+}  // namespace gw::launch

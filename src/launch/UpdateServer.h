@@ -1,9 +1,9 @@
 #pragma once
 
-namespace launch {
+namespace gw::launch {
 
 // The host ("host" or "host:port") the update check asks. Each exe is built with
 // its own value, so the tests can have a launcher that asks a local server.
 const char* UpdateServer();
 
-}  // namespace launch
+}  // namespace gw::launch

@@ -1,6 +1,6 @@
 #include "servers/Address.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -55,4 +55,4 @@ std::optional<unsigned short> PortOf(long long number) {
 
 std::string AddressText(const std::string& host, unsigned short port) { return host + ":" + std::to_string(port); }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace servers {
+namespace gw::servers {
 
 // A server's address as it may reach the game's command line: four decimal numbers of
 // 0 to 255 separated by dots, without signs, blanks or leading zeros (which some
@@ -27,4 +27,4 @@ std::optional<unsigned short> PortOf(long long number);
 // "<ip>:<port>".
 std::string AddressText(const std::string& host, unsigned short port);
 
-}  // namespace servers
+}  // namespace gw::servers

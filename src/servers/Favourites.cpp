@@ -1,9 +1,9 @@
 #include "servers/Favourites.h"
 
-#include "system/Error.h"
 #include "servers/Address.h"
+#include "system/Error.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 constexpr const char* kSection = "Favourites";
@@ -43,4 +43,4 @@ void Favourites::Add(const Favourite& favourite) {
 
 void Favourites::Remove(const std::string& ip, unsigned short port) { ini_.DeleteKey(kSection, AddressText(ip, port)); }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -5,7 +5,7 @@
 
 #include "system/IniFile.h"
 
-namespace servers {
+namespace gw::servers {
 
 // The query port of a favourite whose own is not known: the game's usual one.
 inline constexpr unsigned short DefaultQueryPort = 29900;
@@ -40,4 +40,4 @@ private:
     gw::IniFile ini_;
 };
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -5,7 +5,7 @@
 #include "servers/Address.h"
 #include "system/Error.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 std::string Upper(std::string text) {
@@ -16,9 +16,9 @@ std::string Upper(std::string text) {
 
 bool SameModFolder(const std::string& a, const std::string& b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
-const CMod* FindInstalledMod(const ModCatalogue& installed, const std::string& serverMod) {
+const catalogue::Mod* FindInstalledMod(const catalogue::ModCatalogue& installed, const std::string& serverMod) {
     if (serverMod.empty()) return nullptr;
-    for (const CMod& mod : installed)
+    for (const catalogue::Mod& mod : installed)
         if (SameModFolder(mod.Folder, serverMod)) return &mod;
     return nullptr;
 }
@@ -33,8 +33,8 @@ std::string PasswordProblem(const std::string& password) {
     return {};
 }
 
-launch::GameCommand BuildJoinCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings,
-                                     const JoinTarget& target) {
+launch::GameCommand BuildJoinCommand(const catalogue::Mod& mod, const std::string& gameDir,
+                                     const settings::SettingsValues& settings, const JoinTarget& target) {
     if (!IsHostName(target.Host)) throw gw::Error("\"" + target.Host + "\" is not a server address.");
     if (target.Port == 0) throw gw::Error("The server's port must be 1 to 65535.");
     if (target.HasPassword) {
@@ -47,4 +47,4 @@ launch::GameCommand BuildJoinCommand(const CMod& mod, const std::string& gameDir
     return command;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -7,12 +7,12 @@
 #include "launch/GameCommand.h"
 #include "settings/Settings.h"
 
-namespace servers {
+namespace gw::servers {
 
 // The installed mod a server runs: the one whose folder is the server's mod
 // ("gameVariant"), letter case ignored. Null when none is, or the server names none:
 // such a server is never offered for joining.
-const CMod* FindInstalledMod(const ModCatalogue& installed, const std::string& serverMod);
+const catalogue::Mod* FindInstalledMod(const catalogue::ModCatalogue& installed, const std::string& serverMod);
 
 // True when two mod folder names are the same, letter case ignored by the code page's rules.
 bool SameModFolder(const std::string& a, const std::string& b);
@@ -35,7 +35,7 @@ struct JoinTarget {
 // options), then " +password <text>" for a password server. Throws gw::Error for a host
 // that is neither a dotted IPv4 address nor a host name, a port outside 1-65535, or a
 // password PasswordProblem refuses (with its reason).
-launch::GameCommand BuildJoinCommand(const CMod& mod, const std::string& gameDir, const SettingsValues& settings,
-                                     const JoinTarget& target);
+launch::GameCommand BuildJoinCommand(const catalogue::Mod& mod, const std::string& gameDir,
+                                     const settings::SettingsValues& settings, const JoinTarget& target);
 
-}  // namespace servers
+}  // namespace gw::servers

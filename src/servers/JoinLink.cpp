@@ -1,10 +1,10 @@
 #include "servers/JoinLink.h"
 
-#include "system/Error.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
+#include "system/Error.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 
@@ -138,4 +138,4 @@ JoinArguments ParseJoinArguments(const std::vector<std::string>& arguments) {
     return result;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace servers {
+namespace gw::servers {
 
 // A server to join as a link or the command line names it.
 struct JoinAddress {
@@ -53,4 +53,4 @@ bool AsksToJoin(const std::vector<std::string>& arguments);
 // an address without a port, and a password the game cannot take.
 JoinArguments ParseJoinArguments(const std::vector<std::string>& arguments);
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -6,7 +6,7 @@
 #include "servers/Address.h"
 #include "servers/ServerLookup.h"
 
-namespace servers {
+namespace gw::servers {
 
 FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services) {
     FoundServer found;
@@ -74,4 +74,4 @@ LookupServices NetworkLookupServices(const std::string& listUrl) {
     return services;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -8,7 +8,7 @@
 #include "servers/ListFetch.h"
 #include "servers/Query.h"
 
-namespace servers {
+namespace gw::servers {
 
 // The query port a server is asked on when the list does not know it: the game's usual one.
 inline constexpr unsigned short UsualQueryPort = 29900;
@@ -44,4 +44,4 @@ std::optional<std::string> ResolveIpv4(const std::string& host);
 // the direct query with its 1.5 s deadline.
 LookupServices NetworkLookupServices(const std::string& listUrl);
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -2,7 +2,7 @@
 
 #include "system/Registry.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 constexpr const char* kCommandKey = "\\shell\\open\\command";
@@ -51,4 +51,4 @@ void UnregisterLinks(HKEY root, const std::string& keyPath, const std::string& e
     if (NamesLauncher(ReadLinkRegistration(root, keyPath), exePath)) gw::DeleteRegistryTree(root, keyPath);
 }
 
-}  // namespace servers
+}  // namespace gw::servers

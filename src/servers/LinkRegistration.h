@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace servers {
+namespace gw::servers {
 
 // Where bf2:// join links are registered for the current user (under HKEY_CURRENT_USER).
 inline constexpr const char* LinkSchemeKey = "Software\\Classes\\bf2";
@@ -39,4 +39,4 @@ void RegisterLinks(HKEY root, const std::string& keyPath, const std::string& exe
 // program's stays as it is. Throws gw::Error when the registry refuses.
 void UnregisterLinks(HKEY root, const std::string& keyPath, const std::string& exePath);
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -9,7 +9,7 @@
 #include "system/Error.h"
 #include "system/Http.h"
 
-namespace servers {
+namespace gw::servers {
 
 std::string ListUserAgent() { return std::string("Gatewright/") + GATEWRIGHT_VERSION_TEXT; }
 
@@ -107,4 +107,4 @@ ListResult ReadServerList(const std::string& url, const FetchLimits& limits, con
     return result;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

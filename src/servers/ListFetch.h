@@ -10,7 +10,7 @@
 
 #include "servers/ServerList.h"
 
-namespace servers {
+namespace gw::servers {
 
 // Bounds of reading the whole list, whatever its server does.
 struct FetchLimits {
@@ -69,4 +69,4 @@ private:
 ListResult ReadServerList(const std::string& url, const FetchLimits& limits = {},
                           const std::atomic<bool>* cancel = nullptr);
 
-}  // namespace servers
+}  // namespace gw::servers

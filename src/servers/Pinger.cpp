@@ -10,7 +10,7 @@
 #include "servers/Address.h"
 #include "system/Error.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 
@@ -171,4 +171,4 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
     }
 }
 
-}  // namespace servers
+}  // namespace gw::servers

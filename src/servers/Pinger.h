@@ -8,7 +8,7 @@
 
 #include "servers/Query.h"
 
-namespace servers {
+namespace gw::servers {
 
 // A server to ask directly.
 struct QueryTarget {
@@ -37,4 +37,4 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
                   const std::function<void(std::size_t, const ServerStatus&)>& onReply,
                   const std::atomic<bool>* cancel = nullptr, const std::function<void()>& onTick = {});
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -3,7 +3,7 @@
 #include "servers/ServerList.h"
 #include "servers/ServerText.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 
@@ -78,4 +78,4 @@ ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::strin
     return status;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

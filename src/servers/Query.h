@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace servers {
+namespace gw::servers {
 
 // The direct query of a server (GameSpy's version 3, which Battlefield 2 answers
 // without a challenge): FE FD 00, the request's id, then FF 00 00 (its keys only).
@@ -39,4 +39,4 @@ struct ServerStatus {
 // 0-999 in plain decimal digits, the password when its value is "1".
 ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::string>>& keys, int pingMs);
 
-}  // namespace servers
+}  // namespace gw::servers

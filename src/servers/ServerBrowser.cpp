@@ -8,7 +8,7 @@
 #include "servers/Join.h"
 #include "system/Error.h"
 
-namespace servers {
+namespace gw::servers {
 
 std::string ServerRow::Mod() const { return !Listed.GameVariant.empty() || !Status ? Listed.GameVariant : Status->Mod; }
 
@@ -151,4 +151,4 @@ void ServerBrowser::Refresh(const Options& options) {
     round_ = std::move(round);
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -15,7 +15,7 @@
 #include "servers/Pinger.h"
 #include "servers/ServerList.h"
 
-namespace servers {
+namespace gw::servers {
 
 // One row of the servers window: a listed server or a favourite, what it said when
 // asked directly, and the installed mod it runs.
@@ -87,4 +87,4 @@ private:
     std::shared_ptr<Round> round_;
 };
 
-}  // namespace servers
+}  // namespace gw::servers

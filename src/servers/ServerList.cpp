@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "system/Error.h"
 #include "servers/Address.h"
 #include "servers/ServerText.h"
+#include "system/Error.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::string NextPagePath(const std::string& firstPage, const std::string& cursor
     return firstPage + separator + "cursor=" + encoded + "&after=" + AddressText(afterIp, afterPort);
 }
 
-}  // namespace servers
+}  // namespace gw::servers

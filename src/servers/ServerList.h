@@ -7,7 +7,7 @@
 #include "system/Http.h"
 #include "system/IniFile.h"
 
-namespace servers {
+namespace gw::servers {
 
 // One server of the public list, as far as it could be trusted. Ip and Port are
 // always valid (a server without them is dropped); every other field may be empty.
@@ -71,4 +71,4 @@ std::string ReadListUrl(const gw::IniFile& ini);
 std::string NextPagePath(const std::string& firstPage, const std::string& cursor, const std::string& afterIp,
                          unsigned short afterPort);
 
-}  // namespace servers
+}  // namespace gw::servers

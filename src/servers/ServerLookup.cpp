@@ -2,7 +2,7 @@
 
 #include "servers/Pinger.h"
 
-namespace servers {
+namespace gw::servers {
 
 std::string ListedMod(const std::vector<ListedServer>& list, const JoinAddress& address) {
     for (const ListedServer& server : list)
@@ -18,4 +18,4 @@ std::optional<ServerStatus> AskServer(const std::string& ip, unsigned short quer
     return answer;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -8,7 +8,7 @@
 #include "servers/Query.h"
 #include "servers/ServerList.h"
 
-namespace servers {
+namespace gw::servers {
 
 // The mod of the server at `address` as the list gives it: the listed server with that
 // address and game port (the port of a join link is never its query port). Empty when
@@ -20,4 +20,4 @@ std::string ListedMod(const std::vector<ListedServer>& list, const JoinAddress& 
 // when no socket can be made.
 std::optional<ServerStatus> AskServer(const std::string& ip, unsigned short queryPort, int deadlineMs = 1500);
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -7,7 +7,7 @@
 
 #include "servers/Address.h"
 
-namespace servers {
+namespace gw::servers {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::string StatusText(const StatusFacts& facts) {
     return text;
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -8,7 +8,7 @@
 
 #include "servers/ServerBrowser.h"
 
-namespace servers {
+namespace gw::servers {
 
 // The columns of the servers window, in its order.
 enum class Column { Lock, Name, Players, Map, GameMode, Ping };
@@ -81,4 +81,4 @@ struct StatusFacts {
 // how many favourites were asked all the same, when the list could not be read.
 std::string StatusText(const StatusFacts& facts);
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace servers {
+namespace gw::servers {
 
 std::string CleanServerText(std::string_view bytes) {
     if (bytes.size() > MaxServerText) return {};
@@ -28,4 +28,4 @@ std::string ServerTextFromUtf8(std::string_view utf8) {
     return CleanServerText(ansi);
 }
 
-}  // namespace servers
+}  // namespace gw::servers

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace servers {
+namespace gw::servers {
 
 // The longest text of a server (name, map, mod, game mode) that is shown; a longer one
 // is shown empty, as a text that is no text at all.
@@ -18,4 +18,4 @@ std::string CleanServerText(std::string_view bytes);
 // code page lacks shown the system's way; then cleaned as CleanServerText does.
 std::string ServerTextFromUtf8(std::string_view utf8);
 
-}  // namespace servers
+}  // namespace gw::servers

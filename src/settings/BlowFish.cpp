@@ -4,13 +4,15 @@
 #include <exception>
 #include <iterator>
 
+namespace gw::settings {
+
 namespace {
 
 #include "settings/BlowFishTables.inc"
 
 constexpr std::size_t kMaxKeyLength = 56;
 
-CBlowFish::Block LoadBlock(const unsigned char* bytes) {
+BlowFish::Block LoadBlock(const unsigned char* bytes) {
     auto word = [](const unsigned char* b) {
         return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
                std::uint32_t{b[3]};
@@ -18,7 +20,7 @@ CBlowFish::Block LoadBlock(const unsigned char* bytes) {
     return {word(bytes), word(bytes + 4)};
 }
 
-void StoreBlock(const CBlowFish::Block& block, unsigned char* bytes) {
+void StoreBlock(const BlowFish::Block& block, unsigned char* bytes) {
     for (int i = 0; i < 4; ++i) {
         bytes[i] = static_cast<unsigned char>(block.Left >> (24 - 8 * i));
         bytes[4 + i] = static_cast<unsigned char>(block.Right >> (24 - 8 * i));
@@ -31,7 +33,7 @@ void CheckLength(std::size_t n) {
 
 }  // namespace
 
-CBlowFish::CBlowFish(const unsigned char* key, std::size_t keyLength, Block chain) : InitialChain(chain), Chain(chain) {
+BlowFish::BlowFish(const unsigned char* key, std::size_t keyLength, Block chain) : InitialChain(chain), Chain(chain) {
     if (keyLength == 0) throw std::exception();
     keyLength = std::min(keyLength, kMaxKeyLength);
 
@@ -64,11 +66,11 @@ CBlowFish::CBlowFish(const unsigned char* key, std::size_t keyLength, Block chai
     }
 }
 
-std::uint32_t CBlowFish::F(std::uint32_t x) const {
+std::uint32_t BlowFish::F(std::uint32_t x) const {
     return ((S[0][x >> 24] + S[1][(x >> 16) & 0xFF]) ^ S[2][(x >> 8) & 0xFF]) + S[3][x & 0xFF];
 }
 
-void CBlowFish::Encipher(Block& block) const {
+void BlowFish::Encipher(Block& block) const {
     std::uint32_t left = block.Left;
     std::uint32_t right = block.Right;
     for (int i = 0; i < 16; ++i) {
@@ -82,7 +84,7 @@ void CBlowFish::Encipher(Block& block) const {
     block = {left, right};
 }
 
-void CBlowFish::Decipher(Block& block) const {
+void BlowFish::Decipher(Block& block) const {
     std::uint32_t left = block.Left;
     std::uint32_t right = block.Right;
     for (int i = 17; i > 1; --i) {
@@ -96,7 +98,7 @@ void CBlowFish::Decipher(Block& block) const {
     block = {left, right};
 }
 
-void CBlowFish::Encrypt(const unsigned char* in, unsigned char* out, std::size_t n, int mode) const {
+void BlowFish::Encrypt(const unsigned char* in, unsigned char* out, std::size_t n, int mode) const {
     CheckLength(n);
     Block chain = Chain;
     for (std::size_t offset = 0; offset < n; offset += 8) {
@@ -119,7 +121,7 @@ void CBlowFish::Encrypt(const unsigned char* in, unsigned char* out, std::size_t
     }
 }
 
-void CBlowFish::Decrypt(const unsigned char* in, unsigned char* out, std::size_t n, int mode) const {
+void BlowFish::Decrypt(const unsigned char* in, unsigned char* out, std::size_t n, int mode) const {
     CheckLength(n);
     Block chain = Chain;
     for (std::size_t offset = 0; offset < n; offset += 8) {
@@ -142,3 +144,5 @@ void CBlowFish::Decrypt(const unsigned char* in, unsigned char* out, std::size_t
         StoreBlock(block, out + offset);
     }
 }
+
+}  // namespace gw::settings

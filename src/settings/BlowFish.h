@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace gw::settings {
+
 // The Blowfish block cipher (64-bit blocks, keys of 1 to 56 bytes, 16 rounds) with
 // whole-buffer operations in three modes. Nothing changes after construction, so one
 // object gives the same results however often it is used.
-class CBlowFish {
+class BlowFish {
 public:
     // Two 32-bit halves; eight buffer bytes form a block most significant byte first.
     struct Block {
@@ -19,7 +21,7 @@ public:
     static constexpr int CFB = 2;
 
     // Throws std::exception for an empty key; only the first 56 key bytes count.
-    CBlowFish(const unsigned char* key, std::size_t keyLength, Block chain);
+    BlowFish(const unsigned char* key, std::size_t keyLength, Block chain);
 
     void Encipher(Block& block) const;
     void Decipher(Block& block) const;
@@ -39,3 +41,5 @@ private:
     std::uint32_t P[18];
     std::uint32_t S[4][256];
 };
+
+}  // namespace gw::settings

@@ -9,10 +9,12 @@
 #include "system/UniqueHandle.h"
 #include "text/TextOps.h"
 
+namespace gw::settings {
+
 namespace {
 
 using Buffer = std::array<unsigned char, CredentialBlockSize>;
-using Block = CBlowFish::Block;
+using Block = BlowFish::Block;
 
 constexpr std::size_t kMaxTextLength = CredentialBlockSize - 1;
 constexpr char kMarker[] = "~gw64~";
@@ -31,9 +33,9 @@ std::string KeyDescription() {
            CredentialKeyValueName;
 }
 
-CBlowFish MakeCipher(const std::string& key) {
+BlowFish MakeCipher(const std::string& key) {
     if (key.empty()) throw gw::Error("The credential key is empty");
-    return CBlowFish(reinterpret_cast<const unsigned char*>(key.data()), key.size(), {});
+    return BlowFish(reinterpret_cast<const unsigned char*>(key.data()), key.size(), {});
 }
 
 // A byte that may stand anywhere in a line of the file.
@@ -56,7 +58,7 @@ void StoreBlock(const Block& block, unsigned char* b) {
 }
 
 // One CBC step: the cipher block of `plain` after the cipher block `previous`.
-Block ChainBlock(const CBlowFish& cipher, const unsigned char* plain, const unsigned char* previous) {
+Block ChainBlock(const BlowFish& cipher, const unsigned char* plain, const unsigned char* previous) {
     unsigned char mixed[8];
     for (int i = 0; i < 8; ++i) mixed[i] = plain[i] ^ (previous ? previous[i] : 0);
     Block block = LoadBlock(mixed);
@@ -68,7 +70,7 @@ Block ChainBlock(const CBlowFish& cipher, const unsigned char* plain, const unsi
 // cipher text cannot be cut into a value that reads back and keeps the line whole.
 // The bytes before the block holding the text's zero (block k) depend on the text
 // alone; block k and the ones after it depend on the padding, chosen block by block.
-std::optional<std::string> SearchOldForm(const CBlowFish& cipher, const std::string& text) {
+std::optional<std::string> SearchOldForm(const BlowFish& cipher, const std::string& text) {
     Buffer plain{};
     Buffer sealed{};
     std::copy(text.begin(), text.end(), plain.begin());
@@ -189,11 +191,11 @@ std::optional<std::string> FromBase64(const std::string& text) {
     return out;
 }
 
-std::string LineSafeForm(const CBlowFish& cipher, const std::string& text) {
+std::string LineSafeForm(const BlowFish& cipher, const std::string& text) {
     Buffer plain{};
     std::copy(text.begin(), text.end(), plain.begin());
     Buffer sealed{};
-    cipher.Encrypt(plain.data(), sealed.data(), sealed.size(), CBlowFish::CBC);
+    cipher.Encrypt(plain.data(), sealed.data(), sealed.size(), BlowFish::CBC);
     return kMarker + Base64(sealed.data(), 8 * (text.size() / 8 + 1));
 }
 
@@ -206,7 +208,7 @@ std::optional<std::string> LineSafeCipher(const std::string& value) {
     return bytes;
 }
 
-std::string Decrypt(const CBlowFish& cipher, const std::string& value) {
+std::string Decrypt(const BlowFish& cipher, const std::string& value) {
     Buffer sealed{};
     if (std::optional<std::string> bytes = LineSafeCipher(value)) {
         std::copy(bytes->begin(), bytes->end(), sealed.begin());
@@ -217,10 +219,10 @@ std::string Decrypt(const CBlowFish& cipher, const std::string& value) {
         std::copy(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(used), sealed.begin());
     }
     Buffer plain{};
-    cipher.Decrypt(sealed.data(), plain.data(), plain.size(), CBlowFish::CBC);
+    cipher.Decrypt(sealed.data(), plain.data(), plain.size(), BlowFish::CBC);
     std::size_t length = 0;
     while (length < plain.size() && plain[length] != 0) ++length;
-    return Trim(std::string(reinterpret_cast<const char*>(plain.data()), length));
+    return text::Trim(std::string(reinterpret_cast<const char*>(plain.data()), length));
 }
 
 }  // namespace
@@ -252,8 +254,8 @@ std::string EncryptCredential(const std::string& text) { return EncryptCredentia
 std::string EncryptCredential(const std::string& text, const std::string& key) {
     if (text.size() > kMaxTextLength)
         throw gw::Error("An account name or password can be at most " + std::to_string(kMaxTextLength) + " bytes long");
-    CBlowFish cipher = MakeCipher(key);
-    const std::string wanted = Trim(text);
+    BlowFish cipher = MakeCipher(key);
+    const std::string wanted = text::Trim(text);
     if (std::optional<std::string> value = SearchOldForm(cipher, text);
         value && gw::ReadsBackUnchanged(*value) && Decrypt(cipher, *value) == wanted)
         return *value;
@@ -273,6 +275,8 @@ bool CredentialReadsBack(const std::string& text, const std::string& stored) {
     // A line break would end the value inside settings.ini, a zero byte the text.
     if (stored.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
     // An empty value in the file means no credential at all.
-    if (stored.empty()) return Trim(text).empty();
-    return DecryptCredential(stored) == Trim(text);
+    if (stored.empty()) return text::Trim(text).empty();
+    return DecryptCredential(stored) == text::Trim(text);
 }
+
+}  // namespace gw::settings

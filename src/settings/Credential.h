@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace gw::settings {
+
 // The stored form of the game account's name and password in settings.ini.
 //
 // Older launchers stored the raw bytes of one 128-byte Blowfish CBC buffer (the text,
@@ -50,3 +52,5 @@ constexpr int MaxCredentialLength = 127;
 // without the blanks at its ends, i.e. when storing it loses nothing.
 bool CredentialReadsBack(const std::string& text, const std::string& stored);
 std::string DecryptCredential(const std::string& value, const std::string& key);
+
+}  // namespace gw::settings

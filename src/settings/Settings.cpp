@@ -9,6 +9,8 @@
 #include "system/Phases.h"
 #include "system/Process.h"
 
+namespace gw::settings {
+
 namespace {
 constexpr char kBattlefield[] = "Battlefield";
 constexpr char kUser[] = "User";
@@ -69,9 +71,9 @@ std::string SettingsFilePath() {
     return SettingsFileFor(exe.substr(0, exe.find_last_of('\\') + 1), PerUserSettingsFolder);
 }
 
-CSettings::CSettings() : CSettings(SettingsFilePath()) {}
+Settings::Settings() : Settings(SettingsFilePath()) {}
 
-CSettings::CSettings(std::string path) : Ini(std::move(path)) {
+Settings::Settings(std::string path) : Ini(std::move(path)) {
     // A folder standing at the file's path counts as no file; writing then fails.
     if (gw::FileExists(Ini.Path())) {
         Load();
@@ -81,7 +83,7 @@ CSettings::CSettings(std::string path) : Ini(std::move(path)) {
     }
 }
 
-void CSettings::Load() {
+void Settings::Load() {
     // A missing or unreadable key reads as its first-start value.
     const SettingsValues defaults;
     SettingsValues& v = Values;
@@ -103,9 +105,9 @@ void CSettings::Load() {
     if (!v.UserPW.empty()) v.UserPW = DecryptCredential(v.UserPW);
 }
 
-void CSettings::Save() { Save(Values); }
+void Settings::Save() { Save(Values); }
 
-void CSettings::Save(const SettingsValues& v) {
+void Settings::Save(const SettingsValues& v) {
     for (const Key& key : kKeys) {
         std::visit(
             [&](auto field) {
@@ -139,24 +141,26 @@ SettingsValues WithStoredAccount(const SettingsValues& plain) {
     return stored;
 }
 
-void CSettings::SetDefaults() { Values = SettingsValues{}; }
+void Settings::SetDefaults() { Values = SettingsValues{}; }
 
-std::string CSettings::ReadGameDir() const { return Ini.ReadString(kBattlefield, "GameDir", ""); }
+std::string Settings::ReadGameDir() const { return Ini.ReadString(kBattlefield, "GameDir", ""); }
 
-void CSettings::WriteGameDir(const std::string& folder) { Ini.WriteString(kBattlefield, "GameDir", folder); }
+void Settings::WriteGameDir(const std::string& folder) { Ini.WriteString(kBattlefield, "GameDir", folder); }
 
 std::optional<WindowSize> WindowSizeOf(int resolution) {
     if (resolution < 0 || resolution >= static_cast<int>(std::size(WindowSizes))) return std::nullopt;
     return WindowSizes[resolution];
 }
 
-CSettings& GetSettings() {
+Settings& GetSettings() {
     // Created on first use and kept until the process ends; remembered only once the
     // constructor has finished, so a failed first start is tried again next time.
-    static CSettings* instance = nullptr;
+    static Settings* instance = nullptr;
     if (instance == nullptr) {
         gw::PhaseScope phase("settings");
-        instance = new CSettings();
+        instance = new Settings();
     }
     return *instance;
 }
+
+}  // namespace gw::settings

@@ -7,6 +7,8 @@
 #include "settings/SettingsValues.h"
 #include "system/IniFile.h"
 
+namespace gw::settings {
+
 // The values as settings.ini keeps them: `plain` with the account name and password
 // in their stored form (EncryptCredential). Raises a gw::Error, "The user name (or
 // password) cannot be stored in encrypted form; the settings were not saved. Please
@@ -18,10 +20,10 @@ std::optional<WindowSize> WindowSizeOf(int resolution);
 
 // The player's launcher settings, kept in settings.ini (see SettingsFilePath). The
 // account name and password are plain text here; the file holds their stored form.
-class CSettings {
+class Settings {
 public:
-    CSettings();                           // the file SettingsFilePath() names
-    explicit CSettings(std::string path);  // the file at `path`
+    Settings();                           // the file SettingsFilePath() names
+    explicit Settings(std::string path);  // the file at `path`
 
     // Reads the eleven keys (each with its default) and decrypts a non-empty UserName
     // and UserPW.
@@ -69,4 +71,6 @@ std::string PerUserSettingsFolder();
 
 // The process's one settings object; the first call reads (or creates) the file. When
 // that fails nothing is kept, and the next call tries again.
-CSettings& GetSettings();
+Settings& GetSettings();
+
+}  // namespace gw::settings

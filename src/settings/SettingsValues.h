@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gw::settings {
+
 // The eleven settings, named like their keys in settings.ini. A value made with {}
 // holds the first-start values.
 struct SettingsValues {
@@ -32,3 +34,5 @@ struct WindowSize {
 // The sizes offered for windowed play; the setting Resolution is an index into them.
 inline constexpr WindowSize WindowSizes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
                                              {1280, 1024}, {1600, 1200}, {1920, 1080}};
+
+}  // namespace gw::settings

@@ -9,6 +9,8 @@
 
 #include "text/TextOps.h"
 
+namespace gw::text {
+
 CaseFolding::CaseFolding() {
     CPINFO info{};
     singleByte_ = GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
@@ -193,3 +195,5 @@ std::optional<std::size_t> KeyMatcher::Find(const std::string& text) const {
     }
     return std::nullopt;
 }
+
+}  // namespace gw::text

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace gw::text {
+
 // The search of a key in the lines of a text, ignoring letter case the way
 // ContainsText does (both sides upper-cased by the code page's rules): in ANSI text,
 // or straight in UTF-16LE text without converting it where the code page allows.
@@ -117,3 +119,5 @@ private:
     std::array<std::size_t, 256> skip_{};
     std::string upperKey_;
 };
+
+}  // namespace gw::text

@@ -6,6 +6,8 @@
 
 #include "system/TextConversion.h"
 
+namespace gw::text {
+
 namespace {
 
 // The bytes that begin a double-byte character in the system's ANSI code page.
@@ -92,3 +94,5 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::string WideToAnsi(std::wstring_view line, unsigned codePage) { return gw::EncodeText(line, codePage); }
+
+}  // namespace gw::text

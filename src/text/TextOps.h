@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gw::text {
+
 // Text operations shared by the mod catalogue (description reader, localized lookup)
 // and the settings: finding, removing and trimming, lines, and UTF-16 lines in ANSI.
 // Texts are strings in the system's ANSI code page. In a double-byte code page a
@@ -34,3 +36,5 @@ std::vector<std::string> SplitLines(std::string_view text);
 // ANSI one), characters it lacks replaced the system's way; empty when the conversion
 // fails.
 std::string WideToAnsi(std::wstring_view line, unsigned codePage = 0);
+
+}  // namespace gw::text

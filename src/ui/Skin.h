@@ -7,7 +7,7 @@
 #include "window/Form.h"
 #include "window/Gdi.h"
 
-namespace ui {
+namespace gw::ui {
 
 // The launcher's look, which the window library leaves to us.
 
@@ -32,4 +32,4 @@ inline gw::UniqueFont MakeFont(int characterHeight, bool bold = false, bool unde
     return gw::MakeFont(FontFace, characterHeight, bold, underline);
 }
 
-}  // namespace ui
+}  // namespace gw::ui

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace gwfuzz {
+namespace gw::fuzz {
 
 std::uint64_t Random::Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -113,4 +113,4 @@ void Mutator::MutateOnce(std::string& data, const std::vector<std::string>& othe
     }
 }
 
-}  // namespace gwfuzz
+}  // namespace gw::fuzz

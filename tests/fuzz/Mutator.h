@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace gwfuzz {
+namespace gw::fuzz {
 
 // A small, fast generator of pseudo-random numbers (splitmix64): the same seed gives
 // the same numbers on every machine, so a run can be repeated exactly.
@@ -42,4 +42,4 @@ private:
     std::vector<std::string> words_;
 };
 
-}  // namespace gwfuzz
+}  // namespace gw::fuzz

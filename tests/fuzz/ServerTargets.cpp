@@ -8,15 +8,15 @@
 #include <string_view>
 
 #include "launch/GameCommand.h"
-#include "system/Error.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinLink.h"
 #include "servers/Query.h"
 #include "servers/ServerList.h"
 #include "servers/ServerText.h"
+#include "system/Error.h"
 
-namespace gwfuzz {
+namespace gw::fuzz {
 
 namespace {
 
@@ -179,7 +179,7 @@ void RunJoinLink(const std::string& input) {
                "a mod folder that is no plain name");
 
     // Nothing of the link can add an option to the game's command line.
-    const CMod mod("Mod", "mod", "", "", "");
+    const catalogue::Mod mod("Mod", "mod", "", "", "");
     launch::GameCommand command = servers::BuildJoinCommand(mod, "C:\\Games\\BF2", {},
                                                             {link->Address.Host, link->Address.Port});
     std::vector<std::string> words = Words(command.Parameters);
@@ -229,4 +229,4 @@ std::vector<Target> MakeServerTargets() {
     };
 }
 
-}  // namespace gwfuzz
+}  // namespace gw::fuzz

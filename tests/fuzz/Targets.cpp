@@ -20,7 +20,7 @@
 #include "system/IniFile.h"
 #include "text/TextOps.h"
 
-namespace gwfuzz {
+namespace gw::fuzz {
 
 namespace {
 
@@ -66,7 +66,7 @@ std::size_t LineCount(std::string_view text) {
 }
 
 void RunModDesc(const std::string& input) {
-    ModDescValues values = ParseModDesc(input);  // documents no error at all
+    catalogue::ModDescValues values = catalogue::ParseModDesc(input);  // documents no error at all
     const std::size_t lines = LineCount(input);
     std::size_t total = 0;
     const std::pair<const char*, const std::vector<std::string>*> fields[] = {{"description", &values.Descriptions},
@@ -130,8 +130,8 @@ std::optional<std::string> LookupLineByLine(const std::vector<std::string>& file
         while (start < text.size()) {
             std::size_t end = text.find_first_of(L"\r\n", start);
             if (end == std::wstring::npos) end = text.size();
-            std::string line = WideToAnsi(std::wstring_view(text).substr(start, end - start));
-            if (ContainsText(line, key)) return Trim(RemoveAll(line, key));
+            std::string line = text::WideToAnsi(std::wstring_view(text).substr(start, end - start));
+            if (text::ContainsText(line, key)) return text::Trim(text::RemoveAll(line, key));
             start = end + ((end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n') ? 2 : 1);
         }
     }
@@ -159,7 +159,7 @@ void RunLocalization(const std::string& folder, const std::string& input) {
     }
     std::string found;
     try {
-        found = FindLocalizedText(folder, lookup.Key);
+        found = catalogue::FindLocalizedText(folder, lookup.Key);
     } catch (const gw::Error& e) {
         // Documented only for entries that cannot be opened; these files all can.
         throw Failure(std::string("error for readable files: ") + e.what());
@@ -176,7 +176,7 @@ const std::string kOtherKeys[] = {"k", std::string(70, 'L') + "only the first 56
 // The key a credential input is tried with: mostly the launcher's own.
 std::string KeyFor(const std::string& input) {
     std::size_t pick = input.size() % 4;
-    return pick < 2 ? std::string(DefaultCredentialKey) : kOtherKeys[pick - 2];
+    return pick < 2 ? std::string(settings::DefaultCredentialKey) : kOtherKeys[pick - 2];
 }
 
 // The bytes of canonical base64 text (padding only at the end, unused bits zero).
@@ -212,18 +212,18 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
 // base64 form when the value is one (whole blocks, at most 128 bytes), else the raw
 // cipher bytes, cut at the zero byte the value stood before.
 std::string DecryptByHand(const std::string& value, const std::string& key) {
-    std::array<unsigned char, CredentialBlockSize> sealed{};
+    std::array<unsigned char, settings::CredentialBlockSize> sealed{};
     std::optional<std::string> blocks;
     if (value.starts_with("~gw64~")) blocks = DecodeBase64(std::string_view(value).substr(6));
     if (blocks && !blocks->empty() && blocks->size() % 8 == 0 && blocks->size() <= sealed.size())
         std::copy(blocks->begin(), blocks->end(), sealed.begin());
     else
         std::copy_n(value.begin(), std::min(value.size(), sealed.size()), sealed.begin());
-    CBlowFish cipher(reinterpret_cast<const unsigned char*>(key.data()), key.size(), {});
-    std::array<unsigned char, CredentialBlockSize> plain{};
-    cipher.Decrypt(sealed.data(), plain.data(), plain.size(), CBlowFish::CBC);
+    settings::BlowFish cipher(reinterpret_cast<const unsigned char*>(key.data()), key.size(), {});
+    std::array<unsigned char, settings::CredentialBlockSize> plain{};
+    cipher.Decrypt(sealed.data(), plain.data(), plain.size(), settings::BlowFish::CBC);
     std::string text(reinterpret_cast<const char*>(plain.data()), plain.size());
-    return Trim(text.substr(0, text.find('\0')));
+    return text::Trim(text.substr(0, text.find('\0')));
 }
 
 void RunCredential(const std::string& folder, const std::string& input) {
@@ -231,11 +231,11 @@ void RunCredential(const std::string& folder, const std::string& input) {
     if (!input.empty()) {
         std::string text;
         try {
-            text = DecryptCredential(input, key);  // any non-empty value decrypts to something
+            text = settings::DecryptCredential(input, key);  // any non-empty value decrypts to something
         } catch (const std::exception& e) {
             throw Failure(std::string("decrypting raised: ") + e.what());
         }
-        Expect(text.size() < CredentialBlockSize + 1, "a decrypted text longer than the block");
+        Expect(text.size() < settings::CredentialBlockSize + 1, "a decrypted text longer than the block");
         Expect(text.find('\0') == std::string::npos && IsTrimmed(text), "decrypted text " + Shown(text));
         Expect(text == DecryptByHand(input, key),
                "decrypted " + Shown(text) + ", by hand " + Shown(DecryptByHand(input, key)));
@@ -243,25 +243,27 @@ void RunCredential(const std::string& folder, const std::string& input) {
 
     // The same bytes as an account typed in the dialog.
     const std::string typed = input.substr(0, 140);
-    const std::string wanted = Trim(typed);
+    const std::string wanted = text::Trim(typed);
     // The stored text ends at its first zero byte: a text whose zero bytes are not all
     // among the trimmed ones at its end cannot be kept.
-    const bool keepable = Trim(typed.substr(0, typed.find('\0'))) == wanted;
+    const bool keepable = text::Trim(typed.substr(0, typed.find('\0'))) == wanted;
     std::string stored;
     try {
-        stored = EncryptCredential(typed, key);
+        stored = settings::EncryptCredential(typed, key);
     } catch (const gw::Error& e) {
         // Refused only when too long, or for a zero byte that no form keeps.
-        Expect(typed.size() >= CredentialBlockSize || !keepable,
+        Expect(typed.size() >= settings::CredentialBlockSize || !keepable,
                std::string("refused ") + Shown(typed) + ": " + e.what());
         return;
     }
-    Expect(typed.size() < CredentialBlockSize && keepable, "stored " + Shown(typed) + " instead of refusing it");
-    Expect(!stored.empty() && stored.size() <= 6 + 4 * ((CredentialBlockSize + 2) / 3),
+    Expect(typed.size() < settings::CredentialBlockSize && keepable,
+           "stored " + Shown(typed) + " instead of refusing it");
+    Expect(!stored.empty() && stored.size() <= 6 + 4 * ((settings::CredentialBlockSize + 2) / 3),
            "stored value of " + std::to_string(stored.size()) + " bytes");
     Expect(stored.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
            "stored value breaking the line: " + Shown(stored));
-    Expect(DecryptCredential(stored, key) == wanted, Shown(typed) + " does not read back from " + Shown(stored));
+    Expect(settings::DecryptCredential(stored, key) == wanted,
+           Shown(typed) + " does not read back from " + Shown(stored));
     // Now and then through the file's profile functions too, as the launcher reads it.
     if (input.size() % 8 == 1) {
         gw::IniFile ini(folder + "\\settings.ini");
@@ -401,4 +403,4 @@ std::vector<Target> MakeTargets(const std::string& workFolder) {
     return targets;
 }
 
-}  // namespace gwfuzz
+}  // namespace gw::fuzz

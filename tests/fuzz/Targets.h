@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace gwfuzz {
+namespace gw::fuzz {
 
 // What a target raises when a reader broke its promise for an input: a wrong result,
 // an error it does not document, a result out of proportion to the input.
@@ -29,4 +29,4 @@ std::vector<Target> MakeTargets(const std::string& workFolder);
 // The targets of the server list and joining (ServerTargets.cpp), among MakeTargets'.
 std::vector<Target> MakeServerTargets();
 
-}  // namespace gwfuzz
+}  // namespace gw::fuzz

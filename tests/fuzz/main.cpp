@@ -146,13 +146,13 @@ private:
 };
 
 // Runs one input; false (after the report) when it broke a rule.
-bool RunOne(const gwfuzz::Target& target, const std::string& input) {
+bool RunOne(const gw::fuzz::Target& target, const std::string& input) {
     current.input = &input;
     current.startedMs = NowMs();
     std::string failure;
     try {
         target.Run(input);
-    } catch (const gwfuzz::Failure& e) {
+    } catch (const gw::fuzz::Failure& e) {
         failure = e.what();
     } catch (const std::exception& e) {
         failure = std::string("undocumented error: ") + e.what();
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 
     WorkFolder work;
-    std::vector<gwfuzz::Target> targets = gwfuzz::MakeTargets(work.Path());
+    std::vector<gw::fuzz::Target> targets = gw::fuzz::MakeTargets(work.Path());
     auto target = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.Name == options.target; });
     if (target == targets.end()) {
         std::printf("no target %s; there are:", options.target.c_str());
@@ -218,8 +218,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> seeds = options.seeds.empty() ? std::vector<std::string>{} : LoadSeeds(options.seeds);
     if (seeds.empty()) seeds.push_back(std::string());
     std::vector<std::string> pool = seeds;
-    gwfuzz::Random random(current.seed);
-    gwfuzz::Mutator mutator(random, target->Words);
+    gw::fuzz::Random random(current.seed);
+    gw::fuzz::Mutator mutator(random, target->Words);
 
     const Clock::time_point start = Clock::now();
     const auto deadline = start + std::chrono::duration<double>(options.seconds);

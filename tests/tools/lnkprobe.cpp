@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const gw::ShellLink link = gwtest::ReadShellLink(argv[1]);
+        const gw::ShellLink link = gw::test::ReadShellLink(argv[1]);
         std::printf("{\"target\":%s,\"arguments\":%s,\"working_folder\":%s,\"icon_path\":%s,\"icon_index\":%d}\n",
                     JsonString(link.Target).c_str(), JsonString(link.Arguments).c_str(),
                     JsonString(link.WorkingFolder).c_str(), JsonString(link.IconPath).c_str(), link.IconIndex);

@@ -12,13 +12,13 @@
 #include "system/Error.h"
 
 int main(int argc, char** argv) {
-    const CSettings* last = nullptr;
+    const gw::settings::Settings* last = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string command = argv[i];
         if (command == "get") {
             try {
-                CSettings& settings = GetSettings();
-                const SettingsValues& s = settings.Values;
+                gw::settings::Settings& settings = gw::settings::GetSettings();
+                const gw::settings::SettingsValues& s = settings.Values;
                 std::printf(
                     "ok %s Fullscreen=%d Resolution=%d SkipMovies=%d UseOwnPath=%d OwnPath=%s UseCustomCmd=%d "
                     "CustomCmd=%s UserName=%s UserPW=%s AutoUpdate=%d SearchInsideUTXT=%d\n",

@@ -23,7 +23,7 @@ std::size_t PartEnd(const std::string& text, std::size_t size) {
 }
 }  // namespace
 
-namespace ui {
+namespace gw::ui {
 
 void MainWindow::ShowDescription(std::string text) {
     for (gw::Label* line : descLines_) line->SetCaption("");
@@ -51,4 +51,4 @@ void MainWindow::ScrollDescription(int delta) {
 
 void MainWindow::WheelDescription(int notches) { ScrollDescription(-notches); }
 
-}  // namespace ui
+}  // namespace gw::ui

@@ -5,7 +5,7 @@
 #include "ui/main/MainWindow.h"
 #include "window/Gdi.h"
 
-namespace ui {
+namespace gw::ui {
 
 namespace {
 
@@ -76,7 +76,7 @@ void MainWindowFonts::MakeFonts(gw::Scaling scale) {
     VersionFont = MakeFont(scale.Length(13));
 }
 
-MainWindow::MainWindow(const ModCatalogue& catalogue) : catalogue_(catalogue) {
+MainWindow::MainWindow(const catalogue::ModCatalogue& catalogue) : catalogue_(catalogue) {
     {
         gw::PhaseScope phase("window");
         CreateForm("TfrmMain", GATEWRIGHT_TITLE, layout::MainClient.Width, layout::MainClient.Height, MainWindowSkin);
@@ -202,4 +202,4 @@ void MainWindow::ApplyScale() {
     if (shown) ShowDescription(description_);
 }
 
-}  // namespace ui
+}  // namespace gw::ui

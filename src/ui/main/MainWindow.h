@@ -12,7 +12,7 @@
 #include "window/Handles.h"
 #include "window/Memo.h"
 
-namespace ui {
+namespace gw::ui {
 
 // Raises an event of the window's owner; an event left unset does nothing.
 inline void Raise(const std::function<void()>& event) {
@@ -79,7 +79,7 @@ public:
     static constexpr int DescLineCount = 5;
 
     // Creates the window, hidden; the catalogue must outlive it.
-    explicit MainWindow(const ModCatalogue& catalogue);
+    explicit MainWindow(const catalogue::ModCatalogue& catalogue);
     ~MainWindow() override;
 
     // The actions behind the twins of imgStart, imgSettings and imgModHP, and behind
@@ -97,7 +97,7 @@ public:
     std::function<void()> OnFindServers;
     // Whether the homepage button would open a mod's address: enables the row menu's
     // "Open homepage". Unset, it stays disabled.
-    std::function<bool(const CMod&)> CanOpenHomepage;
+    std::function<bool(const catalogue::Mod&)> CanOpenHomepage;
     // Runs each time the window is about to become visible; an error it raises is
     // shown in the error box and the window is shown all the same.
     std::function<void()> OnShowing;
@@ -139,7 +139,7 @@ public:
     [[nodiscard]] int Selected() const noexcept { return selected_; }
     // The selected mod, or null while none is: what Start, the homepage button and
     // the row menu act on.
-    [[nodiscard]] const CMod* SelectedMod() const noexcept { return catalogue_.Find(selected_); }
+    [[nodiscard]] const catalogue::Mod* SelectedMod() const noexcept { return catalogue_.Find(selected_); }
 
     // ---- row menu ----
     // A right click on row k: selects its mod and opens its menu (RowMenuItems), then
@@ -196,7 +196,7 @@ private:
     void WheelOf(SkinButton button, gw::Control& control);
     void RowWide(int row, gw::Control& control);
 
-    const ModCatalogue& catalogue_;
+    const catalogue::ModCatalogue& catalogue_;
     int firstVisible_ = 0;  // catalogue index shown in row 1
     int selected_ = -1;     // -1: no mod selected
     int descLine_ = 0;      // first wrapped description line shown in the panel
@@ -208,4 +208,4 @@ private:
     bool shownPosted_ = false;            // OnShown is on its way or has run
 };
 
-}  // namespace ui
+}  // namespace gw::ui

@@ -6,11 +6,11 @@
 // The list shows the catalogue six mods at a time; what it remembers (first row,
 // selection, description line) is the window's own.
 
-namespace ui {
+namespace gw::ui {
 
 void MainWindow::RefillRows() {
     for (int k = 0; k < RowCount; ++k) {
-        const CMod* mod = catalogue_.Find(firstVisible_ + k);
+        const catalogue::Mod* mod = catalogue_.Find(firstVisible_ + k);
         rows_[k].Title->SetCaption(mod ? mod->Title : "");
         rows_[k].Version->SetCaption(mod ? mod->Version : "");
     }
@@ -32,7 +32,7 @@ void MainWindow::StepList(int delta) {
 
 void MainWindow::SelectRow(int row) {
     const int i = firstVisible_ + row;
-    const CMod* mod = catalogue_.Find(i);
+    const catalogue::Mod* mod = catalogue_.Find(i);
     if (mod == nullptr) return;  // an empty row
     descLine_ = 0;
     ShowDescription(mod->Description);
@@ -112,4 +112,4 @@ void MainWindow::LeaveRow(int row) {
     rows_[row].Normal->Show();
 }
 
-}  // namespace ui
+}  // namespace gw::ui

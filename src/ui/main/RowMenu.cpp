@@ -6,9 +6,10 @@
 #include "ui/main/MainWindow.h"
 #include "window/Handles.h"
 
-namespace ui {
+namespace gw::ui {
 
-std::vector<RowMenuItem> RowMenuItems(const CMod& mod, const std::function<bool(const CMod&)>& canOpenHomepage) {
+std::vector<RowMenuItem> RowMenuItems(const catalogue::Mod& mod,
+                                      const std::function<bool(const catalogue::Mod&)>& canOpenHomepage) {
     const bool homepage = canOpenHomepage && canOpenHomepage(mod);
     return {{RowCommand::Start, "Start", true},
             {RowCommand::OpenHomepage, "Open homepage", homepage},
@@ -18,7 +19,7 @@ std::vector<RowMenuItem> RowMenuItems(const CMod& mod, const std::function<bool(
 }
 
 void MainWindow::OpenRowMenu(int row) {
-    const CMod* mod = catalogue_.Find(firstVisible_ + row);
+    const catalogue::Mod* mod = catalogue_.Find(firstVisible_ + row);
     if (mod == nullptr) return;  // an empty row has no menu
     // The menu's commands act on the selected mod, as the buttons do.
     SelectRow(row);
@@ -61,4 +62,4 @@ void MainWindow::RunRowCommand(RowCommand command) {
     }
 }
 
-}  // namespace ui
+}  // namespace gw::ui

@@ -5,7 +5,7 @@
 
 #include "catalogue/Mod.h"
 
-namespace ui {
+namespace gw::ui {
 
 // The commands of a list row's menu, in the menu's order; the values are the menu's
 // item identifiers.
@@ -20,6 +20,7 @@ struct RowMenuItem {
 // The menu of a row's mod. "Open homepage" is enabled only when canOpenHomepage
 // says that the homepage button would open the mod's address (never when it is
 // unset); everything else always is.
-std::vector<RowMenuItem> RowMenuItems(const CMod& mod, const std::function<bool(const CMod&)>& canOpenHomepage);
+std::vector<RowMenuItem> RowMenuItems(const catalogue::Mod& mod,
+                                      const std::function<bool(const catalogue::Mod&)>& canOpenHomepage);
 
-}  // namespace ui
+}  // namespace gw::ui

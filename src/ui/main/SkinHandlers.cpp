@@ -5,7 +5,7 @@
 // entering the normal picture swaps the twin in, leaving the twin swaps it back, and
 // a click on the twin is the button's action.
 
-namespace ui {
+namespace gw::ui {
 
 void MainWindow::ResetHover() {
     for (const ListRow& row : rows_) row.Hover->Hide();
@@ -103,4 +103,4 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace ui
+}  // namespace gw::ui

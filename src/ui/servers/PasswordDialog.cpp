@@ -8,7 +8,7 @@
 #include "window/Handles.h"
 #include "window/Window.h"
 
-namespace ui {
+namespace gw::ui {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::optional<std::string> AskServerPassword(HWND owner, const std::string& serv
     return dialog.Run();
 }
 
-}  // namespace ui
+}  // namespace gw::ui

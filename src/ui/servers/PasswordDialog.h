@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+namespace gw::ui {
 
 // Asks for a server's password in a small modal dialog over `owner`: a masked box,
 // OK and Cancel. `problem` says why a password cannot be used (empty when it can); the
@@ -15,4 +15,4 @@ namespace ui {
 std::optional<std::string> AskServerPassword(HWND owner, const std::string& serverName,
                                              const std::function<std::string(const std::string&)>& problem);
 
-}  // namespace ui
+}  // namespace gw::ui

@@ -10,7 +10,7 @@
 #include "ui/Skin.h"
 #include "window/Application.h"
 
-namespace ui {
+namespace gw::ui {
 
 namespace {
 
@@ -462,4 +462,4 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return Window::HandleMessage(message, wParam, lParam);
 }
 
-}  // namespace ui
+}  // namespace gw::ui

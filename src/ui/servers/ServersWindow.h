@@ -16,7 +16,7 @@
 #include "window/Handles.h"
 #include "window/Window.h"
 
-namespace ui {
+namespace gw::ui {
 
 // The commands of a server row's menu, in the menu's order; the values are the
 // menu's item identifiers.
@@ -142,4 +142,4 @@ private:
     std::deque<std::function<void()>> posted_;
 };
 
-}  // namespace ui
+}  // namespace gw::ui

@@ -17,6 +17,8 @@
 #include "window/Application.h"
 #include "window/Gdi.h"
 
+namespace gw::ui {
+
 namespace {
 
 using T = SettingsDialog;
@@ -164,18 +166,25 @@ constexpr EnablingRule kRules[] = {
 // An account text is shown only when one is stored.
 struct Binding {
     HWND C::*control;
-    std::variant<bool SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*> field;
+    std::variant<bool settings::SettingsValues::*, int settings::SettingsValues::*,
+                 std::string settings::SettingsValues::*>
+        field;
     bool account = false;
 };
 
 // In the order OK reads them.
 const Binding kBindings[] = {
-    {&C::cbFullscreen, &SettingsValues::Fullscreen}, {&C::cbNoMovie, &SettingsValues::SkipMovies},
-    {&C::cbOwnPath, &SettingsValues::UseOwnPath},    {&C::cbAutoUpdate, &SettingsValues::AutoUpdate},
-    {&C::ePara, &SettingsValues::CustomCmd},         {&C::cbCustomPara, &SettingsValues::UseCustomCmd},
-    {&C::ePath, &SettingsValues::OwnPath},           {&C::resolutionBox, &SettingsValues::Resolution},
-    {&C::cbUTXT, &SettingsValues::SearchInsideUTXT}, {&C::eUserName, &SettingsValues::UserName, true},
-    {&C::ePW, &SettingsValues::UserPW, true},
+    {&C::cbFullscreen, &settings::SettingsValues::Fullscreen},
+    {&C::cbNoMovie, &settings::SettingsValues::SkipMovies},
+    {&C::cbOwnPath, &settings::SettingsValues::UseOwnPath},
+    {&C::cbAutoUpdate, &settings::SettingsValues::AutoUpdate},
+    {&C::ePara, &settings::SettingsValues::CustomCmd},
+    {&C::cbCustomPara, &settings::SettingsValues::UseCustomCmd},
+    {&C::ePath, &settings::SettingsValues::OwnPath},
+    {&C::resolutionBox, &settings::SettingsValues::Resolution},
+    {&C::cbUTXT, &settings::SettingsValues::SearchInsideUTXT},
+    {&C::eUserName, &settings::SettingsValues::UserName, true},
+    {&C::ePW, &settings::SettingsValues::UserPW, true},
 };
 
 // ---- control values -----------------------------------------------------------------
@@ -328,7 +337,7 @@ void SettingsDialog::OnScaleChanged() {
 // What the table cannot say: the lists' entries, the first check marks, and the
 // account boxes' limits.
 void SettingsDialog::SetDesignedState() {
-    for (WindowSize size : WindowSizes) {
+    for (settings::WindowSize size : settings::WindowSizes) {
         std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
         SendMessageA(controls_.resolutionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
@@ -337,8 +346,8 @@ void SettingsDialog::SetDesignedState() {
     // The bullet of the code page (0x95 in 1252), whatever the control's default is.
     SendMessageA(controls_.ePW, EM_SETPASSWORDCHAR, 0x95, 0);
     // A longer text would not fit the credential block with its closing zero byte.
-    SendMessageA(controls_.eUserName, EM_LIMITTEXT, MaxCredentialLength, 0);
-    SendMessageA(controls_.ePW, EM_LIMITTEXT, MaxCredentialLength, 0);
+    SendMessageA(controls_.eUserName, EM_LIMITTEXT, settings::MaxCredentialLength, 0);
+    SendMessageA(controls_.ePW, EM_LIMITTEXT, settings::MaxCredentialLength, 0);
 }
 
 void SettingsDialog::SetActivePage(Page page) {
@@ -353,7 +362,7 @@ void SettingsDialog::SetActivePage(Page page) {
 
 // ---- logic ------------------------------------------------------------------
 
-void SettingsDialog::ShowValues(const SettingsValues& settings) {
+void SettingsDialog::ShowValues(const settings::SettingsValues& settings) {
     for (const Binding& binding : kBindings) {
         HWND control = controls_.*binding.control;
         std::visit(
@@ -379,8 +388,8 @@ void SettingsDialog::ShowJoinLinks(bool ours) { SetChecked(controls_.cbJoinLinks
 
 bool SettingsDialog::JoinLinksWanted() const { return Checked(controls_.cbJoinLinks); }
 
-SettingsValues SettingsDialog::Values() const {
-    SettingsValues values;
+settings::SettingsValues SettingsDialog::Values() const {
+    settings::SettingsValues values;
     for (const Binding& binding : kBindings) {
         HWND control = controls_.*binding.control;
         std::visit(
@@ -517,3 +526,5 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     return Window::HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace gw::ui

@@ -12,6 +12,8 @@
 #include "window/OpenDialog.h"
 #include "window/Window.h"
 
+namespace gw::ui {
+
 // The settings dialog: hidden at start, shown while its owner window is disabled
 // (the main window's settings button does both). It edits the values it is given
 // (ShowValues) and hands what its controls hold to OnOk, the account in plain text;
@@ -90,15 +92,15 @@ public:
 
     // What OK does with the values the controls hold (Values). An error it raises
     // goes to the error box and the dialog stays open.
-    std::function<void(const SettingsValues&)> OnOk;
+    std::function<void(const settings::SettingsValues&)> OnOk;
 
     // ---- the values the dialog edits ----
     // Puts the values into the controls and applies the three enabling rules. An
     // empty account text leaves its box as it is (a name typed before a Cancel).
-    void ShowValues(const SettingsValues& values);
+    void ShowValues(const settings::SettingsValues& values);
     // The values the controls hold, the account texts as typed; a resolution that
     // selects nothing is -1.
-    [[nodiscard]] SettingsValues Values() const;
+    [[nodiscard]] settings::SettingsValues Values() const;
     // Whether bf2:// join links open with this launcher is no setting of the file but
     // the system's: the controller tells the box what the system holds before the
     // dialog shows, and reads the player's choice on OK.
@@ -152,3 +154,5 @@ private:
     Page activePage_ = pageAbout;
     HWND focus_ = nullptr;
 };
+
+}  // namespace gw::ui

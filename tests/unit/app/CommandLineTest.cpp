@@ -5,6 +5,8 @@
 
 #include "app/CommandLine.h"
 
+namespace gw::app {
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -151,3 +153,5 @@ TEST(UsageText, PutsTheProblemFirstAndShowsTheForms) {
 }
 
 }  // namespace
+
+}  // namespace gw::app

@@ -7,10 +7,12 @@
 #include "support/TestFolder.h"
 #include "system/FileSystem.h"
 
+namespace gw::app {
+
 namespace {
 
 TEST(AcceptChosenGameFolder, StoresAndUsesAFolderWithTheGameAndItsModsAndRefusesOthers) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     const std::string game = folder.MakeFolder("Battlefield 2");
     folder.WriteFile("Battlefield 2\\bf2.exe", "");
     folder.MakeFolder("Battlefield 2\\mods");
@@ -18,7 +20,7 @@ TEST(AcceptChosenGameFolder, StoresAndUsesAFolderWithTheGameAndItsModsAndRefuses
     // bf2.exe alone is not yet the game: its mods folder is what the launcher lists.
     const std::string withoutMods = folder.MakeFolder("Backup");
     folder.WriteFile("Backup\\bf2.exe", "");
-    CSettings settings(folder.Path() + "\\settings.ini");
+    settings::Settings settings(folder.Path() + "\\settings.ini");
     const std::string firstStart = gw::ReadFileBytes(settings.Ini.Path());
 
     for (const std::string& refused : {empty, withoutMods}) {
@@ -28,24 +30,24 @@ TEST(AcceptChosenGameFolder, StoresAndUsesAFolderWithTheGameAndItsModsAndRefuses
         EXPECT_EQ(gw::ReadFileBytes(settings.Ini.Path()), firstStart) << "nothing stored for " << refused;
     }
 
-    const std::optional<GameInstall> chosen = AcceptChosenGameFolder(game + "\\", "german", settings, gw::FileExists,
-                                                                     gw::DirectoryExists);
+    const std::optional<catalogue::GameInstall> chosen = AcceptChosenGameFolder(game + "\\", "german", settings,
+                                                                                gw::FileExists, gw::DirectoryExists);
     ASSERT_TRUE(chosen);
     EXPECT_TRUE(chosen->Found);
     EXPECT_EQ(chosen->GameDir, game);
     EXPECT_EQ(chosen->ModsDir, game + "\\mods");
     EXPECT_EQ(chosen->Language, "german");
-    EXPECT_EQ(chosen->Source, GameSource::Chosen);
+    EXPECT_EQ(chosen->Source, catalogue::GameSource::Chosen);
     // The next start finds it through the setting.
-    EXPECT_EQ(CSettings(settings.Ini.Path()).ReadGameDir(), game);
-    EXPECT_EQ(CSettings(settings.Ini.Path()).Values, settings.Values);
+    EXPECT_EQ(settings::Settings(settings.Ini.Path()).ReadGameDir(), game);
+    EXPECT_EQ(settings::Settings(settings.Ini.Path()).Values, settings.Values);
 }
 
 TEST(GameFolderQuestion, NamesTheFolderThatWasLostBeforeTheQuestion) {
     const std::string question =
         "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
         "beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?";
-    GameInstall none;
+    catalogue::GameInstall none;
     EXPECT_EQ(GameFolderQuestion(none), question);
     none.LostFolder = "D:\\Games\\Battlefield 2";
     EXPECT_EQ(GameFolderQuestion(none),
@@ -53,3 +55,5 @@ TEST(GameFolderQuestion, NamesTheFolderThatWasLostBeforeTheQuestion) {
 }
 
 }  // namespace
+
+}  // namespace gw::app

@@ -7,21 +7,23 @@
 #include "support/TestRegistry.h"
 #include "system/Error.h"
 
+namespace gw::app {
+
 namespace {
 
 class LoadModsTest : public testing::Test {
 protected:
-    void SetUp() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
-    void TearDown() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+    void SetUp() override { gw::test::DeleteRegistryKey(gw::test::kGameKey); }
+    void TearDown() override { gw::test::DeleteRegistryKey(gw::test::kGameKey); }
 
     // A registry folder counts only with the game's program in it: a stand-in one.
     void RegisterGame(const std::string& installDir) {
         folder.WriteFile(installDir.substr(folder.Path().size() + 1) + "\\bf2.exe", "");
-        gwtest::SetRegistryString(gwtest::kGameKey, "InstallDir", installDir);
-        gwtest::SetRegistryString(gwtest::kGameKey, "Language", "german");
+        gw::test::SetRegistryString(gw::test::kGameKey, "InstallDir", installDir);
+        gw::test::SetRegistryString(gw::test::kGameKey, "Language", "german");
     }
 
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     LauncherController form;
 };
 
@@ -62,3 +64,5 @@ TEST_F(LoadModsTest, MissingModsFolderRaisesAfterTheGameWasFound) {
 }
 
 }  // namespace
+
+}  // namespace gw::app

@@ -5,6 +5,8 @@
 
 #include "app/LauncherController.h"
 
+namespace gw::app {
+
 namespace {
 
 // The row menu's "Open homepage" follows the homepage button's own address filter.
@@ -26,7 +28,7 @@ TEST(LauncherControllerRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens)
         {"mod.invalid", false},
     };
     for (const Case& c : cases) {
-        const CMod mod("Title", "folder", "", c.url, "");
+        const catalogue::Mod mod("Title", "folder", "", c.url, "");
         const std::vector<ui::RowMenuItem> items = ui::RowMenuItems(mod, form.Window().CanOpenHomepage);
         ASSERT_EQ(items.size(), 5u);
         EXPECT_EQ(std::string(items[1].Text), "Open homepage");
@@ -35,3 +37,5 @@ TEST(LauncherControllerRowMenu, OffersTheHomepageOnlyForAddressesTheButtonOpens)
 }
 
 }  // namespace
+
+}  // namespace gw::app

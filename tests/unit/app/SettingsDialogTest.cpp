@@ -9,6 +9,8 @@
 #include "app/LauncherController.h"
 #include "window/Application.h"
 
+namespace gw::app {
+
 namespace {
 
 // While it lives, the system refuses to create windows of one class on this thread
@@ -66,3 +68,5 @@ TEST(LauncherControllerSettings, ADialogThatCannotBeMadeLeavesTheMainWindowEnabl
 }
 
 }  // namespace
+
+}  // namespace gw::app

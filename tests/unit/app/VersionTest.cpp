@@ -8,6 +8,8 @@
 #include "Version.h"
 #include "launch/UpdateAnswer.h"
 
+namespace gw::app {
+
 namespace {
 
 // This exe is linked with the launcher's resource script, so it carries the same
@@ -66,3 +68,5 @@ TEST(Version, ManifestNamesTheProjectVersion) {
 }
 
 }  // namespace
+
+}  // namespace gw::app

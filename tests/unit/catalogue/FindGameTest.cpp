@@ -6,14 +6,16 @@
 #include "support/TestRegistry.h"
 #include "system/Error.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 using namespace std::string_literals;
 
 class FindGameTest : public testing::Test {
 protected:
-    void SetUp() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
-    void TearDown() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+    void SetUp() override { gw::test::DeleteRegistryKey(gw::test::kGameKey); }
+    void TearDown() override { gw::test::DeleteRegistryKey(gw::test::kGameKey); }
 };
 
 TEST_F(FindGameTest, ReadsTheInstallFolderAndLanguage) {
@@ -29,10 +31,10 @@ TEST_F(FindGameTest, ReadsTheInstallFolderAndLanguage) {
         {nullptr, "english", {true, "\\mods", "", "english"}},
     };
     for (const Case& c : cases) {
-        gwtest::DeleteRegistryKey(gwtest::kGameKey);
-        gwtest::CreateRegistryKey(gwtest::kGameKey);
-        if (c.installDir) gwtest::SetRegistryString(gwtest::kGameKey, "InstallDir", c.installDir);
-        if (c.language) gwtest::SetRegistryString(gwtest::kGameKey, "Language", c.language);
+        gw::test::DeleteRegistryKey(gw::test::kGameKey);
+        gw::test::CreateRegistryKey(gw::test::kGameKey);
+        if (c.installDir) gw::test::SetRegistryString(gw::test::kGameKey, "InstallDir", c.installDir);
+        if (c.language) gw::test::SetRegistryString(gw::test::kGameKey, "Language", c.language);
         GameInstall game = FindGame();
         EXPECT_EQ(game.Found, c.game.Found) << c.installDir;
         EXPECT_EQ(game.ModsDir, c.game.ModsDir);
@@ -55,9 +57,9 @@ TEST_F(FindGameTest, ValueThatIsNotAStringRaises) {
     };
     static constexpr Case cases[] = {{"InstallDir", "Language"}, {"Language", "InstallDir"}};
     for (const Case& c : cases) {
-        gwtest::DeleteRegistryKey(gwtest::kGameKey);
-        gwtest::SetRegistryString(gwtest::kGameKey, c.other, "english");
-        gwtest::SetRegistryValue(gwtest::kGameKey, c.name, REG_DWORD, "\x01\0\0\0"s);
+        gw::test::DeleteRegistryKey(gw::test::kGameKey);
+        gw::test::SetRegistryString(gw::test::kGameKey, c.other, "english");
+        gw::test::SetRegistryValue(gw::test::kGameKey, c.name, REG_DWORD, "\x01\0\0\0"s);
         try {
             (void)FindGame();
             ADD_FAILURE() << c.name << " was read as a string";
@@ -68,3 +70,5 @@ TEST_F(FindGameTest, ValueThatIsNotAStringRaises) {
 }
 
 }  // namespace
+
+}  // namespace gw::catalogue

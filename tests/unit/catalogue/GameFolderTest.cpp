@@ -7,6 +7,8 @@
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 // What exists on a made-up disk; paths compared exactly.
@@ -179,7 +181,7 @@ TEST(GameInFolder, DropsTrailingBackslashesButKeepsADrivesRoot) {
 TEST(FindModFolder, ComparesAsTheListOrdersNames) {
     ModCatalogue catalogue;
     for (const char* folder : {"alpha", "Bravo Mod", "\xC4rger"})  // Ärger in code page 1252
-        catalogue.Add(CMod("t", folder, "", "", ""));
+        catalogue.Add(Mod("t", folder, "", "", ""));
     struct Case {
         const char* folder;
         int index;
@@ -191,3 +193,5 @@ TEST(FindModFolder, ComparesAsTheListOrdersNames) {
 }
 
 }  // namespace
+
+}  // namespace gw::catalogue

@@ -11,9 +11,11 @@
 #include "system/Error.h"
 #include "text/TextOps.h"
 
+namespace gw::catalogue {
+
 namespace {
 
-using gwtest::Utf16;
+using gw::test::Utf16;
 using namespace std::string_literals;
 
 // One line as the game's localization files hold it: the key padded with blanks to
@@ -29,7 +31,7 @@ std::wstring Entry(const std::wstring& key, const std::wstring& text) {
 std::string UtxtFile(const std::vector<std::wstring>& lines) {
     std::wstring text = L"\xfeff" + Entry(L"HEADER", L"First entry");
     for (const std::wstring& line : lines) text += line;
-    return Utf16(text);
+    return test::Utf16(text);
 }
 
 // The search is on, as at first start, for every test here but the last.
@@ -38,7 +40,7 @@ protected:
     static std::string Lookup(const std::string& folder, const std::string& key) {
         return LookupLocalizedText(folder, key, true);
     }
-    gwtest::TestFolder root_;
+    gw::test::TestFolder root_;
 };
 
 TEST_F(LocalizationTest, FirstMatchingLineOfTheFirstListedFileWins) {
@@ -69,8 +71,8 @@ TEST_F(LocalizationTest, AShorterKeyMatchesTheLongerKeysLineWhenThatComesFirst) 
 
 TEST_F(LocalizationTest, TheByteOrderMarkIsTheFirstCharacterOfTheFirstLine) {
     root_.WriteFile("loc\\text.utxt",
-                    Utf16(L"\xfeff" + Entry(L"MODDESC_FIRST", L"First") + Entry(L"MODDESC_NEXT", L"Next")));
-    std::string mark = WideToAnsi(L"\xfeff");
+                    test::Utf16(L"\xfeff" + Entry(L"MODDESC_FIRST", L"First") + Entry(L"MODDESC_NEXT", L"Next")));
+    std::string mark = text::WideToAnsi(L"\xfeff");
     ASSERT_FALSE(mark.empty());
     EXPECT_EQ(Lookup(root_.Path() + "\\loc", "MODDESC_FIRST"), mark + std::string(18, ' ') +
                                                                    "\x1b\x1b"
@@ -94,11 +96,11 @@ class LocalizationCodePage : public LocalizationTest {};
 // letter M, so its bytes hold "MODDESC_X" from that byte on; in a double-byte code
 // page only the second line holds the key. In code page 1252 the first line does.
 TEST_F(LocalizationCodePage, AKeyNeverMatchesFromTheSecondByteOfACharacter) {
-    const std::string m = gwtest::CharacterEndingInM();
+    const std::string m = gw::test::CharacterEndingInM();
     root_.WriteFile("loc\\text.utxt",
-                    UtxtFile({Entry(gwtest::Wide(m) + L"ODDESC_X", L"Wrong"), Entry(L"MODDESC_X", L"Right")}));
+                    UtxtFile({Entry(gw::test::Wide(m) + L"ODDESC_X", L"Wrong"), Entry(L"MODDESC_X", L"Right")}));
     const std::string found = Lookup(root_.Path() + "\\loc", "MODDESC_X");
-    if (gwtest::ExpectedCodePage() == 1252)
+    if (gw::test::ExpectedCodePage() == 1252)
         EXPECT_EQ(found, "\x81" + std::string(21, ' ') + "\x1b\x1bWrong");
     else
         EXPECT_EQ(found, "Right");
@@ -106,7 +108,7 @@ TEST_F(LocalizationCodePage, AKeyNeverMatchesFromTheSecondByteOfACharacter) {
 
 TEST_F(LocalizationTest, LinesEndAtCrLfCrOrLfAndTheTextAtNul) {
     std::string folder = root_.Path() + "\\loc";
-    root_.WriteFile("loc\\a.utxt", Utf16(L"A_ONE one\rA_TWO two\nA_THREE three\r\nA_FOUR four") + "\x41");
+    root_.WriteFile("loc\\a.utxt", test::Utf16(L"A_ONE one\rA_TWO two\nA_THREE three\r\nA_FOUR four") + "\x41");
     root_.WriteFile("loc\\b.utxt", Utf16(L"B_ONE one\0B_TWO two"s));
     struct Case {
         const char* key;
@@ -168,7 +170,7 @@ TEST_F(LocalizationTest, SubFoldersAreSkippedAndAnUnreadableFileRaisesWhenReache
                                 entry == "a.utxt" ? UtxtFile({Entry(L"MODDESC_DESC", L"Desc from A")}) : both);
             if (hold) held = folder + "\\" + entry;
         }
-        std::optional<gwtest::HeldOpen> holder;
+        std::optional<gw::test::HeldOpen> holder;
         if (!held.empty()) holder.emplace(held);
         if (!c.texts.empty()) {
             EXPECT_EQ(FindLocalizedTexts(folder, c.keys), c.texts) << c.name;
@@ -215,8 +217,8 @@ std::optional<std::string> LineByLine(const std::wstring& text, const std::strin
     while (start < upTo.size()) {
         std::size_t end = upTo.find_first_of(L"\r\n", start);
         if (end == std::wstring::npos) end = upTo.size();
-        std::string line = WideToAnsi(upTo.substr(start, end - start));
-        if (ContainsText(line, key)) return Trim(RemoveAll(line, key));
+        std::string line = text::WideToAnsi(upTo.substr(start, end - start));
+        if (text::ContainsText(line, key)) return text::Trim(text::RemoveAll(line, key));
         start = end + ((upTo[end] == L'\r' && end + 1 < upTo.size() && upTo[end + 1] == L'\n') ? 2 : 1);
     }
     return std::nullopt;
@@ -246,7 +248,7 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
             text += pieces[next(std::size(pieces))];
         }
         std::string folder = root_.MakeFolder("r" + std::to_string(round));
-        root_.WriteFile("r" + std::to_string(round) + "\\f.utxt", Utf16(text));
+        root_.WriteFile("r" + std::to_string(round) + "\\f.utxt", test::Utf16(text));
         // Each key alone, and all of them in one reading of the file.
         const std::vector<std::string> together = FindLocalizedTexts(folder, {std::begin(keys), std::end(keys)});
         for (std::size_t k = 0; k < std::size(keys); ++k) {
@@ -289,7 +291,7 @@ TEST_F(LocalizationTest, AKeyIsFoundAtEveryPlaceOfAFile) {
                     for (std::size_t i = 0; i < offset; ++i) text += filler;
                     text += c.form;
                     if (variant & 1) text += L" text" + filler + L"\r\nnext " + c.form;
-                    std::string bytes = Utf16(text);
+                    std::string bytes = test::Utf16(text);
                     if (variant & 2) bytes += '\x01';
                     root_.WriteFile("places\\f.utxt", bytes);
                     const std::optional<std::string> expected = LineByLine(text, c.key);
@@ -305,3 +307,5 @@ TEST_F(LocalizationTest, AKeyIsFoundAtEveryPlaceOfAFile) {
 }
 
 }  // namespace
+
+}  // namespace gw::catalogue

@@ -9,6 +9,8 @@
 #include "support/TestFolder.h"
 #include "system/Error.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 std::string Utf16File(const std::vector<std::wstring>& entries) {
@@ -30,14 +32,14 @@ protected:
                          "<title>MODDESC_FH_TITLE</title>\r\n<desc>MODDESC_FH_DESC</desc>\r\n"
                          "<url>http://fh.invalid/</url>\r\n");
     }
-    const CMod& Read(const std::string& language) {
+    const Mod& Read(const std::string& language) {
         int before = catalogue.Count();
         ReadModDesc(catalogue, language, "fh", modsDir, searchSwitch);
         EXPECT_EQ(catalogue.Count(), before + 1);
         return catalogue[catalogue.Count() - 1];
     }
 
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     ModCatalogue catalogue;
     // The SearchInsideUTXT setting, on as at first start; counts how often it is asked.
@@ -54,11 +56,11 @@ class ModDescCodePage : public ReadModDescLocalized {};
 // A title is a key only where "MODDESC" starts a character: here its M is the second
 // byte of a double-byte character, and the English file holds a line for that text.
 TEST_F(ModDescCodePage, ATitleIsAKeyOnlyWhereMODDESCStartsACharacter) {
-    const std::string m = gwtest::CharacterEndingInM();
+    const std::string m = gw::test::CharacterEndingInM();
     folder.WriteFile("bf2\\mods\\fh\\Mod.desc", "<title>" + m + "ODDESC_FH</title>\r\n");
     folder.WriteFile("bf2\\mods\\fh\\localization\\english\\fh.utxt",
-                     Utf16File({L"HEADER=First line", gwtest::Wide(m) + L"ODDESC_FH=Localized"}));
-    EXPECT_EQ(Read("english").Title, gwtest::ExpectedCodePage() == 1252 ? "Localized" : m + "ODDESC_FH");
+                     Utf16File({L"HEADER=First line", gw::test::Wide(m) + L"ODDESC_FH=Localized"}));
+    EXPECT_EQ(Read("english").Title, gw::test::ExpectedCodePage() == 1252 ? "Localized" : m + "ODDESC_FH");
 }
 
 TEST_F(ReadModDescLocalized, TheLanguageFolderComesFirstThenEnglishThenTheKey) {
@@ -70,12 +72,12 @@ TEST_F(ReadModDescLocalized, TheLanguageFolderComesFirstThenEnglishThenTheKey) {
     folder.WriteFile("bf2\\mods\\fh\\localization\\german\\mod.utxt",
                      Utf16File({L"HEADER=x", L"MODDESC_FH_DESC=Zweiter Weltkrieg f\x00fcr BF2"}));
 
-    const CMod& german = Read("german");
+    const Mod& german = Read("german");
     EXPECT_EQ(german.Title, "Forgotten Hope\x99");                  // only in english
     EXPECT_EQ(german.Description, "Zweiter Weltkrieg f\xfcr BF2");  // the language's own
     EXPECT_EQ(german.Url, "http://fh.invalid/");
 
-    const CMod& french = Read("french");  // no such folder
+    const Mod& french = Read("french");  // no such folder
     EXPECT_EQ(french.Title, "Forgotten Hope\x99");
     EXPECT_EQ(french.Description, "WW2 for BF2");
 }
@@ -83,12 +85,12 @@ TEST_F(ReadModDescLocalized, TheLanguageFolderComesFirstThenEnglishThenTheKey) {
 TEST_F(ReadModDescLocalized, AKeyFoundNowhereStaysAndTheSearchCanBeSwitchedOff) {
     folder.WriteFile("bf2\\mods\\fh\\localization\\english\\mod.utxt",
                      Utf16File({L"HEADER=x", L"MODDESC_FH_TITLE=Forgotten Hope"}));
-    const CMod& found = Read("english");
+    const Mod& found = Read("english");
     EXPECT_EQ(found.Title, "Forgotten Hope");
     EXPECT_EQ(found.Description, "MODDESC_FH_DESC");
 
     searchInsideUtxt = false;
-    const CMod& off = Read("english");
+    const Mod& off = Read("english");
     EXPECT_EQ(off.Title, "MODDESC_FH_TITLE");
     EXPECT_EQ(off.Description, "MODDESC_FH_DESC");
 }
@@ -100,7 +102,7 @@ TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndAnUnreadableFileLeavesTheKeys
     folder.MakeFolder("bf2\\mods\\fh\\localization\\english\\a_sub");
     folder.WriteFile("bf2\\mods\\plain\\Mod.desc", "<title>Plain title</title>\r\n<desc>No key</desc>\r\n");
     const std::string held = folder.WriteFile("bf2\\mods\\plain\\localization\\english\\mod.utxt", "");
-    std::optional<gwtest::HeldOpen> holder(held);
+    std::optional<gw::test::HeldOpen> holder(held);
     EXPECT_EQ(ReadModDesc(catalogue, "english", "plain", modsDir, searchSwitch), std::nullopt);
     ASSERT_EQ(catalogue.Count(), 1);
     EXPECT_EQ(catalogue[0].Title, "Plain title");
@@ -119,7 +121,7 @@ TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndAnUnreadableFileLeavesTheKeys
     holder.emplace(german);
     const std::optional<ModProblem> problem = ReadModDesc(catalogue, "german", "fh", modsDir, searchSwitch);
     ASSERT_EQ(catalogue.Count(), 3);
-    const CMod& kept = catalogue[2];
+    const Mod& kept = catalogue[2];
     EXPECT_EQ(kept.Title, "MODDESC_FH_TITLE");
     EXPECT_EQ(kept.Description, "MODDESC_FH_DESC");
     EXPECT_EQ(kept.Url, "http://fh.invalid/");
@@ -129,3 +131,5 @@ TEST_F(ReadModDescLocalized, OnlyKeysAreLookedUpAndAnUnreadableFileLeavesTheKeys
 }
 
 }  // namespace
+
+}  // namespace gw::catalogue

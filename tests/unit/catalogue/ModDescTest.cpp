@@ -9,6 +9,8 @@
 #include "catalogue/ModScan.h"
 #include "support/TestFolder.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 using namespace std::string_literals;
@@ -195,7 +197,7 @@ TEST(ModDescText, Utf8TextIsKeptWholeUnderTheUtf8CodePage) {
 
 class ReadModDescTest : public testing::Test {
 protected:
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     ModCatalogue catalogue;
     const LocalizedSearchSwitch searchOn = [] { return true; };
@@ -207,7 +209,7 @@ TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
                      "<url>http://my.invalid/</url>\r\n<desc>One</desc>\r\n<desc>Two</desc>\r\n");
     ReadModDesc(catalogue, "english", "MyMod", modsDir, searchOn);
     ASSERT_EQ(catalogue.Count(), 1);
-    const CMod& mod = catalogue[0];
+    const Mod& mod = catalogue[0];
     EXPECT_EQ(mod.Title, "New");
     EXPECT_EQ(mod.Folder, "MyMod");
     EXPECT_EQ(mod.Description, "Two");
@@ -227,7 +229,7 @@ TEST_F(ReadModDescTest, FileWithoutTagsGivesARecordWithOnlyItsFolder) {
     folder.WriteFile("bf2\\mods\\bare\\mod.desc", "");
     ReadModDesc(catalogue, "english", "bare", modsDir, searchOn);
     ASSERT_EQ(catalogue.Count(), 1);
-    const CMod& mod = catalogue[0];
+    const Mod& mod = catalogue[0];
     EXPECT_EQ(mod.Folder, "bare");
     EXPECT_EQ(mod.Title + mod.Description + mod.Url + mod.Version, "");
 }
@@ -242,3 +244,5 @@ TEST_F(ReadModDescTest, NoDescriptionFileAppendsNothing) {
 }
 
 }  // namespace
+
+}  // namespace gw::catalogue

@@ -8,6 +8,8 @@
 #include "support/TestFolder.h"
 #include "system/Error.h"
 
+namespace gw::catalogue {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -37,7 +39,7 @@ TEST(SortFolderNames, SortsByTheLocaleIgnoringCaseAndKeepsTheFirstOfEqualNames) 
 // A game folder with its mods folder in a fresh temp folder.
 class ModScanTest : public testing::Test {
 protected:
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     std::string modsDir = folder.MakeFolder("bf2\\mods");
     ModCatalogue catalogue;
     const LocalizedSearchSwitch searchOn = [] { return true; };
@@ -141,8 +143,8 @@ TEST_F(ModScanTest, ABrokenModCostsOnlyItselfAndTheScanGoesOn) {
     const std::string text = folder.WriteFile("bf2\\mods\\charlie\\localization\\english\\mod.utxt", "");
     folder.MakeFolder("bf2\\mods\\delta\\localization\\english\\old");
     const std::string desc = modsDir + "\\bravo\\Mod.desc";
-    gwtest::HeldOpen heldText(text);
-    gwtest::HeldOpen heldDesc(desc);
+    gw::test::HeldOpen heldText(text);
+    gw::test::HeldOpen heldDesc(desc);
 
     const std::vector<ModProblem> problems = ScanMods(catalogue, modsDir, "english", searchOn);
     EXPECT_EQ(Folders(), (Names{"alpha", "charlie", "delta", "echo"}));
@@ -190,8 +192,8 @@ TEST_F(ModScanTest, FindListedModLooksAtThatFolderAlone) {
     folder.MakeFolder("bf2\\mods\\descfolder\\Mod.desc");
     folder.WriteFile("bf2\\mods\\nodesc\\init.con", "");
     // Neighbours that no scan could read, and alpha's own texts held: none is opened.
-    gwtest::HeldOpen heldDesc(modsDir + "\\Bravo\\Mod.desc");
-    gwtest::HeldOpen heldAlpha(modsDir + "\\alpha\\Mod.desc");
+    gw::test::HeldOpen heldDesc(modsDir + "\\Bravo\\Mod.desc");
+    gw::test::HeldOpen heldAlpha(modsDir + "\\alpha\\Mod.desc");
     struct Case {
         const char* asked;
         std::optional<std::string> listed;
@@ -206,3 +208,5 @@ TEST_F(ModScanTest, FindListedModLooksAtThatFolderAlone) {
 }
 
 }  // namespace
+
+}  // namespace gw::catalogue

@@ -2,17 +2,19 @@
 
 #include "launch/GameCommand.h"
 
+namespace gw::launch {
+
 namespace {
 
 using launch::BuildGameCommand;
 using launch::GameCommand;
 
 // The settings of the usual example: windowed at 1024x768, movies skipped, no account.
-SettingsValues Windowed1024() { return {.Fullscreen = false, .Resolution = 2, .SkipMovies = true}; }
+settings::SettingsValues Windowed1024() { return {.Fullscreen = false, .Resolution = 2, .SkipMovies = true}; }
 
 struct Case {
     const char* name;
-    SettingsValues settings;
+    settings::SettingsValues settings;
     const char* folder;
     const char* gameDir;
     const char* executable;
@@ -132,7 +134,7 @@ TEST(BuildGameCommand, BuildsExecutableParametersAndFolderFromTheSettings) {
          "+menu 1 +modPath mods/mymod +fullscreen 0 +szx 1024 +szy 768 +restart 1"},
     };
     for (const Case& c : cases) {
-        CMod mod("Title", c.folder, "Description", "http://example.invalid", "1.0");
+        catalogue::Mod mod("Title", c.folder, "Description", "http://example.invalid", "1.0");
         GameCommand expected{c.executable, c.parameters, c.gameDir};
         EXPECT_EQ(BuildGameCommand(mod, c.gameDir, c.settings), expected) << c.name;
     }
@@ -141,9 +143,9 @@ TEST(BuildGameCommand, BuildsExecutableParametersAndFolderFromTheSettings) {
 TEST(BuildGameCommand, EveryListedSizeMatchesItsIndex) {
     const char* sizes[] = {"640 +szy 480",   "800 +szy 600",   "1024 +szy 768", "1152 +szy 864",
                            "1280 +szy 1024", "1600 +szy 1200", "1920 +szy 1080"};
-    CMod mod("T", "m", "", "", "");
+    catalogue::Mod mod("T", "m", "", "", "");
     for (int index = 0; index < 7; ++index) {
-        SettingsValues settings{.Fullscreen = false, .Resolution = index};
+        settings::SettingsValues settings{.Fullscreen = false, .Resolution = index};
         EXPECT_EQ(BuildGameCommand(mod, "G", settings).Parameters,
                   std::string("+menu 1 +modPath mods/m +fullscreen 0 +szx ") + sizes[index])
             << index;
@@ -151,3 +153,5 @@ TEST(BuildGameCommand, EveryListedSizeMatchesItsIndex) {
 }
 
 }  // namespace
+
+}  // namespace gw::launch

@@ -5,6 +5,8 @@
 
 #include "launch/Homepage.h"
 
+namespace gw::launch {
+
 namespace {
 
 TEST(HomepageAddress, LetsOnlyWebAddressesThrough) {
@@ -41,3 +43,5 @@ TEST(HomepageAddress, LetsOnlyWebAddressesThrough) {
 }
 
 }  // namespace
+
+}  // namespace gw::launch

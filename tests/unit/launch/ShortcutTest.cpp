@@ -13,6 +13,8 @@
 #include "system/Error.h"
 #include "system/FileSystem.h"
 
+namespace gw::launch {
+
 namespace {
 
 TEST(ShortcutName, MakesTheTitleSafeForAFileName) {
@@ -81,7 +83,7 @@ std::string CharacterEndingIn(char trail) {
 }
 
 TEST(ShortcutNameCodePage, KeepsDoubleByteCharactersWhole) {
-    if (gwtest::ExpectedCodePage() == 1252) GTEST_SKIP() << "a single-byte code page has no double-byte characters";
+    if (gw::test::ExpectedCodePage() == 1252) GTEST_SKIP() << "a single-byte code page has no double-byte characters";
     // In Shift-JIS, GBK and Big5 many characters end in the byte of a backslash or a
     // bar: such a character is no forbidden character and stays whole.
     int found = 0;
@@ -91,7 +93,7 @@ TEST(ShortcutNameCodePage, KeepsDoubleByteCharactersWhole) {
         ++found;
         EXPECT_EQ(launch::ShortcutName(c + "A" + c + "/" + c, "f"), c + "A" + c + " " + c) << int(trail);
     }
-    if (gwtest::ExpectedCodePage() != 949) {
+    if (gw::test::ExpectedCodePage() != 949) {
         EXPECT_GE(found, 2) << "no character ends in a backslash or a bar";
     }
     // Cutting never splits a character: one that would cross the limit goes whole.
@@ -134,50 +136,50 @@ TEST(ModShortcutName, TwinsGetTheirFolderWithinTheLimit) {
         // A folder that leaves no room for the title stands alone, cut.
         {longTitle.c_str(), longFolder, "(" + std::string(79, 'f')},
     };
-    ModCatalogue catalogue;
-    for (const auto& m : mods) catalogue.Add(CMod(m.title, m.folder, "", "", ""));
+    catalogue::ModCatalogue catalogue;
+    for (const auto& m : mods) catalogue.Add(catalogue::Mod(m.title, m.folder, "", "", ""));
     for (int i = 0; i < catalogue.Count(); ++i) {
         const std::string name = launch::ModShortcutName(catalogue, catalogue[i]);
         EXPECT_EQ(name, mods[i].name) << mods[i].folder;
         EXPECT_LE(name.size(), launch::ShortcutNameLimit);
     }
     // A mod alone keeps its plain name.
-    ModCatalogue alone;
-    alone.Add(CMod("Forgotten Hope 2", "fh2", "", "", ""));
+    catalogue::ModCatalogue alone;
+    alone.Add(catalogue::Mod("Forgotten Hope 2", "fh2", "", "", ""));
     EXPECT_EQ(launch::ModShortcutName(alone, alone[0]), "Forgotten Hope 2");
 }
 
 class CreateModShortcutTest : public ::testing::Test {
 protected:
-    std::optional<std::string> Create(const CMod& mod, const std::string& where) {
+    std::optional<std::string> Create(const catalogue::Mod& mod, const std::string& where) {
         return launch::CreateModShortcut(catalogue, mod, where, exe, [this](const std::string& question) {
             questions.push_back(question);
             return answer;
         });
     }
 
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     const std::string exe = "C:\\Games\\Gatewright\\Gatewright.exe";
-    ModCatalogue catalogue;
+    catalogue::ModCatalogue catalogue;
     bool answer = false;
     std::vector<std::string> questions;
 };
 
 TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
     struct Case {
-        CMod mod;
+        catalogue::Mod mod;
         const char* file;
         const char* arguments;
     };
     const Case cases[] = {
-        {CMod("Desert Conflict", "dc", "", "", "1.0"), "Desert Conflict.lnk", "--mod dc"},
-        {CMod("Sands: Steel", "sands and steel", "", "", ""), "Sands Steel.lnk", "--mod \"sands and steel\""},
-        {CMod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
+        {catalogue::Mod("Desert Conflict", "dc", "", "", "1.0"), "Desert Conflict.lnk", "--mod dc"},
+        {catalogue::Mod("Sands: Steel", "sands and steel", "", "", ""), "Sands Steel.lnk", "--mod \"sands and steel\""},
+        {catalogue::Mod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> path = Create(c.mod, folder.Path());
         ASSERT_EQ(path, folder.Path() + "\\" + c.file);
-        const gw::ShellLink link = gwtest::ReadShellLink(*path);
+        const gw::ShellLink link = gw::test::ReadShellLink(*path);
         EXPECT_EQ(link.Target, exe) << c.file;
         EXPECT_EQ(link.Arguments, c.arguments);
         EXPECT_EQ(link.WorkingFolder, "C:\\Games\\Gatewright");
@@ -196,7 +198,7 @@ TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
 // that starts this launcher with this mod goes without a word; any other is the
 // player's to give up, and No leaves it as it was.
 TEST_F(CreateModShortcutTest, ReplacesOnlyItsOwnShortcutWithoutAsking) {
-    const CMod mod("Desert Conflict", "dc", "", "", "");
+    const catalogue::Mod mod("Desert Conflict", "dc", "", "", "");
     const std::string path = folder.Path() + "\\Desert Conflict.lnk";
     const std::string notepad = "C:\\Windows\\notepad.exe";
     struct Case {
@@ -235,7 +237,7 @@ TEST_F(CreateModShortcutTest, ReplacesOnlyItsOwnShortcutWithoutAsking) {
         const bool replaced = c.question.empty() || c.answer;
         EXPECT_EQ(written, replaced ? std::optional(path) : std::nullopt) << c.what;
         if (replaced)
-            EXPECT_EQ(gwtest::ReadShellLink(path).Arguments, "--mod dc") << c.what;
+            EXPECT_EQ(gw::test::ReadShellLink(path).Arguments, "--mod dc") << c.what;
         else
             EXPECT_EQ(gw::ReadFileBytes(path), before) << c.what;
     }
@@ -253,7 +255,8 @@ TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
         {folder.Path() + "\\missing", ERROR_PATH_NOT_FOUND},
         {folder.Path(), ERROR_ACCESS_DENIED},
     };
-    const CMod mods[] = {CMod("Gone", "gone", "", "", ""), CMod("Taken", "taken", "", "", "")};
+    const catalogue::Mod mods[] = {catalogue::Mod("Gone", "gone", "", "", ""),
+                                   catalogue::Mod("Taken", "taken", "", "", "")};
     for (int i = 0; i < 2; ++i) {
         const std::string path = cases[i].where + "\\" + mods[i].Title + ".lnk";
         try {
@@ -271,3 +274,5 @@ TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
 }
 
 }  // namespace
+
+}  // namespace gw::launch

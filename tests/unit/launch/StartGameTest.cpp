@@ -9,11 +9,13 @@
 #include "system/Error.h"
 #include "system/Shell.h"
 
+namespace gw::launch {
+
 namespace {
 
 TEST(StartGame, AProgramThatCannotStartIsToldByName) {
-    gwtest::TestFolder game;
-    const CMod alpha("Alpha", "alpha", "", "", "");
+    gw::test::TestFolder game;
+    const catalogue::Mod alpha("Alpha", "alpha", "", "", "");
     struct Case {
         bool useOwnPath;
         std::string ownPath;
@@ -24,9 +26,9 @@ TEST(StartGame, AProgramThatCannotStartIsToldByName) {
         {true, game.Path() + "\\moved\\bf2_w32.exe", game.Path() + "\\moved\\bf2_w32.exe"},
     };
     for (const Case& c : cases) {
-        GetSettings().Values = SettingsValues{};
-        GetSettings().Values.UseOwnPath = c.useOwnPath;
-        GetSettings().Values.OwnPath = c.ownPath;
+        settings::GetSettings().Values = settings::SettingsValues{};
+        settings::GetSettings().Values.UseOwnPath = c.useOwnPath;
+        settings::GetSettings().Values.OwnPath = c.ownPath;
         try {
             launch::StartGame(alpha, game.Path());
             ADD_FAILURE() << c.program << " started";
@@ -35,7 +37,9 @@ TEST(StartGame, AProgramThatCannotStartIsToldByName) {
             EXPECT_EQ(std::string(error.what()), gw::StartFailureText(c.program, reason));
         }
     }
-    GetSettings().Values = SettingsValues{};
+    settings::GetSettings().Values = settings::SettingsValues{};
 }
 
 }  // namespace
+
+}  // namespace gw::launch

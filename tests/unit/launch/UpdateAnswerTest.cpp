@@ -5,6 +5,8 @@
 
 #include "launch/UpdateAnswer.h"
 
+namespace gw::launch {
+
 namespace {
 
 using launch::ParseVersionAnswer;
@@ -67,3 +69,5 @@ TEST(UpdateMessageText, JoinsTheTwoLinesWithALineFeed) {
 }
 
 }  // namespace
+
+}  // namespace gw::launch

@@ -2,6 +2,8 @@
 
 #include "servers/Address.h"
 
+namespace gw::servers {
+
 namespace {
 
 using servers::IsHostName;
@@ -49,3 +51,5 @@ TEST(ParsePort, TakesOneTo65535InDigits) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

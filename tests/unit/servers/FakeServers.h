@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace gwtest {
+namespace gw::test {
 
 static_assert(FD_SETSIZE >= 1024, "include FakeServers.h before any other Winsock header");
 
@@ -233,4 +233,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace gwtest
+}  // namespace gw::test

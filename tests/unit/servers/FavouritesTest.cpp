@@ -4,10 +4,12 @@
 #include <sstream>
 #include <string>
 
-#include "system/Error.h"
 #include "servers/Favourites.h"
 #include "settings/Settings.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
+
+namespace gw::servers {
 
 namespace {
 
@@ -21,7 +23,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(Favourites, AddsReadsAndRemovesLinesOfTheirOwnSection) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     const std::string path = folder.WriteFile("settings.ini", "[Favourites]\r\n2.2.2.2:16567=29901\r\n");
     servers::Favourites favourites{gw::IniFile(path)};
     favourites.Add({"1.2.3.4", 16567, 29900});
@@ -39,9 +41,9 @@ TEST(Favourites, AddsReadsAndRemovesLinesOfTheirOwnSection) {
 }
 
 TEST(Favourites, LeaveTheSettingsAsTheyAre) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     const std::string path = folder.Path() + "\\settings.ini";
-    CSettings settings(path);
+    settings::Settings settings(path);
     settings.Values.CustomCmd = "+multi 1";
     settings.Values.UseCustomCmd = true;
     settings.Save();
@@ -53,14 +55,14 @@ TEST(Favourites, LeaveTheSettingsAsTheyAre) {
     favourites.Remove("1.2.3.4", 16567);
     EXPECT_EQ(ReadAll(path), before + "[Favourites]\r\n");
 
-    CSettings reread(path);
+    settings::Settings reread(path);
     reread.Load();
     EXPECT_EQ(reread.Values, settings.Values);
     EXPECT_EQ(reread.ReadGameDir(), "C:\\Games\\BF2");
 }
 
 TEST(Favourites, SkipLinesThatNameNoServer) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     const std::string path = folder.WriteFile("settings.ini",
                                               "[Favourites]\r\n"
                                               "1.2.3.4:16567=29900\r\n"
@@ -83,7 +85,7 @@ TEST(Favourites, SkipLinesThatNameNoServer) {
 }
 
 TEST(Favourites, ReadMoreThanOneBufferOfKeyNames) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     std::string lines = "[Favourites]\r\n";
     std::vector<Favourite> expected;
     for (int i = 0; i < 400; ++i) {
@@ -96,10 +98,12 @@ TEST(Favourites, ReadMoreThanOneBufferOfKeyNames) {
 }
 
 TEST(Favourites, SayWhenTheFileCannotBeWritten) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     servers::Favourites favourites{gw::IniFile(folder.MakeFolder("settings.ini"))};  // a folder in the file's place
     EXPECT_THROW(favourites.Add({"1.2.3.4", 16567, 29900}), gw::Error);
     EXPECT_TRUE(favourites.Read().empty());
 }
 
 }  // namespace
+
+}  // namespace gw::servers

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "system/Error.h"
 #include "servers/JoinLink.h"
+#include "system/Error.h"
+
+namespace gw::servers {
 
 namespace {
 
@@ -125,3 +127,5 @@ TEST(ParseJoinArguments, SaysWhatWasNotUnderstood) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

@@ -5,6 +5,8 @@
 
 #include "servers/JoinLookup.h"
 
+namespace gw::servers {
+
 namespace {
 
 // A lookup over a list and servers made up for each case; records whom it asked.
@@ -87,3 +89,5 @@ TEST(ResolveIpv4, KeepsADottedAddressAndRefusesWhatIsNoHostName) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

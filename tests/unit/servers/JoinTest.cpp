@@ -5,28 +5,30 @@
 #include "servers/Join.h"
 #include "system/Error.h"
 
+namespace gw::servers {
+
 namespace {
 
 using servers::JoinTarget;
 
 TEST(FindInstalledMod, MatchesTheServersModToAnInstalledFolderIgnoringCase) {
-    ModCatalogue installed;
-    installed.Add(CMod("Battlefield 2", "bf2", "", "", ""));
-    installed.Add(CMod("Special Forces", "xpack", "", "", ""));
-    installed.Add(CMod("Forgotten Hope 2", "FH2", "", "", ""));
-    const CMod* bf2 = &installed[0];
-    const CMod* xpack = &installed[1];
-    const CMod* fh2 = &installed[2];
+    catalogue::ModCatalogue installed;
+    installed.Add(catalogue::Mod("Battlefield 2", "bf2", "", "", ""));
+    installed.Add(catalogue::Mod("Special Forces", "xpack", "", "", ""));
+    installed.Add(catalogue::Mod("Forgotten Hope 2", "FH2", "", "", ""));
+    const catalogue::Mod* bf2 = &installed[0];
+    const catalogue::Mod* xpack = &installed[1];
+    const catalogue::Mod* fh2 = &installed[2];
     struct Case {
         const char* serverMod;
-        const CMod* mod;
+        const catalogue::Mod* mod;
     };
     const Case cases[] = {
         {"bf2", bf2},    {"BF2", bf2},      {"xPack", xpack}, {"fh2", fh2},      {"", nullptr},
         {"pr", nullptr}, {"bf2 ", nullptr}, {"bf", nullptr},  {"bf22", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(servers::FindInstalledMod(installed, c.serverMod), c.mod) << c.serverMod;
-    EXPECT_EQ(servers::FindInstalledMod(ModCatalogue{}, "bf2"), nullptr);
+    EXPECT_EQ(servers::FindInstalledMod(catalogue::ModCatalogue{}, "bf2"), nullptr);
 }
 
 TEST(PasswordProblem, RefusesWhatTheGamesCommandLineCannotCarry) {
@@ -49,10 +51,10 @@ TEST(PasswordProblem, RefusesWhatTheGamesCommandLineCannotCarry) {
 }
 
 TEST(BuildJoinCommand, AppendsTheJoinOptionsLastAfterThePlayersOwnParameters) {
-    const CMod mod("Forgotten Hope 2", "fh2", "", "", "");
+    const catalogue::Mod mod("Forgotten Hope 2", "fh2", "", "", "");
     struct Case {
         const char* name;
-        SettingsValues settings;
+        settings::SettingsValues settings;
         JoinTarget target;
         const char* parameters;
     };
@@ -87,7 +89,7 @@ TEST(BuildJoinCommand, AppendsTheJoinOptionsLastAfterThePlayersOwnParameters) {
 }
 
 TEST(BuildJoinCommand, RefusesAnAddressOrPasswordThatCouldChangeTheCommandLine) {
-    const CMod mod("Battlefield 2", "bf2", "", "", "");
+    const catalogue::Mod mod("Battlefield 2", "bf2", "", "", "");
     const JoinTarget refused[] = {
         {"1.2.3.4 +password x", 16567, false, ""},
         {"", 16567, false, ""},
@@ -101,3 +103,5 @@ TEST(BuildJoinCommand, RefusesAnAddressOrPasswordThatCouldChangeTheCommandLine) 
 }
 
 }  // namespace
+
+}  // namespace gw::servers

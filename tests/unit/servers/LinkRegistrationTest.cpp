@@ -5,6 +5,8 @@
 #include "servers/LinkRegistration.h"
 #include "system/Registry.h"
 
+namespace gw::servers {
+
 namespace {
 
 // A scheme key of the tests' own under the current user, in place of Software\Classes\bf2.
@@ -96,3 +98,5 @@ TEST_F(LinkRegistrationTest, UnregisteringRemovesOnlyTheLaunchersOwnRegistration
 }
 
 }  // namespace
+
+}  // namespace gw::servers

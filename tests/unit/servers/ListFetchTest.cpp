@@ -4,12 +4,14 @@
 #include <string>
 
 #include "FakeServers.h"
-#include "system/Error.h"
 #include "servers/ListFetch.h"
+#include "system/Error.h"
+
+namespace gw::servers {
 
 namespace {
 
-using gwtest::FakeListServer;
+using gw::test::FakeListServer;
 using servers::FetchServerList;
 using servers::ListedServer;
 
@@ -234,3 +236,5 @@ TEST(ListCache, ReadsAtMostOncePerIntervalAndGivesTheLastAnswerMeanwhile) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

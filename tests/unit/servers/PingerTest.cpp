@@ -7,9 +7,11 @@
 #include "FakeServers.h"
 #include "servers/Pinger.h"
 
+namespace gw::servers {
+
 namespace {
 
-using gwtest::FakeGameServers;
+using gw::test::FakeGameServers;
 using Kind = FakeGameServers::Kind;
 
 std::string Keys(const std::string& name, const std::string& mod) {
@@ -115,3 +117,5 @@ TEST(QueryServers, StopsSoonAfterBeingCancelled) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

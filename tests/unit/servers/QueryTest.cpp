@@ -4,6 +4,8 @@
 
 #include "servers/Query.h"
 
+namespace gw::servers {
+
 namespace {
 
 using servers::ParseQueryReply;
@@ -98,3 +100,5 @@ TEST(StatusFromReply, TakesTheKnownKeysAndLeavesAbsurdOnesEmpty) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

@@ -7,10 +7,12 @@
 #include "FakeServers.h"
 #include "servers/ServerBrowser.h"
 
+namespace gw::servers {
+
 namespace {
 
-using gwtest::FakeGameServers;
-using gwtest::FakeListServer;
+using gw::test::FakeGameServers;
+using gw::test::FakeListServer;
 using servers::ServerRow;
 
 const std::vector<std::string> kInstalled = {"bf2", "FH2"};
@@ -196,3 +198,5 @@ TEST(ServerBrowser, ARefreshWithinTheIntervalUsesTheLastAnswer) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

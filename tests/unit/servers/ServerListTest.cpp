@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "system/Error.h"
-#include "system/IniFile.h"
 #include "servers/ServerList.h"
 #include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/IniFile.h"
+
+namespace gw::servers {
 
 namespace {
 
@@ -180,7 +182,7 @@ TEST(NextPagePath, AddsTheCursorAndTheLastServerWithTheRightSeparator) {
 }
 
 TEST(ReadListUrl, GivesTheSettingOrThePublicListAndWritesNothing) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     const std::string path = folder.Path() + "\\settings.ini";
     gw::IniFile ini(path);
     EXPECT_EQ(servers::ReadListUrl(ini), "https://api.bflist.io/v2/bf2/servers");
@@ -192,3 +194,5 @@ TEST(ReadListUrl, GivesTheSettingOrThePublicListAndWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

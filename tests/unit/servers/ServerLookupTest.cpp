@@ -5,6 +5,8 @@
 #include "FakeServers.h"
 #include "servers/ServerLookup.h"
 
+namespace gw::servers {
+
 namespace {
 
 TEST(ListedMod, FindsTheServerByAddressAndGamePort) {
@@ -26,8 +28,8 @@ TEST(ListedMod, FindsTheServerByAddressAndGamePort) {
 
 TEST(AskServer, GivesTheAnswerOrNoneInTime) {
     using namespace std::string_literals;
-    using Kind = gwtest::FakeGameServers::Kind;
-    gwtest::FakeGameServers game({{Kind::Answer, 0, "hostname\0One\0gamevariant\0xpack\0"s}, {Kind::Never, 0, ""}});
+    using Kind = gw::test::FakeGameServers::Kind;
+    gw::test::FakeGameServers game({{Kind::Answer, 0, "hostname\0One\0gamevariant\0xpack\0"s}, {Kind::Never, 0, ""}});
     std::optional<servers::ServerStatus> answer = servers::AskServer("127.0.0.1", game.Port(0));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Mod, "xpack");
@@ -36,3 +38,5 @@ TEST(AskServer, GivesTheAnswerOrNoneInTime) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

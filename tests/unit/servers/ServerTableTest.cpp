@@ -5,6 +5,8 @@
 
 #include "servers/ServerTable.h"
 
+namespace gw::servers {
+
 namespace {
 
 using servers::Column;
@@ -140,3 +142,5 @@ TEST(ServerTable, StatusLineSaysWhatTheRoundGave) {
 }
 
 }  // namespace
+
+}  // namespace gw::servers

@@ -7,6 +7,8 @@
 
 #include "settings/BlowFish.h"
 
+namespace gw::settings {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -28,20 +30,20 @@ std::string ToHex(const Bytes& bytes) {
     return hex;
 }
 
-CBlowFish::Block BlockOf(const std::string& hex) {
+BlowFish::Block BlockOf(const std::string& hex) {
     Bytes b = FromHex(hex);
     return {(std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3],
             (std::uint32_t{b[4]} << 24) | (std::uint32_t{b[5]} << 16) | (std::uint32_t{b[6]} << 8) | b[7]};
 }
 
-CBlowFish Cipher(const Bytes& key, CBlowFish::Block chain = {}) { return CBlowFish(key.data(), key.size(), chain); }
+BlowFish Cipher(const Bytes& key, BlowFish::Block chain = {}) { return BlowFish(key.data(), key.size(), chain); }
 
-Bytes Encrypt(const CBlowFish& cipher, Bytes data, int mode) {
+Bytes Encrypt(const BlowFish& cipher, Bytes data, int mode) {
     cipher.Encrypt(data.data(), data.data(), data.size(), mode);
     return data;
 }
 
-Bytes Decrypt(const CBlowFish& cipher, Bytes data, int mode) {
+Bytes Decrypt(const BlowFish& cipher, Bytes data, int mode) {
     cipher.Decrypt(data.data(), data.data(), data.size(), mode);
     return data;
 }
@@ -110,13 +112,13 @@ constexpr char kChainPlain[] = "37363534333231204E6F77206973207468652074696D6520
 constexpr char kCbcCipher[] = "6B77B4D63006DEE605B156E27403979358DEB9E7154616D959F1652BD5FF92CC";
 constexpr char kCfbCipher29[] = "E73214A2822139CAF26ECF6D2EB9E76E3DA3DE04D1517200519D57A6C3";
 
-TEST(CBlowFish, PublishedVariableKeyVectorsInEveryDirection) {
+TEST(BlowFish, PublishedVariableKeyVectorsInEveryDirection) {
     for (const EcbVector& v : kVariableKey) {
-        CBlowFish cipher = Cipher(FromHex(v.key));
-        EXPECT_EQ(ToHex(Encrypt(cipher, FromHex(v.plain), CBlowFish::ECB)), v.cipher) << v.key;
-        EXPECT_EQ(ToHex(Decrypt(cipher, FromHex(v.cipher), CBlowFish::ECB)), v.plain) << v.key;
+        BlowFish cipher = Cipher(FromHex(v.key));
+        EXPECT_EQ(ToHex(Encrypt(cipher, FromHex(v.plain), BlowFish::ECB)), v.cipher) << v.key;
+        EXPECT_EQ(ToHex(Decrypt(cipher, FromHex(v.cipher), BlowFish::ECB)), v.plain) << v.key;
 
-        CBlowFish::Block block = BlockOf(v.plain);
+        BlowFish::Block block = BlockOf(v.plain);
         cipher.Encipher(block);
         EXPECT_EQ(block.Left, BlockOf(v.cipher).Left) << v.key;
         EXPECT_EQ(block.Right, BlockOf(v.cipher).Right) << v.key;
@@ -126,52 +128,52 @@ TEST(CBlowFish, PublishedVariableKeyVectorsInEveryDirection) {
     }
 }
 
-TEST(CBlowFish, PublishedSetKeyVectorsForKeyLengthsOneToTwentyFour) {
+TEST(BlowFish, PublishedSetKeyVectorsForKeyLengthsOneToTwentyFour) {
     Bytes key = FromHex(kSetKey);
     for (std::size_t n = 1; n <= 24; ++n) {
-        CBlowFish cipher(key.data(), n, {});
-        EXPECT_EQ(ToHex(Encrypt(cipher, FromHex("FEDCBA9876543210"), CBlowFish::ECB)), kSetKeyCipher[n - 1])
+        BlowFish cipher(key.data(), n, {});
+        EXPECT_EQ(ToHex(Encrypt(cipher, FromHex("FEDCBA9876543210"), BlowFish::ECB)), kSetKeyCipher[n - 1])
             << "key length " << n;
     }
 }
 
-TEST(CBlowFish, PublishedChainedVectors) {
-    CBlowFish cipher = Cipher(FromHex(kChainKey), BlockOf(kChainIv));
-    EXPECT_EQ(ToHex(Encrypt(cipher, FromHex(kChainPlain), CBlowFish::CBC)), kCbcCipher);
-    EXPECT_EQ(ToHex(Decrypt(cipher, FromHex(kCbcCipher), CBlowFish::CBC)), kChainPlain);
+TEST(BlowFish, PublishedChainedVectors) {
+    BlowFish cipher = Cipher(FromHex(kChainKey), BlockOf(kChainIv));
+    EXPECT_EQ(ToHex(Encrypt(cipher, FromHex(kChainPlain), BlowFish::CBC)), kCbcCipher);
+    EXPECT_EQ(ToHex(Decrypt(cipher, FromHex(kCbcCipher), BlowFish::CBC)), kChainPlain);
 
-    Bytes cfb = Encrypt(cipher, FromHex(kChainPlain), CBlowFish::CFB);
+    Bytes cfb = Encrypt(cipher, FromHex(kChainPlain), BlowFish::CFB);
     EXPECT_EQ(ToHex(cfb).substr(0, 58), kCfbCipher29);
-    EXPECT_EQ(ToHex(Decrypt(cipher, cfb, CBlowFish::CFB)), kChainPlain);
+    EXPECT_EQ(ToHex(Decrypt(cipher, cfb, BlowFish::CFB)), kChainPlain);
 }
 
-TEST(CBlowFish, EveryModeRestoresThePlainBytesAndOtherModeValuesWorkAsEcb) {
-    CBlowFish cipher = Cipher(FromHex(kChainKey), BlockOf(kChainIv));
+TEST(BlowFish, EveryModeRestoresThePlainBytesAndOtherModeValuesWorkAsEcb) {
+    BlowFish cipher = Cipher(FromHex(kChainKey), BlockOf(kChainIv));
     Bytes plain(64);
     for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<unsigned char>(i * 37 + 5);
-    Bytes ecb = Encrypt(cipher, plain, CBlowFish::ECB);
-    for (int mode : {CBlowFish::ECB, CBlowFish::CBC, CBlowFish::CFB, 3, 5, -1}) {
+    Bytes ecb = Encrypt(cipher, plain, BlowFish::ECB);
+    for (int mode : {BlowFish::ECB, BlowFish::CBC, BlowFish::CFB, 3, 5, -1}) {
         Bytes sealed = Encrypt(cipher, plain, mode);
         EXPECT_NE(sealed, plain) << "mode " << mode;
         EXPECT_EQ(Decrypt(cipher, sealed, mode), plain) << "mode " << mode;
-        if (mode != CBlowFish::CBC && mode != CBlowFish::CFB) {
+        if (mode != BlowFish::CBC && mode != BlowFish::CFB) {
             EXPECT_EQ(sealed, ecb) << "mode " << mode;
         }
     }
     // ECB treats equal blocks alike; the chained modes do not.
     Bytes repeated(16, 0x41);
-    Bytes ecbRepeated = Encrypt(cipher, repeated, CBlowFish::ECB);
+    Bytes ecbRepeated = Encrypt(cipher, repeated, BlowFish::ECB);
     EXPECT_TRUE(std::equal(ecbRepeated.begin(), ecbRepeated.begin() + 8, ecbRepeated.begin() + 8));
-    for (int mode : {CBlowFish::CBC, CBlowFish::CFB}) {
+    for (int mode : {BlowFish::CBC, BlowFish::CFB}) {
         Bytes chained = Encrypt(cipher, repeated, mode);
         EXPECT_FALSE(std::equal(chained.begin(), chained.begin() + 8, chained.begin() + 8)) << "mode " << mode;
     }
 }
 
-TEST(CBlowFish, EveryCallChainsFromTheConstructionBlock) {
-    CBlowFish cipher = Cipher(FromHex(kChainKey), BlockOf(kChainIv));
+TEST(BlowFish, EveryCallChainsFromTheConstructionBlock) {
+    BlowFish cipher = Cipher(FromHex(kChainKey), BlockOf(kChainIv));
     Bytes plain = FromHex(kChainPlain);
-    for (int mode : {CBlowFish::CBC, CBlowFish::CFB}) {
+    for (int mode : {BlowFish::CBC, BlowFish::CFB}) {
         Bytes whole = Encrypt(cipher, plain, mode);
         EXPECT_EQ(Encrypt(cipher, plain, mode), whole) << "mode " << mode;
         // The second half, encrypted alone, starts again from the construction block.
@@ -182,10 +184,10 @@ TEST(CBlowFish, EveryCallChainsFromTheConstructionBlock) {
     }
 }
 
-TEST(CBlowFish, BadLengthsThrowBeforeWritingAnything) {
-    CBlowFish cipher = Cipher(FromHex(kChainKey));
+TEST(BlowFish, BadLengthsThrowBeforeWritingAnything) {
+    BlowFish cipher = Cipher(FromHex(kChainKey));
     for (std::size_t n : {0u, 1u, 7u, 9u, 15u, 33u}) {
-        for (int mode : {CBlowFish::ECB, CBlowFish::CBC, CBlowFish::CFB}) {
+        for (int mode : {BlowFish::ECB, BlowFish::CBC, BlowFish::CFB}) {
             Bytes in(40, 0x11);
             Bytes out(40, 0x22);
             EXPECT_THROW(cipher.Encrypt(in.data(), out.data(), n, mode), std::exception) << n;
@@ -195,17 +197,19 @@ TEST(CBlowFish, BadLengthsThrowBeforeWritingAnything) {
     }
 }
 
-TEST(CBlowFish, EmptyKeyThrowsAndKeysAreCutAtFiftySixBytes) {
+TEST(BlowFish, EmptyKeyThrowsAndKeysAreCutAtFiftySixBytes) {
     Bytes key(80);
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(0xA5 ^ (i * 11));
-    EXPECT_THROW(CBlowFish(key.data(), 0, {}), std::exception);
+    EXPECT_THROW(BlowFish(key.data(), 0, {}), std::exception);
 
     Bytes plain = FromHex(kChainPlain);
-    Bytes cut = Encrypt(CBlowFish(key.data(), 56, {}), plain, CBlowFish::ECB);
-    EXPECT_EQ(Encrypt(CBlowFish(key.data(), 57, {}), plain, CBlowFish::ECB), cut);
-    EXPECT_EQ(Encrypt(CBlowFish(key.data(), 80, {}), plain, CBlowFish::ECB), cut);
+    Bytes cut = Encrypt(BlowFish(key.data(), 56, {}), plain, BlowFish::ECB);
+    EXPECT_EQ(Encrypt(BlowFish(key.data(), 57, {}), plain, BlowFish::ECB), cut);
+    EXPECT_EQ(Encrypt(BlowFish(key.data(), 80, {}), plain, BlowFish::ECB), cut);
     // The 56th byte still counts.
-    EXPECT_NE(Encrypt(CBlowFish(key.data(), 55, {}), plain, CBlowFish::ECB), cut);
+    EXPECT_NE(Encrypt(BlowFish(key.data(), 55, {}), plain, BlowFish::ECB), cut);
 }
 
 }  // namespace
+
+}  // namespace gw::settings

@@ -13,6 +13,8 @@
 #include "system/Error.h"
 #include "text/TextOps.h"
 
+namespace gw::settings {
+
 namespace {
 
 const std::string kKey = DefaultCredentialKey;
@@ -79,7 +81,7 @@ std::vector<std::string> SampleTexts(int perLength) {
 TEST(Credential, OldValuesFromAnIndependentImplementationReadBack) {
     for (const OldValue& v : kOldValues) {
         std::string text(v.text, v.textLength);
-        EXPECT_EQ(DecryptCredential(Stored(v.value, v.valueLength), kKey), Trim(text)) << text;
+        EXPECT_EQ(DecryptCredential(Stored(v.value, v.valueLength), kKey), text::Trim(text)) << text;
     }
     // A value of exactly 128 bytes is used whole; a longer one only for its first 128.
     EXPECT_EQ(DecryptCredential(kAdmin128, kKey), "admin");
@@ -104,10 +106,11 @@ TEST(Credential, ValuesThatCannotTakeTheOldFormUseTheLineSafeForm) {
                               std::string("~gw64~\xc8\x35\x97\x52")}) {
         std::array<unsigned char, 128> block{};
         std::copy(value.begin(), value.end(), block.begin());
-        CBlowFish(reinterpret_cast<const unsigned char*>(kKey.data()), kKey.size(), {})
-            .Decrypt(block.data(), block.data(), block.size(), CBlowFish::CBC);
+        BlowFish(reinterpret_cast<const unsigned char*>(kKey.data()), kKey.size(), {})
+            .Decrypt(block.data(), block.data(), block.size(), BlowFish::CBC);
         std::string plain(reinterpret_cast<const char*>(block.data()));
-        EXPECT_EQ(DecryptCredential(value, kKey), Trim(plain.substr(0, std::min<std::size_t>(plain.size(), 128))));
+        EXPECT_EQ(DecryptCredential(value, kKey),
+                  text::Trim(plain.substr(0, std::min<std::size_t>(plain.size(), 128))));
     }
 }
 
@@ -123,7 +126,7 @@ TEST(Credential, EveryTextUpTo127BytesReadsBackFromAValueThatKeepsItsLine) {
         ASSERT_FALSE(value.empty()) << text;
         for (unsigned char b : value) ASSERT_TRUE(FitsInLine(b)) << text;
         EXPECT_TRUE(KeptAtEnd(value.front()) && KeptAtEnd(value.back())) << text;
-        EXPECT_EQ(DecryptCredential(value, kKey), Trim(text)) << text;
+        EXPECT_EQ(DecryptCredential(value, kKey), text::Trim(text)) << text;
         bool usual = text.size() >= 10 && text.size() <= 24;
         usualLength += usual;
         if (value.starts_with("~gw64~")) {
@@ -140,7 +143,7 @@ TEST(Credential, EveryTextUpTo127BytesReadsBackFromAValueThatKeepsItsLine) {
 TEST(Credential, ThePaddingGivesTheShortestOldValueThatExists) {
     // With six text bytes in the last block, one padding byte is free there: try all
     // 256 and see whether any ends the value right after the text's zero byte.
-    const CBlowFish cipher(reinterpret_cast<const unsigned char*>(kKey.data()), kKey.size(), {});
+    const BlowFish cipher(reinterpret_cast<const unsigned char*>(kKey.data()), kKey.size(), {});
     int shortestPossible = 0;
     for (const std::string& text : SampleTexts(3)) {
         if (text.size() % 8 != 6) continue;
@@ -150,7 +153,7 @@ TEST(Credential, ThePaddingGivesTheShortestOldValueThatExists) {
             std::array<unsigned char, 128> block{};
             std::copy(text.begin(), text.end(), block.begin());
             block[text.size() + 1] = static_cast<unsigned char>(pad);
-            cipher.Encrypt(block.data(), block.data(), block.size(), CBlowFish::CBC);
+            cipher.Encrypt(block.data(), block.data(), block.size(), BlowFish::CBC);
             possible = block[end] == 0 && KeptAtEnd(block[0]) && KeptAtEnd(block[end - 1]) &&
                        std::all_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(end),
                                    [](unsigned char b) { return FitsInLine(b); });
@@ -170,8 +173,8 @@ TEST(Credential, ThePaddingGivesTheShortestOldValueThatExists) {
 // page: run under code page 1252 and again under the double-byte ones.
 TEST(CredentialCodePage, ValuesReadBackThroughTheProfileFunctions) {
     // The process in the name: the code-page runs of this test may run beside it.
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gw_credential_profile_" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("gw_credential_profile_" + std::to_string(GetCurrentProcessId()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "written.ini").string();
@@ -182,7 +185,7 @@ TEST(CredentialCodePage, ValuesReadBackThroughTheProfileFunctions) {
         texts.push_back(name);
     for (const wchar_t* name : {L"\x7530\x4e2d\x592a\x90ce", L"\x30b5\x30af\x30e9 \x30cf\x30f3\x30bf\x30fc",
                                 L"\x738b\x5c0f\x660e", L"\xd64d\xae38\xb3d9", L"\x9673\x5927\x6587"})
-        texts.push_back(gwtest::Ansi(name));
+        texts.push_back(gw::test::Ansi(name));
     std::vector<std::string> values;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         values.push_back(EncryptCredential(texts[i], kKey));
@@ -199,7 +202,8 @@ TEST(CredentialCodePage, ValuesReadBackThroughTheProfileFunctions) {
         DWORD n = GetPrivateProfileStringA("User", ("V" + std::to_string(i)).c_str(), "", buffer, sizeof buffer,
                                            copy.c_str());
         EXPECT_EQ(std::string(buffer, n), values[i]) << testing::PrintToString(texts[i]);
-        EXPECT_EQ(DecryptCredential(std::string(buffer, n), kKey), Trim(texts[i])) << testing::PrintToString(texts[i]);
+        EXPECT_EQ(DecryptCredential(std::string(buffer, n), kKey), text::Trim(texts[i]))
+            << testing::PrintToString(texts[i]);
         oldForm += !values[i].starts_with("~gw64~");
     }
     // The form older launchers read is still taken wherever it reads back.
@@ -267,3 +271,5 @@ TEST_F(CredentialKeySetting, AnEmptyOrNonTextKeyIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace gw::settings

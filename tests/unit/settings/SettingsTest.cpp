@@ -11,6 +11,8 @@
 #include "system/Error.h"
 #include "system/FileSystem.h"
 
+namespace gw::settings {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ protected:
     std::string path_;
 };
 
-void ExpectDefaults(const CSettings& s) {
+void ExpectDefaults(const Settings& s) {
     EXPECT_TRUE(s.Values.Fullscreen);
     EXPECT_EQ(s.Values.Resolution, 0);
     EXPECT_FALSE(s.Values.SkipMovies);
@@ -53,14 +55,14 @@ void ExpectDefaults(const CSettings& s) {
 }
 
 TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
-    CSettings settings(path_);
+    Settings settings(path_);
     ExpectDefaults(settings);
     EXPECT_EQ(gw::ReadFileBytes(path_), kFirstStartFile);
 }
 
 TEST_F(SettingsTest, AnEmptyFileCountsAsPresentAndStaysEmpty) {
     WriteFile("");
-    CSettings settings(path_);
+    Settings settings(path_);
     ExpectDefaults(settings);
     EXPECT_EQ(gw::ReadFileBytes(path_), "");
 }
@@ -69,32 +71,32 @@ TEST_F(SettingsTest, BadValuesReadAsTheirDefaults) {
     struct Case {
         const char* line;  // in [Battlefield] or [Launcher]
         const char* section;
-        std::function<bool(const CSettings&)> holds;
+        std::function<bool(const Settings&)> holds;
     };
     const Case cases[] = {
-        {"Fullscreen=yes", "Battlefield", [](const CSettings& s) { return s.Values.Fullscreen; }},
-        {"SkipMovies=yes", "Battlefield", [](const CSettings& s) { return !s.Values.SkipMovies; }},
-        {"SkipMovies=2", "Battlefield", [](const CSettings& s) { return s.Values.SkipMovies; }},
-        {"SkipMovies=-1", "Battlefield", [](const CSettings& s) { return s.Values.SkipMovies; }},
-        {"Fullscreen=0", "Battlefield", [](const CSettings& s) { return !s.Values.Fullscreen; }},
-        {"Fullscreen=", "Battlefield", [](const CSettings& s) { return s.Values.Fullscreen; }},
-        {"Resolution=abc", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 0; }},
-        {"Resolution=0x3", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 3; }},
-        {"Resolution=9", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 9; }},
-        {"Resolution=4px", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 0; }},
-        {"Resolution= 2 ", "Battlefield", [](const CSettings& s) { return s.Values.Resolution == 2; }},
-        {"UseOwnPath=0x1", "Battlefield", [](const CSettings& s) { return s.Values.UseOwnPath; }},
+        {"Fullscreen=yes", "Battlefield", [](const Settings& s) { return s.Values.Fullscreen; }},
+        {"SkipMovies=yes", "Battlefield", [](const Settings& s) { return !s.Values.SkipMovies; }},
+        {"SkipMovies=2", "Battlefield", [](const Settings& s) { return s.Values.SkipMovies; }},
+        {"SkipMovies=-1", "Battlefield", [](const Settings& s) { return s.Values.SkipMovies; }},
+        {"Fullscreen=0", "Battlefield", [](const Settings& s) { return !s.Values.Fullscreen; }},
+        {"Fullscreen=", "Battlefield", [](const Settings& s) { return s.Values.Fullscreen; }},
+        {"Resolution=abc", "Battlefield", [](const Settings& s) { return s.Values.Resolution == 0; }},
+        {"Resolution=0x3", "Battlefield", [](const Settings& s) { return s.Values.Resolution == 3; }},
+        {"Resolution=9", "Battlefield", [](const Settings& s) { return s.Values.Resolution == 9; }},
+        {"Resolution=4px", "Battlefield", [](const Settings& s) { return s.Values.Resolution == 0; }},
+        {"Resolution= 2 ", "Battlefield", [](const Settings& s) { return s.Values.Resolution == 2; }},
+        {"UseOwnPath=0x1", "Battlefield", [](const Settings& s) { return s.Values.UseOwnPath; }},
         {"OwnPath=  C:\\Games\\bf2 mod.exe  ", "Battlefield",
-         [](const CSettings& s) { return s.Values.OwnPath == "C:\\Games\\bf2 mod.exe"; }},
+         [](const Settings& s) { return s.Values.OwnPath == "C:\\Games\\bf2 mod.exe"; }},
         {"CustomCmd=+fullscreen 0 +szx 800", "Battlefield",
-         [](const CSettings& s) { return s.Values.CustomCmd == "+fullscreen 0 +szx 800"; }},
-        {"AutoUpdate=no", "Launcher", [](const CSettings& s) { return s.Values.AutoUpdate; }},
-        {"SearchInsideUTXT=0", "Launcher", [](const CSettings& s) { return !s.Values.SearchInsideUTXT; }},
+         [](const Settings& s) { return s.Values.CustomCmd == "+fullscreen 0 +szx 800"; }},
+        {"AutoUpdate=no", "Launcher", [](const Settings& s) { return s.Values.AutoUpdate; }},
+        {"SearchInsideUTXT=0", "Launcher", [](const Settings& s) { return !s.Values.SearchInsideUTXT; }},
     };
     for (const Case& c : cases) {
         std::string contents = std::string("[") + c.section + "]\r\n" + c.line + "\r\n";
         WriteFile(contents);
-        CSettings settings(path_);
+        Settings settings(path_);
         EXPECT_TRUE(c.holds(settings)) << c.line;
         // Reading never rewrites the file.
         EXPECT_EQ(gw::ReadFileBytes(path_), contents) << c.line;
@@ -105,12 +107,12 @@ TEST_F(SettingsTest, StoredCredentialsAreDecryptedAndEmptyOnesStayEmpty) {
     std::string name = EncryptCredential("  Soldier of Fortune ");
     std::string password = EncryptCredential("hunter2");
     WriteFile("[User]\r\nUserName=" + name + "\r\nUserPW=" + password + "\r\n");
-    CSettings settings(path_);
+    Settings settings(path_);
     EXPECT_EQ(settings.Values.UserName, "Soldier of Fortune");
     EXPECT_EQ(settings.Values.UserPW, "hunter2");
 
     WriteFile("[User]\r\nUserName=\r\nUserPW=" + password + "\r\n");
-    CSettings noName(path_);
+    Settings noName(path_);
     EXPECT_EQ(noName.Values.UserName, "");
     EXPECT_EQ(noName.Values.UserPW, "hunter2");
 }
@@ -119,7 +121,7 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
     WriteFile(
         "; written by hand\r\n[Mine]\r\nKeep=this\r\n[Battlefield]\r\nFullscreen=1\r\nExtra=stays\r\n"
         "[Launcher]\r\nAutoUpdate=1\r\n");
-    CSettings settings(path_);
+    Settings settings(path_);
     settings.Values.Fullscreen = false;
     settings.Values.Resolution = 6;
     settings.Values.SkipMovies = true;
@@ -140,7 +142,7 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
               "[User]\r\nUserName=" +
                   settings.Values.UserName + "\r\nUserPW=" + settings.Values.UserPW + "\r\n");
 
-    CSettings reread(path_);
+    Settings reread(path_);
     EXPECT_FALSE(reread.Values.Fullscreen);
     EXPECT_EQ(reread.Values.Resolution, 6);
     EXPECT_TRUE(reread.Values.SkipMovies);
@@ -156,7 +158,7 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndLeavesEveryOtherLine) {
 
 TEST_F(SettingsTest, GameDirIsALineOfItsOwnThatSaveKeeps) {
     WriteFile("[Battlefield]\r\nFullscreen=1\r\nGameDir=D:\\Games\\Battlefield 2\r\nResolution=0\r\n");
-    CSettings settings(path_);
+    Settings settings(path_);
     EXPECT_EQ(settings.ReadGameDir(), "D:\\Games\\Battlefield 2");
     // What the settings dialog's OK does: new values, then Save.
     settings.Values.Fullscreen = false;
@@ -166,18 +168,18 @@ TEST_F(SettingsTest, GameDirIsALineOfItsOwnThatSaveKeeps) {
     EXPECT_NE(saved.find("[Battlefield]\r\nFullscreen=0\r\nGameDir=D:\\Games\\Battlefield 2\r\nResolution=3\r\n"),
               std::string::npos)
         << saved;
-    EXPECT_EQ(CSettings(path_).ReadGameDir(), "D:\\Games\\Battlefield 2");
+    EXPECT_EQ(Settings(path_).ReadGameDir(), "D:\\Games\\Battlefield 2");
 
     // Stored at once, beside the eleven, and read back by the next process.
     settings.WriteGameDir("E:\\BF2");
-    EXPECT_EQ(CSettings(path_).ReadGameDir(), "E:\\BF2");
-    EXPECT_EQ(CSettings(path_).Values, settings.Values);
+    EXPECT_EQ(Settings(path_).ReadGameDir(), "E:\\BF2");
+    EXPECT_EQ(Settings(path_).Values, settings.Values);
 }
 
 TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
     fs::create_directories(path_);
     try {
-        CSettings settings(path_);
+        Settings settings(path_);
         ADD_FAILURE() << "no error";
     } catch (const gw::Error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
@@ -200,19 +202,19 @@ TEST(SettingsFileFor, TakesTheFileBesideTheExeThenThePlayersOwnThenMakesOneBesid
     enum Where { BesideExe, PerUser };
     struct Case {
         const char* what;
-        std::function<void(const gwtest::TestFolder&)> prepare;  // the exe's folder is "app"
-        std::string perUserFolder;                               // "*": the folder "profile" of the test's own
+        std::function<void(const gw::test::TestFolder&)> prepare;  // the exe's folder is "app"
+        std::string perUserFolder;                                 // "*": the folder "profile" of the test's own
         Where where;
         bool fileBesideExe;  // after deciding: nothing beside the exe is made or removed
         bool perUserMade;    // the per-user folder exists after deciding
     };
-    const auto besideExe = [](const gwtest::TestFolder& f) { f.WriteFile("app\\settings.ini", "[Battlefield]\r\n"); };
-    const auto perUserFile = [](const gwtest::TestFolder& f) {
+    const auto besideExe = [](const gw::test::TestFolder& f) { f.WriteFile("app\\settings.ini", "[Battlefield]\r\n"); };
+    const auto perUserFile = [](const gw::test::TestFolder& f) {
         f.WriteFile("profile\\settings.ini", "[User]\r\nUserName=x\r\n");
     };
     // Root may write anywhere here: a folder in the file's place stands for a folder
     // the player may not write.
-    const auto unwritable = [](const gwtest::TestFolder& f) { f.MakeFolder("app\\settings.ini"); };
+    const auto unwritable = [](const gw::test::TestFolder& f) { f.MakeFolder("app\\settings.ini"); };
     const Case cases[] = {
         {"a file beside the exe", besideExe, "*", BesideExe, true, false},
         {"a file beside the exe and one in the profile",
@@ -257,7 +259,7 @@ TEST(SettingsFileFor, TakesTheFileBesideTheExeThenThePlayersOwnThenMakesOneBesid
          false, false},
     };
     for (const Case& c : cases) {
-        gwtest::TestFolder folder;
+        gw::test::TestFolder folder;
         c.prepare(folder);
         const std::string exeFolder = folder.Path() + "\\app\\";
         const std::string perUser = c.perUserFolder == "*" ? folder.Path() + "\\profile" : c.perUserFolder;
@@ -285,7 +287,7 @@ TEST(PerUserSettingsFolder, LiesInTheApplicationDataOfThePlayer) {
 }
 
 TEST_F(SettingsTest, SavingOtherValuesLeavesTheValuesInMemory) {
-    CSettings settings(path_);
+    Settings settings(path_);
     settings.Values.UserName = "player one";
     SettingsValues stored = settings.Values;
     stored.UserName = EncryptCredential("player two");
@@ -293,8 +295,8 @@ TEST_F(SettingsTest, SavingOtherValuesLeavesTheValuesInMemory) {
     settings.Save(stored);
     EXPECT_EQ(settings.Values.UserName, "player one");
     EXPECT_EQ(settings.Values.Resolution, 0);
-    EXPECT_EQ(CSettings(path_).Values.UserName, "player two");
-    EXPECT_EQ(CSettings(path_).Values.Resolution, 4);
+    EXPECT_EQ(Settings(path_).Values.UserName, "player two");
+    EXPECT_EQ(Settings(path_).Values.Resolution, 4);
 
     // A failed write changes nothing in memory either.
     fs::remove(path_);
@@ -304,3 +306,5 @@ TEST_F(SettingsTest, SavingOtherValuesLeavesTheValuesInMemory) {
     EXPECT_EQ(settings.Values, before);
 }
 }  // namespace
+
+}  // namespace gw::settings

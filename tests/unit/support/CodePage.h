@@ -9,7 +9,7 @@
 // CTest runs them once more under each double-byte code page that Wine gives a
 // process for the locale in LC_ALL (tests/CMakeLists.txt), with GW_EXPECTED_ACP
 // naming the code page that run is for.
-namespace gwtest {
+namespace gw::test {
 
 // The code page this run is meant to have: GW_EXPECTED_ACP, else 1252 (the test
 // script's LANG=C).
@@ -54,4 +54,4 @@ inline std::string CharacterEndingInM() {
     }
 }
 
-}  // namespace gwtest
+}  // namespace gw::test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace gwtest {
+namespace gw::test {
 
 // A server on 127.0.0.1 for one request, answering with a script: pieces of raw
 // answer, each sent after its pause. With `Endless` the last piece is sent again and
@@ -102,4 +102,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace gwtest
+}  // namespace gw::test

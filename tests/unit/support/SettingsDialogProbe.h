@@ -2,6 +2,8 @@
 
 #include "ui/settings/SettingsDialog.h"
 
+namespace gw::ui {
+
 // The tests' view of the dialog's controls, which the rest of the program reaches
 // only through the dialog's values.
 struct SettingsDialogProbe {
@@ -11,3 +13,5 @@ struct SettingsDialogProbe {
 inline const SettingsDialog::Controls& ControlsOf(const SettingsDialog& dialog) {
     return SettingsDialogProbe::Of(dialog);
 }
+
+}  // namespace gw::ui

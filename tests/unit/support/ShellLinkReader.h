@@ -10,7 +10,7 @@
 #include "system/ComPtr.h"
 #include "system/ShellLink.h"
 
-namespace gwtest {
+namespace gw::test {
 
 // Reads a shortcut back through the shell's link object, as Explorer would.
 inline gw::ShellLink ReadShellLink(const std::string& path) {
@@ -41,4 +41,4 @@ inline gw::ShellLink ReadShellLink(const std::string& path) {
     return read;
 }
 
-}  // namespace gwtest
+}  // namespace gw::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace gwtest {
+namespace gw::test {
 
 // A fresh folder under the system's temp folder, removed with everything in it
 // when the test ends.
@@ -97,4 +97,4 @@ private:
     HANDLE handle_;
 };
 
-}  // namespace gwtest
+}  // namespace gw::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace gwtest {
+namespace gw::test {
 
 // Writes and removes keys under HKEY_LOCAL_MACHINE of the test prefix, in the
 // 32-bit view unless told otherwise.
@@ -56,4 +56,4 @@ inline void SetRegistryString(const std::string& path, const std::string& name, 
 // The game's own key, which the launcher reads.
 inline constexpr const char* kGameKey = "SOFTWARE\\Electronic Arts\\EA Games\\Battlefield 2";
 
-}  // namespace gwtest
+}  // namespace gw::test

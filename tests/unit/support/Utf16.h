@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace gwtest {
+namespace gw::test {
 
 // The bytes of UTF-16LE text, as a file holds them.
 inline std::string Utf16(const std::wstring& text) {
@@ -14,4 +14,4 @@ inline std::string Utf16(const std::wstring& text) {
     return bytes;
 }
 
-}  // namespace gwtest
+}  // namespace gw::test

@@ -5,9 +5,11 @@
 #include "support/TestFolder.h"
 #include "system/FileSystem.h"
 
+namespace gw {
+
 namespace {
 
-using gwtest::TestFolder;
+using gw::test::TestFolder;
 
 // Names of everything in a folder but "." and "..".
 std::vector<std::string> EntriesOf(const std::string& folder) {
@@ -18,7 +20,7 @@ std::vector<std::string> EntriesOf(const std::string& folder) {
 }
 
 TEST(CanCreateFile, TellsWhetherANewFileCouldBeMadeWithoutLeavingOrTouchingOne) {
-    TestFolder folder;
+    test::TestFolder folder;
     const std::string existing = folder.WriteFile("kept.ini", "[A]\r\nB=1\r\n");
     folder.MakeFolder("settings.ini");
     struct Case {
@@ -37,7 +39,7 @@ TEST(CanCreateFile, TellsWhetherANewFileCouldBeMadeWithoutLeavingOrTouchingOne) 
 }
 
 TEST(CreateFolders, MakesEveryMissingFolderOnThePath) {
-    TestFolder folder;
+    test::TestFolder folder;
     const std::string deep = folder.Path() + "\\Pellworth\\Gatewright";
     EXPECT_TRUE(gw::CreateFolders(deep));
     EXPECT_TRUE(gw::DirectoryExists(deep));
@@ -51,3 +53,5 @@ TEST(CreateFolders, MakesEveryMissingFolderOnThePath) {
 }
 
 }  // namespace
+
+}  // namespace gw

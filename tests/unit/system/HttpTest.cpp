@@ -7,6 +7,8 @@
 #include "system/Error.h"
 #include "system/Http.h"
 
+namespace gw {
+
 namespace {
 
 TEST(ParseHttpServer, TakesHostAndOptionalPort) {
@@ -80,17 +82,17 @@ TEST(HttpLimitRules, ReadsNoMoreThanOneByteBeyondTheCap) {
         EXPECT_EQ(gw::NextReadSize(c.held, c.available, c.cap), c.read) << c.held << " + " << c.available;
 }
 
-using gwtest::LocalHttpServer;
+using gw::test::LocalHttpServer;
 
 TEST(HttpGet, ReturnsABodyUpToTheCapAndFailsOneByteBeyond) {
     gw::HttpLimits limits;
     std::string atCap = "5" + std::string(limits.MaxBody - 1, ' ');
     {
-        LocalHttpServer server({{0, LocalHttpServer::Ok(atCap)}});
+        test::LocalHttpServer server({{0, LocalHttpServer::Ok(atCap)}});
         EXPECT_EQ(gw::HttpGet(server.Address(), "/", "agent", "*/*", limits), atCap);
     }
     {
-        LocalHttpServer server({{0, LocalHttpServer::Ok(atCap + " ")}});
+        test::LocalHttpServer server({{0, LocalHttpServer::Ok(atCap + " ")}});
         EXPECT_THROW(gw::HttpGet(server.Address(), "/", "agent", "*/*", limits), gw::Error);
     }
 }
@@ -99,7 +101,7 @@ TEST(HttpGet, GivesUpAtTheDeadlineWhateverTheServerDoes) {
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n";
     struct Case {
         const char* server;
-        std::vector<LocalHttpServer::Piece> script;
+        std::vector<test::LocalHttpServer::Piece> script;
         bool endless;
         bool overCapEarly;  // fails on the size, long before the deadline
     };
@@ -124,3 +126,5 @@ TEST(HttpGet, GivesUpAtTheDeadlineWhateverTheServerDoes) {
 }
 
 }  // namespace
+
+}  // namespace gw

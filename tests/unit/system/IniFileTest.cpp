@@ -11,6 +11,8 @@
 #include "system/FileSystem.h"
 #include "system/IniFile.h"
 
+namespace gw {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,7 +145,7 @@ TEST_F(IniFileCodePage, ReadsBackUnchangedAgreesWithTheProfileFunctions) {
     }
     // Characters some code page counts as blanks: no-break and ideographic spaces.
     for (const std::wstring& blank : {std::wstring(L"\x00a0"), std::wstring(L"\x3000")}) {
-        const std::string b = gwtest::Ansi(blank);
+        const std::string b = gw::test::Ansi(blank);
         for (const std::string& value : {b + "x", "x" + b, "x" + b + "x"}) values.push_back(value);
     }
     const std::string written = PathOf("written.ini");
@@ -157,7 +159,7 @@ TEST_F(IniFileCodePage, ReadsBackUnchangedAgreesWithTheProfileFunctions) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string& value = values[i];
         const bool same = copy.ReadString("V", std::to_string(i), "") == value;
-        const std::wstring wide = gwtest::Wide(value);
+        const std::wstring wide = gw::test::Wide(value);
         auto quoteOrBlank = [](wchar_t c) { return c == L'"' || c == L'\'' || c == 0xA0 || c == 0x3000; };
         const bool quoteOrBlankAtAnEnd = !wide.empty() && (quoteOrBlank(wide.front()) || quoteOrBlank(wide.back()));
         if (gw::ReadsBackUnchanged(value)) {
@@ -169,7 +171,7 @@ TEST_F(IniFileCodePage, ReadsBackUnchangedAgreesWithTheProfileFunctions) {
         changed += !same;
         // In code page 1252 every byte is a character of its own, so only the bytes at
         // the ends decide: above 32, no quote, no no-break space.
-        if (gwtest::ExpectedCodePage() == 1252) {
+        if (gw::test::ExpectedCodePage() == 1252) {
             auto kept = [](char c) {
                 const auto b = static_cast<unsigned char>(c);
                 return b > 0x20 && b != '"' && b != '\'' && b != 0xA0;
@@ -180,7 +182,7 @@ TEST_F(IniFileCodePage, ReadsBackUnchangedAgreesWithTheProfileFunctions) {
     }
     EXPECT_GT(accepted, 150);
     // In a double-byte code page many byte pairs are no character and come back changed.
-    if (gwtest::ExpectedCodePage() != 1252) {
+    if (gw::test::ExpectedCodePage() != 1252) {
         EXPECT_GT(changed, 150);
     }
 }
@@ -202,3 +204,5 @@ TEST_F(IniFileTest, ARefusedWriteNamesThePath) {
 }
 
 }  // namespace
+
+}  // namespace gw

@@ -6,6 +6,8 @@
 #include "system/Error.h"
 #include "system/Registry.h"
 
+namespace gw {
+
 namespace {
 
 using namespace std::string_literals;
@@ -16,8 +18,8 @@ constexpr const char* kTestKey = "SOFTWARE\\Gatewright Tests\\Registry";
 class RegistryKeyTest : public testing::Test {
 protected:
     void SetUp() override {
-        gwtest::DeleteRegistryKey(kTestRoot);
-        gwtest::DeleteRegistryKey(kTestRoot, KEY_WOW64_64KEY);
+        gw::test::DeleteRegistryKey(kTestRoot);
+        gw::test::DeleteRegistryKey(kTestRoot, KEY_WOW64_64KEY);
     }
     void TearDown() override { SetUp(); }
 };
@@ -41,7 +43,7 @@ TEST_F(RegistryKeyTest, ReadsStringsAsStoredUpToTheFirstNul) {
         {"CodePage", REG_SZ, "D:\\Spiele\\Schlacht \xe4\xdf\0"s, "D:\\Spiele\\Schlacht \xe4\xdf"},
         {"Long", REG_SZ, longText + '\0', longText},
     };
-    for (const Case& c : cases) gwtest::SetRegistryValue(kTestKey, c.name, c.type, c.stored);
+    for (const Case& c : cases) gw::test::SetRegistryValue(kTestKey, c.name, c.type, c.stored);
 
     gw::RegistryKey key(HKEY_LOCAL_MACHINE, kTestKey);
     ASSERT_TRUE(key.IsOpen());
@@ -49,7 +51,7 @@ TEST_F(RegistryKeyTest, ReadsStringsAsStoredUpToTheFirstNul) {
 }
 
 TEST_F(RegistryKeyTest, MissingValueReadsEmpty) {
-    gwtest::SetRegistryString(kTestKey, "Other", "value");
+    gw::test::SetRegistryString(kTestKey, "Other", "value");
     gw::RegistryKey key(HKEY_LOCAL_MACHINE, kTestKey);
     ASSERT_TRUE(key.IsOpen());
     EXPECT_EQ(key.ReadString("Missing"), "");
@@ -68,7 +70,7 @@ TEST_F(RegistryKeyTest, ValuesOfOtherTypesRaiseNamingTheValue) {
         {"Several", REG_MULTI_SZ, "a\0b\0\0"s},
         {"Nothing", REG_NONE, ""s},
     };
-    for (const Case& c : cases) gwtest::SetRegistryValue(kTestKey, c.name, c.type, c.stored);
+    for (const Case& c : cases) gw::test::SetRegistryValue(kTestKey, c.name, c.type, c.stored);
 
     gw::RegistryKey key(HKEY_LOCAL_MACHINE, kTestKey);
     ASSERT_TRUE(key.IsOpen());
@@ -88,17 +90,19 @@ TEST_F(RegistryKeyTest, OpensOnlyAnExistingKeyOfThe32BitView) {
         EXPECT_FALSE(missing.IsOpen());
         EXPECT_EQ(missing.ReadString("InstallDir"), "");
     }
-    EXPECT_FALSE(gwtest::RegistryKeyExists(kTestKey)) << "opening must not create the key";
+    EXPECT_FALSE(gw::test::RegistryKeyExists(kTestKey)) << "opening must not create the key";
 
     // The game registers itself in the view 32-bit programs see; the same path in
     // the 64-bit view is another key.
-    gwtest::SetRegistryString(kTestKey, "Where", "64-bit view", KEY_WOW64_64KEY);
+    gw::test::SetRegistryString(kTestKey, "Where", "64-bit view", KEY_WOW64_64KEY);
     EXPECT_FALSE(gw::RegistryKey(HKEY_LOCAL_MACHINE, kTestKey).IsOpen());
 
-    gwtest::SetRegistryString(kTestKey, "Where", "32-bit view");
+    gw::test::SetRegistryString(kTestKey, "Where", "32-bit view");
     EXPECT_EQ(gw::RegistryKey(HKEY_LOCAL_MACHINE, kTestKey).ReadString("Where"), "32-bit view");
     EXPECT_EQ(gw::RegistryKey(HKEY_LOCAL_MACHINE, "\\"s + kTestKey).ReadString("Where"), "32-bit view")
         << "a leading backslash starts at the root key";
 }
 
 }  // namespace
+
+}  // namespace gw

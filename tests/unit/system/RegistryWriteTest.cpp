@@ -5,6 +5,8 @@
 #include "system/Error.h"
 #include "system/Registry.h"
 
+namespace gw {
+
 namespace {
 
 // The current user's keys of the test prefix, as the launcher writes its own there.
@@ -72,3 +74,5 @@ TEST_F(RegistryWriteTest, TellsAKeyThatCannotBeWritten) {
 }
 
 }  // namespace
+
+}  // namespace gw

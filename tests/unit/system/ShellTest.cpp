@@ -6,10 +6,12 @@
 #include "system/Error.h"
 #include "system/Shell.h"
 
+namespace gw {
+
 namespace {
 
 TEST(ShellStart, RaisesWithTheProgramAndTheSystemsReasonWhenItCannotStart) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     struct Case {
         std::string program;
         std::string directory;
@@ -31,7 +33,7 @@ TEST(ShellStart, RaisesWithTheProgramAndTheSystemsReasonWhenItCannotStart) {
 }
 
 TEST(ShellStart, IsSilentWhenTheProgramStarts) {
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
     EXPECT_NO_THROW(gw::ShellStart(std::string(system) + "\\cmd.exe", "/c exit", folder.Path()));
@@ -43,3 +45,5 @@ TEST(StartFailureText, NamesTheProgramAndTheReason) {
 }
 
 }  // namespace
+
+}  // namespace gw

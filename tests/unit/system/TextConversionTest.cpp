@@ -6,6 +6,8 @@
 
 #include "system/TextConversion.h"
 
+namespace gw {
+
 namespace {
 
 constexpr unsigned kUtf8 = 65001;
@@ -83,3 +85,5 @@ TEST(TextConversionCodePage, TakesTheAnsiCodePageByDefault) {
 }
 
 }  // namespace
+
+}  // namespace gw

@@ -7,9 +7,11 @@
 #include "text/KeySearch.h"
 #include "text/TextOps.h"
 
+namespace gw::text {
+
 namespace {
 
-using gwtest::Utf16;
+using gw::test::Utf16;
 
 // The run's code page is 1252 here: one byte a character, so an offset in the
 // converted text is an offset in units.
@@ -45,7 +47,7 @@ TEST(KeySearch, FindsTheFirstMatchIgnoringCaseInTextAndInUnitsAlike) {
         EXPECT_EQ(matcher.Find(WideToAnsi(c.text)), c.at) << c.what;
         EXPECT_EQ(matcher.SearchesUnits(), c.searchesUnits) << c.what;
         if (!matcher.SearchesUnits()) continue;
-        const std::string bytes = Utf16(c.text);
+        const std::string bytes = test::Utf16(c.text);
         std::string narrow;
         ASSERT_EQ(NarrowUnits(bytes, c.text.size(), narrow), c.text.size()) << c.what;
         EXPECT_EQ(matcher.FindUnits(bytes, narrow, c.text.size()), c.at) << c.what;
@@ -69,7 +71,7 @@ TEST(KeySearch, NarrowsUnitsUpToTheFirstNul) {
     };
     for (const Case& c : cases) {
         std::string narrow;
-        const std::size_t nul = NarrowUnits(Utf16(c.text), c.text.size(), narrow);
+        const std::size_t nul = NarrowUnits(test::Utf16(c.text), c.text.size(), narrow);
         EXPECT_EQ(nul, c.nul) << c.text.size();
         for (std::size_t i = 0; i < nul; ++i)
             EXPECT_EQ(static_cast<unsigned char>(narrow[i]), std::min<unsigned>(c.text[i], 255)) << i;
@@ -77,3 +79,5 @@ TEST(KeySearch, NarrowsUnitsUpToTheFirstNul) {
 }
 
 }  // namespace
+
+}  // namespace gw::text

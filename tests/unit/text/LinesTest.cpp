@@ -5,6 +5,8 @@
 
 #include "text/TextOps.h"
 
+namespace gw::text {
+
 namespace {
 
 using namespace std::string_literals;
@@ -54,3 +56,5 @@ TEST(WideToAnsi, KeepsEveryCharacterInTheUtf8CodePage) {
 }
 
 }  // namespace
+
+}  // namespace gw::text

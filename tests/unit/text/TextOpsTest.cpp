@@ -5,6 +5,8 @@
 #include "support/CodePage.h"
 #include "text/TextOps.h"
 
+namespace gw::text {
+
 namespace {
 
 TEST(ContainsText, IgnoresCaseByTheCodePagesRules) {
@@ -48,9 +50,9 @@ TEST(RemoveAll, DropsEveryExactMatchFromLeftToRightWithoutOverlap) {
 // character below ends in the byte of the letter M, which must not begin "MODDESC".
 // In code page 1252 the same bytes are two characters, and the match stands.
 TEST(TextOpsCodePage, AMatchNeverStartsOnTheSecondByteOfACharacter) {
-    const std::string m = gwtest::CharacterEndingInM();
-    const bool doubleByte = gwtest::ExpectedCodePage() != 1252;
-    ASSERT_EQ(gwtest::Wide(m).size(), doubleByte ? 1u : 2u);
+    const std::string m = gw::test::CharacterEndingInM();
+    const bool doubleByte = gw::test::ExpectedCodePage() != 1252;
+    ASSERT_EQ(gw::test::Wide(m).size(), doubleByte ? 1u : 2u);
     constexpr std::size_t none = std::string::npos;
 
     struct FindCase {
@@ -93,3 +95,5 @@ TEST(Trim, DropsCodesUpTo32AtBothEndsOnly) {
 }
 
 }  // namespace
+
+}  // namespace gw::text

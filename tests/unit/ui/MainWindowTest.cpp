@@ -10,6 +10,8 @@
 #include "SkinLayout.h"
 #include "ui/main/MainWindow.h"
 
+namespace gw::ui {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -34,8 +36,8 @@ protected:
     void Fill(int count, const std::string& description = "") {
         for (int i = 0; i < count; ++i) {
             std::string n = std::to_string(i);
-            mods.Add(CMod("Mod " + n, "mod" + n, description.empty() ? "About mod " + n : description,
-                          "http://mod" + n + ".invalid", "1." + n));
+            mods.Add(catalogue::Mod("Mod " + n, "mod" + n, description.empty() ? "About mod " + n : description,
+                                    "http://mod" + n + ".invalid", "1." + n));
         }
         form.RefillRows();
     }
@@ -96,7 +98,7 @@ protected:
     // Client points: over a row's title, over the panel.
     static POINT RowPoint(int row) { return {200, 76 + 24 * (row - 1)}; }
 
-    ModCatalogue mods;
+    catalogue::ModCatalogue mods;
     ui::MainWindow form{mods};
 };
 
@@ -216,10 +218,10 @@ TEST_F(MainWindowTest, RefillRowsFillsTheRowsFromTheFirstVisibleMod) {
     };
     static constexpr Case cases[] = {{0, 0}, {6, 0}, {7, 0}, {7, 1}, {20, 0}, {20, 14}};
     for (const Case& c : cases) {
-        ModCatalogue catalogue;
+        catalogue::ModCatalogue catalogue;
         ui::MainWindow window(catalogue);
         for (int i = 0; i < c.count; ++i) {
-            catalogue.Add(CMod("Mod " + std::to_string(i), "f", "d", "u", "v" + std::to_string(i)));
+            catalogue.Add(catalogue::Mod("Mod " + std::to_string(i), "f", "d", "u", "v" + std::to_string(i)));
         }
         window.RefillRows();
         // The list shows a later mod first only after steps down.
@@ -247,9 +249,9 @@ TEST_F(MainWindowTest, EachStepMovesTheListByOneModWithinItsEnds) {
         {20, "ddddddddddddddddu", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 14, 13}},
     };
     for (const Case& c : cases) {
-        ModCatalogue catalogue;
+        catalogue::ModCatalogue catalogue;
         ui::MainWindow window(catalogue);
-        for (int i = 0; i < c.count; ++i) catalogue.Add(CMod("Mod " + std::to_string(i), "", "", "", ""));
+        for (int i = 0; i < c.count; ++i) catalogue.Add(catalogue::Mod("Mod " + std::to_string(i), "", "", "", ""));
         window.RefillRows();
         std::vector<int> seen;
         for (const char* step = c.steps; *step != '\0'; ++step) {
@@ -310,7 +312,7 @@ TEST_F(MainWindowTest, ClicksOnEmptyRowsChangeNothing) {
         EXPECT_EQ(Panel(), panel);
     }
 
-    ModCatalogue none;
+    catalogue::ModCatalogue none;
     ui::MainWindow empty(none);
     empty.RefillRows();
     for (const char* clicked : {"imgModList1_MO", "eMod1", "eModV6"}) {
@@ -502,8 +504,8 @@ TEST_F(MainWindowTest, ADescriptionOfMegabytesOnOneLineShowsAtOnce) {
 }
 
 TEST_F(MainWindowTest, AnEmptyDescriptionBlanksThePanelAndKeepsTheLastOneForScrolling) {
-    mods.Add(CMod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
-    mods.Add(CMod("Empty", "empty", "", "", ""));
+    mods.Add(catalogue::Mod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
+    mods.Add(catalogue::Mod("Empty", "empty", "", "", ""));
     form.RefillRows();
     Click("imgModList1_MO");
     Click("imgModList2_MO");
@@ -757,16 +759,16 @@ TEST_F(MainWindowTest, TheWheelElsewhereDoesNothing) {
 }
 
 TEST(RowMenuItems, OffersTheHomepageOnlyWhereTheButtonWouldOpenIt) {
-    const CMod mod("Title", "folder", "", "http://mod.invalid", "1.0");
+    const catalogue::Mod mod("Title", "folder", "", "http://mod.invalid", "1.0");
     using Items = std::vector<std::pair<std::string, bool>>;
-    auto items = [&](const std::function<bool(const CMod&)>& canOpenHomepage) {
+    auto items = [&](const std::function<bool(const catalogue::Mod&)>& canOpenHomepage) {
         Items result;
         for (const ui::RowMenuItem& item : ui::RowMenuItems(mod, canOpenHomepage))
             result.emplace_back(item.Text, item.Enabled);
         return result;
     };
-    const CMod* asked = nullptr;
-    EXPECT_EQ(items([&](const CMod& m) {
+    const catalogue::Mod* asked = nullptr;
+    EXPECT_EQ(items([&](const catalogue::Mod& m) {
                   asked = &m;
                   return true;
               }),
@@ -776,11 +778,11 @@ TEST(RowMenuItems, OffersTheHomepageOnlyWhereTheButtonWouldOpenIt) {
                      {"Create desktop shortcut", true},
                      {"Find servers", true}}));
     EXPECT_EQ(asked, &mod);
-    EXPECT_EQ(items([](const CMod&) { return false; }), (Items{{"Start", true},
-                                                               {"Open homepage", false},
-                                                               {"Open mod folder", true},
-                                                               {"Create desktop shortcut", true},
-                                                               {"Find servers", true}}));
+    EXPECT_EQ(items([](const catalogue::Mod&) { return false; }), (Items{{"Start", true},
+                                                                         {"Open homepage", false},
+                                                                         {"Open mod folder", true},
+                                                                         {"Create desktop shortcut", true},
+                                                                         {"Find servers", true}}));
     EXPECT_EQ(items(nullptr)[1], (std::pair<std::string, bool>{"Open homepage", false}));
 
     std::vector<ui::RowCommand> commands;
@@ -811,7 +813,7 @@ TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) 
     form.OnHomepage = [&] { fired.push_back("homepage"); };
     form.OnCreateShortcut = [&] { fired.push_back("shortcut " + std::to_string(form.Selected())); };
     form.OnFindServers = [&] { fired.push_back("servers " + std::to_string(form.Selected())); };
-    form.CanOpenHomepage = [](const CMod&) { return false; };
+    form.CanOpenHomepage = [](const catalogue::Mod&) { return false; };
     Click("imgModListDown_MO");
 
     // Closed without a choice: the row is selected all the same.
@@ -840,7 +842,7 @@ TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) 
     fired.clear();
     RightClick(row.x, row.y, {VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_TRUE(fired.empty());
-    form.CanOpenHomepage = [](const CMod&) { return true; };
+    form.CanOpenHomepage = [](const catalogue::Mod&) { return true; };
     RightClick(row.x, row.y, {VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_EQ(fired, std::vector<std::string>{"homepage"});
 }
@@ -935,3 +937,5 @@ TEST_F(MainWindowTest, AtEveryScaleThePointerFindsTheControlDrawnUnderIt) {
 }
 
 }  // namespace
+
+}  // namespace gw::ui

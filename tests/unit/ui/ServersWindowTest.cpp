@@ -6,6 +6,8 @@
 
 #include "ui/servers/ServersWindow.h"
 
+namespace gw::ui {
+
 namespace {
 
 using servers::ServerRow;
@@ -106,3 +108,5 @@ TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
 }
 
 }  // namespace
+
+}  // namespace gw::ui

@@ -12,6 +12,8 @@
 #include "Version.h"
 #include "support/SettingsDialogProbe.h"
 
+namespace gw::ui {
+
 namespace {
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -35,7 +37,7 @@ void Click(HWND control) { SendMessageA(control, BM_CLICK, 0, 0); }
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
-    ::SettingsDialog dialog;
+    SettingsDialog dialog;
 };
 
 TEST_F(SettingsDialogTest, IsAFixedWindowOfTheDesignedSize) {
@@ -260,3 +262,5 @@ TEST_F(SettingsDialogTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
 }
 
 }  // namespace
+
+}  // namespace gw::ui

@@ -13,6 +13,8 @@
 #include "system/Error.h"
 #include "system/FileSystem.h"
 
+namespace gw::ui {
+
 namespace {
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -30,7 +32,7 @@ int Selected(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSE
 bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
 
 // The controls' view of the eleven settings.
-SettingsValues ValuesOf(const SettingsDialog& d) {
+settings::SettingsValues ValuesOf(const SettingsDialog& d) {
     return {
         Checked(ControlsOf(d).cbFullscreen), Selected(ControlsOf(d).resolutionBox), Checked(ControlsOf(d).cbNoMovie),
         Checked(ControlsOf(d).cbOwnPath),    TextOf(ControlsOf(d).ePath),           Checked(ControlsOf(d).cbCustomPara),
@@ -38,7 +40,7 @@ SettingsValues ValuesOf(const SettingsDialog& d) {
         Checked(ControlsOf(d).cbAutoUpdate), Checked(ControlsOf(d).cbUTXT)};
 }
 
-void Put(SettingsDialog& d, const SettingsValues& v) {
+void Put(SettingsDialog& d, const settings::SettingsValues& v) {
     SetChecked(ControlsOf(d).cbFullscreen, v.Fullscreen);
     SendMessageA(ControlsOf(d).resolutionBox, CB_SETCURSEL, static_cast<WPARAM>(v.Resolution), 0);
     SetChecked(ControlsOf(d).cbNoMovie, v.SkipMovies);
@@ -54,12 +56,12 @@ void Put(SettingsDialog& d, const SettingsValues& v) {
 
 class SettingsDialogLogic : public ::testing::Test {
 protected:
-    gwtest::TestFolder folder;
+    gw::test::TestFolder folder;
     std::string path = folder.Path() + "\\settings.ini";
     SettingsDialog dialog;
 };
 
-const SettingsValues kSamples[] = {
+const settings::SettingsValues kSamples[] = {
     // the first-start values
     {true, 0, false, false, "", false, "", "", "", true, true},
     // everything turned round, with texts in every box
@@ -70,9 +72,9 @@ const SettingsValues kSamples[] = {
 };
 
 TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRules) {
-    for (const SettingsValues& sample : kSamples) {
+    for (const settings::SettingsValues& sample : kSamples) {
         dialog.ShowValues(sample);
-        SettingsValues expected = sample;
+        settings::SettingsValues expected = sample;
         // Empty account settings leave the boxes as the previous sample left them.
         if (sample.UserName.empty()) expected.UserName = TextOf(ControlsOf(dialog).eUserName);
         if (sample.UserPW.empty()) expected.UserPW = TextOf(ControlsOf(dialog).ePW);
@@ -90,7 +92,7 @@ TEST_F(SettingsDialogLogic, ShowingPutsEverySettingIntoItsControlAndAppliesTheRu
 TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
     SetWindowTextA(ControlsOf(dialog).eUserName, "typed before cancel");
     SetWindowTextA(ControlsOf(dialog).ePW, "typed pw");
-    SettingsValues settings;
+    settings::SettingsValues settings;
     dialog.ShowValues(settings);
     EXPECT_EQ(TextOf(ControlsOf(dialog).eUserName), "typed before cancel");
     EXPECT_EQ(TextOf(ControlsOf(dialog).ePW), "typed pw");
@@ -102,7 +104,7 @@ TEST_F(SettingsDialogLogic, EmptyStoredAccountLeavesTheBoxesAsTheyWere) {
 
 TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinusOne) {
     for (int stored : {7, 9, -1, 100}) {
-        SettingsValues settings{.Resolution = stored};
+        settings::SettingsValues settings{.Resolution = stored};
         dialog.ShowValues(settings);
         EXPECT_EQ(Selected(ControlsOf(dialog).resolutionBox), -1) << stored;
         EXPECT_EQ(dialog.Values().Resolution, -1) << stored;
@@ -112,7 +114,7 @@ TEST_F(SettingsDialogLogic, ResolutionOutsideTheListSelectsNothingAndStoresMinus
 // OK hands over what the controls hold, whether or not their rule disabled them; the
 // account texts as typed (the controller stores them encrypted).
 TEST_F(SettingsDialogLogic, ValuesAreExactlyWhatTheControlsHold) {
-    for (const SettingsValues& sample : kSamples) {
+    for (const settings::SettingsValues& sample : kSamples) {
         Put(dialog, sample);
         // The rules run as on a click; disabled controls keep and give their values.
         dialog.cbFullscreenClick();
@@ -129,26 +131,26 @@ TEST_F(SettingsDialogLogic, AnAccountTextThatCannotBeStoredIsRefused) {
     for (HWND account : {ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW}) {
         Put(dialog, kSamples[1]);
         SetWindowTextA(account, std::string(200, 'x').c_str());
-        EXPECT_THROW((void)WithStoredAccount(dialog.Values()), gw::Error);
+        EXPECT_THROW((void)settings::WithStoredAccount(dialog.Values()), gw::Error);
     }
     Put(dialog, kSamples[1]);
-    const SettingsValues stored = WithStoredAccount(dialog.Values());
-    EXPECT_EQ(DecryptCredential(stored.UserName), kSamples[1].UserName);
-    EXPECT_EQ(DecryptCredential(stored.UserPW), kSamples[1].UserPW);
+    const settings::SettingsValues stored = WithStoredAccount(dialog.Values());
+    EXPECT_EQ(settings::DecryptCredential(stored.UserName), kSamples[1].UserName);
+    EXPECT_EQ(settings::DecryptCredential(stored.UserPW), kSamples[1].UserPW);
 }
 
 TEST_F(SettingsDialogLogic, StoredSettingsReadBackFromTheFile) {
     Put(dialog, kSamples[1]);
     {
-        CSettings settings(path);
-        settings.Save(WithStoredAccount(dialog.Values()));
+        settings::Settings settings(path);
+        settings.Save(settings::WithStoredAccount(dialog.Values()));
     }
-    CSettings reread(path);
+    settings::Settings reread(path);
     EXPECT_EQ(reread.Values, kSamples[1]);
 }
 
 TEST_F(SettingsDialogLogic, CancelStoresNothingAndTheNextShowingShowsTheStoredValues) {
-    CSettings settings(path);
+    settings::Settings settings(path);
     settings.Values = kSamples[2];
     settings.Save();
     std::string before = gw::ReadFileBytes(path);
@@ -188,7 +190,7 @@ TEST_F(SettingsDialogLogic, ClosingEnablesTheOwnerAgain) {
 
 TEST(CredentialReadsBack, AcceptsOnlyValuesThatGiveTheTrimmedTextBack) {
     const std::string name = "  Kestrel Ash ";
-    const std::string stored = EncryptCredential(name);
+    const std::string stored = settings::EncryptCredential(name);
     struct Case {
         std::string text;
         std::string stored;
@@ -204,7 +206,9 @@ TEST(CredentialReadsBack, AcceptsOnlyValuesThatGiveTheTrimmedTextBack) {
         {"", "", true},  // nothing stored for nothing
         {"x", "", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(CredentialReadsBack(c.text, c.stored), c.readsBack) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(settings::CredentialReadsBack(c.text, c.stored), c.readsBack) << c.text;
 }
 
 }  // namespace
+
+}  // namespace gw::ui

@@ -8,6 +8,8 @@
 #include "system/Error.h"
 #include "window/Application.h"
 
+namespace gw {
+
 namespace {
 
 std::string BoxTextFor(auto error) {
@@ -179,3 +181,5 @@ TEST(MessageBoxKeys, TakesAFreshPressButNotTheRepeatsOfAHeldKey) {
 }
 
 }  // namespace
+
+}  // namespace gw

@@ -6,6 +6,8 @@
 #include "window/Control.h"
 #include "window/Handles.h"
 
+namespace gw {
+
 namespace {
 
 // A white 200 x 40 canvas; Ink gives the columns and rows where a label drew.
@@ -83,3 +85,5 @@ TEST_F(LabelTest, EndsTextThatDoesNotFitInAnEllipsisWhereAsked) {
 }
 
 }  // namespace
+
+}  // namespace gw

@@ -7,6 +7,8 @@
 #include "window/Handles.h"
 #include "window/Memo.h"
 
+namespace gw {
+
 namespace {
 
 // A hidden memo as the main window uses it: 289 x 70, Tahoma 11 px.
@@ -87,3 +89,5 @@ TEST_F(MemoTest, LongTextWrapsAtWordsToTheControlsWidth) {
 }
 
 }  // namespace
+
+}  // namespace gw

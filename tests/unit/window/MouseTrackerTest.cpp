@@ -7,6 +7,8 @@
 #include "window/Control.h"
 #include "window/MouseTracker.h"
 
+namespace gw {
+
 namespace {
 
 // Controls without a form, whose handlers write what happened into one log.
@@ -222,3 +224,5 @@ TEST_F(MouseTrackerTest, AClickThatHidesTheControlHandsTheMouseToWhatLiesBelow) 
 }
 
 }  // namespace
+
+}  // namespace gw

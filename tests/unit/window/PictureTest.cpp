@@ -7,6 +7,8 @@
 #include "window/Gdi.h"
 #include "window/Handles.h"
 
+namespace gw {
+
 namespace {
 
 constexpr COLORREF kUnpainted = RGB(1, 2, 3);
@@ -42,14 +44,14 @@ struct PictureCase {
 
 // A picture of the skin in a control of the main window, at the sizes of the layout.
 constexpr PictureCase InControl(const char* resource, const char* control) {
-    const layout::Place& place = layout::ControlAt(control);
-    const layout::Place& picture = layout::PictureAt(resource);
+    const ui::layout::Place& place = ui::layout::ControlAt(control);
+    const ui::layout::Place& picture = ui::layout::PictureAt(resource);
     return {resource, place.Width, place.Height, picture.Width, picture.Height};
 }
 
 TEST(Picture, DrawsItsBitmapAtNaturalSizeCutAtTheControlsEdges) {
     // The scroll-up pictures are shorter than their controls.
-    static_assert(layout::PictureAt("IMGDESCSCROLLUP").Height < layout::ControlAt("imgDescScrollUp").Height);
+    static_assert(ui::layout::PictureAt("IMGDESCSCROLLUP").Height < ui::layout::ControlAt("imgDescScrollUp").Height);
     static constexpr PictureCase cases[] = {
         InControl("IMGDESCSCROLLUP", "imgDescScrollUp"),
         InControl("IMGDESCSCROLLUP_MO", "imgDescScrollUp_MO"),
@@ -84,7 +86,7 @@ TEST(Picture, AMissingResourceDrawsNothing) {
 TEST(PictureCache, ControlsThatShowAPictureTheSameShareOneBitmap) {
     // The list's rows show three pictures between them: at a set's own scale each is
     // loaded once wherever its rows lie; scaled between sets, once per place.
-    constexpr gw::PictureSkin skin{layout::BitmapSets, RGB(255, 0, 255)};
+    constexpr gw::PictureSkin skin{ui::layout::BitmapSets, RGB(255, 0, 255)};
     gw::PictureCache cache;
     struct Case {
         int dpi;
@@ -115,3 +117,5 @@ TEST(PictureCache, ControlsThatShowAPictureTheSameShareOneBitmap) {
 }
 
 }  // namespace
+
+}  // namespace gw

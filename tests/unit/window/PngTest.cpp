@@ -9,6 +9,8 @@
 #include "window/Gdi.h"
 #include "window/Png.h"
 
+namespace gw {
+
 namespace {
 
 std::span<const std::byte> Bytes(const std::vector<unsigned char>& data) {
@@ -66,8 +68,8 @@ TEST(Png, RefusesWhatIsNotAnEightBitRgbPng) {
 TEST(Png, EveryPictureOfTheExeIsItsCommittedBitmapPixelForPixel) {
     // The build packs res/skin's bitmaps as PNGs: what the program decodes must be
     // what the skin scripts drew, the see-through key included.
-    for (int set : layout::BitmapSets) {
-        for (const layout::Place& picture : layout::Pictures) {
+    for (int set : ui::layout::BitmapSets) {
+        for (const ui::layout::Place& picture : ui::layout::Pictures) {
             const std::string name = gw::BitmapSetName(picture.Name, set);
             const std::string file = std::string(GATEWRIGHT_SKIN_FOLDER) + "/" + name + ".bmp";
             gw::UniqueBitmap committed(static_cast<HBITMAP>(
@@ -89,3 +91,5 @@ TEST(Png, EveryPictureOfTheExeIsItsCommittedBitmapPixelForPixel) {
 }
 
 }  // namespace
+
+}  // namespace gw

@@ -9,16 +9,18 @@
 #include "window/Gdi.h"
 #include "window/PictureScaling.h"
 
+namespace gw {
+
 namespace {
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192, 240, 288};
 
 // The launcher's skin: bitmaps drawn at the layout's scales, see-through in fuchsia.
-constexpr const auto& kSets = layout::BitmapSets;
+constexpr const auto& kSets = ui::layout::BitmapSets;
 constexpr std::uint32_t kKey = 0xFF00FF;
 constexpr gw::PictureSkin kSkin{kSets, RGB(255, 0, 255)};
 
-RECT RectOf(const layout::Place& place) {
+RECT RectOf(const ui::layout::Place& place) {
     return {place.Left, place.Top, place.Left + place.Width, place.Top + place.Height};
 }
 
@@ -36,8 +38,8 @@ TEST(Scaling, ScalesEdgesToTheNearestPixelSoThatNeighboursStayAdjacent) {
     // without gaps or overlaps, though their heights may differ by a pixel.
     for (int dpi : kDpis) {
         const gw::Scaling scale(dpi);
-        RECT above = scale.Rect(RectOf(layout::ControlAt("imgModList1")));
-        RECT below = scale.Rect(RectOf(layout::ControlAt("imgModList2")));
+        RECT above = scale.Rect(RectOf(ui::layout::ControlAt("imgModList1")));
+        RECT below = scale.Rect(RectOf(ui::layout::ControlAt("imgModList2")));
         EXPECT_EQ(above.bottom, below.top) << dpi;
         EXPECT_EQ(above.left, below.left) << dpi;
     }
@@ -133,10 +135,11 @@ TEST(PictureScaling, TheWindowsOutlineScalesWithItsEdges) {
     // The background's see-through pixels at any scale are exactly those that the
     // scaled edges of the outline's areas (client rows and columns of the main
     // window, both ends included) hold.
-    const RECT background = RectOf(layout::ControlAt("imgBackground"));
+    const RECT background = RectOf(ui::layout::ControlAt("imgBackground"));
     for (int dpi : {120, 144, 168, 192, 240}) {
         const gw::Scaling scale(dpi);
-        gw::UniqueBitmap bitmap = gw::LoadScaledBitmap("IMGBACKGROUND", kSkin, scale, {background.left, background.top});
+        gw::UniqueBitmap bitmap = gw::LoadScaledBitmap("IMGBACKGROUND", kSkin, scale,
+                                                       {background.left, background.top});
         ASSERT_TRUE(bitmap) << dpi;
         const gw::Pixels pixels = gw::PixelsOf(bitmap.get());
         const RECT device = scale.Rect(background);
@@ -146,7 +149,7 @@ TEST(PictureScaling, TheWindowsOutlineScalesWithItsEdges) {
         for (int y = 0; y < pixels.Height; ++y) {
             for (int x = 0; x < pixels.Width; ++x) {
                 bool inside = false;
-                for (const layout::Area& a : layout::Outline) {
+                for (const ui::layout::Area& a : ui::layout::Outline) {
                     inside = inside ||
                              (scale.Edge(a.Top) <= y + device.top && y + device.top < scale.Edge(a.Bottom + 1) &&
                               scale.Edge(a.Left) <= x + device.left && x + device.left < scale.Edge(a.Right + 1));
@@ -159,3 +162,5 @@ TEST(PictureScaling, TheWindowsOutlineScalesWithItsEdges) {
 }
 
 }  // namespace
+
+}  // namespace gw

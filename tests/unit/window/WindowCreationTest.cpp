@@ -9,6 +9,8 @@
 #include "window/Memo.h"
 #include "window/Window.h"
 
+namespace gw {
+
 namespace {
 
 // A window whose own creation handler refuses it, as a window does when building
@@ -71,3 +73,5 @@ TEST(WindowCreation, AControlThatCannotBeCreatedNamesItsClassAndTheSystemsReason
 }
 
 }  // namespace
+
+}  // namespace gw
