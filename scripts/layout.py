@@ -181,7 +181,7 @@ struct Place {{
 }};
 
 // The never shown memo that breaks descriptions into the panel's lines.
-inline constexpr Place LineWrapper{{"eTempMemo", {', '.join(str(v) for v in LINE_WRAPPER)}}};
+inline constexpr Place LineWrapper{{"eLineWrapper", {', '.join(str(v) for v in LINE_WRAPPER)}}};
 
 // Where each control of the main window lies, bottom to top.
 inline constexpr Place Controls[] = {{

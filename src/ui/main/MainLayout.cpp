@@ -62,10 +62,10 @@ static_assert(IndicesFit(), "a control of the layout has an index that the windo
 // White on the dark stripes of rows 1, 3 and 5, black on the light ones.
 COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0); }
 
-// The memo's place, in layout units.
-constexpr RECT kTempMemo{layout::LineWrapper.Left, layout::LineWrapper.Top,
-                         layout::LineWrapper.Left + layout::LineWrapper.Width,
-                         layout::LineWrapper.Top + layout::LineWrapper.Height};
+// The line wrapper's place, in layout units.
+constexpr RECT kLineWrapper{layout::LineWrapper.Left, layout::LineWrapper.Top,
+                            layout::LineWrapper.Left + layout::LineWrapper.Width,
+                            layout::LineWrapper.Top + layout::LineWrapper.Height};
 
 }  // namespace
 
@@ -176,9 +176,9 @@ void MainWindow::BuildControls() {
 
     // Never shown: it only breaks descriptions into the panel's lines. It starts
     // empty, so scrolling before any selection shows nothing.
-    const RECT memo = Scale().Rect(kTempMemo);
-    tempMemo_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
-                                           memo.bottom - memo.top, WindowFont.get());
+    const RECT memo = Scale().Rect(kLineWrapper);
+    lineWrapper_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
+                                              memo.bottom - memo.top, WindowFont.get());
 
     OnMouseLeave = [this] { ResetHover(); };
 }
@@ -195,7 +195,7 @@ void MainWindow::ApplyScale() {
         row.Version->SetFont(VersionFont.get());
     }
     for (gw::Label* line : descLines_) line->SetFont(WindowFont.get());
-    tempMemo_->Place(Scale().Rect(kTempMemo), WindowFont.get());
+    lineWrapper_->Place(Scale().Rect(kLineWrapper), WindowFont.get());
     // The memo wraps anew at its new size: the panel shows the lines it has now.
     bool shown = false;
     for (const gw::Label* line : descLines_) shown = shown || !line->Caption().empty();

@@ -175,9 +175,9 @@ public:
         return buttons_.at(static_cast<std::size_t>(button));
     }
     [[nodiscard]] gw::Label* DescLine(int line) const { return descLines_.at(line); }
-    // eTempMemo: never shown; it breaks the start of the description into the panel's
-    // lines.
-    [[nodiscard]] const gw::Memo& TempMemo() const { return *tempMemo_; }
+    // The line wrapper: a memo never shown that breaks the start of the description
+    // into the panel's lines.
+    [[nodiscard]] const gw::Memo& LineWrapper() const { return *lineWrapper_; }
 
 protected:
     void OnShow() override;
@@ -203,9 +203,9 @@ private:
     std::array<ButtonPictures, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};
-    std::unique_ptr<gw::Memo> tempMemo_;  // holds the start of the description only
-    std::string description_;             // the last non-empty description shown
-    bool shownPosted_ = false;            // OnShown is on its way or has run
+    std::unique_ptr<gw::Memo> lineWrapper_;  // holds the start of the description only
+    std::string description_;                // the last non-empty description shown
+    bool shownPosted_ = false;               // OnShown is on its way or has run
 };
 
 }  // namespace ui

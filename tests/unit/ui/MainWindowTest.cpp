@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     EXPECT_EQ(Titles(), Texts(6, ""));
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(SelectionShown(), 0);
-    EXPECT_EQ(form.TempMemo().Text(), "") << "nothing of the buffer may reach the panel";
+    EXPECT_EQ(form.LineWrapper().Text(), "") << "nothing of the buffer may reach the panel";
     EXPECT_FALSE(form.AlphaBlend());
     EXPECT_FALSE(form.Visible());
     for (gw::Control* control : form.Controls()) {
@@ -430,10 +430,10 @@ TEST_F(MainWindowTest, LongDescriptionsWrapAtWordsAcrossThePanel) {
     Fill(1, text);
     Click("imgModList1_MO");
     std::string shown;
-    int lines = form.TempMemo().LineCount();
+    int lines = form.LineWrapper().LineCount();
     ASSERT_GT(lines, 5);
     for (int i = 0; i < lines; ++i) {
-        EXPECT_EQ(form.DescLine(0)->Caption(), form.TempMemo().Line(i));
+        EXPECT_EQ(form.DescLine(0)->Caption(), form.LineWrapper().Line(i));
         shown += form.DescLine(0)->Caption();
         Click("imgDescScrollDown_MO");
     }
@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, AVeryLongDescriptionScrollsThroughTheLinesOfTheWholeWrapp
     }
     ASSERT_GT(text.size(), 12000u);
     // The whole text wrapped at once, by a memo of the window's memo's size and font.
-    const HWND memo = form.TempMemo().Handle();
+    const HWND memo = form.LineWrapper().Handle();
     RECT box{};
     GetWindowRect(memo, &box);
     MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&box), 2);
@@ -893,16 +893,16 @@ TEST_F(MainWindowTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
     // The hidden memo wraps at its doubled width in the doubled font, and the panel
     // shows the lines it has now (a font's widths do not scale exactly, so they may
     // break elsewhere).
-    RECT memo = ClientOf(form.Handle(), form.TempMemo().Handle());
+    RECT memo = ClientOf(form.Handle(), form.LineWrapper().Handle());
     EXPECT_EQ(memo.left, 4);
     EXPECT_EQ(memo.right - memo.left, 578);
     LOGFONTA font{};
-    auto memoFont = reinterpret_cast<HFONT>(SendMessageA(form.TempMemo().Handle(), WM_GETFONT, 0, 0));
+    auto memoFont = reinterpret_cast<HFONT>(SendMessageA(form.LineWrapper().Handle(), WM_GETFONT, 0, 0));
     ASSERT_NE(GetObjectA(memoFont, sizeof font, &font), 0);
     EXPECT_EQ(font.lfHeight, -22);
     const Texts lines = Panel();
     EXPECT_EQ(lines[0] + lines[1] + lines[2], description);
-    EXPECT_EQ(lines[1], form.TempMemo().Line(1));
+    EXPECT_EQ(lines[1], form.LineWrapper().Line(1));
 
     MoveToDpi(form.Handle(), 96, {0, 0, layout::MainClient.Width, layout::MainClient.Height});
     GetClientRect(form.Handle(), &client);
