@@ -100,11 +100,13 @@ private:
 // The natural size is the 100% bitmap's, scaled with the form: the bitmap comes from
 // the form's skin, in the set drawn for the form's scale, or is scaled to it
 // (LoadScaledBitmap), and is loaded anew when the scale changes; without a form it
-// is the 100% bitmap. A missing resource draws nothing.
+// is the 100% bitmap. A missing resource draws nothing. `control` is the one that
+// shows it, the same in every call.
 class ControlBitmap {
 public:
     explicit ControlBitmap(std::string resource) : resource_(std::move(resource)) {}
 
+    // Whether the resource has a bitmap at the control's scale.
     [[nodiscard]] bool Present(const Control& control) const;
     void Paint(HDC dc, const Control& control) const;
 

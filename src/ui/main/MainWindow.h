@@ -61,10 +61,10 @@ struct MainWindowFonts {
 };
 
 // The launcher's skinned main window: its pictures, buttons and labels
-// (MainLayout.cpp), what the buttons and the header do (SkinHandlers.cpp), the six-row mod list
-// (ModList.cpp) and the description panel (DescriptionPanel.cpp). It shows the
-// catalogue it is given and keeps its own view of it (the first row shown, the
-// selection, the first description line); what the Start, Settings,
+// (MainLayout.cpp), what the buttons and the header do (SkinHandlers.cpp), the
+// six-row mod list (ModList.cpp) and the description panel (DescriptionPanel.cpp).
+// It shows the catalogue it is given and keeps its own view of it (the first row
+// shown, the selection, the first description line); what the Start, Settings,
 // homepage and close buttons do is up to the owner, through the events below.
 class MainWindow : private MainWindowFonts, public gw::Form {
 public:

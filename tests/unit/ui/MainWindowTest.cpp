@@ -174,10 +174,10 @@ TEST_F(MainWindowTest, TheActionButtonsHandTheirClicksToTheOwner) {
     form.OnClose = [&] { fired.push_back("close"); };
     const std::pair<const char*, const char*> cases[] = {
         {"imgStart", "start"}, {"imgSettings", "settings"}, {"imgModHP", "homepage"}, {"imgClose", "close"}};
-    for (const auto& [twin, event] : cases) {
+    for (const auto& [button, event] : cases) {
         fired.clear();
-        Click(twin);
-        EXPECT_EQ(fired, std::vector<std::string>{event}) << twin;
+        Click(button);
+        EXPECT_EQ(fired, std::vector<std::string>{event}) << button;
     }
     // The system's close command (Alt+F4, the task bar) closes as the button does.
     fired.clear();
