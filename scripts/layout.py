@@ -30,9 +30,14 @@ class Control:
     name: str
     rect: Rect
     role: str
-    button: str | None = None  # the skin button a ButtonNormal or ButtonHover belongs to
+    button: str | None = None  # which skin button a Button is
     index: int = 0             # a row's or a description line's number, from 0
     picture: str | None = None
+    hover: str | None = None   # what a Button or a Row shows while the pointer is over it
+
+    @property
+    def pictures(self) -> tuple[str, ...]:
+        return tuple(p for p in (self.picture, self.hover) if p)
 
 
 class LayoutError(ValueError):
@@ -62,19 +67,23 @@ def _load(path: Path = DATA):
     data = tomllib.loads(path.read_text())
     main = data["main"]
     controls = tuple(Control(c["name"], _rect(c["rect"], c["name"]), c["role"], c.get("button"), c.get("index", 0),
-                             c.get("picture")) for c in main["controls"])
+                             c.get("picture"), c.get("hover")) for c in main["controls"])
     _require(len({c.name for c in controls}) == len(controls), "a control's name is given twice")
+    for c in controls:
+        hovers = c.role in ("Button", "Row")
+        _require(hovers == (c.hover is not None), f"{c.name}: a hover picture belongs to a Button or a Row alone")
+        _require(not hovers or c.picture is not None, f"{c.name}: a Button or a Row shows a picture")
     pictures: dict[str, tuple[int, int]] = {}
     for entry in data["pictures"]:
         name = entry["name"]
-        shown = {c.rect[2:] for c in controls if c.picture == name}
+        shown = {c.rect[2:] for c in controls if name in c.pictures}
         if "size" in entry:
             size = _pair(entry["size"], f"the size of {name}")
         else:
             _require(len(shown) == 1, f"{name}: give its size, its controls have {sorted(shown) or 'none'}")
             size = shown.pop()
         pictures[name] = size
-    missing = {c.picture for c in controls if c.picture} - set(pictures)
+    missing = {p for c in controls for p in c.pictures} - set(pictures)
     _require(not missing, f"pictures that no entry of the picture list names: {sorted(missing)}")
     outline = tuple(_rect(area, "an area of the outline") for area in main["outline"])
     sets = tuple(data["bitmap_sets"])
@@ -115,7 +124,7 @@ def rect(name: str) -> Rect:
 
 def picture_place(name: str) -> Rect:
     """Where a main-window picture lies: at its first control, at its own size."""
-    left, top, _, _ = next(c.rect for c in CONTROLS if c.picture == name)
+    left, top, _, _ = next(c.rect for c in CONTROLS if name in c.pictures)
     return (left, top, *PICTURES[name])
 
 
@@ -181,7 +190,7 @@ struct Place {{
 }};
 
 // The never shown memo that breaks descriptions into the panel's lines.
-inline constexpr Place LineWrapper{{"eTempMemo", {', '.join(str(v) for v in LINE_WRAPPER)}}};
+inline constexpr Place LineWrapper{{"eLineWrapper", {', '.join(str(v) for v in LINE_WRAPPER)}}};
 
 // Where each control of the main window lies, bottom to top.
 inline constexpr Place Controls[] = {{
@@ -216,11 +225,13 @@ constexpr const Place& PictureAt(std::string_view name) {{
 def cpp_controls() -> str:
     lines = [GENERATED,
              "// Rows of the main window's control table: name, left, top, width, height, role,",
-             "// index (the skin button, the row or the line) and the picture's bitmap."]
+             "// index (the skin button, the row or the line), the picture's bitmap and the",
+             "// one it shows while the pointer is over it."]
     for c in CONTROLS:
         index = f"B(SkinButton::{c.button})" if c.button else str(c.index)
-        picture = f'"{c.picture}"' if c.picture else "nullptr"
-        lines.append(f'{{"{c.name}", {", ".join(str(v) for v in c.rect)}, Role::{c.role}, {index}, {picture}}},')
+        picture, hover = (f'"{p}"' if p else "nullptr" for p in (c.picture, c.hover))
+        lines.append(f'{{"{c.name}", {", ".join(str(v) for v in c.rect)}, Role::{c.role}, {index}, {picture}, '
+                     f'{hover}}},')
     return "\n".join(lines) + "\n"
 
 

@@ -39,8 +39,8 @@ DESCRIPTION = [
     "Homepage, manual and server list on the mod's site.",
     "Thanks to everyone who tested the public betas.",
 ]
-# The skin buttons' normal pictures, each of which has a twin NAME_MO.
-BUTTONS = [c.picture for c in layout.CONTROLS if c.role == "ButtonNormal"]
+# The skin buttons' normal pictures.
+BUTTONS = [c.picture for c in layout.CONTROLS if c.role == "Button"]
 DIALOG_GREY = (240, 240, 240)
 
 
@@ -69,17 +69,17 @@ def checker(size) -> Image.Image:
 def compose(folder: Path, hovered: set[str], hovered_row: int, selected_row: int) -> Image.Image:
     window = Image.new("RGB", layout.CLIENT, (212, 208, 200))
 
-    # Each control as the launcher shows it, bottom to top: a button's twin when it is
-    # hovered, a row's hover or selection picture in place of its own.
+    # Each control as the launcher shows it, bottom to top: a button's hover picture
+    # when it is hovered, a row's hover or selection picture in place of its own.
     for control in layout.CONTROLS:
         name = control.picture
-        if control.role not in ("Background", "Header", "Panel", "ButtonNormal", "RowNormal"):
+        if control.role not in ("Background", "Header", "Panel", "Button", "Row"):
             continue
-        if control.role == "ButtonNormal" and name in hovered:
-            name += "_MO"
-        if control.role == "RowNormal":
+        if control.role == "Button" and name in hovered:
+            name = control.hover
+        if control.role == "Row":
             k = control.index + 1
-            name = "ROWSEL" if k == selected_row else name + "_MO" if k == hovered_row else name
+            name = "ROWSEL" if k == selected_row else control.hover if k == hovered_row else name
         window.paste(load(folder, name), control.rect[:2])
 
     title_font = ImageFont.truetype(str(skin.TAHOMA_BOLD), 13)

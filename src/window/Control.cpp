@@ -25,15 +25,21 @@ void Control::Invalidate() const {
     if (host_ != nullptr) host_->InvalidateControl(*this);
 }
 
-Picture::Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource)
-    : Control(std::move(name), left, top, width, height, visible), resource_(resource) {}
+void Control::MouseEntered() {
+    if (OnMouseEnter) OnMouseEnter();
+}
 
-void Picture::Load() const {
-    const Scaling scale = Scale();
+void Control::MouseLeft() {
+    if (OnMouseLeave) OnMouseLeave();
+}
+
+void ControlBitmap::Load(const Control& control) const {
+    const Scaling scale = control.Scale();
     if (loadedDpi_ == scale.Dpi()) return;
     loadedDpi_ = scale.Dpi();
-    bitmap_ = Host() != nullptr ? Host()->HostBitmap(resource_.c_str(), {Bounds.left, Bounds.top})
-                                : std::make_shared<const UniqueBitmap>(LoadBitmapResource(resource_.c_str()));
+    const ControlHost* host = control.Host();
+    bitmap_ = host != nullptr ? host->HostBitmap(resource_.c_str(), {control.Bounds.left, control.Bounds.top})
+                              : std::make_shared<const UniqueBitmap>(LoadBitmapResource(resource_.c_str()));
     size_ = {};
     if (*bitmap_) {
         BITMAP info{};
@@ -42,22 +48,25 @@ void Picture::Load() const {
     }
 }
 
-bool Picture::HasBitmap() const {
-    Load();
+bool ControlBitmap::Present(const Control& control) const {
+    Load(control);
     return static_cast<bool>(*bitmap_);
 }
 
-void Picture::Paint(HDC dc) const {
-    Load();
+void ControlBitmap::Paint(HDC dc, const Control& control) const {
+    Load(control);
     if (!*bitmap_) return;
     UniqueDc source(CreateCompatibleDC(dc));
     SelectScope selected(source.get(), bitmap_->get());
     // Natural size, never stretched further; what reaches past the control is not drawn.
-    const RECT device = DeviceBounds();
+    const RECT device = control.DeviceBounds();
     int width = std::min<int>(size_.cx, device.right - device.left);
     int height = std::min<int>(size_.cy, device.bottom - device.top);
     BitBlt(dc, device.left, device.top, width, height, source.get(), 0, 0, SRCCOPY);
 }
+
+Picture::Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource)
+    : Control(std::move(name), left, top, width, height, visible), bitmap_(resource) {}
 
 Label::Label(std::string name, int left, int top, int width, int height, bool visible, HFONT font, COLORREF color,
              bool ellipsis)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "window/Dpi.h"
 #include "window/Gdi.h"
@@ -65,6 +66,12 @@ public:
     // draws nothing.
     virtual void Paint(HDC dc) const;
 
+    // The pointer came onto the control, or left it, as the form's mouse tracking
+    // finds it: each raises its handler below. A control that draws where the
+    // pointer is keeps its state here as well.
+    virtual void MouseEntered();
+    virtual void MouseLeft();
+
     std::function<void()> OnClick;
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
@@ -75,11 +82,12 @@ public:
     // player (up), negative towards the player (down).
     std::function<void(int notches)> OnMouseWheel;
 
+    // The form the control is on; null before it is added to one.
+    [[nodiscard]] const ControlHost* Host() const noexcept { return host_; }
+
 protected:
     // Asks the form to repaint this control's rectangle.
     void Invalidate() const;
-    // The form the control is on; null before it is added to one.
-    [[nodiscard]] const ControlHost* Host() const noexcept { return host_; }
 
 private:
     friend class ControlHost;
@@ -87,26 +95,41 @@ private:
     bool visible_;
 };
 
-// A picture from the executable's resources, drawn at its natural size from
-// the control's top-left corner and cut at the control's edges. The natural size is
-// the 100% bitmap's, scaled with the form: the bitmap comes from the form's skin, in
-// the set drawn for the form's scale, or is scaled to it (LoadScaledBitmap); without
-// a form it is the 100% bitmap. A picture whose resource is missing draws nothing.
-class Picture : public Control {
+// A picture from the executable's resources as a control shows it: drawn at its
+// natural size from the control's top-left corner and cut at the control's edges.
+// The natural size is the 100% bitmap's, scaled with the form: the bitmap comes from
+// the form's skin, in the set drawn for the form's scale, or is scaled to it
+// (LoadScaledBitmap), and is loaded anew when the scale changes; without a form it
+// is the 100% bitmap. A missing resource draws nothing. `control` is the one that
+// shows it, the same in every call.
+class ControlBitmap {
 public:
-    Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource);
+    explicit ControlBitmap(std::string resource) : resource_(std::move(resource)) {}
 
-    [[nodiscard]] bool HasBitmap() const;
-    void Paint(HDC dc) const override;
+    // Whether the resource has a bitmap at the control's scale.
+    [[nodiscard]] bool Present(const Control& control) const;
+    void Paint(HDC dc, const Control& control) const;
 
 private:
-    // Loads the bitmap for the form's scale when it has none for it yet.
-    void Load() const;
+    // Loads the bitmap for the control's scale when it has none for it yet.
+    void Load(const Control& control) const;
 
     std::string resource_;
     mutable std::shared_ptr<const UniqueBitmap> bitmap_;
     mutable SIZE size_{};  // device pixels
     mutable int loadedDpi_ = 0;
+};
+
+// A control that shows one picture (ControlBitmap).
+class Picture : public Control {
+public:
+    Picture(std::string name, int left, int top, int width, int height, bool visible, const char* resource);
+
+    [[nodiscard]] bool HasBitmap() const { return bitmap_.Present(*this); }
+    void Paint(HDC dc) const override { bitmap_.Paint(dc, *this); }
+
+private:
+    ControlBitmap bitmap_;
 };
 
 // One line of text on a transparent background, of fixed size. "&" is shown as

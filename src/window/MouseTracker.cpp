@@ -1,5 +1,7 @@
 #include "window/MouseTracker.h"
 
+#include <utility>
+
 namespace gw {
 
 Control* MouseTracker::TopmostAt(POINT point) const {
@@ -10,16 +12,13 @@ Control* MouseTracker::TopmostAt(POINT point) const {
 }
 
 void MouseTracker::Recheck() {
-    // Bounded, so that two handlers that keep undoing each other cannot hang the window.
-    for (int round = 0; round < 32 && inside_; ++round) {
-        Control* top = TopmostAt(point_);
-        if (top == hovered_) return;
-        // The new state is stored before any handler runs, as handlers may call back.
-        Control* old = hovered_;
-        hovered_ = top;
-        if (old != nullptr && old->OnMouseLeave) old->OnMouseLeave();
-        if (top != nullptr && top->OnMouseEnter) top->OnMouseEnter();
-    }
+    if (!inside_) return;
+    Control* top = TopmostAt(point_);
+    if (top == hovered_) return;
+    // The new state is stored before any handler runs, as handlers may call back.
+    Control* old = std::exchange(hovered_, top);
+    if (old != nullptr) old->MouseLeft();
+    if (top != nullptr) top->MouseEntered();
 }
 
 void MouseTracker::MouseMove(POINT point) {
@@ -30,10 +29,9 @@ void MouseTracker::MouseMove(POINT point) {
 
 bool MouseTracker::MouseLeave() {
     inside_ = false;
-    Control* old = hovered_;
-    hovered_ = nullptr;
+    Control* old = std::exchange(hovered_, nullptr);
     if (old == nullptr) return true;
-    if (old->OnMouseLeave) old->OnMouseLeave();
+    old->MouseLeft();
     return false;
 }
 

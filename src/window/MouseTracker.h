@@ -10,9 +10,10 @@ namespace gw {
 
 // Which windowless control has the mouse. Only the topmost visible control under the
 // pointer receives it; a control without handlers still covers what lies below.
-// Every call fires the handlers of what happened and then looks again at the
-// pointer until nothing changes, since handlers show and hide controls (a skin
-// button swaps in its twin on enter). Holds no window, so tests drive it directly.
+// Each call hit-tests once and tells the controls what happened (MouseEntered,
+// MouseLeft, the handlers). Controls draw their own hover state, which covers
+// nothing new; a handler that shows or hides a control has the form call Recheck
+// (posted, after the handler). Holds no window, so tests drive it directly.
 class MouseTracker {
 public:
     // controls: in stacking order, bottom first; the vector must outlive the tracker.

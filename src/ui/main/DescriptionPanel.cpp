@@ -32,13 +32,13 @@ void MainWindow::ShowDescription(std::string text) {
     const int wanted = descLine_ + DescLineCount + 2;
     for (std::size_t part = kFirstPart;; part *= 2) {
         const std::size_t end = PartEnd(description_, part);
-        tempMemo_->SetText(description_.substr(0, end));
-        if (end == description_.size() || tempMemo_->LineCount() >= wanted) break;
+        lineWrapper_->SetText(description_.substr(0, end));
+        if (end == description_.size() || lineWrapper_->LineCount() >= wanted) break;
     }
     for (int i = 0; i < DescLineCount; ++i) {
-        int n = tempMemo_->LineCount();
+        int n = lineWrapper_->LineCount();
         int index = descLine_ + i;
-        descLines_[i]->SetCaption(index < n ? tempMemo_->Line(index) : "");
+        descLines_[i]->SetCaption(index < n ? lineWrapper_->Line(index) : "");
     }
 }
 

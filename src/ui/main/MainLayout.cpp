@@ -4,20 +4,19 @@
 #include "ui/Skin.h"
 #include "ui/main/MainWindow.h"
 #include "window/Gdi.h"
+#include "window/PictureButton.h"
 
 namespace gw::ui {
 
 namespace {
 
 // What a control of the layout is to the window; it decides the control's kind, its
-// events and whether it shows at start (twins and selection pictures do not).
+// events and whether it shows at start (selection pictures do not).
 enum class Role {
-    Background,    // picture; entering it resets every hover
+    Background,    // picture
     Header,        // picture; the handle that drags the window
-    ButtonNormal,  // picture of a skin button; index: the SkinButton
-    ButtonHover,   // its mouse-over twin, hidden at start
-    RowNormal,     // picture of a list row; index: the row, 0-based
-    RowHover,      // its mouse-over twin, hidden at start
+    Button,        // skin button (picture and hover picture); index: the SkinButton
+    Row,           // a list row's button; index: the row, 0-based
     RowSelection,  // its selection picture, hidden at start
     RowTitle,      // label: the row's mod title
     RowVersion,    // label: the row's mod version
@@ -34,6 +33,7 @@ struct ControlLayout {
     Role role;
     int index;
     const char* resource;  // the bitmap of a picture
+    const char* hover;     // the bitmap of a button or row while the pointer is over it
 };
 
 constexpr int B(SkinButton button) { return static_cast<int>(button); }
@@ -49,8 +49,7 @@ constexpr ControlLayout kLayout[] = {
 // window's arrays.
 constexpr bool IndicesFit() {
     for (const ControlLayout& c : kLayout) {
-        const bool button = c.role == Role::ButtonNormal || c.role == Role::ButtonHover;
-        const int count = button                     ? SkinButtonCount
+        const int count = c.role == Role::Button     ? SkinButtonCount
                           : c.role == Role::DescLine ? MainWindow::DescLineCount
                                                      : MainWindow::RowCount;
         if (c.index < 0 || c.index >= count) return false;
@@ -62,10 +61,10 @@ static_assert(IndicesFit(), "a control of the layout has an index that the windo
 // White on the dark stripes of rows 1, 3 and 5, black on the light ones.
 COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0); }
 
-// The memo's place, in layout units.
-constexpr RECT kTempMemo{layout::LineWrapper.Left, layout::LineWrapper.Top,
-                         layout::LineWrapper.Left + layout::LineWrapper.Width,
-                         layout::LineWrapper.Top + layout::LineWrapper.Height};
+// The line wrapper's place, in layout units.
+constexpr RECT kLineWrapper{layout::LineWrapper.Left, layout::LineWrapper.Top,
+                            layout::LineWrapper.Left + layout::LineWrapper.Width,
+                            layout::LineWrapper.Top + layout::LineWrapper.Height};
 
 }  // namespace
 
@@ -104,68 +103,62 @@ void MainWindow::RowWide(int row, gw::Control& control) {
     control.OnRightClick = [this, row] { OpenRowMenu(row); };
 }
 
+// A row's labels lie on its picture and belong to it: a click on either selects the
+// row, and the row is lit while the pointer is over either.
+void MainWindow::RowLabel(int row, gw::Label& label) {
+    RowWide(row, label);
+    label.OnClick = [this, row] { SelectRow(row); };
+    label.OnMouseEnter = [this, row] { rows_[row].Picture->SetLit(true); };
+    label.OnMouseLeave = [this, row] { rows_[row].Picture->SetLit(false); };
+}
+
 void MainWindow::BuildControls() {
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont.get()), FALSE);
 
     for (const ControlLayout& c : kLayout) {
-        const bool hidden = c.role == Role::ButtonHover || c.role == Role::RowHover || c.role == Role::RowSelection;
-        auto picture = [&] { return Add<gw::Picture>(c.name, c.left, c.top, c.width, c.height, !hidden, c.resource); };
+        auto picture = [&](bool visible) {
+            return Add<gw::Picture>(c.name, c.left, c.top, c.width, c.height, visible, c.resource);
+        };
+        auto button = [&] {
+            return Add<gw::PictureButton>(c.name, c.left, c.top, c.width, c.height, true, c.resource, c.hover);
+        };
         auto label = [&](HFONT font, COLORREF color, bool ellipsis) {
             return Add<gw::Label>(c.name, c.left, c.top, c.width, c.height, true, font, color, ellipsis);
         };
         const int k = c.index;
-        const auto button = static_cast<SkinButton>(c.index);
         switch (c.role) {
             case Role::Background:
-                picture()->OnMouseEnter = [this] { ResetHover(); };
+                picture(true);
                 break;
-            case Role::Header: {
-                gw::Picture* header = picture();
-                header->OnMouseDown = [this](gw::MouseButton pressed, int, int) { HeaderMouseDown(pressed); };
-                header->OnMouseEnter = [this] { ResetHover(); };
+            case Role::Header:
+                picture(true)->OnMouseDown = [this](gw::MouseButton pressed, int, int) { HeaderMouseDown(pressed); };
+                break;
+            case Role::Button: {
+                const auto which = static_cast<SkinButton>(k);
+                buttons_[k] = button();
+                buttons_[k]->OnClick = [this, which] { ClickButton(which); };
+                WheelOf(which, *buttons_[k]);
                 break;
             }
-            case Role::ButtonNormal:
-                buttons_[k].Normal = picture();
-                buttons_[k].Normal->OnMouseEnter = [this, button] { EnterButton(button); };
-                WheelOf(button, *buttons_[k].Normal);
-                break;
-            case Role::ButtonHover:
-                buttons_[k].Hover = picture();
-                buttons_[k].Hover->OnClick = [this, button] { ClickButton(button); };
-                buttons_[k].Hover->OnMouseLeave = [this, button] { LeaveButton(button); };
-                WheelOf(button, *buttons_[k].Hover);
-                break;
-            case Role::RowNormal:
-                rows_[k].Normal = picture();
-                rows_[k].Normal->OnMouseEnter = [this, k] { HoverRow(k); };
-                RowWide(k, *rows_[k].Normal);
-                break;
-            case Role::RowHover:
-                rows_[k].Hover = picture();
-                rows_[k].Hover->OnClick = [this, k] { SelectRow(k); };
-                rows_[k].Hover->OnMouseLeave = [this, k] { LeaveRow(k); };
-                RowWide(k, *rows_[k].Hover);
+            case Role::Row:
+                rows_[k].Picture = button();
+                rows_[k].Picture->OnClick = [this, k] { SelectRow(k); };
+                RowWide(k, *rows_[k].Picture);
                 break;
             case Role::RowSelection:
-                rows_[k].Selection = picture();
+                rows_[k].Selection = picture(false);
                 RowWide(k, *rows_[k].Selection);
                 break;
-            // A click on either label of a row selects it; entering either lights it.
             case Role::RowTitle:
                 rows_[k].Title = label(TitleFont.get(), RowColor(k), true);
-                rows_[k].Title->OnClick = [this, k] { SelectRow(k); };
-                rows_[k].Title->OnMouseEnter = [this, k] { HoverRow(k); };
-                RowWide(k, *rows_[k].Title);
+                RowLabel(k, *rows_[k].Title);
                 break;
             case Role::RowVersion:
                 rows_[k].Version = label(VersionFont.get(), RowColor(k), true);
-                rows_[k].Version->OnClick = [this, k] { SelectRow(k); };
-                rows_[k].Version->OnMouseEnter = [this, k] { HoverRow(k); };
-                RowWide(k, *rows_[k].Version);
+                RowLabel(k, *rows_[k].Version);
                 break;
             case Role::Panel:
-                picture()->OnMouseWheel = [this](int notches) { WheelDescription(notches); };
+                picture(true)->OnMouseWheel = [this](int notches) { WheelDescription(notches); };
                 break;
             case Role::DescLine:
                 descLines_[k] = label(WindowFont.get(), GetSysColor(COLOR_WINDOWTEXT), false);
@@ -176,11 +169,9 @@ void MainWindow::BuildControls() {
 
     // Never shown: it only breaks descriptions into the panel's lines. It starts
     // empty, so scrolling before any selection shows nothing.
-    const RECT memo = Scale().Rect(kTempMemo);
-    tempMemo_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
-                                           memo.bottom - memo.top, WindowFont.get());
-
-    OnMouseLeave = [this] { ResetHover(); };
+    const RECT memo = Scale().Rect(kLineWrapper);
+    lineWrapper_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
+                                              memo.bottom - memo.top, WindowFont.get());
 }
 
 void MainWindow::OnScaleChanged() {
@@ -195,7 +186,7 @@ void MainWindow::ApplyScale() {
         row.Version->SetFont(VersionFont.get());
     }
     for (gw::Label* line : descLines_) line->SetFont(WindowFont.get());
-    tempMemo_->Place(Scale().Rect(kTempMemo), WindowFont.get());
+    lineWrapper_->Place(Scale().Rect(kLineWrapper), WindowFont.get());
     // The memo wraps anew at its new size: the panel shows the lines it has now.
     bool shown = false;
     for (const gw::Label* line : descLines_) shown = shown || !line->Caption().empty();

@@ -11,6 +11,7 @@
 #include "window/Form.h"
 #include "window/Handles.h"
 #include "window/Memo.h"
+#include "window/PictureButton.h"
 
 namespace gw::ui {
 
@@ -19,7 +20,7 @@ inline void Raise(const std::function<void()>& event) {
     if (event) event();
 }
 
-// The skin buttons of the main window, in the order the hover reset restores them.
+// The skin buttons of the main window.
 enum class SkinButton {
     Close,
     Settings,
@@ -33,19 +34,11 @@ enum class SkinButton {
 };
 inline constexpr int SkinButtonCount = 9;
 
-// A skin button: the normal picture and its mouse-over twin at the same place
-// (imgStart and imgStart_MO). Entering the normal picture swaps the twin in, leaving
-// the twin swaps it back, and a click on the twin is the button's action.
-struct ButtonPictures {
-    gw::Picture* Normal = nullptr;
-    gw::Picture* Hover = nullptr;
-};
-
-// One of the six list rows (row k: imgModListk, imgModListk_MO, imgModListk_SEL, eModk
-// and eModVk). The three pictures lie on one another; the labels lie above them.
+// One of the six list rows (row k: imgModListk, imgModListk_SEL, eModk and eModVk).
+// Its picture is a button, lit while the pointer is over it or its labels; the
+// selection picture lies on it and the labels above both.
 struct ListRow {
-    gw::Picture* Normal = nullptr;
-    gw::Picture* Hover = nullptr;
+    gw::PictureButton* Picture = nullptr;
     gw::Picture* Selection = nullptr;
     gw::Label* Title = nullptr;
     gw::Label* Version = nullptr;
@@ -67,11 +60,11 @@ struct MainWindowFonts {
     gw::UniqueFont VersionFont;  // Tahoma 13: mod versions
 };
 
-// The launcher's skinned main window: its pictures and labels (MainLayout.cpp), the
-// skin buttons' hover, the header drag (SkinHandlers.cpp), the six-row mod list
-// (ModList.cpp) and the description panel (DescriptionPanel.cpp). It shows the
-// catalogue it is given and keeps its own view of it (the first row shown, the
-// selection, the first description line); what the Start, Settings,
+// The launcher's skinned main window: its pictures, buttons and labels
+// (MainLayout.cpp), what the buttons and the header do (SkinHandlers.cpp), the
+// six-row mod list (ModList.cpp) and the description panel (DescriptionPanel.cpp).
+// It shows the catalogue it is given and keeps its own view of it (the first row
+// shown, the selection, the first description line); what the Start, Settings,
 // homepage and close buttons do is up to the owner, through the events below.
 class MainWindow : private MainWindowFonts, public gw::Form {
 public:
@@ -82,8 +75,8 @@ public:
     explicit MainWindow(const catalogue::ModCatalogue& catalogue);
     ~MainWindow() override;
 
-    // The actions behind the twins of imgStart, imgSettings and imgModHP, and behind
-    // imgClose_MO, which the system's close command (WM_CLOSE) also runs.
+    // The actions of the buttons imgStart, imgSettings, imgModHP and imgClose; the
+    // system's close command (WM_CLOSE) also runs OnClose.
     std::function<void()> OnStart;
     std::function<void()> OnSettings;
     std::function<void()> OnHomepage;
@@ -108,17 +101,12 @@ public:
     // ---- mod list ----
     // Refills the six rows from the catalogue, from the first visible mod on.
     void RefillRows();
-    // Moves the list by one mod (+1 down: imgModListDown_MOClick; -1 up:
-    // imgModListUp_MOClick) when it can, clearing the selection; refills the rows in
-    // every case.
+    // Moves the list by one mod (+1 down: imgModListDown; -1 up: imgModListUp) when
+    // it can, clearing the selection; refills the rows in every case.
     void StepList(int delta);
-    // Selects the mod of row k (0-based): imgModListk_MOClick, also reached through
-    // eModkClick and eModVkClick. An empty row changes nothing.
+    // Selects the mod of row k (0-based): a click on imgModListk, eModk or eModVk. An
+    // empty row changes nothing.
     void SelectRow(int row);
-    // Lights row k alone (imgModListkMouseEnter, and eModkMouseEnter for both labels).
-    void HoverRow(int row);
-    // Row k's twin was left (imgModListk_MOMouseLeave).
-    void LeaveRow(int row);
     // Selects the mod at a catalogue index as a click on its row would, first moving
     // the list as little as brings it into the six rows. An index outside the
     // catalogue changes nothing.
@@ -155,29 +143,26 @@ public:
     void ShowDescription(std::string text);
     // The first of the wrapped description lines the panel shows.
     [[nodiscard]] int FirstDescriptionLine() const noexcept { return descLine_; }
-    // `delta` lines down (+1: imgDescScrollDown_MOClick, without limit) or up (-1:
-    // imgDescScrollUp_MOClick, down to line 0), over the last text shown.
+    // `delta` lines down (+1: imgDescScrollDown, without limit) or up (-1:
+    // imgDescScrollUp, down to line 0), over the last text shown.
     void ScrollDescription(int delta);
     // The wheel over the panel: each notch scrolls one line, up when it turns away
     // from the player.
     void WheelDescription(int notches);
 
     // ---- skin ----
-    // Every skin button and list row back to normal (imgBackgroundMouseEnter; also
-    // imgHeaderMouseEnter and FormMouseLeave).
-    void ResetHover();
     // A press on the header (imgHeaderMouseDown): a left press drags the window,
     // translucent while it moves.
     void HeaderMouseDown(gw::MouseButton button);
 
     [[nodiscard]] const ListRow& Row(int row) const { return rows_.at(row); }
-    [[nodiscard]] const ButtonPictures& Button(SkinButton button) const {
-        return buttons_.at(static_cast<std::size_t>(button));
+    [[nodiscard]] const gw::PictureButton& Button(SkinButton button) const {
+        return *buttons_.at(static_cast<std::size_t>(button));
     }
     [[nodiscard]] gw::Label* DescLine(int line) const { return descLines_.at(line); }
-    // eTempMemo: never shown; it breaks the start of the description into the panel's
-    // lines.
-    [[nodiscard]] const gw::Memo& TempMemo() const { return *tempMemo_; }
+    // The line wrapper: a memo never shown that breaks the start of the description
+    // into the panel's lines.
+    [[nodiscard]] const gw::Memo& LineWrapper() const { return *lineWrapper_; }
 
 protected:
     void OnShow() override;
@@ -189,23 +174,22 @@ private:
     // Gives the labels and the memo the fonts of the window's scale, and the memo its
     // place.
     void ApplyScale();
-    // imgStartMouseEnter, imgStart_MOMouseLeave, imgStart_MOClick and so on.
-    void EnterButton(SkinButton button);
-    void LeaveButton(SkinButton button);
+    // What a click on a skin button does.
     void ClickButton(SkinButton button);
     void WheelOf(SkinButton button, gw::Control& control);
     void RowWide(int row, gw::Control& control);
+    void RowLabel(int row, gw::Label& label);
 
     const catalogue::ModCatalogue& catalogue_;
     int firstVisible_ = 0;  // catalogue index shown in row 1
     int selected_ = -1;     // -1: no mod selected
     int descLine_ = 0;      // first wrapped description line shown in the panel
-    std::array<ButtonPictures, SkinButtonCount> buttons_{};
+    std::array<gw::PictureButton*, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};
-    std::unique_ptr<gw::Memo> tempMemo_;  // holds the start of the description only
-    std::string description_;             // the last non-empty description shown
-    bool shownPosted_ = false;            // OnShown is on its way or has run
+    std::unique_ptr<gw::Memo> lineWrapper_;  // holds the start of the description only
+    std::string description_;                // the last non-empty description shown
+    bool shownPosted_ = false;               // OnShown is on its way or has run
 };
 
 }  // namespace gw::ui

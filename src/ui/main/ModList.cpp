@@ -95,21 +95,4 @@ void MainWindow::WheelList(int notches) {
     for (int i = 0; i < std::abs(notches); ++i) StepList(notches > 0 ? -1 : +1);
 }
 
-// Hover lights empty rows too and leaves the selection pictures alone.
-void MainWindow::HoverRow(int row) {
-    rows_[row].Normal->Hide();
-    rows_[row].Hover->Show();
-    for (int k = 0; k < RowCount; ++k) {
-        if (k != row) rows_[k].Hover->Hide();
-    }
-    for (int k = 0; k < RowCount; ++k) {
-        if (k != row) rows_[k].Normal->Show();
-    }
-}
-
-void MainWindow::LeaveRow(int row) {
-    rows_[row].Hover->Hide();
-    rows_[row].Normal->Show();
-}
-
 }  // namespace gw::ui

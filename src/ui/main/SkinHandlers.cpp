@@ -1,30 +1,9 @@
 #include "ui/main/MainWindow.h"
 #include "window/Application.h"
 
-// Skin buttons are a normal picture and its mouse-over twin at the same place:
-// entering the normal picture swaps the twin in, leaving the twin swaps it back, and
-// a click on the twin is the button's action.
+// What the skin's buttons and header do; each button draws its own hover.
 
 namespace gw::ui {
-
-void MainWindow::ResetHover() {
-    for (const ListRow& row : rows_) row.Hover->Hide();
-    for (const ButtonPictures& button : buttons_) button.Hover->Hide();
-    for (const ListRow& row : rows_) row.Normal->Show();
-    for (const ButtonPictures& button : buttons_) button.Normal->Show();
-}
-
-void MainWindow::EnterButton(SkinButton button) {
-    const ButtonPictures& pictures = Button(button);
-    pictures.Normal->Hide();
-    pictures.Hover->Show();
-}
-
-void MainWindow::LeaveButton(SkinButton button) {
-    const ButtonPictures& pictures = Button(button);
-    pictures.Hover->Hide();
-    pictures.Normal->Show();
-}
 
 void MainWindow::ClickButton(SkinButton button) {
     switch (button) {

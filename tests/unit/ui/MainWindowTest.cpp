@@ -9,6 +9,7 @@
 
 #include "SkinLayout.h"
 #include "ui/main/MainWindow.h"
+#include "window/PictureButton.h"
 
 namespace gw::ui {
 
@@ -56,15 +57,11 @@ protected:
         }
         return shown;
     }
-    // What the pointer does to a named control: its events, as the window's mouse
-    // routing fires them.
+    // A click on a named control, as the window's mouse routing raises it.
     void Click(const std::string& name) { Fire(Named(form, name).OnClick); }
-    void Enter(const std::string& name) { Fire(Named(form, name).OnMouseEnter); }
-    void Leave(const std::string& name) { Fire(Named(form, name).OnMouseLeave); }
     static void Fire(const std::function<void()>& event) {
         if (event) event();
     }
-    bool Shown(const std::string& name) const { return Named(form, name).Visible(); }
 
     // Input as the system sends it: keys to the window, the wheel at a client point
     // (its message carries screen coordinates), a right click at a client point with
@@ -113,33 +110,19 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     const Texts stacking = {"imgBackground",
                             "imgHeader",
                             "imgClose",
-                            "imgClose_MO",
                             "imgSettings",
-                            "imgSettings_MO",
                             "imgStart",
-                            "imgStart_MO",
                             "imgModHP",
-                            "imgModHP_MO",
                             "imgDescScrollDown",
-                            "imgDescScrollDown_MO",
                             "imgDescScrollUp",
-                            "imgDescScrollUp_MO",
                             "imgModList1",
                             "imgModListUp",
-                            "imgModListUp_MO",
                             "imgModListDown",
-                            "imgModListDown_MO",
                             "imgModList2",
                             "imgModList4",
                             "imgModList3",
                             "imgModList6",
                             "imgModList5",
-                            "imgModList1_MO",
-                            "imgModList3_MO",
-                            "imgModList5_MO",
-                            "imgModList2_MO",
-                            "imgModList4_MO",
-                            "imgModList6_MO",
                             "imgModList1_SEL",
                             "imgModList2_SEL",
                             "imgModList3_SEL",
@@ -164,8 +147,7 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
                             "eDesc3",
                             "eDesc4",
                             "eDesc5",
-                            "imgServers",
-                            "imgServers_MO"};
+                            "imgServers"};
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
@@ -173,12 +155,15 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     EXPECT_EQ(Titles(), Texts(6, ""));
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(SelectionShown(), 0);
-    EXPECT_EQ(form.TempMemo().Text(), "") << "nothing of the buffer may reach the panel";
+    EXPECT_EQ(form.LineWrapper().Text(), "") << "nothing of the buffer may reach the panel";
     EXPECT_FALSE(form.AlphaBlend());
     EXPECT_FALSE(form.Visible());
+    // A skin button and a row are one control each, which draws its own hover: only
+    // the selection pictures start hidden, and nothing starts lit.
     for (gw::Control* control : form.Controls()) {
-        bool twin = control->Name.ends_with("_MO") || control->Name.ends_with("_SEL");
-        EXPECT_EQ(control->Visible(), !twin) << control->Name;
+        EXPECT_EQ(control->Visible(), !control->Name.ends_with("_SEL")) << control->Name;
+        const auto* button = dynamic_cast<const gw::PictureButton*>(control);
+        EXPECT_FALSE(button != nullptr && button->Lit()) << control->Name;
     }
 }
 
@@ -189,25 +174,22 @@ TEST_F(MainWindowTest, TheActionButtonsHandTheirClicksToTheOwner) {
     form.OnSettings = [&] { fired.push_back("settings"); };
     form.OnHomepage = [&] { fired.push_back("homepage"); };
     form.OnClose = [&] { fired.push_back("close"); };
-    const std::pair<const char*, const char*> cases[] = {{"imgStart_MO", "start"},
-                                                         {"imgSettings_MO", "settings"},
-                                                         {"imgModHP_MO", "homepage"},
-                                                         {"imgClose_MO", "close"}};
-    for (const auto& [twin, event] : cases) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"imgStart", "start"}, {"imgSettings", "settings"}, {"imgModHP", "homepage"}, {"imgClose", "close"}};
+    for (const auto& [button, event] : cases) {
         fired.clear();
-        Click(twin);
-        EXPECT_EQ(fired, std::vector<std::string>{event}) << twin;
+        Click(button);
+        EXPECT_EQ(fired, std::vector<std::string>{event}) << button;
     }
     // The system's close command (Alt+F4, the task bar) closes as the button does.
     fired.clear();
     SendMessageA(form.Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(fired, std::vector<std::string>{"close"});
     EXPECT_NE(form.Handle(), nullptr) << "the owner decides when the window goes";
-    // The normal pictures and the window's own buttons do nothing else.
+    // The buttons the window handles itself raise none of the owner's events.
     fired.clear();
-    for (const char* normal : {"imgStart", "imgSettings", "imgModHP", "imgClose"}) Click(normal);
-    Click("imgModListDown_MO");
-    Click("imgDescScrollDown_MO");
+    Click("imgModListDown");
+    Click("imgDescScrollDown");
     EXPECT_TRUE(fired.empty());
 }
 
@@ -255,7 +237,7 @@ TEST_F(MainWindowTest, EachStepMovesTheListByOneModWithinItsEnds) {
         window.RefillRows();
         std::vector<int> seen;
         for (const char* step = c.steps; *step != '\0'; ++step) {
-            Named(window, *step == 'd' ? "imgModListDown_MO" : "imgModListUp_MO").OnClick();
+            Named(window, *step == 'd' ? "imgModListDown" : "imgModListUp").OnClick();
             seen.push_back(window.FirstVisible());
         }
         EXPECT_EQ(seen, c.firstVisible) << c.count << " mods, " << c.steps;
@@ -266,18 +248,18 @@ TEST_F(MainWindowTest, EachStepMovesTheListByOneModWithinItsEnds) {
 TEST_F(MainWindowTest, StepsRefillTheRowsEvenWhenTheListCannotMove) {
     Fill(6);
     form.Row(2).Title->SetCaption("stale");
-    Click("imgModListDown_MO");
+    Click("imgModListDown");
     EXPECT_EQ(Titles(), Rows(0, 6));
     form.Row(2).Title->SetCaption("stale");
-    Click("imgModListUp_MO");
+    Click("imgModListUp");
     EXPECT_EQ(Titles(), Rows(0, 6));
 }
 
 TEST_F(MainWindowTest, ClickingARowSelectsItsModAndShowsItsDescription) {
     Fill(20);
-    Click("imgModListDown_MO");
-    Click("imgModListDown_MO");
-    Click("imgModList3_MO");
+    Click("imgModListDown");
+    Click("imgModListDown");
+    Click("imgModList3");
     EXPECT_EQ(form.Selected(), 4);
     EXPECT_EQ(SelectionShown(), 3);
     EXPECT_EQ(Panel(), (Texts{"About mod 4", "", "", "", ""}));
@@ -288,7 +270,7 @@ TEST_F(MainWindowTest, ClickingARowSelectsItsModAndShowsItsDescription) {
         int row;
     };
     const Case cases[] = {
-        {"eMod1", 1}, {"eModV2", 2}, {"eMod5", 5}, {"eModV6", 6}, {"eMod4", 4}, {"imgModList6_MO", 6},
+        {"eMod1", 1}, {"eModV2", 2}, {"eMod5", 5}, {"eModV6", 6}, {"eMod4", 4}, {"imgModList6", 6},
     };
     for (const Case& c : cases) {
         Click(c.clicked);
@@ -300,11 +282,11 @@ TEST_F(MainWindowTest, ClickingARowSelectsItsModAndShowsItsDescription) {
 
 TEST_F(MainWindowTest, ClicksOnEmptyRowsChangeNothing) {
     Fill(3, "Line one\r\nLine two\r\nLine three");
-    Click("imgModList2_MO");
-    Click("imgDescScrollDown_MO");
+    Click("imgModList2");
+    Click("imgDescScrollDown");
     Texts panel = Panel();
     ASSERT_EQ(panel[0], "Line two");
-    for (const char* clicked : {"imgModList4_MO", "eMod5", "eModV6"}) {
+    for (const char* clicked : {"imgModList4", "eMod5", "eModV6"}) {
         Click(clicked);
         EXPECT_EQ(form.Selected(), 1);
         EXPECT_EQ(form.FirstDescriptionLine(), 1);
@@ -315,7 +297,7 @@ TEST_F(MainWindowTest, ClicksOnEmptyRowsChangeNothing) {
     catalogue::ModCatalogue none;
     ui::MainWindow empty(none);
     empty.RefillRows();
-    for (const char* clicked : {"imgModList1_MO", "eMod1", "eModV6"}) {
+    for (const char* clicked : {"imgModList1", "eMod1", "eModV6"}) {
         Named(empty, clicked).OnClick();
         EXPECT_EQ(empty.Selected(), -1);
         EXPECT_FALSE(Named(empty, "imgModList1_SEL").Visible());
@@ -325,101 +307,110 @@ TEST_F(MainWindowTest, ClicksOnEmptyRowsChangeNothing) {
 
 TEST_F(MainWindowTest, AStepThatMovesTheListClearsTheSelectionAndOneAtAnEndKeepsIt) {
     Fill(7);
-    Click("imgModList2_MO");
-    Click("imgDescScrollDown_MO");
-    Click("imgModListUp_MO");  // already at the top
+    Click("imgModList2");
+    Click("imgDescScrollDown");
+    Click("imgModListUp");  // already at the top
     EXPECT_EQ(form.Selected(), 1);
     EXPECT_EQ(form.FirstDescriptionLine(), 1);
     EXPECT_EQ(SelectionShown(), 2);
 
-    Click("imgModList2_MO");
-    Click("imgModListDown_MO");
+    Click("imgModList2");
+    Click("imgModListDown");
     EXPECT_EQ(form.FirstVisible(), 1);
     EXPECT_EQ(form.Selected(), -1);
     EXPECT_EQ(form.FirstDescriptionLine(), 0);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
 
-    Click("imgModList6_MO");
-    Click("imgModListDown_MO");  // already at the bottom
+    Click("imgModList6");
+    Click("imgModListDown");  // already at the bottom
     EXPECT_EQ(form.Selected(), 6);
     EXPECT_EQ(SelectionShown(), 6);
     EXPECT_EQ(form.DescLine(0)->Caption(), "About mod 6");
 
-    Click("imgModListUp_MO");
+    Click("imgModListUp");
     EXPECT_EQ(form.Selected(), -1);
     EXPECT_EQ(SelectionShown(), 0);
     EXPECT_EQ(Panel(), Texts(5, ""));
 }
 
-TEST_F(MainWindowTest, HoveringARowLightsItAloneAndTheResetRestoresEveryButton) {
-    Fill(2);
-    // Pictures and labels (title and version light the row alike) of rows with and without mods.
-    const std::pair<const char*, int> enters[] = {
-        {"imgModList1", 1}, {"eMod4", 4}, {"imgModList6", 6}, {"eMod2", 2}, {"eModV6", 6}, {"imgModList3", 3},
+// A skin button or row draws its hover itself, so the pointer lights exactly what it
+// is over (a row also through its labels) and nothing is shown or hidden: no reset
+// from the background or the header is needed, as no twin can be left showing.
+TEST_F(MainWindowTest, ThePointerLightsTheButtonOrRowItIsOverAndNothingElse) {
+    Fill(4);
+    Click("imgModList3");
+    auto visibility = [this] {
+        std::vector<bool> shown;
+        for (const gw::Control* control : form.Controls()) shown.push_back(control->Visible());
+        return shown;
     };
-    for (const auto& [entered, row] : enters) {
-        Enter(entered);
-        for (int k = 0; k < 6; ++k) {
-            EXPECT_EQ(form.Row(k).Hover->Visible(), k + 1 == row) << "row " << k + 1 << " after entering " << entered;
-            EXPECT_EQ(form.Row(k).Normal->Visible(), k + 1 != row) << "row " << k + 1 << " after entering " << entered;
+    const std::vector<bool> before = visibility();
+    struct Case {
+        POINT at;         // client point in layout units; x < 0: the pointer left the window
+        const char* lit;  // the one lit control; "" for none
+    };
+    const Case cases[] = {
+        {{78, 73}, "imgModList1"},
+        {{200, 148}, "imgModList4"},  // a row's picture, its title
+        {{78, 193}, "imgModList6"},
+        {{300, 196}, "imgModList6"},  // an empty row, its version
+        {{200, 100}, "imgModList2"},
+        {{78, 121}, ""},              // the selection covers row 3...
+        {{200, 125}, "imgModList3"},  // ...but its title lights it below
+        {{420, 10}, "imgClose"},
+        {{30, 400}, "imgSettings"},
+        {{200, 400}, "imgStart"},
+        {{330, 400}, "imgModHP"},
+        {{360, 320}, "imgDescScrollDown"},
+        {{360, 260}, "imgDescScrollUp"},
+        {{360, 295}, "imgDescScrollUp"},  // its control's last row, which the button below draws
+        {{344, 100}, "imgModListUp"},
+        {{344, 200}, "imgModListDown"},
+        {{275, 225}, "imgServers"},
+        {{200, 235}, ""},
+        {{100, 10}, ""},
+        {{100, 300}, ""},  // the background, the header, the panel
+        {{420, 10}, "imgClose"},
+        {{-1, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.at.x < 0)
+            form.Mouse().MouseLeave();
+        else
+            form.Mouse().MouseMove(c.at);
+        Texts lit;
+        for (const gw::Control* control : form.Controls()) {
+            const auto* button = dynamic_cast<const gw::PictureButton*>(control);
+            if (button != nullptr && button->Lit()) lit.push_back(button->Name);
         }
-    }
-    Leave("imgModList3_MO");
-    EXPECT_TRUE(Shown("imgModList3"));
-    EXPECT_FALSE(Shown("imgModList3_MO"));
-
-    // Every skin button swaps on enter and back on its twin's leave.
-    const char* const buttons[] = {"imgClose",          "imgSettings",     "imgStart",     "imgModHP",
-                                   "imgDescScrollDown", "imgDescScrollUp", "imgModListUp", "imgModListDown"};
-    for (const std::string normal : buttons) {
-        const std::string twin = normal + "_MO";
-        Enter(normal);
-        EXPECT_FALSE(Shown(normal)) << normal;
-        EXPECT_TRUE(Shown(twin)) << normal;
-        Leave(twin);
-        EXPECT_TRUE(Shown(normal)) << normal;
-        EXPECT_FALSE(Shown(twin)) << normal;
-    }
-
-    // The reset from the background, the header or the window's own leave.
-    Click("imgModList1_MO");
-    const std::function<void()> resets[] = {[this] { Enter("imgBackground"); }, [this] { Enter("imgHeader"); },
-                                            [this] { form.OnMouseLeave(); }};
-    for (const std::function<void()>& reset : resets) {
-        for (const char* normal : buttons) Enter(normal);
-        Enter("imgModList5");
-        reset();
-        for (gw::Control* control : form.Controls()) {
-            bool twin = control->Name.ends_with("_MO");
-            bool selection = control->Name == "imgModList1_SEL";
-            EXPECT_EQ(control->Visible(), !twin && (selection || !control->Name.ends_with("_SEL"))) << control->Name;
-        }
+        EXPECT_EQ(lit, *c.lit != '\0' ? Texts{c.lit} : Texts{}) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(visibility(), before) << c.at.x << "," << c.at.y;
     }
 }
 
 TEST_F(MainWindowTest, ThePanelShowsFiveWrappedLinesFromDescLine) {
     Fill(3, "First\r\nSecond\r\n\r\nFourth\r\nFifth\r\nSixth\r\nSeventh");
-    Click("imgModList1_MO");
+    Click("imgModList1");
     EXPECT_EQ(Panel(), (Texts{"First", "Second", "", "Fourth", "Fifth"}));
-    Click("imgDescScrollDown_MO");
-    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollDown");
+    Click("imgDescScrollDown");
     EXPECT_EQ(form.FirstDescriptionLine(), 2);
     EXPECT_EQ(Panel(), (Texts{"", "Fourth", "Fifth", "Sixth", "Seventh"}));
     // Down has no limit: each click past the end costs one click up.
-    for (int i = 0; i < 6; ++i) Click("imgDescScrollDown_MO");
+    for (int i = 0; i < 6; ++i) Click("imgDescScrollDown");
     EXPECT_EQ(form.FirstDescriptionLine(), 8);
     EXPECT_EQ(Panel(), Texts(5, ""));
-    Click("imgDescScrollUp_MO");
+    Click("imgDescScrollUp");
     EXPECT_EQ(Panel(), Texts(5, ""));
-    Click("imgDescScrollUp_MO");
+    Click("imgDescScrollUp");
     EXPECT_EQ(Panel(), (Texts{"Seventh", "", "", "", ""}));
-    for (int i = 0; i < 10; ++i) Click("imgDescScrollUp_MO");
+    for (int i = 0; i < 10; ++i) Click("imgDescScrollUp");
     EXPECT_EQ(form.FirstDescriptionLine(), 0);
     EXPECT_EQ(Panel(), (Texts{"First", "Second", "", "Fourth", "Fifth"}));
 
     // Selecting again, the same row included, starts from the first line.
-    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollDown");
     Click("eModV1");
     EXPECT_EQ(form.FirstDescriptionLine(), 0);
     EXPECT_EQ(form.DescLine(0)->Caption(), "First");
@@ -430,14 +421,14 @@ TEST_F(MainWindowTest, LongDescriptionsWrapAtWordsAcrossThePanel) {
     for (int i = 0; i < 60; ++i) text += "word" + std::to_string(i) + " ";
     text += "end";
     Fill(1, text);
-    Click("imgModList1_MO");
+    Click("imgModList1");
     std::string shown;
-    int lines = form.TempMemo().LineCount();
+    int lines = form.LineWrapper().LineCount();
     ASSERT_GT(lines, 5);
     for (int i = 0; i < lines; ++i) {
-        EXPECT_EQ(form.DescLine(0)->Caption(), form.TempMemo().Line(i));
+        EXPECT_EQ(form.DescLine(0)->Caption(), form.LineWrapper().Line(i));
         shown += form.DescLine(0)->Caption();
-        Click("imgDescScrollDown_MO");
+        Click("imgDescScrollDown");
     }
     EXPECT_EQ(shown, text);
 }
@@ -454,7 +445,7 @@ TEST_F(MainWindowTest, AVeryLongDescriptionScrollsThroughTheLinesOfTheWholeWrapp
     }
     ASSERT_GT(text.size(), 12000u);
     // The whole text wrapped at once, by a memo of the window's memo's size and font.
-    const HWND memo = form.TempMemo().Handle();
+    const HWND memo = form.LineWrapper().Handle();
     RECT box{};
     GetWindowRect(memo, &box);
     MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&box), 2);
@@ -470,15 +461,15 @@ TEST_F(MainWindowTest, AVeryLongDescriptionScrollsThroughTheLinesOfTheWholeWrapp
         return lines;
     };
     Fill(1, text);
-    Click("imgModList1_MO");
+    Click("imgModList1");
     EXPECT_EQ(Panel(), expected(0));
     // Every few lines to the end and past it (each wrap of a large part takes a while):
     // a jump of several lines, then a line down and up again.
     constexpr std::size_t kJump = 12;
     for (std::size_t first = 1; first < wrapped.size() + 2; first += kJump) {
-        Click("imgDescScrollDown_MO");
+        Click("imgDescScrollDown");
         ASSERT_EQ(Panel(), expected(first)) << "from line " << first;
-        Click("imgDescScrollUp_MO");
+        Click("imgDescScrollUp");
         ASSERT_EQ(Panel(), expected(first - 1)) << "from line " << first - 1;
         form.ScrollDescription(static_cast<int>(kJump));
         ASSERT_EQ(Panel(), expected(first - 1 + kJump)) << "from line " << first - 1 + kJump;
@@ -490,13 +481,13 @@ TEST_F(MainWindowTest, ADescriptionOfMegabytesOnOneLineShowsAtOnce) {
     while (text.size() < 4 * 1024 * 1024) text += "all on one line ";
     Fill(1, text);
     const DWORD start = GetTickCount();
-    Click("imgModList1_MO");
+    Click("imgModList1");
     // Line after line, nothing lost or doubled.
     std::string shown;
     for (int i = 0; i < 60; ++i) {
         EXPECT_FALSE(form.DescLine(4)->Caption().empty());
         shown += form.DescLine(0)->Caption();
-        Click("imgDescScrollDown_MO");
+        Click("imgDescScrollDown");
     }
     EXPECT_LT(GetTickCount() - start, 20000u) << "wrapping the whole text takes hours";
     EXPECT_EQ(shown, text.substr(0, shown.size()));
@@ -507,30 +498,30 @@ TEST_F(MainWindowTest, AnEmptyDescriptionBlanksThePanelAndKeepsTheLastOneForScro
     mods.Add(catalogue::Mod("Full", "full", "One\r\nTwo\r\nThree", "", ""));
     mods.Add(catalogue::Mod("Empty", "empty", "", "", ""));
     form.RefillRows();
-    Click("imgModList1_MO");
-    Click("imgModList2_MO");
+    Click("imgModList1");
+    Click("imgModList2");
     EXPECT_EQ(form.Selected(), 1);
     EXPECT_EQ(Panel(), Texts(5, ""));
-    Click("imgDescScrollUp_MO");
+    Click("imgDescScrollUp");
     EXPECT_EQ(Panel(), Texts(5, "")) << "up at line 0 does nothing";
-    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollDown");
     EXPECT_EQ(Panel(), (Texts{"Two", "Three", "", "", ""}));
 }
 
 TEST_F(MainWindowTest, ScrollingBeforeAnyDescriptionShowsNothing) {
     Fill(2);
-    Click("imgDescScrollDown_MO");
-    Click("imgDescScrollUp_MO");
+    Click("imgDescScrollDown");
+    Click("imgDescScrollUp");
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(form.FirstDescriptionLine(), 0);
 }
 
 TEST_F(MainWindowTest, AfterAStepBlankedThePanelScrollingShowsThePreviousDescription) {
     Fill(8, "A\r\nB\r\nC");
-    Click("imgModList1_MO");
-    Click("imgModListDown_MO");
+    Click("imgModList1");
+    Click("imgModListDown");
     EXPECT_EQ(Panel(), Texts(5, ""));
-    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollDown");
     EXPECT_EQ(Panel(), (Texts{"B", "C", "", "", ""}));
 }
 
@@ -596,7 +587,7 @@ TEST_F(MainWindowTest, KeysMoveTheSelectionAndTheListFollowsIt) {
     };
     for (const Step& step : steps) {
         // Each selection shows its description from the first line, as a click does.
-        Click("imgDescScrollDown_MO");
+        Click("imgDescScrollDown");
         EXPECT_EQ(Key(step.key), 0) << "the window takes the key " << step.key;
         EXPECT_EQ(form.Selected(), step.selected) << "key " << step.key;
         EXPECT_EQ(form.FirstVisible(), step.firstVisible) << "key " << step.key;
@@ -608,14 +599,14 @@ TEST_F(MainWindowTest, KeysMoveTheSelectionAndTheListFollowsIt) {
 
     // A key that cannot move the selection further leaves it and its description be.
     Key(VK_END);
-    Click("imgDescScrollDown_MO");
+    Click("imgDescScrollDown");
     Key(VK_DOWN);
     Key(VK_END);
     EXPECT_EQ(form.Selected(), 19);
     EXPECT_EQ(form.FirstDescriptionLine(), 1);
 
     // Without a selection (a step cleared it) Down selects the first mod shown.
-    Click("imgModListUp_MO");
+    Click("imgModListUp");
     ASSERT_EQ(form.Selected(), -1);
     Key(VK_DOWN);
     EXPECT_EQ(form.Selected(), 13);
@@ -644,7 +635,7 @@ TEST_F(MainWindowTest, TheFindServersButtonRaisesItsEvent) {
     Fill(3);
     int finds = 0;
     form.OnFindServers = [&] { ++finds; };
-    Click("imgServers_MO");
+    Click("imgServers");
     EXPECT_EQ(finds, 1);
 }
 
@@ -687,7 +678,7 @@ TEST_F(MainWindowTest, NoKeyCountsWhileTheWindowIsDisabled) {
 
 TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
     Fill(10);
-    Click("imgModList2_MO");
+    Click("imgModList2");
     // At the top the list cannot move up: the selection stays.
     Wheel(200, 100, +120);
     EXPECT_EQ(form.Selected(), 1);
@@ -718,7 +709,7 @@ TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
         EXPECT_EQ(form.FirstVisible(), c.firstVisible) << c.at.x << "," << c.at.y << " " << c.delta;
     }
     // Over the selected row, whose selection picture lies on top.
-    Click("imgModList1_MO");
+    Click("imgModList1");
     Wheel(80, 75, +120);
     EXPECT_EQ(form.FirstVisible(), 0);
     EXPECT_EQ(form.Selected(), -1);
@@ -726,7 +717,7 @@ TEST_F(MainWindowTest, TheWheelOverTheListStepsItAsItsButtonsDo) {
 
 TEST_F(MainWindowTest, TheWheelOverThePanelScrollsItALineANotch) {
     Fill(3, "First\r\nSecond\r\nThird\r\nFourth\r\nFifth\r\nSixth\r\nSeventh");
-    Click("imgModList1_MO");
+    Click("imgModList1");
     struct Case {
         POINT at;
         int delta;
@@ -748,7 +739,7 @@ TEST_F(MainWindowTest, TheWheelOverThePanelScrollsItALineANotch) {
 
 TEST_F(MainWindowTest, TheWheelElsewhereDoesNothing) {
     Fill(10, "A\r\nB\r\nC");
-    Click("imgModList3_MO");
+    Click("imgModList3");
     // The header, the background, the Start button, outside the window.
     for (POINT at : {POINT{100, 10}, POINT{200, 235}, POINT{210, 400}, POINT{-20, 100}, POINT{500, 300}}) {
         Wheel(at.x, at.y, -120);
@@ -814,7 +805,7 @@ TEST_F(MainWindowTest, ARightClickOnAFilledRowSelectsItAndItsMenuRunsTheChoice) 
     form.OnCreateShortcut = [&] { fired.push_back("shortcut " + std::to_string(form.Selected())); };
     form.OnFindServers = [&] { fired.push_back("servers " + std::to_string(form.Selected())); };
     form.CanOpenHomepage = [](const catalogue::Mod&) { return false; };
-    Click("imgModListDown_MO");
+    Click("imgModListDown");
 
     // Closed without a choice: the row is selected all the same.
     POINT row = RowPoint(3);
@@ -851,7 +842,7 @@ TEST_F(MainWindowTest, ARightClickOnAnEmptyRowDoesNothing) {
     Fill(3);
     std::vector<std::string> fired;
     form.OnStart = [&] { fired.push_back("start"); };
-    Click("imgModList2_MO");
+    Click("imgModList2");
     for (int row : {4, 5, 6}) {
         const POINT at = RowPoint(row);
         RightClick(at.x, at.y, {VK_DOWN, VK_RETURN});
@@ -895,16 +886,16 @@ TEST_F(MainWindowTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
     // The hidden memo wraps at its doubled width in the doubled font, and the panel
     // shows the lines it has now (a font's widths do not scale exactly, so they may
     // break elsewhere).
-    RECT memo = ClientOf(form.Handle(), form.TempMemo().Handle());
+    RECT memo = ClientOf(form.Handle(), form.LineWrapper().Handle());
     EXPECT_EQ(memo.left, 4);
     EXPECT_EQ(memo.right - memo.left, 578);
     LOGFONTA font{};
-    auto memoFont = reinterpret_cast<HFONT>(SendMessageA(form.TempMemo().Handle(), WM_GETFONT, 0, 0));
+    auto memoFont = reinterpret_cast<HFONT>(SendMessageA(form.LineWrapper().Handle(), WM_GETFONT, 0, 0));
     ASSERT_NE(GetObjectA(memoFont, sizeof font, &font), 0);
     EXPECT_EQ(font.lfHeight, -22);
     const Texts lines = Panel();
     EXPECT_EQ(lines[0] + lines[1] + lines[2], description);
-    EXPECT_EQ(lines[1], form.TempMemo().Line(1));
+    EXPECT_EQ(lines[1], form.LineWrapper().Line(1));
 
     MoveToDpi(form.Handle(), 96, {0, 0, layout::MainClient.Width, layout::MainClient.Height});
     GetClientRect(form.Handle(), &client);
@@ -915,7 +906,7 @@ TEST_F(MainWindowTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
 TEST_F(MainWindowTest, AtEveryScaleThePointerFindsTheControlDrawnUnderIt) {
     Fill(6);
     form.SelectRow(2);
-    form.HoverRow(4);
+    form.Mouse().MouseMove(RowPoint(5));
     const auto& controls = form.Controls();
     for (int dpi : {120, 144, 192}) {
         const gw::Scaling scale(dpi);

@@ -6,6 +6,7 @@
 
 #include "window/Control.h"
 #include "window/MouseTracker.h"
+#include "window/PictureButton.h"
 
 namespace gw {
 
@@ -111,38 +112,50 @@ TEST_F(MouseTrackerTest, ShowingOrHidingAControlHitTestsAgain) {
     EXPECT_EQ(Take(), Log{}) << "outside the window nothing is hovered";
 }
 
-TEST_F(MouseTrackerTest, AButtonSwappingInItsTwinOnEnterSettlesOnTheTwin) {
+// A skin button used to swap in a twin picture on enter, which moved the pointer onto
+// the twin and needed the tracker to look again until nothing changed. A button now
+// draws its hover itself: one look settles it, and nothing is shown or hidden.
+TEST_F(MouseTrackerTest, AButtonLightsItselfWithOneLookAndNothingElseChanges) {
     Add("back", 0, 0, 100, 100);
-    gw::Control* normal = Add("normal", 10, 10, 20, 20);
-    gw::Control* twin = Add("twin", 10, 10, 20, 20, false);
-    normal->OnMouseEnter = [&] {
-        log.push_back("enter normal");
-        normal->Hide();
-        twin->Show();
-    };
-    twin->OnMouseLeave = [&] {
-        log.push_back("leave twin");
-        twin->Hide();
-        normal->Show();
-    };
+    auto owned = std::make_unique<gw::PictureButton>("button", 10, 10, 20, 20, true, "N", "H");
+    gw::PictureButton* button = owned.get();
+    owned_.push_back(std::move(owned));
+    controls_.push_back(button);
+    button->OnMouseEnter = [&] { log.push_back("enter button"); };
+    button->OnMouseLeave = [&] { log.push_back("leave button"); };
+    mouse.MouseMove({5, 5});
     mouse.MouseMove({15, 15});
-    EXPECT_EQ(Take(), (Log{"enter normal", "leave normal", "enter twin"}));
-    EXPECT_EQ(mouse.Hovered(), twin);
-    EXPECT_TRUE(twin->Visible());
-    EXPECT_FALSE(normal->Visible());
+    EXPECT_EQ(Take(), (Log{"enter back", "leave back", "enter button"}));
+    EXPECT_EQ(mouse.Hovered(), button);
+    EXPECT_TRUE(button->Lit());
     mouse.MouseMove({50, 50});
-    EXPECT_EQ(Take(), (Log{"leave twin", "enter back"}));
-    EXPECT_TRUE(normal->Visible());
-    EXPECT_FALSE(twin->Visible());
+    EXPECT_EQ(Take(), (Log{"leave button", "enter back"}));
+    EXPECT_FALSE(button->Lit());
+    for (const gw::Control* control : controls_) EXPECT_TRUE(control->Visible()) << control->Name;
 }
 
-TEST_F(MouseTrackerTest, HandlersThatUndoEachOtherCannotHangTheWindow) {
+// The tracker looks once per event: a control that a handler shows or hides is
+// found when the form calls Recheck (it posts one after every change of
+// visibility), so handlers that undo each other cannot hold the window in a loop.
+TEST_F(MouseTrackerTest, WhatAHandlerShowsIsFoundAtTheNextRecheck) {
     gw::Control* a = Add("a", 0, 0, 10, 10);
     gw::Control* b = Add("b", 0, 0, 10, 10, false);
-    a->OnMouseEnter = [&] { b->Show(); };
-    b->OnMouseEnter = [&] { b->Hide(); };
-    mouse.MouseMove({5, 5});  // must return
-    EXPECT_TRUE(mouse.Hovered() == a || mouse.Hovered() == b);
+    a->OnMouseEnter = [&] {
+        log.push_back("enter a");
+        b->Show();
+    };
+    b->OnMouseEnter = [&] {
+        log.push_back("enter b");
+        b->Hide();
+    };
+    mouse.MouseMove({5, 5});
+    EXPECT_EQ(Take(), (Log{"enter a"}));
+    EXPECT_EQ(mouse.Hovered(), a);
+    mouse.Recheck();
+    EXPECT_EQ(Take(), (Log{"leave a", "enter b"}));
+    EXPECT_EQ(mouse.Hovered(), b);
+    mouse.Recheck();
+    EXPECT_EQ(Take(), (Log{"leave b", "enter a"}));
 }
 
 TEST_F(MouseTrackerTest, ClicksArePressesAndReleasesOnTheSameControl) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "SkinLayout.h"
 #include "window/Control.h"
 #include "window/Gdi.h"
 #include "window/Handles.h"
+#include "window/MouseTracker.h"
+#include "window/PictureButton.h"
 
 namespace gw {
 
@@ -16,23 +21,30 @@ constexpr COLORREF kUnpainted = RGB(1, 2, 3);
 // A 64 x 64 canvas filled with a colour no picture uses; a picture placed at 4, 4.
 class Canvas {
 public:
-    Canvas() : dc_(CreateCompatibleDC(nullptr)) {
+    explicit Canvas(int size = 64) : dc_(CreateCompatibleDC(nullptr)), size_(size) {
         BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
         old_ = SelectObject(dc_.get(), bitmap_.get());
         gw::UniqueBrush brush(CreateSolidBrush(kUnpainted));
-        RECT all{0, 0, 64, 64};
+        RECT all{0, 0, size, size};
         FillRect(dc_.get(), &all, brush.get());
     }
     ~Canvas() { SelectObject(dc_.get(), old_); }
     HDC Dc() const { return dc_.get(); }
     bool Painted(int x, int y) const { return GetPixel(dc_.get(), x, y) != kUnpainted; }
+    // Every pixel, row after row.
+    std::vector<std::uint32_t> Pixels() const {
+        GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits_);
+        return {first, first + static_cast<std::size_t>(size_) * size_};
+    }
 
 private:
     gw::UniqueDc dc_;
     gw::UniqueBitmap bitmap_;
+    void* bits_ = nullptr;
+    int size_;
     HGDIOBJ old_ = nullptr;
 };
 
@@ -54,8 +66,9 @@ TEST(Picture, DrawsItsBitmapAtNaturalSizeCutAtTheControlsEdges) {
     static_assert(ui::layout::PictureAt("IMGDESCSCROLLUP").Height < ui::layout::ControlAt("imgDescScrollUp").Height);
     static constexpr PictureCase cases[] = {
         InControl("IMGDESCSCROLLUP", "imgDescScrollUp"),
-        InControl("IMGDESCSCROLLUP_MO", "imgDescScrollUp_MO"),
-        InControl("IMGDESCSCROLLDOWN_MO", "imgDescScrollDown_MO"),
+        // A button's hover picture, which lies in the button's control.
+        InControl("IMGDESCSCROLLUP_MO", "imgDescScrollUp"),
+        InControl("IMGDESCSCROLLDOWN_MO", "imgDescScrollDown"),
         // A bitmap larger than its control is cut, not shrunk.
         {"IMGBACKGROUND", 30, 20, 30, 20},
         {"ROWSEL", 40, 24, 40, 24},
@@ -114,6 +127,123 @@ TEST(PictureCache, ControlsThatShowAPictureTheSameShareOneBitmap) {
     EXPECT_TRUE(watch.expired());
     EXPECT_TRUE(*cache.Get("ROWSEL", skin, gw::Scaling(96), {0, 0}));
     EXPECT_FALSE(*cache.Get("NOSUCHPICTURE", skin, gw::Scaling(96), {0, 0}));
+}
+
+// A form as a button sees it: a scale the test sets, the skin's pictures, and the
+// repaints asked for.
+class FakeForm : public gw::ControlHost {
+public:
+    void Put(gw::Control& control) { Attach(control); }
+
+    gw::Scaling HostScale() const noexcept override { return scale; }
+    const gw::PictureSkin& HostPictures() const noexcept override { return skin_; }
+    std::shared_ptr<const gw::UniqueBitmap> HostBitmap(const char* resource, POINT origin) const override {
+        return std::make_shared<const gw::UniqueBitmap>(gw::LoadScaledBitmap(resource, skin_, scale, origin));
+    }
+    void InvalidateControl(const gw::Control&) override { ++repaints; }
+    void ControlVisibilityChanged() override {}
+
+    gw::Scaling scale;
+    int repaints = 0;
+
+private:
+    gw::PictureSkin skin_{layout::BitmapSets, RGB(255, 0, 255)};
+};
+
+// What a control draws on a canvas of its own.
+std::vector<std::uint32_t> Drawn(const gw::Control& control) {
+    Canvas canvas(128);
+    control.Paint(canvas.Dc());
+    return canvas.Pixels();
+}
+
+TEST(PictureButton, LightsWhileThePointerIsOverItAndClicksOnIt) {
+    // A scroll button over a background, as the form routes the mouse to it; pictures
+    // of the same place and scale show what the button should draw.
+    FakeForm form;
+    gw::Control back("back", 0, 0, 60, 60, true);
+    gw::PictureButton button("button", 4, 4, 24, 43, true, "IMGDESCSCROLLUP", "IMGDESCSCROLLUP_MO");
+    gw::Picture normal("normal", 4, 4, 24, 43, true, "IMGDESCSCROLLUP");
+    gw::Picture hover("hover", 4, 4, 24, 43, true, "IMGDESCSCROLLUP_MO");
+    for (gw::Control* control : {&back, static_cast<gw::Control*>(&button), static_cast<gw::Control*>(&normal),
+                                 static_cast<gw::Control*>(&hover)})
+        form.Put(*control);
+    const std::vector<std::uint32_t> litAt100 = Drawn(hover);
+    ASSERT_NE(Drawn(normal), litAt100);
+    const std::vector<gw::Control*> stack{&back, &button};
+    gw::MouseTracker mouse(stack);
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool lit;
+        int clicks;
+    };
+    const POINT on{10, 10}, off{50, 50};
+    const Step steps[] = {
+        {"leave without enter", [&] { mouse.MouseLeave(); }, false, 0},
+        {"enter", [&] { mouse.MouseMove(on); }, true, 0},
+        {"move on it",
+         [&] {
+             mouse.MouseMove({20, 40});
+         },
+         true, 0},
+        {"click",
+         [&] {
+             mouse.MouseDown(gw::MouseButton::Left, on);
+             mouse.MouseUp(gw::MouseButton::Left, on);
+         },
+         true, 1},
+        {"right click",
+         [&] {
+             mouse.MouseDown(gw::MouseButton::Right, on);
+             mouse.MouseUp(gw::MouseButton::Right, on);
+         },
+         true, 1},
+        {"press on it, release off it",
+         [&] {
+             mouse.MouseDown(gw::MouseButton::Left, on);
+             mouse.MouseUp(gw::MouseButton::Left, off);
+         },
+         false, 1},
+        {"enter and leave the window",
+         [&] {
+             mouse.MouseMove(on);
+             mouse.MouseLeave();
+         },
+         false, 1},
+        {"hidden under the pointer",
+         [&] {
+             mouse.MouseMove(on);
+             button.Hide();
+             mouse.Recheck();
+         },
+         false, 1},
+        {"shown under the pointer",
+         [&] {
+             button.Show();
+             mouse.Recheck();
+         },
+         true, 1},
+        // On a monitor of another DPI both pictures come in the 200% set.
+        {"rescaled lit", [&] { form.scale = gw::Scaling(192); }, true, 1},
+        {"rescaled left", [&] { mouse.MouseMove(off); }, false, 1},
+        {"lit again", [&] { mouse.MouseMove(on); }, true, 1},
+    };
+    for (const Step& step : steps) {
+        const bool wasLit = button.Lit();
+        const int repaints = form.repaints;
+        step.act();
+        EXPECT_EQ(button.Lit(), step.lit) << step.what;
+        EXPECT_EQ(clicks, step.clicks) << step.what;
+        EXPECT_EQ(Drawn(button), Drawn(step.lit ? hover : normal)) << step.what;
+        if (wasLit != step.lit) {
+            EXPECT_GT(form.repaints, repaints) << step.what << ": the change is drawn";
+        }
+    }
+    EXPECT_NE(Drawn(button), litAt100) << "the 200% set is drawn at 192 dpi";
 }
 
 }  // namespace
