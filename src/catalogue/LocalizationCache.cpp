@@ -288,8 +288,8 @@ bool LocalizationCache::Save() {
         DeleteFileA(temp.c_str());
         return false;
     }
-    // The system may refuse the rename for a moment while another process replaces
-    // or reads the file.
+    // The system refuses to replace the file while another launcher reads it: a few
+    // more tries, then the old file stays (and a later start writes it).
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (MoveFileExA(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             changed_ = false;
