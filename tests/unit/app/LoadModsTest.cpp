@@ -5,14 +5,23 @@
 #include "app/LauncherController.h"
 #include "support/TestFolder.h"
 #include "support/TestRegistry.h"
+#include "support/Utf16.h"
 #include "system/Error.h"
 
 namespace {
 
 class LoadModsTest : public testing::Test {
 protected:
-    void SetUp() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
-    void TearDown() override { gwtest::DeleteRegistryKey(gwtest::kGameKey); }
+    // The localization cache goes to the test's own folder, not the prefix's.
+    void SetUp() override {
+        gwtest::DeleteRegistryKey(gwtest::kGameKey);
+        hadLocalAppData = GetEnvironmentVariableA("LOCALAPPDATA", savedLocalAppData, sizeof savedLocalAppData) > 0;
+        SetEnvironmentVariableA("LOCALAPPDATA", folder.MakeFolder("local").c_str());
+    }
+    void TearDown() override {
+        gwtest::DeleteRegistryKey(gwtest::kGameKey);
+        SetEnvironmentVariableA("LOCALAPPDATA", hadLocalAppData ? savedLocalAppData : nullptr);
+    }
 
     // A registry folder counts only with the game's program in it: a stand-in one.
     void RegisterGame(const std::string& installDir) {
@@ -23,6 +32,8 @@ protected:
 
     gwtest::TestFolder folder;
     LauncherController form;
+    char savedLocalAppData[MAX_PATH] = {};
+    bool hadLocalAppData = false;
 };
 
 TEST_F(LoadModsTest, MissingGameKeyLeavesEverythingEmptyWithoutScanning) {
@@ -46,6 +57,28 @@ TEST_F(LoadModsTest, RegisteredGameFillsTheFieldsAndTheCatalogue) {
     EXPECT_EQ(form.Catalogue[0].Folder, "bf2");
     EXPECT_EQ(form.Catalogue[1].Folder, "xpack");
     EXPECT_EQ(form.Catalogue[1].Version, " 1.5");
+}
+
+// The scan keeps the texts it found in the player's cache, and the next start takes
+// them from there: the localization file held open does not stop it.
+TEST_F(LoadModsTest, TheLocalizedTextsOfOneStartServeTheNext) {
+    const std::string game = folder.MakeFolder("Battlefield 2");
+    folder.WriteFile("Battlefield 2\\mods\\fh\\init.con", "");
+    folder.WriteFile("Battlefield 2\\mods\\fh\\Mod.desc", "<title>MODDESC_FH_TITLE</title>");
+    const std::string utxt = folder.WriteFile("Battlefield 2\\mods\\fh\\localization\\german\\fh.utxt",
+                                              gwtest::Utf16(L"MODDESC_FH_TITLE FH"));
+    RegisterGame(game);
+    form.LoadMods();
+    ASSERT_EQ(form.Catalogue.Count(), 1);
+    EXPECT_EQ(form.Catalogue[0].Title, "FH");
+    EXPECT_NE(GetFileAttributesA((folder.Path() + "\\local\\Pellworth\\Gatewright\\localization.cache").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    const gwtest::HeldOpen held(utxt);
+    LauncherController next;
+    next.LoadMods();
+    ASSERT_EQ(next.Catalogue.Count(), 1);
+    EXPECT_EQ(next.Catalogue[0].Title, "FH");
+    EXPECT_TRUE(next.ModProblems.empty());
 }
 
 TEST_F(LoadModsTest, MissingModsFolderRaisesAfterTheGameWasFound) {
