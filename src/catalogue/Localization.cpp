@@ -127,10 +127,6 @@ void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::
     }
 }
 
-}  // namespace
-
-namespace {
-
 // FindLocalizedTexts for a folder listed as `entries`, every file read.
 std::vector<std::string> SearchFolder(const std::string& folder, const std::vector<gw::FolderEntry>& entries,
                                       const std::vector<std::string>& keys) {
