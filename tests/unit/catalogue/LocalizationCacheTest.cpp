@@ -279,6 +279,8 @@ TEST(LocalizationCacheFile, ReadsBackWhatWasWrittenAndNothingCutOrChanged) {
 // A folder whose reading hit a file that cannot be opened is not kept: every start
 // reads it again and names the mod again, until the file can be read.
 TEST_F(LocalizationCacheTest, AFolderWithAFileThatCannotBeOpenedIsNeverKept) {
+    // Kept by a start before the file came, and dropped by the first that met it.
+    const ScanResult before = Start();
     const std::string held = Loc("alpha\\localization\\german\\0_held.utxt", "");
     std::optional<gwtest::HeldOpen> holder(held);
     const ScanResult locked = Scan(nullptr);
@@ -292,6 +294,7 @@ TEST_F(LocalizationCacheTest, AFolderWithAFileThatCannotBeOpenedIsNeverKept) {
     holder.reset();
     const ScanResult readable = Scan(nullptr);
     EXPECT_TRUE(readable.Problems.empty());
+    EXPECT_EQ(readable, before);
     EXPECT_EQ(Start(), readable);
 }
 
