@@ -22,11 +22,9 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // A localization file: the byte-order mark, a header line, then "KEY=text" entries.
-std::string Utxt(const std::vector<std::wstring>& entries) {
+std::string Utxt(std::vector<std::wstring> entries) {
+    entries.insert(entries.begin(), L"HEADER=First");
     std::wstring text = L"\xfeff";
-    text +=
-        L"HEADER                         \x1b\x1b"
-        L"First\x1b\x1b\r\n";
     for (const std::wstring& entry : entries) {
         std::wstring key = entry.substr(0, entry.find(L'='));
         key.resize(std::max<std::size_t>(key.size(), 31), L' ');
