@@ -6,7 +6,9 @@
 // 256 mods; each has a title key and a description key that only the last of four
 // UTF-16 files of about 300 KB holds, in its language folder ("german", the one the
 // scan is given) and in "english". The scan finds both in the language folder, so it
-// must read all four files of that folder once per mod.
+// must read all four files of that folder once per mod. It is timed once more with
+// the localization cache filled (a start after one that saw the same folders), which
+// lists each folder and reads none of its files.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/LocalizationCache.h"
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
 #include "system/FileSystem.h"
@@ -112,10 +115,15 @@ double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) 
     return Seconds() - start;
 }
 
-double Scan(const std::string& modsDir) {
+// The scan, with the cache in `cacheFile` (loaded and saved as a start does) unless empty.
+double Scan(const std::string& modsDir, const std::string& cacheFile = std::string()) {
     gw::catalogue::ModCatalogue catalogue;
     double start = Seconds();
-    gw::catalogue::ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
+    std::optional<gw::catalogue::LocalizationCache> cache;
+    if (!cacheFile.empty()) cache.emplace(cacheFile);
+    gw::catalogue::ScanMods(
+        catalogue, modsDir, kLanguage, [] { return true; }, cache ? &*cache : nullptr);
+    if (cache) cache->Save();
     double elapsed = Seconds() - start;
     // The figures mean something only when every key was found.
     if (catalogue.Count() != kMods || catalogue[7].Title != "Mod 7\x99" ||
@@ -137,13 +145,18 @@ int main(int argc, char** argv) {
         std::size_t bytes = 0;
         Floor(modsDir, false, bytes);  // warms the file cache for both
         Scan(modsDir);
+        const std::string cacheFile = root + "\\localization.cache";
+        DeleteFileA(cacheFile.c_str());
+        Scan(modsDir, cacheFile);
         // Rounds alternate, and each figure is the best of its rounds, so that other
         // work on the machine disturbs the comparison as little as it can.
         constexpr int kRounds = 5;
         double floor = 1e9;
         double floorPerMod = 1e9;
         double scan = 1e9;
+        double cached = 1e9;
         for (int round = 0; round < kRounds; ++round) {
+            cached = std::min(cached, Scan(modsDir, cacheFile));
             floor = std::min(floor, Floor(modsDir, false, bytes));
             floorPerMod = std::min(floorPerMod, Floor(modsDir, true, bytes));
             scan = std::min(scan, Scan(modsDir));
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
         std::printf("floor, reading those bytes into one buffer, best of %d: %.1f ms\n", kRounds, floor * 1000);
         std::printf("floor, reading them into a buffer per mod, best of %d: %.1f ms\n", kRounds, floorPerMod * 1000);
         std::printf("scan (ScanMods with its lookups), best of %d: %.1f ms\n", kRounds, scan * 1000);
+        std::printf("scan with the localization cache filled, best of %d: %.1f ms\n", kRounds, cached * 1000);
         std::printf("ratio scan / floor: %.2f (goal: at most 1.5); against the per-mod floor: %.2f\n", scan / floor,
                     scan / floorPerMod);
         return 0;

@@ -13,6 +13,10 @@
 // then 64 KB of the mod's own, which holds the keys near its end). The launcher runs
 // as a copy beside a settings.ini with the update check off. The game's registry key
 // is switched before each start and put back as it was at the end.
+//
+// Each installation with mods is timed twice: a first start, its localization cache
+// deleted before each round, and a warm start, the cache as the start before left it.
+// Each has a LOCALAPPDATA of its own under F\local, so the player's cache is never touched.
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
@@ -225,6 +229,7 @@ double Median(std::vector<double> values) {
 struct Scenario {
     const char* name;
     std::string installDir;
+    bool warm;  // the localization cache kept from the start before
 };
 
 struct Figures {
@@ -297,12 +302,22 @@ int main(int argc, char** argv) {
         Check(CopyFileA(builtLauncher.c_str(), launcher.c_str(), FALSE), "copy the launcher");
         WriteBytes(root + "\\launcher\\settings.ini", "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n");
 
-        const Scenario scenarios[] = {
-            {"no mods", root + "\\game0"}, {"30 mods", root + "\\game30"}, {"256 mods", root + "\\game256"}};
+        const Scenario scenarios[] = {{"no mods", root + "\\game0", false},
+                                      {"30 first", root + "\\game30", false},
+                                      {"30 warm", root + "\\game30", true},
+                                      {"256 first", root + "\\game256", false},
+                                      {"256 warm", root + "\\game256", true}};
         GameKey game;
-        auto prepare = [&](const Scenario& scenario) { game.Install(scenario.installDir); };
+        MakeFolder(root + "\\local");
+        auto prepare = [&](const Scenario& scenario) {
+            game.Install(scenario.installDir);
+            const std::string local = root + "\\local\\" + scenario.name;
+            SetEnvironmentVariableA("LOCALAPPDATA", local.c_str());
+            if (!scenario.warm) DeleteFileA((local + "\\Pellworth\\Gatewright\\localization.cache").c_str());
+        };
 
-        // One start of each first, so that every file is in the cache.
+        // One start of each first, so that every file is in the system's cache, and
+        // the warm starts find their localization cache.
         for (const Scenario& scenario : scenarios) {
             Run(bare);
             prepare(scenario);
@@ -350,9 +365,9 @@ int main(int argc, char** argv) {
             for (const Scenario& scenario : scenarios) {
                 PhaseFigures bareFigures, launcherFigures;
                 std::vector<double> bareVisible, launcherVisible;
-                prepare(scenario);
                 for (int round = 0; round < phaseRounds; ++round) {
                     measure(bare, bareFigures, bareVisible);
+                    prepare(scenario);
                     measure(launcher, launcherFigures, launcherVisible);
                 }
                 std::printf("%-20s %17s %19s\n", scenario.name, "bare window", "launcher");
@@ -369,6 +384,7 @@ int main(int argc, char** argv) {
                 std::printf("  %-18s %17.1f   %17.1f\n", "visible after", Median(bareVisible), Median(launcherVisible));
             }
             SetEnvironmentVariableA("GATEWRIGHT_PHASES", nullptr);
+            SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
         }
         return 0;
     } catch (const std::exception& e) {

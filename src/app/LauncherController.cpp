@@ -4,6 +4,7 @@
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
 #include "app/ServersController.h"
+#include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
@@ -74,10 +75,15 @@ void LauncherController::LoadMods(bool askForGame) {
     // Without a game there is nothing to scan: the list stays empty.
     // With the registry's game the settings are read when the first mod needs a
     // localized text, or else after the scan, for the update check.
+    // The texts earlier starts found answer for the folders that did not change; the
+    // cache is written once, after the whole scan.
     gw::PhaseScope phase("scan");
-    if (game.Found)
-        ModProblems = catalogue::ScanMods(Catalogue, ModsDir, Language,
-                                          [] { return settings::GetSettings().Values.SearchInsideUTXT; });
+    if (game.Found) {
+        catalogue::LocalizationCache cache(catalogue::LocalizationCache::UserFile());
+        ModProblems = catalogue::ScanMods(
+            Catalogue, ModsDir, Language, [] { return settings::GetSettings().Values.SearchInsideUTXT; }, &cache);
+        cache.Save();
+    }
 }
 
 void LauncherController::RefillRows() { window_->RefillRows(); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/LocalizationCache.h"
 #include "system/FileSystem.h"
 #include "system/TextConversion.h"
 #include "text/KeySearch.h"
@@ -130,13 +131,10 @@ void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::
     }
 }
 
-}  // namespace
-
-std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys) {
+// FindLocalizedTexts for a folder listed as `entries`, every file read.
+std::vector<std::string> SearchFolder(const std::string& folder, const std::vector<gw::FolderEntry>& entries,
+                                      const std::vector<std::string>& keys) {
     std::vector<std::string> texts(keys.size());
-    if (keys.empty()) return texts;
-    std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
-    if (!entries) return texts;
     const text::CaseFolding folding;
     std::vector<KeySearch> searches;
     searches.reserve(keys.size());
@@ -144,7 +142,7 @@ std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std
     std::string buffer;
     std::string narrow;
     std::string ansi;
-    for (const gw::FolderEntry& entry : *entries) {
+    for (const gw::FolderEntry& entry : entries) {
         // Hidden files are read too; a sub-folder (".." and "." among them) holds no text.
         if (entry.IsFolder()) continue;
         SearchFile(folder + "\\" + entry.Name, searches, buffer, narrow, ansi);
@@ -152,6 +150,48 @@ std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (searches[i].found) texts[i] = std::move(*searches[i].found);
+    return texts;
+}
+
+// The entries the cache compares: "." and ".." only tell when the folder and the one
+// above it last changed, which the other entries tell as far as the texts go.
+std::vector<gw::FolderEntry> ListedFiles(const std::vector<gw::FolderEntry>& entries) {
+    std::vector<gw::FolderEntry> files;
+    files.reserve(entries.size());
+    for (const gw::FolderEntry& entry : entries)
+        if (entry.Name != "." && entry.Name != "..") files.push_back(entry);
+    return files;
+}
+
+}  // namespace
+
+std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys,
+                                            LocalizationCache* cache) {
+    if (keys.empty()) return {};
+    std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
+    if (!entries) return std::vector<std::string>(keys.size());
+    if (cache == nullptr) return SearchFolder(folder, *entries, keys);
+    const std::vector<gw::FolderEntry> listing = ListedFiles(*entries);
+    std::vector<std::optional<std::string>> cached = cache->Lookup(folder, listing, keys);
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!cached[i]) missing.push_back(keys[i]);
+    if (!missing.empty()) {
+        std::vector<std::string> found;
+        try {
+            found = SearchFolder(folder, *entries, missing);
+        } catch (...) {
+            cache->Forget(folder);
+            throw;
+        }
+        cache->Store(folder, listing, missing, found);
+        std::size_t next = 0;
+        for (std::optional<std::string>& text : cached)
+            if (!text) text = std::move(found[next++]);
+    }
+    std::vector<std::string> texts;
+    texts.reserve(keys.size());
+    for (std::optional<std::string>& text : cached) texts.push_back(std::move(*text));
     return texts;
 }
 

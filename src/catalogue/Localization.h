@@ -5,6 +5,8 @@
 
 namespace gw::catalogue {
 
+class LocalizationCache;
+
 // The text a mod's localization files give for a key (a title or description of
 // Mod.desc containing "MODDESC"): FindLocalizedText, or with the search switched off
 // (the SearchInsideUTXT setting) the key itself.
@@ -24,6 +26,11 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
 // key is the one FindLocalizedText gives, and reading stops at the file and part where
 // the last of them is found. Raises the open error when a file it reaches for a key
 // not found yet cannot be opened.
-std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys);
+// With a cache, a folder that lists as it did when the cache's texts were found
+// answers the keys it has texts for without opening a file; the others are read (and
+// kept). A folder whose reading raises is dropped from the cache, so that the next
+// start reads it again.
+std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys,
+                                            LocalizationCache* cache = nullptr);
 
 }  // namespace gw::catalogue

@@ -40,7 +40,8 @@ bool IsKey(const std::string& value) { return text::ContainsText(value, "MODDESC
 // the same folder). Returns each distinct key's text.
 std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, const std::string& modPath,
                                                    const std::string& language,
-                                                   const LocalizedSearchSwitch& searchInsideUtxt) {
+                                                   const LocalizedSearchSwitch& searchInsideUtxt,
+                                                   LocalizationCache* cache) {
     std::vector<std::string> keys;
     for (const std::vector<std::string>* field : {&values.Descriptions, &values.Titles})
         for (const std::string& value : *field)
@@ -53,7 +54,7 @@ std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, 
     }
     const std::string languageFolder = modPath + "\\localization\\" + language;
     const std::string englishFolder = modPath + "\\localization\\english";
-    std::vector<std::string> found = FindLocalizedTexts(languageFolder, keys);
+    std::vector<std::string> found = FindLocalizedTexts(languageFolder, keys, cache);
     std::vector<std::string> missing;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (found[i].empty())
@@ -64,7 +65,7 @@ std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, 
     // The same folder again would give nothing new.
     std::vector<std::string> english = missing.empty() || englishFolder == languageFolder
                                            ? std::vector<std::string>(missing.size())
-                                           : FindLocalizedTexts(englishFolder, missing);
+                                           : FindLocalizedTexts(englishFolder, missing, cache);
     for (std::size_t i = 0; i < missing.size(); ++i) texts[missing[i]] = english[i].empty() ? missing[i] : english[i];
     return texts;
 }
@@ -144,7 +145,8 @@ ModDescValues ParseModDesc(std::string_view bytes) {
 }
 
 std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
-                                      const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt) {
+                                      const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt,
+                                      LocalizationCache* cache) {
     const std::string modPath = modsDir + "\\" + folder;
     const std::string descPath = modPath + "\\Mod.desc";
     if (!gw::FileExists(descPath)) return std::nullopt;
@@ -160,7 +162,7 @@ std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string
     std::optional<ModProblem> problem;
     std::map<std::string, std::string> texts;
     try {
-        texts = LocalizedValues(values, modPath, language, searchInsideUtxt);
+        texts = LocalizedValues(values, modPath, language, searchInsideUtxt, cache);
     } catch (const gw::FileError& error) {
         texts.clear();
         problem = ModProblem{folder, error.what(), true};

@@ -69,13 +69,14 @@ std::vector<std::string> ListModFolders(const std::string& modsDir) {
 }
 
 std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& modsDir, const std::string& language,
-                                 const LocalizedSearchSwitch& searchInsideUtxt) {
+                                 const LocalizedSearchSwitch& searchInsideUtxt, LocalizationCache* cache) {
     std::vector<ModProblem> problems;
     // A mod is a folder that holds the game's start script init.con; a folder of
     // that name does not count.
     for (const std::string& folder : ListModFolders(modsDir)) {
         if (!gw::FileExists(modsDir + "\\" + folder + "\\init.con")) continue;
-        if (std::optional<ModProblem> problem = ReadModDesc(catalogue, language, folder, modsDir, searchInsideUtxt))
+        if (std::optional<ModProblem> problem = ReadModDesc(catalogue, language, folder, modsDir, searchInsideUtxt,
+                                                            cache))
             problems.push_back(std::move(*problem));
     }
     return problems;

@@ -9,6 +9,8 @@
 
 namespace gw::catalogue {
 
+class LocalizationCache;
+
 // Which rule found the game (see ChooseGame).
 enum class GameSource { None, Registry, Setting, LauncherFolder, Chosen };
 
@@ -49,9 +51,10 @@ struct ModProblem {
 // a file init.con and a Mod.desc), in sorted folder order. Raises when the mods
 // folder does not exist or cannot be listed. A mod whose files cannot be read costs
 // only itself (see ReadModDesc): the scan goes on, and the result names each such
-// mod, in the order of the scan.
+// mod, in the order of the scan. The localized texts come through `cache` when one is
+// given (see FindLocalizedTexts); the results are the same without it.
 std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& modsDir, const std::string& language,
-                                 const LocalizedSearchSwitch& searchInsideUtxt);
+                                 const LocalizedSearchSwitch& searchInsideUtxt, LocalizationCache* cache = nullptr);
 
 // The warning that tells the player which mods could not be read: "Some mods could
 // not be read:", then one line "<folder>: <reason>" per mod, " (shown without its
@@ -83,8 +86,9 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 // file. A Mod.desc that exists but cannot be read appends nothing; a localization file
 // that cannot be read leaves the mod its keys (as when no text is found) and the record
 // is appended. Either gives the problem ("Cannot open file "%s". %s"); nothing when the
-// mod was read whole.
+// mod was read whole. `cache` as for ScanMods.
 std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
-                                      const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt);
+                                      const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt,
+                                      LocalizationCache* cache = nullptr);
 
 }  // namespace gw::catalogue

@@ -13,7 +13,9 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& pattern) {
     if (!find) return std::nullopt;
     std::vector<FolderEntry> entries;
     do {
-        entries.push_back({data.cFileName, data.dwFileAttributes});
+        entries.push_back(
+            {data.cFileName, data.dwFileAttributes, (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+             (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime});
     } while (FindNextFileA(find.get(), &data));
     return entries;
 }

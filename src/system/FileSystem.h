@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,10 +12,14 @@
 
 namespace gw {
 
+// One entry of a folder's listing, as the listing gives it: no file is opened for it.
 struct FolderEntry {
     std::string Name;
     DWORD Attributes = 0;
+    std::uint64_t Size = 0;
+    std::uint64_t LastWrite = 0;  // the last-write time as a FILETIME's 100 ns units
     [[nodiscard]] bool IsFolder() const noexcept { return (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    bool operator==(const FolderEntry&) const = default;
 };
 
 // Every entry matching `pattern` (such as "C:\Games\mods\*.*"), in the order the

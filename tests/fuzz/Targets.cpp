@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "catalogue/Localization.h"
+#include "catalogue/LocalizationCache.h"
 #include "catalogue/ModDesc.h"
 #include "launch/Homepage.h"
 #include "launch/UpdateAnswer.h"
@@ -167,6 +168,38 @@ void RunLocalization(const std::string& folder, const std::string& input) {
     std::string expected = LookupLineByLine(lookup.Files, lookup.Key).value_or("");
     Expect(found == expected,
            "key " + Shown(lookup.Key) + " gave " + Shown(found) + ", line by line " + Shown(expected));
+}
+
+// ---- localization cache ------------------------------------------------------------
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The file as given, and once more with its length and checksum made right, so that
+// mutations reach the folders behind the header: whatever the reader takes is exactly
+// what the writer gives for it.
+void RunLocalizationCache(const std::string& input) {
+    constexpr std::size_t kHeader = 28;  // magic, version, code page, length, CRC-32
+    std::string sealed = input;
+    if (sealed.size() >= kHeader) {
+        const std::string_view payload = std::string_view(sealed).substr(kHeader);
+        std::uint64_t length = payload.size();
+        std::uint32_t crc = Crc32(payload);
+        for (int i = 0; i < 8; ++i) sealed[16 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i) sealed[24 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
+    for (const std::string* bytes : {&input, static_cast<const std::string*>(&sealed)}) {
+        const std::optional<catalogue::CachedFolders> folders = catalogue::ParseLocalizationCache(*bytes, 1252);
+        if (!folders) continue;
+        Expect(catalogue::FormatLocalizationCache(*folders, 1252) == *bytes,
+               "a cache file read differs from its rewrite");
+    }
 }
 
 // ---- credentials ------------------------------------------------------------------
@@ -384,6 +417,11 @@ std::vector<Target> MakeTargets(const std::string& workFolder) {
          {"MODDESC", "moddesc", std::string("M\0O\0D\0D\0E\0S\0C\0", 14), std::string("\x1b\0\x1b\0", 4),
           std::string("\r\0\n\0", 4), std::string("\xFF\xFE", 2), std::string(kFileSeparator), "\n"},
          [localization](const std::string& input) { RunLocalization(localization, input); }},
+        {"localization-cache",
+         16 * 1024,
+         {"GWLCACHE", std::string("\x01\0\0\0\xe4\x04\0\0", 8), std::string(4, '\0'), std::string("\x10\0\0\0", 4),
+          std::string("\xff\xff\xff\xff", 4), "MODDESC_", ".utxt"},
+         RunLocalizationCache},
         {"credential",
          300,
          {"~gw64~", "=", "==", "+", "/", "AAAA", std::string(8, '\0'), "\r\n", " ", "\"", "'"},

@@ -47,6 +47,33 @@ def localization() -> None:
     write("localization", "surrogates", b"MODDESC_EMOJI\n" + "MODDESC_EMOJI \U0001F600 \u4e2d".encode("utf-16-le"))
 
 
+def localization_cache() -> None:
+    import struct
+    import zlib
+
+    def text(b: bytes) -> bytes:
+        return struct.pack("<I", len(b)) + b
+
+    def cache(folders: dict, code_page: int = 1252) -> bytes:
+        payload = struct.pack("<I", len(folders))
+        for path, (listing, texts) in sorted(folders.items()):
+            payload += text(path) + struct.pack("<I", len(listing))
+            for name, attributes, size, time in listing:
+                payload += text(name) + struct.pack("<IQQ", attributes, size, time)
+            payload += struct.pack("<I", len(texts))
+            for key, value in sorted(texts.items()):
+                payload += text(key) + text(value)
+        return b"GWLCACHE" + struct.pack("<IIQI", 1, code_page, len(payload), zlib.crc32(payload)) + payload
+
+    write("localization-cache", "empty", cache({}))
+    write("localization-cache", "two-folders", cache({
+        b"C:\\Games\\BF2\\mods\\fh\\localization\\german": (
+            [(b"1_game.utxt", 0x20, 1048576, 133000000000000000), (b"sub", 0x10, 0, 133000000000000001)],
+            {b"MODDESC_FH_TITLE": "Forgotten Hope \u2122".encode("cp1252"), b"MODDESC_FH_DESC": b""}),
+        b"C:\\Games\\BF2\\mods\\fh\\localization\\english": ([], {}),
+    }))
+
+
 def credential() -> None:
     def sealed(text: bytes) -> bytes:
         plain = (text + b"\0").ljust(128, b"\0")
@@ -96,6 +123,7 @@ def online() -> None:
 if __name__ == "__main__":
     mod_desc()
     localization()
+    localization_cache()
     credential()
     small_texts()
     online()

@@ -147,7 +147,7 @@ public:
     int repaints = 0;
 
 private:
-    gw::PictureSkin skin_{layout::BitmapSets, RGB(255, 0, 255)};
+    gw::PictureSkin skin_{ui::layout::BitmapSets, RGB(255, 0, 255)};
 };
 
 // What a control draws on a canvas of its own.
