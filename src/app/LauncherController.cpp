@@ -1,5 +1,8 @@
 #include "app/LauncherController.h"
 
+#include <system_error>
+#include <utility>
+
 #include "Version.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
@@ -17,8 +20,40 @@
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
 
+namespace {
+// A second thread reads mods once there are this many folders: for fewer, starting it
+// costs more than it saves.
+constexpr ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
+}  // namespace
+
+EarlyModLoad StartLoadingMods() {
+    EarlyModLoad early;
+    try {
+        gw::PhaseScope phase("registry");
+        early.Game = LocateGame();
+    } catch (...) {
+        return {};
+    }
+    if (!early.Game->Found) return early;
+    bool searchInsideUtxt = false;
+    try {
+        searchInsideUtxt = GetSettings().Values.SearchInsideUTXT;
+    } catch (...) {
+        // Not read: the scan waits for the window, and reads them when a mod needs them.
+        return early;
+    }
+    try {
+        early.Scan = std::make_unique<ModScanThread>(early.Game->ModsDir, early.Game->Language, searchInsideUtxt,
+                                                     kScanThreads);
+    } catch (const std::system_error&) {
+        // No thread: the window's show scans.
+    }
+    return early;
+}
+
 // The catalogue comes first: the window shows it from its first paint on.
-LauncherController::LauncherController() : window_(std::make_unique<ui::MainWindow>(Catalogue)) {
+LauncherController::LauncherController(EarlyModLoad early)
+    : early_(std::move(early)), window_(std::make_unique<ui::MainWindow>(Catalogue)) {
     window_->OnShowing = [this] {
         // The main window is never hidden again, but minimising and restoring must
         // not scan a second time.
@@ -59,8 +94,11 @@ void LauncherController::FormShown() {
 }
 
 void LauncherController::LoadMods(bool askForGame) {
+    EarlyModLoad early = std::exchange(early_, {});
     GameInstall game;
-    {
+    if (early.Game) {
+        game = *early.Game;
+    } else {
         gw::PhaseScope phase("registry");
         game = LocateGame();
     }
@@ -69,6 +107,12 @@ void LauncherController::LoadMods(bool askForGame) {
     GameDir = game.GameDir;
     // A game not found still tells the language a chosen folder would get: not kept.
     Language = game.Found ? game.Language : std::string();
+    if (early.Scan) {
+        // The worker read the mods while the window was made: the rest of its time.
+        gw::PhaseScope phase("scan wait");
+        ModProblems = early.Scan->Wait(Catalogue);
+        return;
+    }
     // Without a game there is nothing to scan: the list stays empty.
     // With the registry's game the settings are read when the first mod needs a
     // localized text, or else after the scan, for the update check.
