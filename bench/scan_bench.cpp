@@ -112,10 +112,14 @@ double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) 
     return Seconds() - start;
 }
 
-double Scan(const std::string& modsDir) {
+// The plain scan (threads 0), or the one that shares the folders among `threads`.
+double Scan(const std::string& modsDir, int threads = 0) {
     ModCatalogue catalogue;
     double start = Seconds();
-    ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
+    if (threads == 0)
+        ScanMods(catalogue, modsDir, kLanguage, [] { return true; });
+    else
+        ScanModsOnThreads(catalogue, modsDir, ListModFolders(modsDir), kLanguage, true, {threads, 1});
     double elapsed = Seconds() - start;
     // The figures mean something only when every key was found.
     if (catalogue.Count() != kMods || catalogue[7].Title != "Mod 7\x99" ||
@@ -143,16 +147,20 @@ int main(int argc, char** argv) {
         double floor = 1e9;
         double floorPerMod = 1e9;
         double scan = 1e9;
+        double scanShared = 1e9;
         for (int round = 0; round < kRounds; ++round) {
             floor = std::min(floor, Floor(modsDir, false, bytes));
             floorPerMod = std::min(floorPerMod, Floor(modsDir, true, bytes));
             scan = std::min(scan, Scan(modsDir));
+            scanShared = std::min(scanShared, Scan(modsDir, 2));
         }
         std::printf("mods: %d, files per language folder: %d of %zu KB, bytes read per scan: %.1f MB\n", kMods,
                     kFilesPerFolder, kFileBytes / 1024, static_cast<double>(bytes) / (1024.0 * 1024.0));
         std::printf("floor, reading those bytes into one buffer, best of %d: %.1f ms\n", kRounds, floor * 1000);
         std::printf("floor, reading them into a buffer per mod, best of %d: %.1f ms\n", kRounds, floorPerMod * 1000);
         std::printf("scan (ScanMods with its lookups), best of %d: %.1f ms\n", kRounds, scan * 1000);
+        std::printf("scan sharing the folders between two threads (ScanModsOnThreads), best of %d: %.1f ms\n", kRounds,
+                    scanShared * 1000);
         std::printf("ratio scan / floor: %.2f (goal: at most 1.5); against the per-mod floor: %.2f\n", scan / floor,
                     scan / floorPerMod);
         return 0;

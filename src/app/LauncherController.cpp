@@ -21,8 +21,9 @@
 #include "window/Application.h"
 
 namespace {
-// A second thread reads mods once there are this many folders: for fewer, starting it
-// costs more than it saves.
+// A second thread shares the reading of the mods from 32 folders on: for fewer,
+// starting it costs about what it saves, and the two threads compete with the main
+// thread's window.
 constexpr ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
 }  // namespace
 
@@ -35,6 +36,15 @@ EarlyModLoad StartLoadingMods() {
         return {};
     }
     if (!early.Game->Found) return early;
+    // The listing's error is the scan's, told when the window is shown; a mods folder
+    // without folders needs no thread.
+    std::vector<std::string> folders;
+    try {
+        folders = ListModFolders(early.Game->ModsDir);
+    } catch (...) {
+        return early;
+    }
+    if (folders.empty()) return early;
     bool searchInsideUtxt = false;
     try {
         searchInsideUtxt = GetSettings().Values.SearchInsideUTXT;
@@ -43,8 +53,8 @@ EarlyModLoad StartLoadingMods() {
         return early;
     }
     try {
-        early.Scan = std::make_unique<ModScanThread>(early.Game->ModsDir, early.Game->Language, searchInsideUtxt,
-                                                     kScanThreads);
+        early.Scan = std::make_unique<ModScanThread>(early.Game->ModsDir, std::move(folders), early.Game->Language,
+                                                     searchInsideUtxt, kScanThreads);
     } catch (const std::system_error&) {
         // No thread: the window's show scans.
     }

@@ -147,9 +147,8 @@ std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& mod
 }
 
 std::vector<ModProblem> ScanModsOnThreads(ModCatalogue& catalogue, const std::string& modsDir,
-                                          const std::string& language, bool searchInsideUtxt,
-                                          const ScanThreads& threads, std::stop_token stop) {
-    const std::vector<std::string> folders = ListModFolders(modsDir);
+                                          const std::vector<std::string>& folders, const std::string& language,
+                                          bool searchInsideUtxt, const ScanThreads& threads, std::stop_token stop) {
     SharedScan scan(folders, modsDir, language, searchInsideUtxt, std::move(stop));
     const std::size_t wanted = std::clamp<std::size_t>(
         folders.size() / std::max<std::size_t>(threads.FoldersPerThread, 1), 1,
@@ -167,13 +166,14 @@ std::vector<ModProblem> ScanModsOnThreads(ModCatalogue& catalogue, const std::st
     return scan.Join(catalogue);
 }
 
-ModScanThread::ModScanThread(std::string modsDir, std::string language, bool searchInsideUtxt,
-                             const ScanThreads& threads)
-    : worker_([this, modsDir = std::move(modsDir), language = std::move(language), searchInsideUtxt,
-               threads](std::stop_token stop) {
+ModScanThread::ModScanThread(std::string modsDir, std::vector<std::string> folders, std::string language,
+                             bool searchInsideUtxt, const ScanThreads& threads)
+    : worker_([this, modsDir = std::move(modsDir), folders = std::move(folders), language = std::move(language),
+               searchInsideUtxt, threads](std::stop_token stop) {
           gw::PhaseScope phase("scan");
           try {
-              problems_ = ScanModsOnThreads(found_, modsDir, language, searchInsideUtxt, threads, std::move(stop));
+              problems_ = ScanModsOnThreads(found_, modsDir, folders, language, searchInsideUtxt, threads,
+                                            std::move(stop));
           } catch (...) {
               error_ = std::current_exception();
           }

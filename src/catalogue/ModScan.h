@@ -63,15 +63,16 @@ struct ScanThreads {
     std::size_t FoldersPerThread = 1;
 };
 
-// ScanMods with the search switch already read, the mods read by up to
-// `threads.MaxThreads` threads at once, each taking the next folder not yet taken.
-// Every folder's mod and problem are kept apart and joined in folder order, so the
-// catalogue, the problems and the error are exactly those of ScanMods: an error ends
-// the scan at its folder, with the mods before it appended. Once `stop` is requested
-// no further mod is read, and what was read is not appended.
+// ScanMods over `folders`, the mods folder's listing (ListModFolders) made before,
+// with the search switch already read, the mods read by up to `threads.MaxThreads`
+// threads at once, each taking the next folder not yet taken. Every folder's mod and
+// problem are kept apart and joined in folder order, so the catalogue, the problems
+// and the error are exactly those of ScanMods: an error ends the scan at its folder,
+// with the mods before it appended. Once `stop` is requested no further mod is read,
+// and what was read is not appended.
 std::vector<ModProblem> ScanModsOnThreads(ModCatalogue& catalogue, const std::string& modsDir,
-                                          const std::string& language, bool searchInsideUtxt,
-                                          const ScanThreads& threads, std::stop_token stop = {});
+                                          const std::vector<std::string>& folders, const std::string& language,
+                                          bool searchInsideUtxt, const ScanThreads& threads, std::stop_token stop = {});
 
 // A scan of the mods (ScanModsOnThreads) on a worker thread of its own, started by
 // the constructor, so that the caller does other work meanwhile. The worker touches
@@ -80,7 +81,8 @@ std::vector<ModProblem> ScanModsOnThreads(ModCatalogue& catalogue, const std::st
 class ModScanThread {
 public:
     // Raises std::system_error when no thread can be started.
-    ModScanThread(std::string modsDir, std::string language, bool searchInsideUtxt, const ScanThreads& threads);
+    ModScanThread(std::string modsDir, std::vector<std::string> folders, std::string language, bool searchInsideUtxt,
+                  const ScanThreads& threads);
     ModScanThread(const ModScanThread&) = delete;
     ModScanThread& operator=(const ModScanThread&) = delete;
     ~ModScanThread() = default;

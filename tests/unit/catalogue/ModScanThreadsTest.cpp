@@ -104,11 +104,13 @@ TEST_F(ModScanThreadsTest, GivesWhatThePlainScanGives) {
         for (const ScanThreads& threads : shares) {
             SCOPED_TRACE(testing::Message() << threads.MaxThreads << " threads, " << threads.FoldersPerThread);
             EXPECT_EQ(Outcome([&](ModCatalogue& catalogue) {
-                          return ScanModsOnThreads(catalogue, installation.modsDir, "german", search, threads);
+                          return ScanModsOnThreads(catalogue, installation.modsDir,
+                                                   ListModFolders(installation.modsDir), "german", search, threads);
                       }),
                       plain);
             EXPECT_EQ(Outcome([&](ModCatalogue& catalogue) {
-                          ModScanThread scan(installation.modsDir, "german", search, threads);
+                          ModScanThread scan(installation.modsDir, ListModFolders(installation.modsDir), "german",
+                                             search, threads);
                           return scan.Wait(catalogue);
                       }),
                       plain);
@@ -121,7 +123,8 @@ TEST_F(ModScanThreadsTest, TheInstallationsGiveTheirTextsProblemsAndErrors) {
     const std::vector<Installation> installations = Installations();
     auto scan = [](const Installation& installation) {
         return Outcome([&](ModCatalogue& catalogue) {
-            return ScanModsOnThreads(catalogue, installation.modsDir, "german", installation.search, {2, 1});
+            return ScanModsOnThreads(catalogue, installation.modsDir, ListModFolders(installation.modsDir), "german",
+                                     installation.search, {2, 1});
         });
     };
     const ScanOutcome many = scan(installations[0]);
@@ -155,7 +158,8 @@ TEST_F(ModScanThreadsTest, AStoppedScanAppendsNothing) {
     std::stop_source stop;
     stop.request_stop();
     ModCatalogue catalogue;
-    EXPECT_EQ(ScanModsOnThreads(catalogue, folder.Path() + "\\game\\mods", "german", true, {2, 1}, stop.get_token()),
+    const std::string modsDir = folder.Path() + "\\game\\mods";
+    EXPECT_EQ(ScanModsOnThreads(catalogue, modsDir, ListModFolders(modsDir), "german", true, {2, 1}, stop.get_token()),
               std::vector<ModProblem>{});
     EXPECT_EQ(catalogue.Count(), 0);
 }
