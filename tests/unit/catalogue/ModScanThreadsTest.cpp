@@ -118,7 +118,8 @@ TEST_F(ModScanThreadsTest, GivesWhatThePlainScanGives) {
     }
 }
 
-// The plain scan's results themselves, so that both cannot be wrong alike.
+// What the installations give (the threaded scan's, which is the plain one's), so that
+// both scans cannot be wrong alike.
 TEST_F(ModScanThreadsTest, TheInstallationsGiveTheirTextsProblemsAndErrors) {
     const std::vector<Installation> installations = Installations();
     auto scan = [](const Installation& installation) {
