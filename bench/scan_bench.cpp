@@ -115,6 +115,13 @@ double Floor(const std::string& modsDir, bool bufferPerMod, std::size_t& bytes) 
     return Seconds() - start;
 }
 
+// The figures mean something only when every key was found.
+void CheckScan(const gw::catalogue::ModCatalogue& catalogue) {
+    if (catalogue.Count() != kMods || catalogue[7].Title != "Mod 7\x99" ||
+        catalogue[7].Description != "Die Beschreibung von Mod 7")
+        throw std::runtime_error("the scan did not resolve the keys");
+}
+
 // The scan, with the cache in `cacheFile` (loaded and saved as a start does) unless empty.
 double Scan(const std::string& modsDir, const std::string& cacheFile = std::string()) {
     gw::catalogue::ModCatalogue catalogue;
@@ -125,10 +132,18 @@ double Scan(const std::string& modsDir, const std::string& cacheFile = std::stri
         catalogue, modsDir, kLanguage, [] { return true; }, cache ? &*cache : nullptr);
     if (cache) cache->Save();
     double elapsed = Seconds() - start;
-    // The figures mean something only when every key was found.
-    if (catalogue.Count() != kMods || catalogue[7].Title != "Mod 7\x99" ||
-        catalogue[7].Description != "Die Beschreibung von Mod 7")
-        throw std::runtime_error("the scan did not resolve the keys");
+    CheckScan(catalogue);
+    return elapsed;
+}
+
+// The scan that shares the folders among `threads`.
+double ScanOnThreads(const std::string& modsDir, int threads) {
+    gw::catalogue::ModCatalogue catalogue;
+    double start = Seconds();
+    gw::catalogue::ScanModsOnThreads(catalogue, modsDir, gw::catalogue::ListModFolders(modsDir), kLanguage, true,
+                                     {threads, 1});
+    double elapsed = Seconds() - start;
+    CheckScan(catalogue);
     return elapsed;
 }
 
@@ -155,11 +170,13 @@ int main(int argc, char** argv) {
         double floorPerMod = 1e9;
         double scan = 1e9;
         double cached = 1e9;
+        double scanShared = 1e9;
         for (int round = 0; round < kRounds; ++round) {
             cached = std::min(cached, Scan(modsDir, cacheFile));
             floor = std::min(floor, Floor(modsDir, false, bytes));
             floorPerMod = std::min(floorPerMod, Floor(modsDir, true, bytes));
             scan = std::min(scan, Scan(modsDir));
+            scanShared = std::min(scanShared, ScanOnThreads(modsDir, 2));
         }
         std::printf("mods: %d, files per language folder: %d of %zu KB, bytes read per scan: %.1f MB\n", kMods,
                     kFilesPerFolder, kFileBytes / 1024, static_cast<double>(bytes) / (1024.0 * 1024.0));
@@ -167,6 +184,8 @@ int main(int argc, char** argv) {
         std::printf("floor, reading them into a buffer per mod, best of %d: %.1f ms\n", kRounds, floorPerMod * 1000);
         std::printf("scan (ScanMods with its lookups), best of %d: %.1f ms\n", kRounds, scan * 1000);
         std::printf("scan with the localization cache filled, best of %d: %.1f ms\n", kRounds, cached * 1000);
+        std::printf("scan sharing the folders between two threads (ScanModsOnThreads), best of %d: %.1f ms\n", kRounds,
+                    scanShared * 1000);
         std::printf("ratio scan / floor: %.2f (goal: at most 1.5); against the per-mod floor: %.2f\n", scan / floor,
                     scan / floorPerMod);
         return 0;

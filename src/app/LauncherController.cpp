@@ -1,5 +1,8 @@
 #include "app/LauncherController.h"
 
+#include <system_error>
+#include <utility>
+
 #include "Version.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
@@ -19,9 +22,51 @@
 #include "window/Application.h"
 
 namespace gw::app {
+namespace {
+// A second thread shares the reading of the mods from 32 folders on: for fewer,
+// starting it costs about what it saves, and the two threads compete with the main
+// thread's window.
+constexpr catalogue::ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
+}  // namespace
+
+EarlyModLoad StartLoadingMods() {
+    EarlyModLoad early;
+    try {
+        gw::PhaseScope phase("registry");
+        early.Game = LocateGame();
+    } catch (...) {
+        return {};
+    }
+    if (!early.Game->Found) return early;
+    // The listing's error is the scan's, told when the window is shown; a mods folder
+    // without folders needs no thread.
+    std::vector<std::string> folders;
+    try {
+        folders = catalogue::ListModFolders(early.Game->ModsDir);
+    } catch (...) {
+        return early;
+    }
+    if (folders.empty()) return early;
+    bool searchInsideUtxt = false;
+    try {
+        searchInsideUtxt = settings::GetSettings().Values.SearchInsideUTXT;
+    } catch (...) {
+        // Not read: the scan waits for the window, and reads them when a mod needs them.
+        return early;
+    }
+    try {
+        early.Scan = std::make_unique<catalogue::ModScanThread>(early.Game->ModsDir, std::move(folders),
+                                                                early.Game->Language, searchInsideUtxt, kScanThreads,
+                                                                catalogue::LocalizationCache::UserFile());
+    } catch (const std::system_error&) {
+        // No thread: the window's show scans.
+    }
+    return early;
+}
 
 // The catalogue comes first: the window shows it from its first paint on.
-LauncherController::LauncherController() : window_(std::make_unique<ui::MainWindow>(Catalogue)) {
+LauncherController::LauncherController(EarlyModLoad early)
+    : early_(std::move(early)), window_(std::make_unique<ui::MainWindow>(Catalogue)) {
     window_->OnShowing = [this] {
         // The main window is never hidden again, but minimising and restoring must
         // not scan a second time.
@@ -62,8 +107,11 @@ void LauncherController::FormShown() {
 }
 
 void LauncherController::LoadMods(bool askForGame) {
+    EarlyModLoad early = std::exchange(early_, {});
     catalogue::GameInstall game;
-    {
+    if (early.Game) {
+        game = *early.Game;
+    } else {
         gw::PhaseScope phase("registry");
         game = LocateGame();
     }
@@ -72,6 +120,12 @@ void LauncherController::LoadMods(bool askForGame) {
     GameDir = game.GameDir;
     // A game not found still tells the language a chosen folder would get: not kept.
     Language = game.Found ? game.Language : std::string();
+    if (early.Scan) {
+        // The worker read the mods while the window was made: the rest of its time.
+        gw::PhaseScope phase("scan wait");
+        ModProblems = early.Scan->Wait(Catalogue);
+        return;
+    }
     // Without a game there is nothing to scan: the list stays empty.
     // With the registry's game the settings are read when the first mod needs a
     // localized text, or else after the scan, for the update check.

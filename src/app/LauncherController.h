@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,28 @@ namespace gw::app {
 
 class ServersController;
 
+// What a start learns of its game before the main window exists: the game, located
+// at once, and when one was found its mods, read on a worker thread while the window
+// is made and its skin loaded. Empty parts are left to LoadMods.
+struct EarlyModLoad {
+    std::optional<catalogue::GameInstall> Game;
+    std::unique_ptr<catalogue::ModScanThread> Scan;
+};
+
+// Locates the game (LocateGame) and, when one is found, starts the scan of its mods,
+// with the search switch (SearchInsideUTXT) read here, on the calling thread: the
+// settings are no worker's business. What fails here is left undone, for LoadMods to
+// do again when the window is shown, where its error is told as ever.
+EarlyModLoad StartLoadingMods();
+
 // The controller of the launcher: it owns the mod catalogue, the skinned window that
 // shows it (ui::MainWindow) and the settings dialog, knows where the game is
 // installed, runs the start-up sequence when the window is first shown, and does what
 // the Start, Settings, homepage and close buttons ask for.
 class LauncherController {
 public:
-    LauncherController();
+    // `early` (StartLoadingMods) is what LoadMods takes over instead of doing it.
+    explicit LauncherController(EarlyModLoad early = {});
     LauncherController(const LauncherController&) = delete;
     LauncherController& operator=(const LauncherController&) = delete;
     ~LauncherController();
@@ -45,7 +61,8 @@ public:
     // Finds the game (LocateGame) and scans its mods into Catalogue. When no rule finds
     // the game and `askForGame` is set, first asks the player for the game's folder
     // (AskForGameFolder); without a game nothing is scanned. The mods that could not
-    // be read whole go to ModProblems.
+    // be read whole go to ModProblems. What the controller was given early is used
+    // (the first time only): the game found, and the scan's result, waited for.
     void LoadMods(bool askForGame = false);
     // Refills the six list rows from the catalogue.
     void RefillRows();
@@ -78,6 +95,7 @@ public:
     [[nodiscard]] bool HasSettingsDialog() const noexcept { return settingsDialog_ != nullptr; }
 
 private:
+    EarlyModLoad early_;  // until LoadMods takes it over
     std::unique_ptr<ui::MainWindow> window_;
     // Made when the player first asks for it; declared after the window, which owns
     // it on the screen, so that it goes first.

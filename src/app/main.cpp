@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 #include "Version.h"
 #include "app/CommandLine.h"
@@ -36,8 +37,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
         std::unique_ptr<gw::app::LauncherController> controller;
         {
+            // The game is located first: its mods are read on a worker thread while
+            // the window is made and its skin loaded.
+            gw::app::EarlyModLoad early = gw::app::StartLoadingMods();
             gw::PhaseScope phase("main window");
-            controller = std::make_unique<gw::app::LauncherController>();
+            controller = std::make_unique<gw::app::LauncherController>(std::move(early));
         }
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.

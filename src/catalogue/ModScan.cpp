@@ -3,9 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <utility>
 
+#include "catalogue/LocalizationCache.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
+#include "system/Phases.h"
 #include "system/Registry.h"
 
 namespace gw::catalogue {
@@ -24,6 +29,71 @@ bool IsListedFolder(const gw::FolderEntry& entry) {
     if (!entry.IsFolder() || entry.Name == "." || entry.Name == "..") return false;
     return (entry.Attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
+
+// One folder's part of a scan: the mod it gave (none or one, in a catalogue of its
+// own), its problem, or the error that ends the scan there.
+struct FolderScan {
+    ModCatalogue Found;
+    std::optional<ModProblem> Problem;
+    std::exception_ptr Error;
+};
+
+// The folders of a scan that its threads share: each takes the next one not yet
+// taken, until none is left, an error has ended the scan, or a stop was requested.
+class SharedScan {
+public:
+    SharedScan(const std::vector<std::string>& folders, const std::string& modsDir, const std::string& language,
+               bool searchInsideUtxt, std::stop_token stop, LocalizationCache* cache)
+        : folders_(folders),
+          modsDir_(modsDir),
+          language_(language),
+          search_([searchInsideUtxt] { return searchInsideUtxt; }),
+          stop_(std::move(stop)),
+          cache_(cache),
+          scans_(folders.size()) {}
+
+    void Run() {
+        for (std::size_t i = next_++; i < folders_.size() && !failed_ && !stop_.stop_requested(); i = next_++) {
+            FolderScan& scan = scans_[i];
+            try {
+                // A mod is a folder that holds the game's start script init.con; a
+                // folder of that name does not count.
+                if (!gw::FileExists(modsDir_ + "\\" + folders_[i] + "\\init.con")) continue;
+                scan.Problem = ReadModDesc(scan.Found, language_, folders_[i], modsDir_, search_, cache_);
+            } catch (...) {
+                scan.Error = std::current_exception();
+                failed_ = true;
+            }
+        }
+    }
+
+    // Appends the folders' mods in their order and gives their problems; raises the
+    // first folder's error, after the mods before it. Only once every thread has left
+    // Run.
+    std::vector<ModProblem> Join(ModCatalogue& catalogue) {
+        if (stop_.stop_requested()) return {};
+        std::vector<ModProblem> problems;
+        for (FolderScan& scan : scans_) {
+            for (const Mod& mod : scan.Found) catalogue.Add(mod);
+            if (scan.Error) std::rethrow_exception(scan.Error);
+            if (scan.Problem) problems.push_back(std::move(*scan.Problem));
+        }
+        return problems;
+    }
+
+private:
+    const std::vector<std::string>& folders_;
+    const std::string& modsDir_;
+    const std::string& language_;
+    const LocalizedSearchSwitch search_;
+    const std::stop_token stop_;
+    LocalizationCache* const cache_;  // none: every folder is read
+    std::vector<FolderScan> scans_;
+    std::atomic<std::size_t> next_ = 0;
+    // Set by the folder whose error ends the scan: the folders after it are not read
+    // (one taken before may still be, and is dropped).
+    std::atomic<bool> failed_ = false;
+};
 
 }  // namespace
 
@@ -80,6 +150,52 @@ std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& mod
             problems.push_back(std::move(*problem));
     }
     return problems;
+}
+
+std::vector<ModProblem> ScanModsOnThreads(ModCatalogue& catalogue, const std::string& modsDir,
+                                          const std::vector<std::string>& folders, const std::string& language,
+                                          bool searchInsideUtxt, const ScanThreads& threads, std::stop_token stop,
+                                          LocalizationCache* cache) {
+    SharedScan scan(folders, modsDir, language, searchInsideUtxt, std::move(stop), cache);
+    const std::size_t wanted = std::clamp<std::size_t>(
+        folders.size() / std::max<std::size_t>(threads.FoldersPerThread, 1), 1,
+        static_cast<std::size_t>(std::max(threads.MaxThreads, 1)));
+    {
+        // The helpers are joined before the folders' results are: a helper that
+        // cannot be started leaves its share to the others.
+        std::vector<std::jthread> helpers;
+        try {
+            while (helpers.size() + 1 < wanted) helpers.emplace_back([&scan] { scan.Run(); });
+        } catch (const std::system_error&) {
+        }
+        scan.Run();
+    }
+    return scan.Join(catalogue);
+}
+
+ModScanThread::ModScanThread(std::string modsDir, std::vector<std::string> folders, std::string language,
+                             bool searchInsideUtxt, const ScanThreads& threads, std::string cacheFile)
+    : worker_([this, modsDir = std::move(modsDir), folders = std::move(folders), language = std::move(language),
+               searchInsideUtxt, threads, cacheFile = std::move(cacheFile)](std::stop_token stop) {
+          gw::PhaseScope phase("scan");
+          try {
+              LocalizationCache cache(cacheFile);
+              problems_ = ScanModsOnThreads(found_, modsDir, folders, language, searchInsideUtxt, threads, stop,
+                                            &cache);
+              // Written here, off the window's thread; a cache that cannot be written
+              // changes nothing.
+              if (!stop.stop_requested()) cache.Save();
+          } catch (...) {
+              error_ = std::current_exception();
+          }
+      }) {}
+
+std::vector<ModProblem> ModScanThread::Wait(ModCatalogue& catalogue) {
+    if (worker_.joinable()) worker_.join();
+    for (const Mod& mod : found_) catalogue.Add(mod);
+    found_ = ModCatalogue();
+    if (std::exception_ptr error = std::exchange(error_, nullptr)) std::rethrow_exception(error);
+    return std::exchange(problems_, {});
 }
 
 std::string ModProblemsText(const std::vector<ModProblem>& problems) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/Mod.h"
@@ -55,6 +59,54 @@ struct ModProblem {
 // given (see FindLocalizedTexts); the results are the same without it.
 std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& modsDir, const std::string& language,
                                  const LocalizedSearchSwitch& searchInsideUtxt, LocalizationCache* cache = nullptr);
+
+// How a scan shares the reading of its mods among threads: one thread for every
+// `FoldersPerThread` folders listed (at least one, at most `MaxThreads`), the calling
+// thread among them.
+struct ScanThreads {
+    int MaxThreads = 1;
+    std::size_t FoldersPerThread = 1;
+};
+
+// ScanMods over `folders`, the mods folder's listing (ListModFolders) made before,
+// with the search switch already read, the mods read by up to `threads.MaxThreads`
+// threads at once, each taking the next folder not yet taken. Every folder's mod and
+// problem are kept apart and joined in folder order, so the catalogue, the problems
+// and the error are exactly those of ScanMods: an error ends the scan at its folder,
+// with the mods before it appended. Once `stop` is requested no further mod is read,
+// and what was read is not appended. `cache` as for ScanMods; its look-ups are safe
+// from several threads.
+std::vector<ModProblem> ScanModsOnThreads(ModCatalogue& catalogue, const std::string& modsDir,
+                                          const std::vector<std::string>& folders, const std::string& language,
+                                          bool searchInsideUtxt, const ScanThreads& threads, std::stop_token stop = {},
+                                          LocalizationCache* cache = nullptr);
+
+// A scan of the mods (ScanModsOnThreads) on a worker thread of its own, started by
+// the constructor, so that the caller does other work meanwhile. The worker touches
+// nothing but the mods' files: the search switch comes as a value, and what it found
+// waits for Wait. The worker keeps the localization cache in `cacheFile` (none when
+// empty): it reads it at the first look-up and writes it once the scan has ended. The
+// destructor asks the scan to stop and waits for the worker.
+class ModScanThread {
+public:
+    // Raises std::system_error when no thread can be started.
+    ModScanThread(std::string modsDir, std::vector<std::string> folders, std::string language, bool searchInsideUtxt,
+                  const ScanThreads& threads, std::string cacheFile = std::string());
+    ModScanThread(const ModScanThread&) = delete;
+    ModScanThread& operator=(const ModScanThread&) = delete;
+    ~ModScanThread() = default;
+
+    // Waits for the scan to end, appends its mods to `catalogue` and gives its
+    // problems, or raises what the scan raised (after appending the mods before it),
+    // as ScanMods does. Once: a second call finds nothing.
+    std::vector<ModProblem> Wait(ModCatalogue& catalogue);
+
+private:
+    ModCatalogue found_;
+    std::vector<ModProblem> problems_;
+    std::exception_ptr error_;
+    std::jthread worker_;  // last: it fills the fields above, which exist before it starts
+};
 
 // The warning that tells the player which mods could not be read: "Some mods could
 // not be read:", then one line "<folder>: <reason>" per mod, " (shown without its

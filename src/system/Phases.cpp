@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 
 namespace gw {
@@ -37,7 +39,9 @@ struct PhaseLog {
     LONGLONG created = 0;
     LONGLONG frequency = 1;
     std::array<PhaseRecord, 32> records{};
-    int count = 0;
+    // Taken by the threads that record phases (the mod scan has a thread of its own),
+    // each its own slot; may pass the number of slots.
+    std::atomic<int> count = 0;
 
     PhaseLog() {
         const DWORD length = GetEnvironmentVariableA("GATEWRIGHT_PHASES", path, sizeof path);
@@ -77,8 +81,10 @@ PhaseLog& Log() {
 
 PhaseScope::PhaseScope(const char* name) noexcept {
     PhaseLog& log = Log();
-    if (!log.enabled || log.count == static_cast<int>(log.records.size())) return;
-    slot_ = log.count++;
+    if (!log.enabled) return;
+    const int slot = log.count++;
+    if (slot >= static_cast<int>(log.records.size())) return;
+    slot_ = slot;
     const LONGLONG now = PhaseLog::Now();
     log.records[slot_] = {name, now, now};
 }
@@ -89,8 +95,9 @@ PhaseScope::~PhaseScope() {
 
 void MarkProgramStart() noexcept {
     PhaseLog& log = Log();
-    if (!log.enabled || log.count == static_cast<int>(log.records.size())) return;
-    log.records[log.count++] = {"loader", log.created, PhaseLog::Now()};
+    if (!log.enabled) return;
+    const int slot = log.count++;
+    if (slot < static_cast<int>(log.records.size())) log.records[slot] = {"loader", log.created, PhaseLog::Now()};
 }
 
 void WritePhases() noexcept {
@@ -99,7 +106,8 @@ void WritePhases() noexcept {
     log.written = true;
     std::FILE* file = std::fopen(log.path, "w");
     if (file == nullptr) return;
-    for (int i = 0; i < log.count; ++i) {
+    const int count = std::min(log.count.load(), static_cast<int>(log.records.size()));
+    for (int i = 0; i < count; ++i) {
         const PhaseRecord& r = log.records[i];
         std::fprintf(file, "%s\t%.3f\t%.3f\n", r.name, log.Milliseconds(r.begin),
                      log.Milliseconds(r.end) - log.Milliseconds(r.begin));

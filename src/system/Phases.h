@@ -6,7 +6,8 @@ namespace gw {
 // variable GATEWRIGHT_PHASES names a file at start, each PhaseScope records when its
 // phase began and ended, and WritePhases writes them there, one line each: the name,
 // then its start and its length in milliseconds since the process was created. Unset,
-// a scope costs the test of one flag and WritePhases does nothing.
+// a scope costs the test of one flag and WritePhases does nothing. Scopes may live on
+// any thread; WritePhases writes those that have ended.
 class PhaseScope {
 public:
     explicit PhaseScope(const char* name) noexcept;
