@@ -20,7 +20,7 @@ public:
     PasswordDialog(HWND owner, const std::string& serverName,
                    const std::function<std::string(const std::string&)>& problem)
         : problem_(problem) {
-        gw::Application::Get().Initialize();
+        gw::Application::Get().EnsureCommonControls();
         Create({.className = "TfrmServerPassword",
                 .title = "Server password",
                 .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,

@@ -48,7 +48,7 @@ std::string ServersWindowTitle(const std::string& modTitle) {
 }
 
 ServersWindow::ServersWindow(HWND owner) {
-    gw::Application::Get().Initialize();
+    gw::Application::Get().EnsureCommonControls();
     Create({.className = "TfrmServers",
             .title = "Servers",
             .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,

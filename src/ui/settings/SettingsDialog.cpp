@@ -144,7 +144,7 @@ bool IsPicture(const ControlRow& row) { return IsStatic(row) && (row.style & SS_
 }  // namespace
 
 SettingsDialog::SettingsDialog(HWND owner) {
-    gw::Application::Get().Initialize();
+    gw::Application::Get().EnsureCommonControls();
     // The window class keeps the name other programs and the tests find the dialog by.
     Create({.className = "TfrmSettings",
             .title = "Settings",
