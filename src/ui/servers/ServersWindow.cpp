@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "system/Error.h"
 #include "ui/Skin.h"
 #include "window/Application.h"
 
@@ -31,13 +30,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52};
 
 const char* const kScopeAll = "All installed mods";
-
-std::string TextOf(HWND control) {
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(control, text.data(), length + 1)));
-    return text;
-}
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -92,13 +84,7 @@ ServersWindow::~ServersWindow() {
 }
 
 HWND ServersWindow::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle) {
-    SetLastError(ERROR_SUCCESS);
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, Handle(),
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    return control;
+    return Window::AddControl(className, text, WS_VISIBLE | style, exStyle, font_.get());
 }
 
 void ServersWindow::MakeFonts() {
@@ -174,7 +160,7 @@ std::string ServersWindow::ChosenMod() const {
 }
 
 servers::RowFilter ServersWindow::Filter() const {
-    return {.Text = TextOf(filter_),
+    return {.Text = gw::WindowText(filter_),
             .HideEmpty = Checked(hideEmpty_),
             .HideFull = Checked(hideFull_),
             .FavouritesOnly = Checked(favouritesOnly_),

@@ -186,16 +186,6 @@ HWND SettingsDialog::Owner() const noexcept { return GetWindow(Handle(), GW_OWNE
 
 // ---- building ---------------------------------------------------------------
 
-HWND SettingsDialog::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
-    // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
-    // in the z-order, from painting over the controls inside them. PlaceControls
-    // gives it its place.
-    HWND control = gw::CreateWindowOrThrow(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                           Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)));
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
 int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
     // Measured on the window's own device context, with some room to spare: under
     // Wine the drawn glyphs of bold text run a few pixels wider than measured.
@@ -208,8 +198,10 @@ int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
 
 void SettingsDialog::CreateControls() {
     for (const ControlRow& row : kControls) {
-        // Only the active page's controls are visible.
-        DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
+        // Only the active page's controls are visible. WS_CLIPSIBLINGS keeps the group
+        // boxes and the tab control, which lie below in the z-order, from painting over
+        // the controls inside them. PlaceControls gives each its place.
+        DWORD style = WS_CLIPSIBLINGS | row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
         controls_.*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
                                            FontOfKind(static_cast<int>(row.font)));
         if (row.member == &C::pageTabs) AddPages();
