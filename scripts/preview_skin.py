@@ -45,7 +45,7 @@ DIALOG_GREY = (240, 240, 240)
 
 
 def load(folder: Path, name: str) -> Image.Image:
-    return Image.open(folder / f"{name}.bmp").convert("RGB")
+    return Image.open(folder / f"{name}.png").convert("RGB")
 
 
 def ellipsis(text: str, typeface, width: int) -> str:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "servers/Address.h"
+#include "servers/JsonFields.h"
 #include "servers/ServerText.h"
 #include "system/Error.h"
 
@@ -14,69 +15,21 @@ namespace {
 
 using Json = nlohmann::json;
 
-// JSON's nesting bounds what a page may hold: the list is two levels deep, and a server
-// a few more. Deeper text is refused before it is parsed into a tree.
-constexpr int kMaxDepth = 32;
-
-bool NestsTooDeep(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-const Json* Field(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 std::string TextField(const Json& object, const char* key) {
-    const Json* value = Field(object, key);
+    const Json* value = JsonField(object, key);
     return value && value->is_string() ? ServerTextFromUtf8(value->get_ref<const std::string&>()) : std::string();
 }
 
-// A whole number within [min, max]; none for any other value or type (12.5 included).
-std::optional<long long> WholeField(const Json& object, const char* key, long long min, long long max) {
-    const Json* value = Field(object, key);
-    if (!value) return std::nullopt;
-    long long number = 0;
-    if (value->is_number_unsigned()) {
-        std::uint64_t unsignedNumber = value->get<std::uint64_t>();
-        if (unsignedNumber > static_cast<std::uint64_t>(max)) return std::nullopt;
-        number = static_cast<long long>(unsignedNumber);
-    } else if (value->is_number_integer()) {
-        number = value->get<std::int64_t>();
-    } else {
-        return std::nullopt;
-    }
-    if (number < min || number > max) return std::nullopt;
-    return number;
-}
-
 std::optional<int> CountField(const Json& object, const char* key) {
-    std::optional<long long> count = WholeField(object, key, 0, MaxPlayerCount);
+    std::optional<long long> count = JsonWholeField(object, key, 0, MaxPlayerCount);
     return count ? std::optional<int>(static_cast<int>(*count)) : std::nullopt;
 }
 
 std::optional<ListedServer> ReadServer(const Json& entry) {
     if (!entry.is_object()) return std::nullopt;
-    const Json* ip = Field(entry, "ip");
+    const Json* ip = JsonField(entry, "ip");
     if (!ip || !ip->is_string() || !IsDottedIpv4(ip->get_ref<const std::string&>())) return std::nullopt;
-    std::optional<long long> port = WholeField(entry, "port", 1, 65535);
+    std::optional<long long> port = JsonWholeField(entry, "port", 1, 65535);
     if (!port) return std::nullopt;
 
     ListedServer server;
@@ -85,14 +38,14 @@ std::optional<ListedServer> ReadServer(const Json& entry) {
     // A query port that is no port leaves the server unasked rather than asking 29900:
     // several servers often share an address, each with its own query port, and the
     // answer of another would show a wrong name, map and mod on this row.
-    server.QueryPort = static_cast<unsigned short>(WholeField(entry, "queryPort", 1, 65535).value_or(0));
+    server.QueryPort = static_cast<unsigned short>(JsonWholeField(entry, "queryPort", 1, 65535).value_or(0));
     server.Name = TextField(entry, "name");
     server.Players = CountField(entry, "numPlayers");
     server.MaxPlayers = CountField(entry, "maxPlayers");
     server.MapName = TextField(entry, "mapName");
     server.GameType = TextField(entry, "gameType");
     server.GameVariant = TextField(entry, "gameVariant");
-    const Json* password = Field(entry, "password");
+    const Json* password = JsonField(entry, "password");
     server.Password = password && password->is_boolean() && password->get<bool>();
     return server;
 }
@@ -111,22 +64,22 @@ bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix) {
 
 ListPage ParseListPage(const std::string& body) {
     const gw::Error notAList("the answer is not a server list");
-    if (NestsTooDeep(body)) throw notAList;
+    if (JsonNestingDepth(body) > MaxJsonDepth) throw notAList;
     Json answer = Json::parse(body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) throw notAList;
-    const Json* list = Field(answer, "servers");
+    const Json* list = JsonField(answer, "servers");
     if (!list || !list->is_array()) throw notAList;
 
     ListPage page;
     for (const Json& entry : *list)
         if (std::optional<ListedServer> server = ReadServer(entry)) page.Servers.push_back(std::move(*server));
-    if (const Json* cursor = Field(answer, "cursor")) {
+    if (const Json* cursor = JsonField(answer, "cursor")) {
         if (cursor->is_string() && cursor->get_ref<const std::string&>().size() <= 1024)
             page.Cursor = cursor->get<std::string>();
         else if (cursor->is_number_integer())
             page.Cursor = cursor->dump();
     }
-    const Json* hasMore = Field(answer, "hasMore");
+    const Json* hasMore = JsonField(answer, "hasMore");
     page.HasMore = hasMore && hasMore->is_boolean() && hasMore->get<bool>();
     return page;
 }

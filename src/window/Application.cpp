@@ -36,7 +36,7 @@ Application& Application::Get() {
     return application;
 }
 
-void Application::Initialize() {
+void Application::EnsureCommonControls() {
     if (commonControls_) return;
     commonControls_ = true;
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};

@@ -17,7 +17,7 @@ public:
     // Registers the common controls (version 6 through the manifest) the first time
     // it is called. The windows that use them call it; a start without them loads no
     // common controls library at all.
-    void Initialize();
+    void EnsureCommonControls();
 
     // The caption of every error box and message box the launcher shows.
     std::string Title;

@@ -26,6 +26,15 @@ std::string WindowText(HWND window) {
     return text;
 }
 
+HWND Window::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font,
+                        const RECT& device) {
+    HWND control = CreateWindowOrThrow(exStyle, className, text, WS_CHILD | style, device.left, device.top,
+                                       device.right - device.left, device.bottom - device.top, Handle(),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++)));
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
 void Window::Create(const CreateParams& params) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     static std::set<std::string> registered;

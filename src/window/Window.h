@@ -69,6 +69,12 @@ protected:
     // client area is clientWidth x clientHeight layout units at its monitor's DPI.
     void Create(const CreateParams& params);
 
+    // Adds a control to the window: a child (WS_CHILD is added to `style`) with the
+    // next control id, drawing with `font`, at `device` (its place in device pixels;
+    // empty for one placed later). Throws WindowCreationError when it cannot be made.
+    HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font,
+                    const RECT& device = {});
+
     // Destroys the window now, before the members of a derived class that it uses go.
     void Destroy() noexcept { handle_.reset(); }
 
@@ -91,7 +97,8 @@ private:
 
     UniqueHwnd handle_;
     Scaling scale_;
-    SIZE layoutSize_{};  // the client area in layout units
+    SIZE layoutSize_{};        // the client area in layout units
+    int nextControlId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
 };
 
 }  // namespace gw

@@ -40,6 +40,16 @@ def place_game(folder: Path) -> Path:
     return exe
 
 
+def game_with_mods(folder: Path, mods: list[tuple[str, str]]) -> Path:
+    """A game installed in `folder` with the stand-in game and a mod for each (folder,
+    title), ready to be started."""
+    game = gw.install_game(folder)
+    for mod_folder, title in mods:
+        gw.add_mod(game, mod_folder, gw.mod_desc(title))
+    place_game(game)
+    return game
+
+
 def launches(folder: Path) -> list[Launch]:
     """Every start of the stand-in game in a folder, oldest first."""
     record_file = folder / "bf2-launches.txt"

@@ -12,11 +12,7 @@ MODS = [("alpha", "Alpha Assault"), ("bravo mod", "Bravo Mod"), ("charlie", "Cha
 
 @pytest.fixture
 def game(workdir):
-    game = gw.install_game(workdir / "game")
-    for folder, title in MODS:
-        gw.add_mod(game, folder, gw.mod_desc(title))
-    ln.place_game(game)
-    return game
+    return ln.game_with_mods(workdir / "game", MODS)
 
 
 def main_windows() -> list[dict]:

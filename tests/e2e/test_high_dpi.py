@@ -102,7 +102,7 @@ def test_the_pictures_are_the_200_percent_set_and_the_outline_stays_see_through(
         # Untouched pictures show their 200% bitmap as it is.
         for name in ("IMGHEADER", "IMGCLOSE", "IMGSTART", "IMGSETTINGS", "IMGMODLISTUP"):
             rect = layout.picture_place(name)
-            expected = Image.open(SKIN / f"{layout.set_name(name, 200)}.bmp").convert("RGB")
+            expected = Image.open(SKIN / f"{layout.set_name(name, 200)}.png").convert("RGB")
             assert mw.same(crop(shot, window, device_rect(rect, dpi)), expected), name
     # The outline, both ends included, in layout pixels; on the screen by its edges.
     for top, bottom, left, right in layout.OUTLINE:

@@ -2,8 +2,6 @@
 dialog's registration of bf2:// links."""
 from __future__ import annotations
 
-import http.server
-import json
 import random
 import socket
 import threading
@@ -11,6 +9,7 @@ import time
 
 import pytest
 
+from fakelist import ListServer, two_pages
 import gatewright as gw
 import gwsettings as st
 import launching as ln
@@ -23,47 +22,7 @@ LINK_COMMAND_KEY = LINK_KEY + r"\shell\open\command"
 LINK_CHECK_BOX = "Open bf2:// join links with Gatewright"
 
 
-# ---- a local server list and a local game server --------------------------------
-
-class ListServer:
-    """The public list's JSON API on 127.0.0.1: `servers` on two pages (the second one
-    reached through its cursor), or an error status for every request."""
-
-    def __init__(self, servers: list[dict], status: int = 200):
-        self.servers, self.status, self.requests = servers, status, []
-        owner = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                owner.requests.append(self.path)
-                if owner.status != 200:
-                    self.send_error(owner.status)
-                    return
-                second = "cursor=" in self.path
-                half = (len(owner.servers) + 1) // 2
-                page = {"servers": owner.servers[half:] if second else owner.servers[:half],
-                        "cursor": "snap1", "hasMore": not second}
-                body = json.dumps(page).encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/v2/bf2/servers"
-
-    def __enter__(self) -> "ListServer":
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-        return self
-
-    def __exit__(self, *exc) -> None:
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
+# ---- a local game server --------------------------------------------------------
 
 def listed(ip: str, mod: str, password: bool = False, port: int = GAME_PORT) -> dict:
     return {"ip": ip, "port": port, "queryPort": 29999, "name": f"{mod} server", "numPlayers": 3,
@@ -120,11 +79,7 @@ def free_loopback_ip() -> str:
 
 @pytest.fixture
 def game(workdir):
-    game = gw.install_game(workdir / "game")
-    for folder, title in MODS:
-        gw.add_mod(game, folder, gw.mod_desc(title))
-    ln.place_game(game)
-    return game
+    return ln.game_with_mods(workdir / "game", MODS)
 
 
 def settings_with_list(url: str) -> str:
@@ -145,6 +100,13 @@ def run_to_end(launcher: gw.Launcher) -> int:
     return launcher.wait_exit()
 
 
+def wait_box() -> dict:
+    """The first message box once its message is there: under load a box can be seen
+    before its text is."""
+    return gw.wait_for(lambda: next((b for b in gw.message_boxes() if gw.message_box_text(b)), None), timeout=30,
+                       what="a message box")
+
+
 def plain_start(launchers, workdir, game, folder: str) -> str:
     """The command line of the mod's start as --mod makes it, which a join extends."""
     launcher = launchers(workdir / "plain", gw.settings_ini()).start(args=("--mod", folder))
@@ -161,7 +123,7 @@ def test_join_finds_the_mod_on_the_list_by_the_game_port_and_starts_it_last_on_t
     ip = free_loopback_ip()
     servers = [listed(ip, "xpack", port=GAME_PORT + 1), listed("10.0.0.1", "xpack"),
                listed(ip, "BRAVO", password=True), listed("10.0.0.2", "bf2")]
-    with ListServer(servers) as lists:
+    with ListServer(two_pages(servers)) as lists:
         launcher = launchers(workdir / "launcher", settings_with_list(lists.url))
         launcher.start(args=("--password", "s3cret", "--join", f"{ip}:{GAME_PORT}"))
         assert run_to_end(launcher) == 0
@@ -172,7 +134,7 @@ def test_join_finds_the_mod_on_the_list_by_the_game_port_and_starts_it_last_on_t
 
 def test_join_with_a_mod_asks_nobody_and_a_link_asks_the_server_itself(workdir, launchers, game):
     base = {folder: plain_start(launchers, workdir, game, folder) for folder in ("bravo", "xpack")}
-    with ListServer([listed("10.0.0.1", "bravo")]) as lists, \
+    with ListServer(two_pages([listed("10.0.0.1", "bravo")])) as lists, \
             GameServer({"hostname": "Own", "gamevariant": "Xpack", "numplayers": "1"}) as server:
         settings = settings_with_list(lists.url)
         # --mod: the server is joined with that mod, whatever it runs; nobody is asked.
@@ -230,9 +192,9 @@ def test_a_join_that_cannot_be_made_is_told_and_ends_with_its_code(workdir, laun
         fill = {"ip": server.ip, "mods": gw.win_path(game / "mods")}
         args = tuple(a.replace(IP, server.ip) for a in args)
         servers = [dict(s, ip=server.ip) if s["ip"] == IP else s for s in servers]
-        with ListServer(servers) as lists:
+        with ListServer(two_pages(servers)) as lists:
             launcher = launchers(workdir / "launcher", settings_with_list(lists.url)).start(args=args)
-            box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), timeout=30, what="a message box")
+            box = wait_box()
             gw.screenshot(workdir / "box.png")
             text = gw.message_box_text(box)
             assert text.startswith(message.replace(IP, server.ip).format(**fill)), text
@@ -249,7 +211,7 @@ def test_a_game_that_cannot_be_started_ends_with_code_3(workdir, launchers):
     gw.add_mod(game, "bravo", gw.mod_desc("Bravo"))
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start(args=("--join", f"127.0.0.1:{GAME_PORT}", "--mod", "bravo"))
-    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), timeout=30, what="a message box")
+    box = wait_box()
     assert gw.message_box_text(box).startswith(f'Cannot start "{gw.win_path(game / "bf2.exe")}"')
     gw.click_button(box, "OK")
     assert launcher.wait_exit() == 3

@@ -3,19 +3,17 @@ local game servers answering the direct query (UDP): some at once, some late, on
 never, one with garbage."""
 from __future__ import annotations
 
-import json
 import os
 import shutil
 import socket
 import subprocess
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
-from urllib.parse import parse_qs, urlsplit
 
 import pytest
 
+from fakelist import ListServer
 import gatewright as gw
 import layout
 import launching as ln
@@ -85,48 +83,6 @@ class GameServer:
         self.sock.close()
 
 
-# ---- the fake public list ------------------------------------------------------
-
-class ListServer:
-    """The public list's JSON API over two pages and a cursor; `down` answers 503."""
-
-    def __init__(self, pages: list[list[dict]]):
-        self.pages = pages
-        self.down = False
-        self.agents: list[str] = []
-        outer = self
-
-        class Handler(BaseHTTPRequestHandler):
-            def do_GET(self):  # noqa: N802
-                outer.agents.append(self.headers.get("User-Agent", ""))
-                if outer.down:
-                    self.send_response(503)
-                    self.send_header("Content-Length", "0")
-                    self.end_headers()
-                    return
-                query = parse_qs(urlsplit(self.path).query)
-                page = int(query["cursor"][0][4:]) if "cursor" in query else 0
-                body = json.dumps({"servers": outer.pages[page], "cursor": f"snap{page + 1}",
-                                   "hasMore": page + 1 < len(outer.pages)}).encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/v2/bf2/servers"
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self) -> None:
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
 def listed(server: GameServer, game_port: int) -> dict:
     return {"ip": "127.0.0.1", "port": game_port, "queryPort": server.port, "name": server.name,
             "numPlayers": server.players, "maxPlayers": 64, "mapName": "kharkov", "gameType": "gpm_cq",
@@ -135,11 +91,7 @@ def listed(server: GameServer, game_port: int) -> dict:
 
 @pytest.fixture
 def game(workdir):
-    game = gw.install_game(workdir / "game")
-    for folder, title in MODS:
-        gw.add_mod(game, folder, gw.mod_desc(title))
-    ln.place_game(game)
-    return game
+    return ln.game_with_mods(workdir / "game", MODS)
 
 
 # Game ports by server.

@@ -5,6 +5,7 @@ window, and that they are what the script draws."""
 import struct
 import subprocess
 import sys
+import zlib
 from pathlib import Path
 
 import pytest
@@ -24,33 +25,38 @@ PICTURES = [(layout.set_name(name, percent), scale, size) for percent, scale in 
 BACKGROUND_TOP = layout.rect("imgBackground")[1]
 
 
-def bmp_header(path: Path) -> dict:
+def png_chunks(path: Path) -> list[tuple[bytes, bytes]]:
+    """The kinds and bodies of a PNG's chunks, each checked against its CRC."""
     data = path.read_bytes()
-    assert data[:2] == b"BM"
-    size, offset = struct.unpack_from("<I4xI", data, 2)
-    header_size, width, height, planes, bpp, compression = struct.unpack_from("<IiiHHI", data, 14)
-    return {"file_size": size, "real_size": len(data), "offset": offset, "width": width,
-            "height": height, "planes": planes, "bpp": bpp, "compression": compression,
-            "header_size": header_size}
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    chunks, at = [], 8
+    while at < len(data):
+        (length,) = struct.unpack_from(">I", data, at)
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        assert len(body) == length, f"{path.name}: {kind} cut short"
+        (crc,) = struct.unpack_from(">I", data, at + 8 + length)
+        assert crc == zlib.crc32(kind + body), f"{path.name}: {kind} damaged"
+        chunks.append((kind, body))
+        at += 12 + length
+    return chunks
 
 
 @pytest.mark.parametrize("name, scale, size", PICTURES, ids=[p[0] for p in PICTURES])
-def test_picture_is_24_bit_uncompressed_at_its_size(name, scale, size):
-    header = bmp_header(SKIN / f"{name}.bmp")
-    width, height = size[0] * scale, size[1] * scale
-    assert (header["width"], abs(header["height"])) == (width, height)
-    assert header["bpp"] == 24
-    assert header["compression"] == 0  # BI_RGB
-    assert header["planes"] == 1
-    assert header["file_size"] == header["real_size"]
-    row_bytes = (width * 3 + 3) // 4 * 4
-    assert header["real_size"] == header["offset"] + row_bytes * height
+def test_picture_is_an_8_bit_rgb_png_at_its_size(name, scale, size):
+    # The launcher's decoder takes 8-bit RGB alone, and a gamma or colour chunk could
+    # make a viewer (or a converter) change the see-through colour.
+    chunks = png_chunks(SKIN / f"{name}.png")
+    assert [kind for kind, _ in chunks][0] == b"IHDR" and chunks[-1] == (b"IEND", b"")
+    assert {kind for kind, _ in chunks} == {b"IHDR", b"IDAT", b"IEND"}
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    assert (width, height) == (size[0] * scale, size[1] * scale)
+    assert (depth, colour, interlace) == (8, 2, 0)  # 8 bits a channel, RGB, not interlaced
 
 
 @pytest.mark.parametrize("percent, scale", SETS.items(), ids=[str(p) for p in SETS])
 def test_fuchsia_shapes_the_window_and_appears_nowhere_else(percent, scale):
     for name in layout.PICTURES:
-        image = Image.open(SKIN / f"{layout.set_name(name, percent)}.bmp").convert("RGB")
+        image = Image.open(SKIN / f"{layout.set_name(name, percent)}.png").convert("RGB")
         pixels = image.load()
         wrong = []
         for y in range(image.height):
@@ -66,7 +72,7 @@ def test_the_200_percent_set_is_drawn_anew_not_enlarged():
     # An enlarged picture is made of 2 x 2 blocks; a drawn one has edges and text
     # strokes that fall inside them.
     for name in ("IMGHEADER", "IMGSTART", "IMGABOUT"):
-        image = Image.open(SKIN / f"{name}_200.bmp").convert("RGB")
+        image = Image.open(SKIN / f"{name}_200.png").convert("RGB")
         pixels = image.load()
         split = sum(1 for y in range(0, image.height, 2) for x in range(0, image.width, 2)
                     if len({pixels[x, y], pixels[x + 1, y], pixels[x, y + 1], pixels[x + 1, y + 1]}) > 1)
@@ -76,7 +82,7 @@ def test_the_200_percent_set_is_drawn_anew_not_enlarged():
 def test_resource_script_names_every_picture_and_the_icon():
     lines = [line for line in (RES / "skin.rc").read_text().splitlines()
              if line.strip() and not line.startswith("//")]
-    expected = {f'{name} BITMAP "skin/{name}.bmp"' for name, _, _ in PICTURES}
+    expected = {f'{name} PNG "skin/{name}.png"' for name, _, _ in PICTURES}
     expected.add('MAINICON ICON "skin/gatewright.ico"')
     assert set(lines) == expected and len(lines) == len(expected)
 
@@ -100,4 +106,10 @@ def test_committed_files_are_what_the_script_draws(tmp_path):
     committed = sorted(p.relative_to(RES) for p in [RES / "skin.rc", *SKIN.iterdir()])
     assert generated == committed
     for relative in generated:
-        assert (tmp_path / relative).read_bytes() == (RES / relative).read_bytes(), relative
+        if relative.suffix == ".png":
+            # The pixels are what counts: another zlib may pack the same ones otherwise.
+            fresh, kept = Image.open(tmp_path / relative), Image.open(RES / relative)
+            assert (fresh.mode, fresh.size) == (kept.mode, kept.size), relative
+            assert fresh.tobytes() == kept.tobytes(), relative
+        else:
+            assert (tmp_path / relative).read_bytes() == (RES / relative).read_bytes(), relative

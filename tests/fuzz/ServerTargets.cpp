@@ -11,6 +11,7 @@
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinLink.h"
+#include "servers/JsonFields.h"
 #include "servers/Query.h"
 #include "servers/ServerList.h"
 #include "servers/ServerText.h"
@@ -50,35 +51,10 @@ std::optional<std::size_t> UsableServersByRule(const std::string& input) {
     for (const Json& entry : page["servers"]) {
         if (!entry.is_object() || !entry.contains("ip") || !entry.contains("port")) continue;
         const Json& ip = entry["ip"];
-        const Json& port = entry["port"];
         if (!ip.is_string() || !servers::IsDottedIpv4(ip.get<std::string>())) continue;
-        if (port.is_number_unsigned()
-                ? port.get<std::uint64_t>() >= 1 && port.get<std::uint64_t>() <= 65535
-                : port.is_number_integer() && port.get<std::int64_t>() >= 1 && port.get<std::int64_t>() <= 65535)
-            ++usable;
+        if (servers::JsonWholeField(entry, "port", 1, 65535)) ++usable;
     }
     return usable;
-}
-
-std::size_t Depth(const std::string& input) {
-    std::size_t depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        char c = input[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 void RunListAnswer(const std::string& input) {
@@ -89,7 +65,7 @@ void RunListAnswer(const std::string& input) {
     }
     std::optional<std::size_t> expected = UsableServersByRule(input);
     if (!page) {
-        Expect(!expected || Depth(input) > 32, "refused a page the rule reads");
+        Expect(!expected || servers::JsonNestingDepth(input) > servers::MaxJsonDepth, "refused a page the rule reads");
         return;
     }
     Expect(expected.has_value(), "read a page the rule refuses");

@@ -5,42 +5,11 @@
 // as if the listing had been taken a moment later, and the tool still succeeds.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
-namespace {
+#include "JsonText.h"
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c >= 0x80) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
+namespace {
 
 std::string TextOf(HWND hwnd) {
     char buffer[4096] = {};

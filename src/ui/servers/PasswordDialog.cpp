@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "system/Error.h"
 #include "ui/Skin.h"
 #include "window/Application.h"
 #include "window/Handles.h"
@@ -20,7 +19,7 @@ public:
     PasswordDialog(HWND owner, const std::string& serverName,
                    const std::function<std::string(const std::string&)>& problem)
         : problem_(problem) {
-        gw::Application::Get().Initialize();
+        gw::Application::Get().EnsureCommonControls();
         Create({.className = "TfrmServerPassword",
                 .title = "Server password",
                 .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -92,21 +91,12 @@ protected:
 
 private:
     HWND Add(const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
-        const RECT device = Scale().Rect({x, y, x + w, y + h});
-        SetLastError(ERROR_SUCCESS);
-        HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, device.left, device.top,
-                                       device.right - device.left, device.bottom - device.top, Handle(),
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
-                                       GetModuleHandleA(nullptr), nullptr);
-        if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        return control;
+        return AddControl(className, text, WS_VISIBLE | style, exStyle, font_.get(),
+                          Scale().Rect({x, y, x + w, y + h}));
     }
 
     void Accept() {
-        const int length = GetWindowTextLengthA(edit_);
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextA(edit_, text.data(), length + 1)));
+        std::string text = gw::WindowText(edit_);
         const std::string why = problem_ ? problem_(text) : std::string();
         if (!why.empty()) {
             SetWindowTextA(message_, why.c_str());
@@ -125,7 +115,6 @@ private:
     HWND message_ = nullptr;
     HWND ok_ = nullptr;
     HWND cancel_ = nullptr;
-    int nextId_ = 100;
     bool done_ = false;
     std::optional<std::string> result_;
 };

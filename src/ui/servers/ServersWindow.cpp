@@ -1,12 +1,11 @@
+// The servers window as a window: its controls and their places, the filter they
+// make, and its messages. ServersWindowRows.cpp fills the list and acts on its rows.
 #include "ui/servers/ServersWindow.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "system/Error.h"
 #include "ui/Skin.h"
 #include "window/Application.h"
 
@@ -32,30 +31,16 @@ constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52};
 
 const char* const kScopeAll = "All installed mods";
 
-std::string TextOf(HWND control) {
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(control, text.data(), length + 1)));
-    return text;
-}
-
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 }  // namespace
-
-std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row) {
-    return {{ServerCommand::Join, "Join", !row.InstalledMod.empty()},
-            {ServerCommand::ToggleFavourite, row.Favourite ? "Remove from favourites" : "Add to favourites", true},
-            {ServerCommand::CopyJoinLink, "Copy join link", true},
-            {ServerCommand::CopyAddress, "Copy address", true}};
-}
 
 std::string ServersWindowTitle(const std::string& modTitle) {
     return "Servers - " + (modTitle.empty() ? std::string("all installed mods") : modTitle);
 }
 
 ServersWindow::ServersWindow(HWND owner) {
-    gw::Application::Get().Initialize();
+    gw::Application::Get().EnsureCommonControls();
     Create({.className = "TfrmServers",
             .title = "Servers",
             .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -99,13 +84,7 @@ ServersWindow::~ServersWindow() {
 }
 
 HWND ServersWindow::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle) {
-    SetLastError(ERROR_SUCCESS);
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, Handle(),
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    if (control == nullptr) throw gw::WindowCreationError(className, GetLastError());
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    return control;
+    return Window::AddControl(className, text, WS_VISIBLE | style, exStyle, font_.get());
 }
 
 void ServersWindow::MakeFonts() {
@@ -181,96 +160,11 @@ std::string ServersWindow::ChosenMod() const {
 }
 
 servers::RowFilter ServersWindow::Filter() const {
-    return {.Text = TextOf(filter_),
+    return {.Text = gw::WindowText(filter_),
             .HideEmpty = Checked(hideEmpty_),
             .HideFull = Checked(hideFull_),
             .FavouritesOnly = Checked(favouritesOnly_),
             .Mod = ChosenMod()};
-}
-
-std::optional<std::size_t> ServersWindow::SelectedRow() const {
-    const auto item = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (item < 0 || static_cast<std::size_t>(item) >= shown_.size()) return std::nullopt;
-    return shown_[static_cast<std::size_t>(item)];
-}
-
-void ServersWindow::Refill() {
-    if (deferRefill_) {
-        refillPending_ = true;
-        return;
-    }
-    // The selection follows its server through a new order or filter.
-    const std::optional<std::size_t> selected = SelectedRow();
-    const std::size_t shownBefore = shown_.size();
-    shown_ = servers::VisibleRows(rows_, Filter(), order_);
-    // Giving the list its count is slow on a long list: only when the count changes.
-    if (shown_.size() != shownBefore || shown_.empty())
-        SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-    if (selected) {
-        auto at = std::find(shown_.begin(), shown_.end(), *selected);
-        if (at != shown_.end()) {
-            LVITEMA item{};
-            item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(at - shown_.begin()),
-                         reinterpret_cast<LPARAM>(&item));
-        }
-    }
-    InvalidateRect(list_, nullptr, FALSE);
-    UpdateStatus();
-}
-
-void ServersWindow::UpdateStatus() {
-    facts_.AgeMs = readAt_ == 0 ? 0 : servers::ListCache::SystemClock() - readAt_;
-    std::string text = servers::StatusText(facts_);
-    if (text != status_) {
-        status_ = std::move(text);
-        SetWindowTextA(statusLabel_, status_.c_str());
-    }
-}
-
-void ServersWindow::ShowLoading() {
-    facts_.Loading = true;
-    UpdateStatus();
-}
-
-void ServersWindow::ShowList(const std::string& error, std::size_t listed, std::uint64_t readAt,
-                             std::vector<servers::ServerRow> rows) {
-    rows_ = std::move(rows);
-    readAt_ = readAt;
-    facts_ = {};
-    facts_.Asking = true;
-    facts_.Error = error;
-    facts_.Listed = listed;
-    for (const servers::ServerRow& row : rows_) {
-        if (row.OnList && !row.InstalledMod.empty()) ++facts_.Running;
-        if (row.Favourite && !row.OnList) ++facts_.Favourites;
-    }
-    // Nothing stays selected from the round before: row indices are new.
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-    Refill();
-}
-
-void ServersWindow::ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
-                                const std::vector<std::string>& installedFolders) {
-    for (const auto& [index, status] : answers)
-        if (index < rows_.size()) servers::ApplyStatus(rows_[index], status, installedFolders);
-    Refill();
-}
-
-void ServersWindow::ShowDone() {
-    facts_.Asking = false;
-    UpdateStatus();
-}
-
-void ServersWindow::SetFavourite(std::size_t row, bool favourite) {
-    if (row >= rows_.size()) return;
-    rows_[row].Favourite = favourite;
-    Refill();
 }
 
 void ServersWindow::Post(std::function<void()> work) {
@@ -279,24 +173,6 @@ void ServersWindow::Post(std::function<void()> work) {
         posted_.push_back(std::move(work));
     }
     PostMessageA(Handle(), kPostedWork, 0, 0);
-}
-
-void ServersWindow::CopyText(const std::string& text) {
-    if (!OpenClipboard(Handle())) throw gw::Error("The clipboard is in use: " + gw::SystemErrorText(GetLastError()));
-    struct Closer {
-        ~Closer() { CloseClipboard(); }
-    } closer;
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (memory == nullptr) throw gw::Error(gw::SystemErrorText(GetLastError()));
-    void* bytes = GlobalLock(memory);
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    // The clipboard owns the memory once it has taken it.
-    if (SetClipboardData(CF_TEXT, memory) == nullptr) {
-        GlobalFree(memory);
-        throw gw::Error(gw::SystemErrorText(GetLastError()));
-    }
 }
 
 void ServersWindow::OnShow() {
@@ -308,87 +184,6 @@ void ServersWindow::Close() {
     KillTimer(Handle(), kStatusTimer);
     Hide();
     if (OnClosed) OnClosed();
-}
-
-void ServersWindow::JoinSelected() {
-    if (std::optional<std::size_t> row = SelectedRow(); row && OnJoin) OnJoin(*row);
-}
-
-void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
-    if (row >= rows_.size()) return;
-    switch (command) {
-        case ServerCommand::Join:
-            if (OnJoin) OnJoin(row);
-            break;
-        case ServerCommand::ToggleFavourite:
-            if (OnToggleFavourite) OnToggleFavourite(row);
-            break;
-        case ServerCommand::CopyJoinLink:
-            CopyText(servers::JoinLinkOf(rows_[row]));
-            break;
-        case ServerCommand::CopyAddress:
-            CopyText(servers::AddressOf(rows_[row]));
-            break;
-    }
-}
-
-void ServersWindow::OpenRowMenu() {
-    const std::optional<std::size_t> row = SelectedRow();
-    if (!row) return;
-    gw::UniqueMenu menu(CreatePopupMenu());
-    if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
-    for (const ServerMenuItem& item : ServerMenuItems(rows_[*row])) {
-        if (!AppendMenuA(menu.get(), MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED),
-                         static_cast<UINT_PTR>(item.Command), item.Text))
-            throw gw::Error(gw::SystemErrorText(GetLastError()));
-    }
-    SetMenuDefaultItem(menu.get(), static_cast<UINT>(ServerCommand::Join), FALSE);
-    const DWORD at = GetMessagePos();
-    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at),
-                                       GET_Y_LPARAM(at), 0, Handle(), nullptr);
-    if (chosen != 0) RunCommand(static_cast<ServerCommand>(chosen), *row);
-}
-
-LRESULT ServersWindow::OnNotify(NMHDR& header) {
-    if (header.hwndFrom != list_) return 0;
-    switch (header.code) {
-        case LVN_GETDISPINFOA: {
-            auto& info = reinterpret_cast<NMLVDISPINFOA&>(header);
-            const auto item = static_cast<std::size_t>(info.item.iItem);
-            if ((info.item.mask & LVIF_TEXT) == 0 || item >= shown_.size() || info.item.cchTextMax <= 0) return 0;
-            const int column = info.item.iSubItem;
-            cell_ = column >= 0 && column < servers::ColumnCount
-                        ? servers::CellText(rows_[shown_[item]], static_cast<servers::Column>(column))
-                        : std::string();
-            const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
-            const std::size_t length = std::min(cell_.size(), room);
-            std::memcpy(info.item.pszText, cell_.data(), length);
-            info.item.pszText[length] = '\0';
-            return 0;
-        }
-        case LVN_COLUMNCLICK: {
-            const int column = reinterpret_cast<NMLISTVIEW&>(header).iSubItem;
-            if (column >= 0 && column < servers::ColumnCount) {
-                order_ = servers::NextSort(order_, static_cast<servers::Column>(column));
-                Refill();
-            }
-            return 0;
-        }
-        case NM_DBLCLK:
-            if (reinterpret_cast<NMITEMACTIVATE&>(header).iItem >= 0) JoinSelected();
-            return 0;
-        case NM_RETURN:
-            JoinSelected();
-            return 0;
-        case NM_RCLICK:
-            OpenRowMenu();
-            return 0;
-        case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_F5 && OnRefresh) OnRefresh();
-            return 0;
-        default:
-            return 0;
-    }
 }
 
 void ServersWindow::OnCommand(HWND control, WORD id, WORD code) {

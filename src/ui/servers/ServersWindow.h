@@ -97,6 +97,7 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A visible control in the window's font, placed later by PlaceControls.
     HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle = 0);
     void MakeFonts();
     void PlaceControls();
@@ -122,7 +123,6 @@ private:
     HWND refresh_ = nullptr;
     HWND join_ = nullptr;
     HWND close_ = nullptr;
-    int nextId_ = 100;
 
     std::string modFolder_;
     std::string modTitle_;

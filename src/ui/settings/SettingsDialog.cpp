@@ -1,17 +1,16 @@
+// The settings dialog as a window: its controls (one table says where each lies and
+// what a click on it does), their fonts and pictures at the window's scale, its pages
+// and its messages. SettingsDialogValues.cpp holds what the controls edit.
 #include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
 
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <variant>
 
 #include "SkinLayout.h"
 #include "Version.h"
-#include "settings/Credential.h"
 #include "system/Error.h"
-#include "system/Shell.h"
 #include "text/TextOps.h"
 #include "ui/Skin.h"
 #include "window/Application.h"
@@ -144,68 +143,10 @@ bool IsStatic(const ControlRow& row) { return row.className == std::string_view(
 
 bool IsPicture(const ControlRow& row) { return IsStatic(row) && (row.style & SS_TYPEMASK) == SS_BITMAP; }
 
-// ---- the enabling rules -----------------------------------------------------------
-
-// Each check box enables or disables its controls alone; disabling a control
-// never clears its value.
-struct EnablingRule {
-    HWND C::*box;
-    bool enabledWhenChecked;
-    HWND C::*controls[3];
-};
-
-constexpr EnablingRule kRules[] = {
-    {&C::cbFullscreen, false, {&C::lWinRes, &C::resolutionBox}},
-    {&C::cbOwnPath, true, {&C::lPath, &C::ePath, &C::btnOpen}},
-    {&C::cbCustomPara, true, {&C::customParaLabel, &C::ePara}},
-};
-
-// ---- the settings each control edits ----------------------------------------------
-
-// A check box edits a flag, the resolution list an index and an edit box a text.
-// An account text is shown only when one is stored.
-struct Binding {
-    HWND C::*control;
-    std::variant<bool settings::SettingsValues::*, int settings::SettingsValues::*,
-                 std::string settings::SettingsValues::*>
-        field;
-    bool account = false;
-};
-
-// In the order OK reads them.
-const Binding kBindings[] = {
-    {&C::cbFullscreen, &settings::SettingsValues::Fullscreen},
-    {&C::cbNoMovie, &settings::SettingsValues::SkipMovies},
-    {&C::cbOwnPath, &settings::SettingsValues::UseOwnPath},
-    {&C::cbAutoUpdate, &settings::SettingsValues::AutoUpdate},
-    {&C::ePara, &settings::SettingsValues::CustomCmd},
-    {&C::cbCustomPara, &settings::SettingsValues::UseCustomCmd},
-    {&C::ePath, &settings::SettingsValues::OwnPath},
-    {&C::resolutionBox, &settings::SettingsValues::Resolution},
-    {&C::cbUTXT, &settings::SettingsValues::SearchInsideUTXT},
-    {&C::eUserName, &settings::SettingsValues::UserName, true},
-    {&C::ePW, &settings::SettingsValues::UserPW, true},
-};
-
-// ---- control values -----------------------------------------------------------------
-
-bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-void SetChecked(HWND box, bool checked) { SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
-
-int SelectedIndex(HWND list) { return static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)); }  // -1 for none
-
-void SelectIndex(HWND list, int index) {
-    // An index outside the list selects nothing (said explicitly: not every list
-    // control clears its selection for an index past its end).
-    int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
-    SendMessageA(list, CB_SETCURSEL, index >= 0 && index < count ? static_cast<WPARAM>(index) : WPARAM(-1), 0);
-}
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(HWND owner) {
-    gw::Application::Get().Initialize();
+    gw::Application::Get().EnsureCommonControls();
     // The window class keeps the name other programs and the tests find the dialog by.
     Create({.className = "TfrmSettings",
             .title = "Settings",
@@ -247,16 +188,6 @@ HWND SettingsDialog::Owner() const noexcept { return GetWindow(Handle(), GW_OWNE
 
 // ---- building ---------------------------------------------------------------
 
-HWND SettingsDialog::AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font) {
-    // WS_CLIPSIBLINGS keeps the group boxes and the tab control, which lie below
-    // in the z-order, from painting over the controls inside them. PlaceControls
-    // gives it its place.
-    HWND control = gw::CreateWindowOrThrow(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                           Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)));
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
 int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
     // Measured on the window's own device context, with some room to spare: under
     // Wine the drawn glyphs of bold text run a few pixels wider than measured.
@@ -269,8 +200,10 @@ int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
 
 void SettingsDialog::CreateControls() {
     for (const ControlRow& row : kControls) {
-        // Only the active page's controls are visible.
-        DWORD style = row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
+        // Only the active page's controls are visible. WS_CLIPSIBLINGS keeps the group
+        // boxes and the tab control, which lie below in the z-order, from painting over
+        // the controls inside them. PlaceControls gives each its place.
+        DWORD style = WS_CLIPSIBLINGS | row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
         controls_.*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
                                            FontOfKind(static_cast<int>(row.font)));
         if (row.member == &C::pageTabs) AddPages();
@@ -334,22 +267,6 @@ void SettingsDialog::OnScaleChanged() {
     PlaceControls();
 }
 
-// What the table cannot say: the lists' entries, the first check marks, and the
-// account boxes' limits.
-void SettingsDialog::SetDesignedState() {
-    for (settings::WindowSize size : settings::WindowSizes) {
-        std::string entry = std::to_string(size.Width) + "x" + std::to_string(size.Height);
-        SendMessageA(controls_.resolutionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    }
-    SelectIndex(controls_.resolutionBox, 2);
-    for (HWND box : {controls_.cbFullscreen, controls_.cbAutoUpdate, controls_.cbUTXT}) SetChecked(box, true);
-    // The bullet of the code page (0x95 in 1252), whatever the control's default is.
-    SendMessageA(controls_.ePW, EM_SETPASSWORDCHAR, 0x95, 0);
-    // A longer text would not fit the credential block with its closing zero byte.
-    SendMessageA(controls_.eUserName, EM_LIMITTEXT, settings::MaxCredentialLength, 0);
-    SendMessageA(controls_.ePW, EM_LIMITTEXT, settings::MaxCredentialLength, 0);
-}
-
 void SettingsDialog::SetActivePage(Page page) {
     activePage_ = page;
     SendMessageA(controls_.pageTabs, TCM_SETCURSEL, page, 0);
@@ -359,105 +276,6 @@ void SettingsDialog::SetActivePage(Page page) {
     // page area is painted anew rather than only where controls went away.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
-
-// ---- logic ------------------------------------------------------------------
-
-void SettingsDialog::ShowValues(const settings::SettingsValues& settings) {
-    for (const Binding& binding : kBindings) {
-        HWND control = controls_.*binding.control;
-        std::visit(
-            [&](auto field) {
-                const auto& value = settings.*field;
-                using Value = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<Value, bool>) {
-                    SetChecked(control, value);
-                } else if constexpr (std::is_same_v<Value, int>) {
-                    SelectIndex(control, value);
-                } else {
-                    // An empty account setting leaves what the box holds, such as
-                    // a name typed before a Cancel.
-                    if (!binding.account || !value.empty()) SetWindowTextA(control, value.c_str());
-                }
-            },
-            binding.field);
-    }
-    for (const EnablingRule& rule : kRules) ApplyRule(rule.box);
-}
-
-void SettingsDialog::ShowJoinLinks(bool ours) { SetChecked(controls_.cbJoinLinks, ours); }
-
-bool SettingsDialog::JoinLinksWanted() const { return Checked(controls_.cbJoinLinks); }
-
-settings::SettingsValues SettingsDialog::Values() const {
-    settings::SettingsValues values;
-    for (const Binding& binding : kBindings) {
-        HWND control = controls_.*binding.control;
-        std::visit(
-            [&](auto field) {
-                auto& value = values.*field;
-                using Value = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<Value, bool>) {
-                    value = Checked(control);
-                } else if constexpr (std::is_same_v<Value, int>) {
-                    value = SelectedIndex(control);
-                } else {
-                    value = gw::WindowText(control);
-                }
-            },
-            binding.field);
-    }
-    return values;
-}
-
-void SettingsDialog::ApplyRule(HWND C::*box) {
-    for (const EnablingRule& rule : kRules) {
-        if (rule.box != box) continue;
-        BOOL enabled = Checked(controls_.*box) == rule.enabledWhenChecked ? TRUE : FALSE;
-        for (HWND C::*control : rule.controls)
-            if (control != nullptr) EnableWindow(controls_.*control, enabled);
-    }
-}
-
-void SettingsDialog::Close() {
-    FormClose();
-    Hide();
-}
-
-// ---- event handlers -----------------------------------------------------------
-
-void SettingsDialog::OnShow() { FormShow(); }
-
-void SettingsDialog::FormShow() {
-    if (HWND owner = Owner()) CenterOver(owner);
-}
-
-void SettingsDialog::FormClose() {
-    if (HWND owner = Owner()) EnableWindow(owner, TRUE);
-}
-
-void SettingsDialog::cbFullscreenClick() { ApplyRule(&C::cbFullscreen); }
-
-void SettingsDialog::cbOwnPathClick() { ApplyRule(&C::cbOwnPath); }
-
-void SettingsDialog::cbCustomParaClick() { ApplyRule(&C::cbCustomPara); }
-
-void SettingsDialog::btnOpenClick() {
-    if (exeChooser_.Execute(Handle())) SetWindowTextA(controls_.ePath, exeChooser_.FileName.c_str());
-}
-
-void SettingsDialog::btnSaveClick() {
-    if (OnOk) OnOk(Values());
-}
-
-void SettingsDialog::btnCancelClick() { Close(); }
-
-void SettingsDialog::OnCommunitySiteClicked() { gw::ShellOpen(GATEWRIGHT_COMMUNITY_SITE_URL); }
-
-void SettingsDialog::OnProjectSiteClicked() { gw::ShellOpen(GATEWRIGHT_PROJECT_SITE_URL); }
-
-void SettingsDialog::OnDonationClicked() { gw::ShellOpen(GATEWRIGHT_DONATION_URL); }
-
-void SettingsDialog::OnLicenceClicked() { gw::ShellOpen(GATEWRIGHT_LICENCE_URL); }
 
 // ---- messages -----------------------------------------------------------------
 

@@ -127,7 +127,6 @@ private:
     // Controls are made once and placed, with their fonts and pictures, for the
     // window's scale; again when it moves to a monitor of another DPI.
     void CreateControls();
-    HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle, HFONT font);
     // Gives the tab control its pages.
     void AddPages();
     void MakeFonts();
@@ -150,7 +149,6 @@ private:
 
     std::array<gw::UniqueFont, 3> fonts_;
     std::vector<gw::UniqueBitmap> pictures_;
-    int nextId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
     Page activePage_ = pageAbout;
     HWND focus_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "servers/JsonFields.h"
 #include "servers/ServerList.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"
@@ -141,6 +142,34 @@ TEST(ParseListPage, RefusesAnAnswerThatIsNoList) {
           std::string(R"({"servers":[)"), std::string(R"({"servers":[{"ip":"1.2.3.4","port":1}]} trailing)"),
           std::string("{\"servers\":[],\"x\":\"\xFF\"}"), R"({"servers":[],"x":)" + deep + "}"})
         EXPECT_THROW(ParseListPage(body), gw::Error) << body.substr(0, 60);
+}
+
+TEST(ParseListPage, TakesNestingUpToItsBoundAndNoDeeper) {
+    // A value nested `depth` deep inside a list page (which is two levels deep itself).
+    auto nested = [](std::size_t depth) {
+        return R"({"servers":[],"x":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    EXPECT_NO_THROW(ParseListPage(nested(servers::MaxJsonDepth)));
+    EXPECT_THROW(ParseListPage(nested(servers::MaxJsonDepth + 1)), gw::Error);
+}
+
+TEST(JsonNestingDepth, CountsBracketsOutsideStringsAlone) {
+    struct Case {
+        const char* text;
+        std::size_t depth;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"12", 0},
+        {"{}", 1},
+        {R"({"a":[1,{"b":[]}],"c":[]})", 4},
+        {R"(["[[[{{{"])", 1},     // brackets in a string
+        {R"(["\"[[", "]"])", 1},  // an escaped quote does not end the string
+        {R"(["\\", [[]]])", 3},   // an escaped backslash does
+        {"]]]][[", 2},            // closing brackets without their opening ones count nothing
+        {"[[[", 3},               // nor do missing closing ones
+    };
+    for (const Case& c : cases) EXPECT_EQ(servers::JsonNestingDepth(c.text), c.depth) << c.text;
 }
 
 TEST(ParseListUrl, TakesHttpAndHttpsAddresses) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,17 +67,21 @@ TEST(Png, RefusesWhatIsNotAnEightBitRgbPng) {
     }
 }
 
-TEST(Png, EveryPictureOfTheExeIsItsCommittedBitmapPixelForPixel) {
-    // The build packs res/skin's bitmaps as PNGs: what the program decodes must be
-    // what the skin scripts drew, the see-through key included.
+// The whole of a file, or nothing when it cannot be read.
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Png, EveryPictureOfTheExeIsItsCommittedPngPixelForPixel) {
+    // The exe carries res/skin's PNGs: what the program decodes must be what the skin
+    // scripts drew, the see-through key included.
     for (int set : ui::layout::BitmapSets) {
         for (const ui::layout::Place& picture : ui::layout::Pictures) {
             const std::string name = gw::BitmapSetName(picture.Name, set);
-            const std::string file = std::string(GATEWRIGHT_SKIN_FOLDER) + "/" + name + ".bmp";
-            gw::UniqueBitmap committed(static_cast<HBITMAP>(
-                LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
-            ASSERT_TRUE(committed) << file;
-            const gw::Pixels expected = gw::PixelsOf(committed.get());
+            const std::string file = std::string(GATEWRIGHT_SKIN_FOLDER) + "/" + name + ".png";
+            const gw::Pixels expected = gw::DecodePng(Bytes(ReadFile(file)));
+            ASSERT_GT(expected.Width, 0) << file;
             const gw::Pixels decoded = gw::LoadPictureResource(name.c_str());
             ASSERT_EQ(decoded.Width, expected.Width) << name;
             ASSERT_EQ(decoded.Height, expected.Height) << name;
