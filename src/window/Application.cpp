@@ -39,7 +39,9 @@ Application& Application::Get() {
 void Application::EnsureCommonControls() {
     if (commonControls_) return;
     commonControls_ = true;
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    // The settings dialog's buttons, boxes and page tabs, and the servers window's list.
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
