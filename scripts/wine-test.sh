@@ -11,11 +11,12 @@
 # processes: nobody waits for it.
 set -u
 output=$(mktemp "${TMPDIR:-/tmp}/gatewright-test.XXXXXX") || exit 1
+# Opened for writing and for reading, the file needs no name any more: nothing is
+# left behind, however the test ends.
+exec 3>"$output" 4<"$output"
+rm -f "$output"
 # This shell becomes the test program (exec keeps its process), so CTest still sees
 # the program's exit code and ends the program itself at a time-out; the reader
 # stops once that process has ended and it has passed on all of the output.
-{
-  tail -q -c +1 -s 0.05 --pid=$$ -f "$output"
-  rm -f "$output"
-} &
-exec wine "$@" >"$output" 2>&1
+tail -q -c +1 -s 0.05 --pid=$$ -f /dev/fd/4 3>&- &
+exec wine "$@" >&3 2>&3 3>&- 4<&-
