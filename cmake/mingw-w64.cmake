@@ -16,4 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Test programs run through Wine; the caller's environment supplies WINEPREFIX and DISPLAY.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# The script gives each a file for its output instead of CTest's pipe (see there why).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh)
