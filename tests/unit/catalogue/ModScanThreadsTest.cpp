@@ -10,6 +10,7 @@
 #include "support/TestFolder.h"
 #include "support/Utf16.h"
 #include "system/Error.h"
+#include "system/FileSystem.h"
 
 namespace gw::catalogue {
 
@@ -72,6 +73,23 @@ protected:
         std::string modsDir;
         bool search;
     };
+
+    // Holds every localization file of the first `count` mods of `game` that no one
+    // holds yet, so that a scan that opens one is told.
+    void HoldLocalizationFiles(const std::string& game, int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string localization = folder.Path() + "\\" + game + "\\mods\\mod" + std::to_string(100 + i) +
+                                             "\\localization\\";
+            for (const char* file : {"english\\a.utxt", "german\\b.utxt"}) {
+                if (!gw::FileExists(localization + file)) continue;
+                try {
+                    held.push_back(std::make_unique<gw::test::HeldOpen>(localization + file));
+                } catch (const std::runtime_error&) {
+                    // Held already, by the installation itself.
+                }
+            }
+        }
+    }
 
     std::vector<Installation> Installations() {
         std::vector<Installation> all;
@@ -153,6 +171,32 @@ TEST_F(ModScanThreadsTest, TheInstallationsGiveTheirTextsProblemsAndErrors) {
     EXPECT_EQ(scan(installations[3]), ScanOutcome{});
     EXPECT_EQ(scan(installations[4]).Error,
               "The Battlefield 2 mods folder \"" + installations[4].modsDir + "\" was not found");
+}
+
+// The worker keeps the localization cache: the first scan writes what it found, and
+// the next one answers from it with every localization file held by another program,
+// while the folder whose file could not be read is never kept, so its warning stays.
+TEST_F(ModScanThreadsTest, TheWorkerWritesTheCacheThatTheNextScanAnswersFrom) {
+    const std::vector<Installation> installations = Installations();
+    const std::pair<const Installation*, int> cases[] = {{&installations[0], 40}, {&installations[2], 6}};
+    for (const auto& [installation, mods] : cases) {
+        SCOPED_TRACE(installation->name);
+        const std::string cacheFile = folder.Path() + "\\" + installation->name + ".cache";
+        const ScanOutcome plain = Outcome([&](ModCatalogue& catalogue) {
+            return ScanMods(catalogue, installation->modsDir, "german", [] { return true; });
+        });
+        auto scanWithCache = [&] {
+            return Outcome([&](ModCatalogue& catalogue) {
+                ModScanThread scan(installation->modsDir, ListModFolders(installation->modsDir), "german", true, {2, 1},
+                                   cacheFile);
+                return scan.Wait(catalogue);
+            });
+        };
+        EXPECT_EQ(scanWithCache(), plain) << "the first scan";
+        EXPECT_TRUE(gw::FileExists(cacheFile));
+        HoldLocalizationFiles(installation->modsDir == installations[0].modsDir ? "many" : "broken", mods);
+        EXPECT_EQ(scanWithCache(), plain) << "the scan from the cache";
+    }
 }
 
 // A scan asked to stop (its window was never made) reads no mod and appends nothing.
