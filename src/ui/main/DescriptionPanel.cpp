@@ -29,16 +29,17 @@ void MainWindow::ShowDescription(std::string text) {
     for (gw::Label* line : descLines_) line->SetCaption("");
     if (text.empty()) return;
     description_ = std::move(text);
+    gw::Memo& wrapper = Wrapper();
     const int wanted = descLine_ + DescLineCount + 2;
     for (std::size_t part = kFirstPart;; part *= 2) {
         const std::size_t end = PartEnd(description_, part);
-        lineWrapper_->SetText(description_.substr(0, end));
-        if (end == description_.size() || lineWrapper_->LineCount() >= wanted) break;
+        wrapper.SetText(description_.substr(0, end));
+        if (end == description_.size() || wrapper.LineCount() >= wanted) break;
     }
     for (int i = 0; i < DescLineCount; ++i) {
-        int n = lineWrapper_->LineCount();
+        int n = wrapper.LineCount();
         int index = descLine_ + i;
-        descLines_[i]->SetCaption(index < n ? lineWrapper_->Line(index) : "");
+        descLines_[i]->SetCaption(index < n ? wrapper.Line(index) : "");
     }
 }
 

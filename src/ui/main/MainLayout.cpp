@@ -166,12 +166,17 @@ void MainWindow::BuildControls() {
                 break;
         }
     }
+}
 
-    // Never shown: it only breaks descriptions into the panel's lines. It starts
-    // empty, so scrolling before any selection shows nothing.
-    const RECT memo = Scale().Rect(kLineWrapper);
-    lineWrapper_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
-                                              memo.bottom - memo.top, WindowFont.get());
+// Never shown: it only breaks descriptions into the panel's lines. It starts empty,
+// so scrolling before any selection shows nothing.
+gw::Memo& MainWindow::Wrapper() {
+    if (!lineWrapper_) {
+        const RECT memo = Scale().Rect(kLineWrapper);
+        lineWrapper_ = std::make_unique<gw::Memo>(Handle(), memo.left, memo.top, memo.right - memo.left,
+                                                  memo.bottom - memo.top, WindowFont.get());
+    }
+    return *lineWrapper_;
 }
 
 void MainWindow::OnScaleChanged() {
@@ -186,7 +191,7 @@ void MainWindow::ApplyScale() {
         row.Version->SetFont(VersionFont.get());
     }
     for (gw::Label* line : descLines_) line->SetFont(WindowFont.get());
-    lineWrapper_->Place(Scale().Rect(kLineWrapper), WindowFont.get());
+    if (lineWrapper_) lineWrapper_->Place(Scale().Rect(kLineWrapper), WindowFont.get());
     // The memo wraps anew at its new size: the panel shows the lines it has now.
     bool shown = false;
     for (const gw::Label* line : descLines_) shown = shown || !line->Caption().empty();

@@ -161,8 +161,10 @@ public:
     }
     [[nodiscard]] gw::Label* DescLine(int line) const { return descLines_.at(line); }
     // The line wrapper: a memo never shown that breaks the start of the description
-    // into the panel's lines.
-    [[nodiscard]] const gw::Memo& LineWrapper() const { return *lineWrapper_; }
+    // into the panel's lines. Made when first needed: an edit control loads the
+    // common controls library, which a start that shows no description need not pay
+    // for.
+    [[nodiscard]] const gw::Memo& LineWrapper() { return Wrapper(); }
 
 protected:
     void OnShow() override;
@@ -171,6 +173,7 @@ protected:
 
 private:
     void BuildControls();
+    gw::Memo& Wrapper();
     // Gives the labels and the memo the fonts of the window's scale, and the memo its
     // place.
     void ApplyScale();
@@ -187,7 +190,7 @@ private:
     std::array<gw::PictureButton*, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};
-    std::unique_ptr<gw::Memo> lineWrapper_;  // holds the start of the description only
+    std::unique_ptr<gw::Memo> lineWrapper_;  // holds the start of the description only; none until needed
     std::string description_;                // the last non-empty description shown
     bool shownPosted_ = false;               // OnShown is on its way or has run
 };

@@ -155,6 +155,7 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     EXPECT_EQ(Titles(), Texts(6, ""));
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(SelectionShown(), 0);
+    EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), nullptr) << "the line wrapper waits for a description";
     EXPECT_EQ(form.LineWrapper().Text(), "") << "nothing of the buffer may reach the panel";
     EXPECT_FALSE(form.AlphaBlend());
     EXPECT_FALSE(form.Visible());
