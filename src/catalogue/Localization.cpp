@@ -133,19 +133,16 @@ void SearchFile(const std::string& path, std::vector<KeySearch>& searches, std::
 
 // FindLocalizedTexts for a folder listed as `entries`, every file read.
 std::vector<std::string> SearchFolder(const std::string& folder, const std::vector<gw::FolderEntry>& entries,
-                                      const std::vector<std::string>& keys) {
+                                      const std::vector<std::string>& keys, SearchBuffers& buffers) {
     std::vector<std::string> texts(keys.size());
     const text::CaseFolding folding;
     std::vector<KeySearch> searches;
     searches.reserve(keys.size());
     for (const std::string& key : keys) searches.push_back({text::KeyMatcher(key, folding), std::nullopt});
-    std::string buffer;
-    std::string narrow;
-    std::string ansi;
     for (const gw::FolderEntry& entry : entries) {
         // Hidden files are read too; a sub-folder (".." and "." among them) holds no text.
         if (entry.IsFolder()) continue;
-        SearchFile(folder + "\\" + entry.Name, searches, buffer, narrow, ansi);
+        SearchFile(folder + "\\" + entry.Name, searches, buffers.Part, buffers.Narrow, buffers.Ansi);
         if (AllFound(searches)) break;
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -166,11 +163,13 @@ std::vector<gw::FolderEntry> ListedFiles(const std::vector<gw::FolderEntry>& ent
 }  // namespace
 
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys,
-                                            LocalizationCache* cache) {
+                                            LocalizationCache* cache, SearchBuffers* buffers) {
     if (keys.empty()) return {};
     std::optional<std::vector<gw::FolderEntry>> entries = gw::ListFolder(folder + "\\*.*");
     if (!entries) return std::vector<std::string>(keys.size());
-    if (cache == nullptr) return SearchFolder(folder, *entries, keys);
+    SearchBuffers ownBuffers;
+    SearchBuffers& searchBuffers = buffers != nullptr ? *buffers : ownBuffers;
+    if (cache == nullptr) return SearchFolder(folder, *entries, keys, searchBuffers);
     const std::vector<gw::FolderEntry> listing = ListedFiles(*entries);
     std::vector<std::optional<std::string>> cached = cache->Lookup(folder, listing, keys);
     std::vector<std::string> missing;
@@ -179,7 +178,7 @@ std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std
     if (!missing.empty()) {
         std::vector<std::string> found;
         try {
-            found = SearchFolder(folder, *entries, missing);
+            found = SearchFolder(folder, *entries, missing, searchBuffers);
         } catch (...) {
             cache->Forget(folder);
             throw;

@@ -7,6 +7,16 @@ namespace gw::catalogue {
 
 class LocalizationCache;
 
+// The buffers a search reads and converts a file's parts into. One thread that
+// searches folder after folder gives the same ones to each: a search that makes its
+// own leaves blocks of the heap behind it, which, with two threads scanning at once,
+// the process keeps (about 3 MB for 256 mods under Wine).
+struct SearchBuffers {
+    std::string Part;
+    std::string Narrow;
+    std::string Ansi;
+};
+
 // The text a mod's localization files give for a key (a title or description of
 // Mod.desc containing "MODDESC"): FindLocalizedText, or with the search switched off
 // (the SearchInsideUTXT setting) the key itself.
@@ -29,8 +39,8 @@ std::string FindLocalizedText(const std::string& folder, const std::string& key)
 // With a cache, a folder that lists as it did when the cache's texts were found
 // answers the keys it has texts for without opening a file; the others are read (and
 // kept). A folder whose reading raises is dropped from the cache, so that the next
-// start reads it again.
+// start reads it again. Without buffers the search makes its own.
 std::vector<std::string> FindLocalizedTexts(const std::string& folder, const std::vector<std::string>& keys,
-                                            LocalizationCache* cache = nullptr);
+                                            LocalizationCache* cache = nullptr, SearchBuffers* buffers = nullptr);
 
 }  // namespace gw::catalogue

@@ -41,7 +41,7 @@ bool IsKey(const std::string& value) { return text::ContainsText(value, "MODDESC
 std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, const std::string& modPath,
                                                    const std::string& language,
                                                    const LocalizedSearchSwitch& searchInsideUtxt,
-                                                   LocalizationCache* cache) {
+                                                   LocalizationCache* cache, SearchBuffers* buffers) {
     std::vector<std::string> keys;
     for (const std::vector<std::string>* field : {&values.Descriptions, &values.Titles})
         for (const std::string& value : *field)
@@ -54,7 +54,7 @@ std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, 
     }
     const std::string languageFolder = modPath + "\\localization\\" + language;
     const std::string englishFolder = modPath + "\\localization\\english";
-    std::vector<std::string> found = FindLocalizedTexts(languageFolder, keys, cache);
+    std::vector<std::string> found = FindLocalizedTexts(languageFolder, keys, cache, buffers);
     std::vector<std::string> missing;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (found[i].empty())
@@ -65,7 +65,7 @@ std::map<std::string, std::string> LocalizedValues(const ModDescValues& values, 
     // The same folder again would give nothing new.
     std::vector<std::string> english = missing.empty() || englishFolder == languageFolder
                                            ? std::vector<std::string>(missing.size())
-                                           : FindLocalizedTexts(englishFolder, missing, cache);
+                                           : FindLocalizedTexts(englishFolder, missing, cache, buffers);
     for (std::size_t i = 0; i < missing.size(); ++i) texts[missing[i]] = english[i].empty() ? missing[i] : english[i];
     return texts;
 }
@@ -146,7 +146,7 @@ ModDescValues ParseModDesc(std::string_view bytes) {
 
 std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
                                       const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt,
-                                      LocalizationCache* cache) {
+                                      LocalizationCache* cache, SearchBuffers* buffers) {
     const std::string modPath = modsDir + "\\" + folder;
     const std::string descPath = modPath + "\\Mod.desc";
     if (!gw::FileExists(descPath)) return std::nullopt;
@@ -162,7 +162,7 @@ std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string
     std::optional<ModProblem> problem;
     std::map<std::string, std::string> texts;
     try {
-        texts = LocalizedValues(values, modPath, language, searchInsideUtxt, cache);
+        texts = LocalizedValues(values, modPath, language, searchInsideUtxt, cache, buffers);
     } catch (const gw::FileError& error) {
         texts.clear();
         problem = ModProblem{folder, error.what(), true};

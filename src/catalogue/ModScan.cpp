@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "catalogue/Localization.h"
 #include "catalogue/LocalizationCache.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
@@ -53,13 +54,14 @@ public:
           scans_(folders.size()) {}
 
     void Run() {
+        SearchBuffers buffers;  // this thread's, for all its folders
         for (std::size_t i = next_++; i < folders_.size() && !failed_ && !stop_.stop_requested(); i = next_++) {
             FolderScan& scan = scans_[i];
             try {
                 // A mod is a folder that holds the game's start script init.con; a
                 // folder of that name does not count.
                 if (!gw::FileExists(modsDir_ + "\\" + folders_[i] + "\\init.con")) continue;
-                scan.Problem = ReadModDesc(scan.Found, language_, folders_[i], modsDir_, search_, cache_);
+                scan.Problem = ReadModDesc(scan.Found, language_, folders_[i], modsDir_, search_, cache_, &buffers);
             } catch (...) {
                 scan.Error = std::current_exception();
                 failed_ = true;
@@ -141,12 +143,13 @@ std::vector<std::string> ListModFolders(const std::string& modsDir) {
 std::vector<ModProblem> ScanMods(ModCatalogue& catalogue, const std::string& modsDir, const std::string& language,
                                  const LocalizedSearchSwitch& searchInsideUtxt, LocalizationCache* cache) {
     std::vector<ModProblem> problems;
+    SearchBuffers buffers;
     // A mod is a folder that holds the game's start script init.con; a folder of
     // that name does not count.
     for (const std::string& folder : ListModFolders(modsDir)) {
         if (!gw::FileExists(modsDir + "\\" + folder + "\\init.con")) continue;
         if (std::optional<ModProblem> problem = ReadModDesc(catalogue, language, folder, modsDir, searchInsideUtxt,
-                                                            cache))
+                                                            cache, &buffers))
             problems.push_back(std::move(*problem));
     }
     return problems;

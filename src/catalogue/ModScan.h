@@ -14,6 +14,7 @@
 namespace gw::catalogue {
 
 class LocalizationCache;
+struct SearchBuffers;
 
 // Which rule found the game (see ChooseGame).
 enum class GameSource { None, Registry, Setting, LauncherFolder, Chosen };
@@ -138,9 +139,9 @@ std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 // file. A Mod.desc that exists but cannot be read appends nothing; a localization file
 // that cannot be read leaves the mod its keys (as when no text is found) and the record
 // is appended. Either gives the problem ("Cannot open file "%s". %s"); nothing when the
-// mod was read whole. `cache` as for ScanMods.
+// mod was read whole. `cache` as for ScanMods, `buffers` as for FindLocalizedTexts.
 std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
                                       const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt,
-                                      LocalizationCache* cache = nullptr);
+                                      LocalizationCache* cache = nullptr, SearchBuffers* buffers = nullptr);
 
 }  // namespace gw::catalogue

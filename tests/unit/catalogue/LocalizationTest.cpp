@@ -239,6 +239,7 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
     };
     // Short texts, then long ones that the lookup reads in several parts, with runs
     // of text longer than a part and no line end.
+    SearchBuffers shared;  // what the rounds before left in them must not matter
     for (int round = 0; round < 230; ++round) {
         std::wstring text;
         const bool longText = round >= 200;
@@ -251,10 +252,13 @@ TEST_F(LocalizationTest, WholeFileSearchGivesTheLineByLineResult) {
         root_.WriteFile("r" + std::to_string(round) + "\\f.utxt", test::Utf16(text));
         // Each key alone, and all of them in one reading of the file.
         const std::vector<std::string> together = FindLocalizedTexts(folder, {std::begin(keys), std::end(keys)});
+        const std::vector<std::string> reusing =
+            FindLocalizedTexts(folder, {std::begin(keys), std::end(keys)}, nullptr, &shared);
         for (std::size_t k = 0; k < std::size(keys); ++k) {
             const std::string expected = LineByLine(text, keys[k]).value_or("");
             EXPECT_EQ(FindLocalizedText(folder, keys[k]), expected) << "round " << round << " key " << keys[k];
             EXPECT_EQ(together[k], expected) << "round " << round << " key " << keys[k] << " among all";
+            EXPECT_EQ(reusing[k], expected) << "round " << round << " key " << keys[k] << " in used buffers";
         }
     }
 }
