@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "window/Png.h"
 
@@ -69,14 +70,17 @@ Pixels PixelsOf(HBITMAP bitmap) {
     return pixels;
 }
 
-UniqueBitmap BitmapOf(const Pixels& pixels) {
-    // 24 bits a pixel, as the skin's bitmaps are drawn: a 32-bit one would have an
-    // alpha byte, which a picture control of the dialog may blend with.
+UniqueBitmap BitmapOf(const Pixels& pixels, BitmapUse use) {
     BITMAPINFO info = DibInfo(pixels.Width, pixels.Height);
-    info.bmiHeader.biBitCount = 24;
+    if (use == BitmapUse::SystemControl) info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
     UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || bits == nullptr) return bitmap;
+    if (use == BitmapUse::FormDrawing) {
+        // Top-down rows of 0x00RRGGBB, which is blue, green, red and a zero byte.
+        std::memcpy(bits, pixels.Data.data(), pixels.Data.size() * sizeof(std::uint32_t));
+        return bitmap;
+    }
     // Rows of blue, green, red, each padded to a multiple of four bytes.
     const std::size_t stride = (static_cast<std::size_t>(pixels.Width) * 3 + 3) / 4 * 4;
     auto* row = static_cast<std::uint8_t*>(bits);
@@ -92,7 +96,8 @@ UniqueBitmap BitmapOf(const Pixels& pixels) {
     return bitmap;
 }
 
-UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin) {
+UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin,
+                              BitmapUse use) {
     int set = PickBitmapSet(skin.Sets, scale.Dpi());
     Pixels pixels = LoadPictureResource(BitmapSetName(name, set).c_str());
     if (pixels.Width == 0 && set != 100) {
@@ -100,8 +105,8 @@ UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling
         pixels = LoadPictureResource(name);
     }
     if (pixels.Width == 0) return {};
-    if (set * Scaling::LayoutDpi == scale.Dpi() * 100) return BitmapOf(pixels);
-    return BitmapOf(ScalePicture(pixels, set, scale, layoutOrigin, PixelOf(skin.Key)));
+    if (set * Scaling::LayoutDpi == scale.Dpi() * 100) return BitmapOf(pixels, use);
+    return BitmapOf(ScalePicture(pixels, set, scale, layoutOrigin, PixelOf(skin.Key)), use);
 }
 
 std::shared_ptr<const UniqueBitmap> PictureCache::Get(const char* name, const PictureSkin& skin, Scaling scale,
@@ -114,7 +119,8 @@ std::shared_ptr<const UniqueBitmap> PictureCache::Get(const char* name, const Pi
     if (!anywhere) key += "@" + std::to_string(layoutOrigin.x) + "," + std::to_string(layoutOrigin.y);
     std::erase_if(bitmaps_, [](const auto& entry) { return entry.second.expired(); });
     if (auto shared = bitmaps_[key].lock()) return shared;
-    auto loaded = std::make_shared<const UniqueBitmap>(LoadScaledBitmap(name, skin, scale, layoutOrigin));
+    auto loaded =
+        std::make_shared<const UniqueBitmap>(LoadScaledBitmap(name, skin, scale, layoutOrigin, BitmapUse::FormDrawing));
     bitmaps_[key] = loaded;
     return loaded;
 }

@@ -83,8 +83,15 @@ struct PictureSkin {
 // or is not a picture.
 Pixels LoadPictureResource(const char* name);
 
-// The same picture as a 32-bit DIB section; empty when the resource does not exist,
-// so a missing picture shows nothing.
+// How a bitmap made of pixels holds them. A control of the system that shows it
+// (the dialog's pictures) gets 24 bits a pixel: a 32-bit one would have an alpha
+// byte, which a picture control may blend with. A form's own drawing gets 32 bits,
+// which BitBlt copies into the form's 32-bit back buffer as they are instead of
+// converting every pixel (a few ms for the background under Wine at every paint).
+enum class BitmapUse { SystemControl, FormDrawing };
+
+// The same picture as a DIB section (BitmapOf); empty when the resource does not
+// exist, so a missing picture shows nothing.
 UniqueBitmap LoadBitmapResource(const char* name);
 
 // The resource name of a picture in one of the skin's bitmap sets: NAME for 100,
@@ -95,7 +102,8 @@ std::string BitmapSetName(const char* name, int set);
 // `layoutOrigin`, from the bitmap set that PickBitmapSet picks (the 100% set where
 // that one lacks it), scaled by ScalePicture unless the set is drawn for this scale.
 // Empty when the resource does not exist.
-UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin);
+UniqueBitmap LoadScaledBitmap(const char* name, const PictureSkin& skin, Scaling scale, POINT layoutOrigin,
+                              BitmapUse use = BitmapUse::SystemControl);
 
 // The pictures a window shows, each loaded once: controls that show the same picture
 // where it comes out the same (at a set's own scale, anywhere; scaled, at the same
@@ -112,6 +120,6 @@ private:
 
 // A bitmap's pixels, and a bitmap made of pixels.
 Pixels PixelsOf(HBITMAP bitmap);
-UniqueBitmap BitmapOf(const Pixels& pixels);
+UniqueBitmap BitmapOf(const Pixels& pixels, BitmapUse use = BitmapUse::SystemControl);
 
 }  // namespace gw

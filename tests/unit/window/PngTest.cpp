@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ TEST(Png, EveryPictureOfTheExeIsItsCommittedPngPixelForPixel) {
             gw::UniqueBitmap bitmap = gw::LoadBitmapResource(name.c_str());
             ASSERT_TRUE(bitmap) << name;
             EXPECT_TRUE(gw::PixelsOf(bitmap.get()).Data == expected.Data) << name;
+            // So does each kind of bitmap made of them, at the depth its use wants.
+            for (const auto& [use, depth] : {std::pair{gw::BitmapUse::SystemControl, 24},
+                                            std::pair{gw::BitmapUse::FormDrawing, 32}}) {
+                gw::UniqueBitmap made = gw::BitmapOf(decoded, use);
+                BITMAP header{};
+                ASSERT_NE(GetObjectA(made.get(), sizeof header, &header), 0) << name;
+                EXPECT_EQ(header.bmBitsPixel, depth) << name;
+                EXPECT_TRUE(gw::PixelsOf(made.get()).Data == expected.Data) << name << " at " << depth << " bits";
+            }
         }
     }
     EXPECT_EQ(gw::LoadPictureResource("NOSUCHPICTURE").Width, 0);
