@@ -176,6 +176,12 @@ def message_boxes(title: str | None = None) -> list[dict]:
     return find_windows(title, cls="#32770")
 
 
+def wait_any_message_box(title: str | None = None, timeout: float = 20, what: str = "a message box") -> dict:
+    """The first message box (of the caption given) once its message is there: under
+    load a box can be seen before its text is."""
+    return wait_for(lambda: next((b for b in message_boxes(title) if message_box_text(b)), None), timeout, what=what)
+
+
 def wait_message_box(text: str, timeout: float = 20) -> dict:
     return wait_for(lambda: next((b for b in message_boxes() if message_box_text(b) == text), None), timeout,
                     what=f"the box {text[:40]!r}")

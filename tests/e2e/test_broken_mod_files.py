@@ -101,7 +101,7 @@ def test_a_locked_or_odd_localization_folder_costs_only_its_own_texts(workdir, l
         launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
         # The warning comes once the window is there, and names the held file's mod alone.
         window = launcher.main_window(timeout=30)
-        box = gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="the warning")
+        box = gw.wait_any_message_box(gw.TITLE, what="the warning")
         gw.screenshot(workdir / "warning.png")
         lines = gw.message_box_text(box).split("\n")
         assert lines[0] == "Some mods could not be read:"

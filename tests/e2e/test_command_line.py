@@ -20,7 +20,7 @@ def main_windows() -> list[dict]:
 
 
 def error_box() -> dict:
-    return gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="a message box")
+    return gw.wait_any_message_box(gw.TITLE)
 
 
 def close_box_and_exit(launcher: gw.Launcher, box: dict) -> int:

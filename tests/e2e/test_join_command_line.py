@@ -101,10 +101,7 @@ def run_to_end(launcher: gw.Launcher) -> int:
 
 
 def wait_box() -> dict:
-    """The first message box once its message is there: under load a box can be seen
-    before its text is."""
-    return gw.wait_for(lambda: next((b for b in gw.message_boxes() if gw.message_box_text(b)), None), timeout=30,
-                       what="a message box")
+    return gw.wait_any_message_box(timeout=30)
 
 
 def plain_start(launchers, workdir, game, folder: str) -> str:

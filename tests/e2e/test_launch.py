@@ -103,7 +103,7 @@ def test_a_start_that_fails_is_told_by_the_program_and_the_reason(workdir, launc
     launcher = launchers(workdir / "launcher", gw.settings_ini(UseOwnPath=1, OwnPath=program))
 
     def refusal() -> str:
-        box = gw.wait_for(lambda: next(iter(gw.find_windows(gw.TITLE, cls="#32770")), None), what="the error box")
+        box = gw.wait_any_message_box(gw.TITLE, what="the error box")
         text = gw.message_box_text(box)
         gs.click_child(next(c for c in box["children"] if c["text"] == "OK"))
         return text
@@ -141,7 +141,7 @@ def test_enter_held_after_a_failed_start_leaves_the_error_box_open(workdir, laun
     window = launcher.start().main_window()
     ln.click_row(window, 1)
     post_key(window, VK_RETURN)
-    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
+    box = gw.wait_any_message_box(what="the error box")
     assert gw.message_box_text(box).startswith(f'Cannot start "{gw.win_path(program)}". ')
     # The key stays down: its repeats reach the box's button, which must not take them.
     post_key(box, VK_RETURN, count=20, repeat=True)

@@ -332,7 +332,7 @@ def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(wo
 def test_a_shortcut_that_cannot_be_written_names_its_path(window, desktop):
     (desktop / "Mod number 2.lnk").mkdir()  # a folder where the shortcut would go
     choose(open_menu(window, 3), "Create desktop shortcut")
-    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), 20, what="the error box")
+    box = gw.wait_any_message_box(what="the error box")
     text = gw.message_box_text(box)
     assert box["title"] == gw.TITLE
     assert text.startswith(f'Cannot create the shortcut "{gw.win_path(desktop)}\\Mod number 2.lnk": ')
