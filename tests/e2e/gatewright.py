@@ -176,15 +176,31 @@ def message_boxes(title: str | None = None) -> list[dict]:
     return find_windows(title, cls="#32770")
 
 
+def settled(find):
+    """`find` (which gives a window or None) for wait_for, giving the window only once
+    two looks in a row see it the same. Under load a box is seen while the system is
+    still showing it, before its text is there or before it takes a click: a click on
+    its button then is lost, and the box stays."""
+    last = [None]
+
+    def look():
+        window = find()
+        seen, last[0] = last[0], window
+        return window if window is not None and window == seen else None
+
+    return look
+
+
 def wait_any_message_box(title: str | None = None, timeout: float = 20, what: str = "a message box") -> dict:
-    """The first message box (of the caption given) once its message is there: under
-    load a box can be seen before its text is."""
-    return wait_for(lambda: next((b for b in message_boxes(title) if message_box_text(b)), None), timeout, what=what)
+    """The first message box (of the caption given), once it has its message and is
+    settled."""
+    return wait_for(settled(lambda: next((b for b in message_boxes(title) if message_box_text(b)), None)), timeout,
+                    what=what)
 
 
 def wait_message_box(text: str, timeout: float = 20) -> dict:
-    return wait_for(lambda: next((b for b in message_boxes() if message_box_text(b) == text), None), timeout,
-                    what=f"the box {text[:40]!r}")
+    return wait_for(settled(lambda: next((b for b in message_boxes() if message_box_text(b) == text), None)),
+                    timeout, what=f"the box {text[:40]!r}")
 
 
 def click_button(window: dict, caption: str) -> None:
