@@ -15,8 +15,26 @@ output=$(mktemp "${TMPDIR:-/tmp}/gatewright-test.XXXXXX") || exit 1
 # left behind, however the test ends.
 exec 3>"$output" 4<"$output"
 rm -f "$output"
-# This shell becomes the test program (exec keeps its process), so CTest still sees
-# the program's exit code and ends the program itself at a time-out; the reader
-# stops once that process has ended and it has passed on all of the output.
+# The reader stops once this shell has ended and it has passed on all of the output.
 tail -q -c +1 -s 0.05 --pid=$$ -f /dev/fd/4 3>&- &
-exec wine "$@" >&3 2>&3 3>&- 4<&-
+exec 4<&-
+
+# Now and then Wine cannot start a process at all: the address where its loader maps
+# the shared user data is already taken in the new (randomized) address space, and the
+# process ends with status 1 before any of its code has run. Such a start is made
+# again; a program that ran and failed is not. Wine reports the failure on its
+# "virtual" channel, let through here as the end-to-end tests do.
+export WINEDEBUG="${WINEDEBUG:--all},err+virtual"
+failure="failed to map the shared user data"
+status=1
+for attempt in 1 2 3 4 5; do
+  start=$(stat -L -c %s /proc/$$/fd/3)
+  wine "$@" >&3 2>&3 3>&-
+  status=$?
+  if ((status == 1)) && tail -c +$((start + 1)) /proc/$$/fd/3 | grep -q "$failure"; then
+    echo "wine-test.sh: Wine could not start the program (attempt $attempt); starting it again" >&3
+    continue
+  fi
+  break
+done
+exit $status
