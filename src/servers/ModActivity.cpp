@@ -1,13 +1,9 @@
 #include "servers/ModActivity.h"
 
-#include <atomic>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <utility>
+#include <map>
+#include <optional>
 
 #include "servers/Join.h"
-#include "system/Error.h"
 
 namespace gw::servers {
 
@@ -16,14 +12,19 @@ int PlayersOn(const ListedServer& server) { return server.Players.value_or(0); }
 std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& servers,
                                           const std::vector<std::string>& installedFolders) {
     std::vector<ModActivity> counts(installedFolders.size());
+    // A list names few mods for many servers: each name is matched with the folders once.
+    std::map<std::string, std::optional<std::size_t>> folderOf;
     for (const ListedServer& server : servers) {
         if (server.GameVariant.empty()) continue;
-        for (std::size_t i = 0; i < installedFolders.size(); ++i) {
-            if (!SameModFolder(installedFolders[i], server.GameVariant)) continue;
-            ++counts[i].Servers;
-            counts[i].Players += PlayersOn(server);
-            break;
+        auto [found, added] = folderOf.try_emplace(server.GameVariant);
+        if (added) {
+            for (std::size_t i = 0; i < installedFolders.size() && !found->second; ++i)
+                if (SameModFolder(installedFolders[i], server.GameVariant)) found->second = i;
         }
+        if (!found->second) continue;
+        ModActivity& activity = counts[*found->second];
+        ++activity.Servers;
+        activity.Players += PlayersOn(server);
     }
     return counts;
 }
@@ -42,61 +43,6 @@ std::string ModActivityText(const ModActivity& activity) {
                                  Counted(activity.Servers, "server", "servers");
     if (activity.Friends > 0) text += ", " + Counted(activity.Friends, "friend", "friends");
     return text;
-}
-
-// One read's report. `Cancelled` is looked at before the report; the mutex makes the
-// report and its cancelling exclusive.
-struct ModActivityReader::Round {
-    std::atomic<bool> Cancelled{false};
-    std::mutex Reporting;
-
-    template <typename F>
-    void Report(F&& report) {
-        std::lock_guard lock(Reporting);
-        if (!Cancelled) report();
-    }
-    void Cancel() {
-        Cancelled = true;
-        std::lock_guard lock(Reporting);
-    }
-};
-
-ModActivityReader::ModActivityReader(std::shared_ptr<ListCache> cache, Report report)
-    : cache_(std::move(cache)), report_(std::move(report)) {}
-
-ModActivityReader::~ModActivityReader() { Cancel(); }
-
-void ModActivityReader::Cancel() {
-    if (round_) round_->Cancel();
-    round_.reset();
-}
-
-void ModActivityReader::Read(const std::string& listUrl, std::vector<std::string> installedFolders,
-                             const FetchLimits& limits) {
-    Cancel();
-    auto round = std::make_shared<Round>();
-    // The thread owns copies of all it uses, so nobody waits for it to end.
-    auto work = [round, cache = cache_, report = report_, listUrl, folders = std::move(installedFolders), limits] {
-        std::optional<std::vector<ModActivity>> counts;
-        try {
-            ListResult list = cache->Get([&] { return ReadServerList(listUrl, limits); });
-            if (list.Error.empty()) counts = CountModActivity(list.Servers, folders);
-        } catch (...) {
-            // Nothing may leave a thread: whatever went wrong (memory, say), nothing is known.
-        }
-        try {
-            round->Report([&] {
-                if (report) report(std::move(counts));
-            });
-        } catch (...) {
-        }
-    };
-    try {
-        std::thread(std::move(work)).detach();
-    } catch (const std::system_error& e) {
-        throw gw::Error(std::string("Cannot read the server list: ") + e.what());
-    }
-    round_ = std::move(round);
 }
 
 }  // namespace gw::servers

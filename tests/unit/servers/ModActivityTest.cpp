@@ -9,6 +9,7 @@
 
 #include "FakeServers.h"
 #include "servers/ModActivity.h"
+#include "servers/ModActivityReader.h"
 
 namespace gw::servers {
 
