@@ -12,8 +12,9 @@
 
 namespace gw::app {
 
-ServersController::ServersController(const catalogue::ModCatalogue& catalogue, HWND owner)
-    : catalogue_(catalogue), owner_(owner) {}
+ServersController::ServersController(const catalogue::ModCatalogue& catalogue, HWND owner,
+                                     std::shared_ptr<servers::ListCache> listCache)
+    : catalogue_(catalogue), owner_(owner), cache_(std::move(listCache)) {}
 
 ServersController::~ServersController() {
     // No report may reach the window once it is going.
