@@ -83,7 +83,7 @@ def game(workdir):
 
 
 def settings_with_list(url: str) -> str:
-    return gw.settings_ini() + f"[Servers]\r\nListUrl={url}\r\n"
+    return gw.settings_ini(list_url=url)
 
 
 def main_windows() -> list[dict]:
@@ -247,17 +247,17 @@ def settings_ok_and_restart(main: dict) -> dict:
                                     None), timeout=30, what="the restarted launcher's window")
 
 
-def misc_page(main: dict, shots=None) -> dict:
-    """Opens the settings of a launcher and shows their Misc page. A launcher just
+def online_page(main: dict, shots=None) -> dict:
+    """Opens the settings of a launcher and shows their Online page. A launcher just
     restarted under load may place its dialog after the first sight of it, so a tab
     click that missed is made again where the dialog now is."""
     st.open_settings(main)
     for attempt in range(3):
         try:
-            return st.show_page(st.wait_dialog(), "Misc")
+            return st.show_page(st.wait_dialog(), "Online")
         except AssertionError:
             if shots:
-                gw.screenshot(shots / f"misc-{attempt}.png")
+                gw.screenshot(shots / f"online-{attempt}.png")
             if attempt == 2:
                 raise
 
@@ -267,7 +267,7 @@ def test_the_dialog_registers_links_for_this_launcher_and_removes_only_its_own(w
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     main = launcher.main_window()
-    dialog = misc_page(main)
+    dialog = online_page(main)
     box = link_box(dialog)
     assert not box["checked"]
     # Below the other launcher switches, on their page.
@@ -281,7 +281,7 @@ def test_the_dialog_registers_links_for_this_launcher_and_removes_only_its_own(w
         assert reg_value(LINK_KEY, "URL Protocol") == ""
         assert reg_value(LINK_COMMAND_KEY, None).lower() == f'"{exe}" "%1"'.lower()
         # Shown ticked while it names this exe; unticked, it goes.
-        dialog = misc_page(new, workdir)
+        dialog = online_page(new, workdir)
         box = link_box(dialog)
         assert box["checked"]
         st.click_child(box)
@@ -298,7 +298,7 @@ def test_taking_links_over_from_another_program_is_asked_first(workdir, launcher
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     main = launcher.main_window()
-    dialog = misc_page(main)
+    dialog = online_page(main)
     assert not link_box(dialog)["checked"], "another program's registration is not this launcher's"
     # Unticked, OK leaves the other program's registration alone.
     launchers_seen = [main]
@@ -308,7 +308,7 @@ def test_taking_links_over_from_another_program_is_asked_first(workdir, launcher
         assert reg_value(LINK_COMMAND_KEY, None) == f'"{other}" "%1"'
         for answer, owner in (("&No", other), ("&Yes", None)):
             current = launchers_seen[-1]
-            dialog = misc_page(current, workdir)
+            dialog = online_page(current, workdir)
             st.click_child(link_box(dialog))
             st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
             question = gw.wait_message_box(f'bf2:// join links are opened by "{other}" now. Open them with '
