@@ -22,6 +22,12 @@ bool SameFriendName(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+std::string FoldFriendName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = AsciiLower(c);
+    return folded;
+}
+
 bool FriendNameReadsBack(std::string_view name) {
     // A player's name never holds a control character (they are cleaned to blanks), so
     // a friend's with one would match no one.

@@ -25,6 +25,10 @@ inline constexpr char FriendsSection[] = "Friends";
 // True when `a` and `b` are the same friend: the same bytes, A-Z and a-z alike.
 bool SameFriendName(std::string_view a, std::string_view b) noexcept;
 
+// The name with A-Z as a-z and every other byte as it is: two names are the same
+// friend exactly when these are equal (a key for finding friends by name).
+std::string FoldFriendName(std::string_view name);
+
 // True when the section can keep `name` and give it back byte for byte, and a player
 // can have it: not empty, no control character (NUL and line ends among them), no
 // blank at either end (the system trims them), and bytes that the system's ANSI code page carries there and back (the
