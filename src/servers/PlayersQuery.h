@@ -31,7 +31,8 @@ inline constexpr std::size_t MaxTeams = 8;
 // What a server says of itself and who is on it.
 struct PlayersReply {
     // Its name, map, mod, game mode and counts, read as the short query's reply is
-    // (StatusFromReply; PingMs is the time to the first datagram of the reply).
+    // (StatusFromReply). PingMs is the time from the request to the reply's first
+    // datagram, given by AskServerForPlayers (SplitReplyReader leaves it 0).
     ServerStatus Status{};
     std::optional<unsigned short> GamePort{};  // "hostport": the port players join on
     std::optional<int> MapSize{};              // "bf2_mapsize", 0-999
