@@ -56,15 +56,6 @@ void KeepReplaced(const LinkKeys& keys) {
                            gw::RegistryValue{REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof there)});
 }
 
-void Register(const LinkKeys& keys, const LinkTarget& target) {
-    KeepReplaced(keys);
-    const std::array<std::wstring, kOwnValues.size()> texts = {L"URL:bf2 join link", L"",
-                                                               LinkCommandFor(target.CommandPath)};
-    for (std::size_t i = 0; i < kOwnValues.size(); ++i)
-        gw::WriteRegistryValue(keys.UserRoot, keys.User + kOwnValues[i].Key, kOwnValues[i].Name,
-                               gw::RegistryString(texts[i]));
-}
-
 // Puts back what the registration replaced: a value that was not there goes, and so
 // do the keys it made, once nothing is left in them. Without anything kept (a
 // registration older than the keeping), the launcher's values go the same way.
@@ -93,12 +84,33 @@ void Unregister(const LinkKeys& keys) {
     }
 }
 
+// What was there is kept before anything is written: a registration that fails half
+// way is taken back from what was kept, so no value of the other program is lost.
+void Register(const LinkKeys& keys, const LinkTarget& target) {
+    KeepReplaced(keys);
+    const std::array<std::wstring, kOwnValues.size()> texts = {L"URL:bf2 join link", L"",
+                                                               LinkCommandFor(target.CommandPath)};
+    try {
+        for (std::size_t i = 0; i < kOwnValues.size(); ++i)
+            gw::WriteRegistryValue(keys.UserRoot, keys.User + kOwnValues[i].Key, kOwnValues[i].Name,
+                                   gw::RegistryString(texts[i]));
+    } catch (...) {
+        // The write's error is the one the player reads; taking back does what it can.
+        try {
+            Unregister(keys);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 LinkTarget LinkTargetFor(const std::wstring& exePath, const std::wstring& shortPath) {
     if (exePath.find(L'%') == std::wstring::npos) return {exePath, exePath, {}};
     if (!shortPath.empty() && shortPath.find(L'%') == std::wstring::npos) return {exePath, shortPath, {}};
-    return {exePath, {},
+    return {exePath,
+            {},
             gw::FormatMessageText(
                 "bf2:// join links cannot be opened with Gatewright at \"%s\": the system would read the \"%\" in "
                 "its path as a part of the link, and the path has no short form without one. Move Gatewright to a "
@@ -142,9 +154,8 @@ TakeOver TakeOverFor(const SchemeKey& user, const SchemeKey& machine, const Link
 }
 
 std::string TakeOverQuestion(const TakeOver& takeOver) {
-    const std::string whose = takeOver.Program.empty()
-                                  ? std::string("set up for another program")
-                                  : "opened by \"" + gw::EncodeText(takeOver.Program) + "\"";
+    const std::string whose = takeOver.Program.empty() ? std::string("set up for another program")
+                                                       : "opened by \"" + gw::EncodeText(takeOver.Program) + "\"";
     if (takeOver.MachineWide)
         return "bf2:// join links are " + whose +
                " for every user of this computer now. Open them with Gatewright for you instead?";

@@ -110,8 +110,8 @@ TEST(LinkTargetFor, NamesAPathWithAPercentSignByItsShortFormOrRefusesIt) {
         {L"C:\\\x03A9mega\\Gatewright.exe", L"", L"C:\\\x03A9mega\\Gatewright.exe"},
         {L"C:\\100% Mods\\Gatewright.exe", L"C:\\100MOD~1\\GATEWR~1.EXE", L"C:\\100MOD~1\\GATEWR~1.EXE"},
         {L"C:\\100% Mods\\Gatewright.exe", L"C:\\100%MO~1\\GATEWR~1.EXE", nullptr},  // the short form has one too
-        {L"C:\\100%\\Gatewright.exe", L"C:\\100%\\Gatewright.exe", nullptr},         // a name that is its own short form
-        {L"C:\\100% Mods\\Gatewright.exe", L"", nullptr},                            // no short form
+        {L"C:\\100%\\Gatewright.exe", L"C:\\100%\\Gatewright.exe", nullptr},  // a name that is its own short form
+        {L"C:\\100% Mods\\Gatewright.exe", L"", nullptr},                     // no short form
     };
     for (const Case& c : cases) {
         const LinkTarget target = LinkTargetFor(c.exe, c.shortPath);
@@ -251,7 +251,8 @@ TEST_F(LinkRegistrationTest, TakingOverKeepsWhatWasThereAndUntickingPutsItBack) 
     const char* machineQuestion =
         "bf2:// join links are opened by \"C:\\Machine\\handler.exe\" for every user of this computer now. Open "
         "them with Gatewright for you instead?";
-    const char* otherProgram = "bf2:// join links are set up for another program now. Open them with Gatewright instead?";
+    const char* otherProgram =
+        "bf2:// join links are set up for another program now. Open them with Gatewright instead?";
     const Case cases[] = {
         {"nothing there", [] {}, nullptr},
         {"another program with an open verb, another verb and an icon",
@@ -262,8 +263,7 @@ TEST_F(LinkRegistrationTest, TakingOverKeepsWhatWasThereAndUntickingPutsItBack) 
              PutUser(L"\\DefaultIcon", L"", L"C:\\Other\\other.exe,0");
              PutUser(L"\\shell", L"", L"open");
              PutUser(L"\\shell\\open", L"FriendlyAppName", L"Other");
-             PutUser(L"\\shell\\open\\command", L"", L"\"%ProgramFiles%\\Other\\other.exe\" \"%1\"",
-                     REG_EXPAND_SZ);
+             PutUser(L"\\shell\\open\\command", L"", L"\"%ProgramFiles%\\Other\\other.exe\" \"%1\"", REG_EXPAND_SZ);
              PutUser(L"\\shell\\open\\command", L"Other value", L"kept");
              PutUser(L"\\shell\\edit\\command", L"", L"notepad.exe \"%1\"");
          },
@@ -292,8 +292,7 @@ TEST_F(LinkRegistrationTest, TakingOverKeepsWhatWasThereAndUntickingPutsItBack) 
         const auto machine32Before = test::ReadRegistryTree(HKEY_LOCAL_MACHINE, kTestRoot, KEY_WOW64_32KEY);
 
         ASSERT_EQ(Apply(true), LinkChange::Registered) << c.name;
-        EXPECT_EQ(questions, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
-            << c.name;
+        EXPECT_EQ(questions, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{}) << c.name;
         EXPECT_TRUE(LinksNameLauncher(kKeys, kExe)) << c.name;
         EXPECT_EQ(Text(kKeys.User, L""), L"URL:bf2 join link") << c.name;
         EXPECT_EQ(Text(kKeys.User, L"URL Protocol"), L"") << c.name;
@@ -362,6 +361,44 @@ TEST_F(LinkRegistrationTest, ARegistrationWithNothingKeptTakesOnlyTheLaunchersOw
     EXPECT_TRUE(left[L""].empty());
     EXPECT_FALSE(left.contains(L"\\shell\\open"));
     EXPECT_EQ(left[L"\\shell\\edit\\command"].size(), 1u);
+}
+
+TEST_F(LinkRegistrationTest, ARegistrationThatCannotBeWrittenLeavesEverythingAsItWas) {
+    struct Case {
+        const char* name;
+        std::wstring replaced;  // where what is replaced is kept
+        bool volatileShell;     // the other program's shell key lives in memory only, where no
+                                // lasting key can be made below it: the open command fails
+    };
+    const Case cases[] = {
+        {"what is replaced cannot be kept", std::wstring(kTestRoot) + L"\\" + std::wstring(300, L'r'), false},
+        {"the open command cannot be written", kKeys.Replaced, true},
+    };
+    for (const Case& c : cases) {
+        DeleteTestKeys();
+        PutUser(L"", L"", L"URL:Other");
+        PutUser(L"\\DefaultIcon", L"", L"icon.ico");
+        if (c.volatileShell) {
+            for (const wchar_t* below : {L"\\shell", L"\\shell\\print"}) {
+                HKEY key = nullptr;
+                ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kKeys.User + below).c_str(), 0, nullptr,
+                                          REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                          ERROR_SUCCESS);
+                RegCloseKey(key);
+            }
+        }
+        const auto before = test::ReadRegistryTree(HKEY_CURRENT_USER, kKeys.User);
+        LinkKeys keys = kKeys;
+        keys.Replaced = c.replaced;
+        try {
+            ApplyLinkRegistration(keys, true, kExe, [](const std::string&) { return true; });
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const gw::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(test::ReadRegistryTree(HKEY_CURRENT_USER, kKeys.User), before) << c.name;
+        EXPECT_FALSE(gw::RegistryKeyExists(HKEY_CURRENT_USER, kKeys.Replaced)) << c.name;
+    }
 }
 
 }  // namespace

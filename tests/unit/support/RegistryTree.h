@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct RegistryValueBytes {
     std::vector<BYTE> Data;
     bool operator==(const RegistryValueBytes&) const = default;
 };
+// A failing comparison shows the type and the bytes.
+inline void PrintTo(const RegistryValueBytes& value, std::ostream* out) {
+    *out << "type " << value.Type << ":";
+    for (BYTE b : value.Data) *out << ' ' << static_cast<int>(b);
+}
+
 using RegistryTree = std::map<std::wstring, std::map<std::wstring, RegistryValueBytes>>;
 
 inline void ReadRegistryTreeInto(HKEY root, const std::wstring& path, const std::wstring& below, REGSAM view,

@@ -69,7 +69,8 @@ TEST(SamePath, ComparesPathsLetterForLetterWithoutRegardToCase) {
         {L"", L"", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(gw::SamePath(c.first, c.second), c.same) << gw::EncodeText(c.first) << " | " << gw::EncodeText(c.second);
+        EXPECT_EQ(gw::SamePath(c.first, c.second), c.same)
+            << gw::EncodeText(c.first) << " | " << gw::EncodeText(c.second);
 }
 
 TEST(ShortPathOf, GivesTheSystemsShortFormOfAnExistingPathAndNothingForAMissingOne) {

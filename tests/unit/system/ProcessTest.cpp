@@ -45,8 +45,8 @@ TEST(ExePathWide, ReadsAPathTheAnsiCodePageCannotHold) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &process);
     SetEnvironmentVariableW(kReportTo, nullptr);
     ASSERT_TRUE(started) << GetLastError();
     WaitForSingleObject(process.hProcess, 60000);
