@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
+#include "app/PublicList.h"
 #include "catalogue/ModScan.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
@@ -52,7 +53,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             std::string mod = join.ModFolder;
             if (mod.empty()) {
                 servers::FoundServer found = servers::LookUpServer(
-                    join.Address, servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini)));
+                    join.Address, servers::NetworkLookupServices(ListUrlSetting(settings.Ini)));
                 if (!found.Found) {
                     std::string text = "The server " + server +
                                        " could not be found: it is not on the server list, and it did not answer on "

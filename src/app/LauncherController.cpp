@@ -10,6 +10,7 @@
 #include "Version.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
+#include "app/PublicList.h"
 #include "app/ServersController.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
@@ -137,7 +138,7 @@ void LauncherController::ReadActivity() {
                     });
                 });
         }
-        activityReader_->Read(servers::ReadListUrl(settings.Ini), std::move(folders));
+        activityReader_->Read(ListUrlSetting(settings.Ini), std::move(folders));
         activityReadAt_ = std::max<std::uint64_t>(GetTickCount64(), 1);
         activityReading_ = true;
     } catch (...) {
@@ -146,9 +147,12 @@ void LauncherController::ReadActivity() {
     }
 }
 
+bool ActivityReadDue(std::uint64_t lastReadAt, bool reading, std::uint64_t now, std::uint64_t maxAgeMs) {
+    return lastReadAt != 0 && !reading && now >= lastReadAt && now - lastReadAt > maxAgeMs;
+}
+
 void LauncherController::WindowActivated() {
-    if (activityReadAt_ == 0 || activityReading_) return;
-    if (GetTickCount64() - activityReadAt_ >= ActivityMaxAgeMs) ReadActivity();
+    if (ActivityReadDue(activityReadAt_, activityReading_, GetTickCount64(), ActivityMaxAgeMs)) ReadActivity();
 }
 
 void LauncherController::LoadMods(bool askForGame) {

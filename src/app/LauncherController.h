@@ -39,6 +39,11 @@ struct EarlyModLoad {
 // do again when the window is shown, where its error is told as ever.
 EarlyModLoad StartLoadingMods();
 
+// Whether the counts of who plays are read again when the window is activated: a read
+// began at `lastReadAt` (0: none ever did, as with the players' line off) more than
+// `maxAgeMs` before `now`, and none is under way.
+bool ActivityReadDue(std::uint64_t lastReadAt, bool reading, std::uint64_t now, std::uint64_t maxAgeMs);
+
 // The controller of the launcher: it owns the mod catalogue, the skinned window that
 // shows it (ui::MainWindow) and the settings dialog, knows where the game is
 // installed, runs the start-up sequence when the window is first shown, and does what

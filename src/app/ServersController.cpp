@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/PublicList.h"
 #include "servers/Favourites.h"
 #include "servers/Join.h"
 #include "servers/ServerTable.h"
@@ -64,7 +65,7 @@ void ServersController::Refresh() {
     if (!window_ || !browser_) return;
     servers::ServerBrowser::Options options;
     const settings::Settings& settings = settings::GetSettings();
-    options.ListUrl = servers::ReadListUrl(settings.Ini);
+    options.ListUrl = ListUrlSetting(settings.Ini);
     options.InstalledFolders = InstalledFolders();
     options.Favourites = servers::Favourites(settings.Ini).Read();
     window_->ShowLoading();

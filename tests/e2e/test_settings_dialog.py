@@ -286,11 +286,13 @@ def test_a_launcher_in_a_folder_it_may_not_write_keeps_its_settings_in_the_profi
     game = gw.install_game(workdir / "game")
     gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
     ln.place_game(game)
-    launcher = launchers(workdir / "launcher")
+    # A first start asks the update server and reads the server list: the launcher
+    # built for the tests asks local addresses, where nothing answers.
+    launcher = ln.update_launcher(launchers, workdir / "launcher", None)
     # A folder in the file's place: the launcher's folder takes no settings.ini.
     (launcher.folder / "settings.ini").mkdir()
     launcher.start()
-    main = launcher.main_window(timeout=30)  # the first start asks the update server
+    main = launcher.main_window(timeout=30)
     assert gw.message_boxes() == [], "no error box"
     ini = per_user_settings / "settings.ini"
     assert ini.read_bytes() == (b"[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\n"
