@@ -20,7 +20,6 @@
 #include "launch/UpdateAnswer.h"
 #include "servers/ListFetch.h"
 #include "servers/ModActivityReader.h"
-#include "servers/ServerList.h"
 #include "settings/Settings.h"
 #include "system/Phases.h"
 #include "system/Process.h"
@@ -123,6 +122,8 @@ void LauncherController::FormShown() {
 
 void LauncherController::ReadActivity() {
     try {
+        // Without mods there is nobody to count.
+        if (Catalogue.Count() == 0) return;
         settings::Settings& settings = settings::GetSettings();
         if (!settings.ReadShowPlayers()) return;
         std::vector<std::string> folders;

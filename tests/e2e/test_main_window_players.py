@@ -155,6 +155,21 @@ def test_with_the_box_off_the_list_is_not_asked_at_start_and_the_box_turns_it_of
             st.end_process(new["pid"])
 
 
+def test_a_read_in_flight_never_holds_the_window_when_it_is_closed(workdir, launchers, game):
+    # A list that takes the request and never answers.
+    with ln.UpdateServer(None, port=0) as silent:
+        url = f"http://127.0.0.1:{silent.sock.getsockname()[1]}/v2/bf2/servers"
+        window = start(launchers, workdir, url)
+        gw.wait_for(lambda: silent.requests, timeout=20, what="the list to be asked")
+        window.move(*mw.centre(mw.CLOSE))
+        gw.xdotool("click", "1")
+        clicked = time.monotonic()
+        gw.wait_for(lambda: mw.shown_x_windows() == 0, timeout=10, interval=0.01, what="the window to go")
+        gone = time.monotonic() - clicked
+        gw.wait_for(lambda: not window.launcher.running(), timeout=10, what="the launcher to end")
+    assert gone < 0.5, f"the window stayed {gone:.2f} s after the click"
+
+
 def test_a_start_with_mod_never_asks_the_list(workdir, launchers, game):
     with ListServer(two_pages(SERVERS)) as lists:
         launcher = launchers(workdir / "launcher", gw.settings_ini(list_url=lists.url, show_players=1))
