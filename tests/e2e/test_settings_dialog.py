@@ -162,6 +162,7 @@ def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
             ("Battlefield", "CustomCmd"): b"+multi 1 +szx 800",
             ("Launcher", "AutoUpdate"): b"0",
             ("Launcher", "SearchInsideUTXT"): b"0",
+            ("Servers", "ShowPlayers"): b"0",  # as the test's file had it: the box was left alone
         }
         assert st.decrypt_credential(values[("User", "UserName")]) == b"Kestrel Ash"
         assert st.decrypt_credential(values[("User", "UserPW")]) == b"pw 123!"
