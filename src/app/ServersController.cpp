@@ -40,10 +40,8 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         // The reports come on the browser's thread: each goes to the window's thread,
         // which never waits for them.
         servers::ServerBrowser::Events events;
-        events.OnList = [window](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
-            window->Post(
-                [window, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
-                 rows = std::move(rows)]() mutable { window->ShowList(error, listed, readAt, std::move(rows)); });
+        events.OnList = [window](const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
+            window->Post([window, list, rows = std::move(rows)]() mutable { window->ShowList(list, std::move(rows)); });
         };
         events.OnAnswers = [window, folders = InstalledFolders()](
                                std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
@@ -70,16 +68,19 @@ void ServersController::Refresh() {
     browser_->Refresh(options);
 }
 
+const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& row) const {
+    const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
+    if (mod != nullptr) return mod;
+    const std::string serverMod = row.Mod();
+    if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
+    throw gw::Error("The server runs " + serverMod + ", which is not installed");
+}
+
 void ServersController::Join(std::size_t index) {
     if (!window_ || index >= window_->Rows().size()) return;
     // A copy: the password dialog lets the window take new rows meanwhile.
-    const servers::ServerRow row = window_->Rows()[index];
-    const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
-    if (mod == nullptr) {
-        const std::string serverMod = row.Mod();
-        if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
-        throw gw::Error("The server runs " + serverMod + ", which is not installed");
-    }
+    servers::ServerRow row = window_->Rows()[index];
+    const catalogue::Mod* mod = JoinableMod(row);
     servers::JoinTarget target{.Host = row.Listed.Ip, .Port = row.Listed.Port, .HasPassword = row.HasPassword()};
     if (target.HasPassword) {
         std::optional<std::string> password = ui::AskServerPassword(
@@ -87,6 +88,12 @@ void ServersController::Join(std::size_t index) {
             [](const std::string& text) { return servers::PasswordProblem(text); });
         if (!password) return;
         target.Password = std::move(*password);
+        // The dialog's loop took the window's reports: the server is joined only when
+        // the rows still have it, as they have it now.
+        std::optional<std::size_t> now = servers::FindServerRow(window_->Rows(), target.Host, target.Port);
+        if (!now) return;
+        row = window_->Rows()[*now];
+        mod = JoinableMod(row);
     }
     const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, settings::GetSettings().Values,
                                                                   target);

@@ -31,7 +31,8 @@ public:
     // asks every server.
     void Refresh();
     // Joins the server of a row: the game starts as Start starts the server's mod,
-    // with the join options last; a password server first asks for its password.
+    // with the join options last; a password server first asks for its password, and
+    // is joined only when the rows still have it once the password is given.
     void Join(std::size_t row);
     // Adds the row's server to the favourites, or removes it.
     void ToggleFavourite(std::size_t row);
@@ -40,6 +41,9 @@ public:
 
 private:
     std::vector<std::string> InstalledFolders() const;
+    // The installed mod that joins the row's server; throws gw::Error saying why there
+    // is none.
+    const catalogue::Mod* JoinableMod(const servers::ServerRow& row) const;
 
     const catalogue::ModCatalogue& catalogue_;
     HWND owner_;

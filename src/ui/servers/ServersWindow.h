@@ -51,7 +51,9 @@ public:
     // Refresh (also F5).
     std::function<void()> OnRefresh;
     // Join (also Enter and a double click) and the row menu's commands, for a row
-    // index of Rows().
+    // index of Rows() as it is when the event is raised: a command chosen from the
+    // menu is raised for the row its server has once the menu is closed, and not at all
+    // when the server is gone from the rows meanwhile.
     std::function<void(std::size_t row)> OnJoin;
     std::function<void(std::size_t row)> OnToggleFavourite;
     // Close, Escape and the close box: the window is hidden afterwards.
@@ -65,10 +67,9 @@ public:
 
     // The list is being read: the status line says so, the rows stay.
     void ShowLoading();
-    // A round's list and rows (unanswered); its error, when there is one, goes to the
-    // status line.
-    void ShowList(const std::string& error, std::size_t listed, std::uint64_t readAt,
-                  std::vector<servers::ServerRow> rows);
+    // A round's list and rows (unanswered); what the list was (its error, when it could
+    // not be read, whether it was cut, the servers of other mods) goes to the status line.
+    void ShowList(const servers::ListSummary& list, std::vector<servers::ServerRow> rows);
     // Answers of the servers, by row index.
     void ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
                      const std::vector<std::string>& installedFolders);
@@ -92,6 +93,10 @@ public:
     void CopyText(const std::string& text);
 
 protected:
+    // Shows the row menu where the mouse is and returns the command chosen, 0 for none.
+    // It runs a message loop of its own, in which a new list may come.
+    virtual UINT TrackRowMenu(HMENU menu);
+
     void OnShow() override;
     void OnScaleChanged() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

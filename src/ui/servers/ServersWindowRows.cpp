@@ -68,14 +68,15 @@ void ServersWindow::ShowLoading() {
     UpdateStatus();
 }
 
-void ServersWindow::ShowList(const std::string& error, std::size_t listed, std::uint64_t readAt,
-                             std::vector<servers::ServerRow> rows) {
+void ServersWindow::ShowList(const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
     rows_ = std::move(rows);
-    readAt_ = readAt;
+    readAt_ = list.ReadAt;
     facts_ = {};
     facts_.Asking = true;
-    facts_.Error = error;
-    facts_.Listed = listed;
+    facts_.Error = list.Error;
+    facts_.Listed = list.Listed;
+    facts_.Cut = list.Cut;
+    facts_.OfOtherMods = list.OfOtherMods;
     for (const servers::ServerRow& row : rows_) {
         if (row.OnList && !row.InstalledMod.empty()) ++facts_.Running;
         if (row.Favourite && !row.OnList) ++facts_.Favourites;
@@ -145,9 +146,19 @@ void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
     }
 }
 
+UINT ServersWindow::TrackRowMenu(HMENU menu) {
+    const DWORD at = GetMessagePos();
+    return TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at), GET_Y_LPARAM(at),
+                          0, Handle(), nullptr);
+}
+
 void ServersWindow::OpenRowMenu() {
     const std::optional<std::size_t> row = SelectedRow();
     if (!row) return;
+    // The menu's loop takes the reports of a round too: the rows may be new once it is
+    // closed, so the command goes to the server, not to the index.
+    const std::string ip = rows_[*row].Listed.Ip;
+    const unsigned short port = rows_[*row].Listed.Port;
     gw::UniqueMenu menu(CreatePopupMenu());
     if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
     for (const ServerMenuItem& item : ServerMenuItems(rows_[*row])) {
@@ -156,10 +167,10 @@ void ServersWindow::OpenRowMenu() {
             throw gw::Error(gw::SystemErrorText(GetLastError()));
     }
     SetMenuDefaultItem(menu.get(), static_cast<UINT>(ServerCommand::Join), FALSE);
-    const DWORD at = GetMessagePos();
-    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at),
-                                       GET_Y_LPARAM(at), 0, Handle(), nullptr);
-    if (chosen != 0) RunCommand(static_cast<ServerCommand>(chosen), *row);
+    const UINT chosen = TrackRowMenu(menu.get());
+    if (chosen == 0) return;
+    if (std::optional<std::size_t> now = servers::FindServerRow(rows_, ip, port))
+        RunCommand(static_cast<ServerCommand>(chosen), *now);
 }
 
 LRESULT ServersWindow::OnNotify(NMHDR& header) {

@@ -27,7 +27,7 @@ std::string Page(int first, int count, const std::string& cursor, bool hasMore) 
 }
 
 std::vector<ListedServer> Fetch(const FakeListServer& server, const servers::FetchLimits& limits = {}) {
-    return FetchServerList(servers::ParseListUrl(server.Url()), servers::ListUserAgent(), limits);
+    return FetchServerList(servers::ParseListUrl(server.Url()), servers::ListUserAgent(), limits).Servers;
 }
 
 std::string ErrorOf(const FakeListServer& server, const servers::FetchLimits& limits = {}) {
@@ -215,19 +215,19 @@ TEST(ListCache, ReadsAtMostOncePerIntervalAndGivesTheLastAnswerMeanwhile) {
         if (reads == 2) result.Error = "down";
         return result;
     };
-    EXPECT_EQ(cache.Get(read).Servers.size(), 1u);
-    EXPECT_EQ(cache.Get(read).ReadAt, 100000u);
+    EXPECT_EQ(cache.Get(read)->Servers.size(), 1u);
+    EXPECT_EQ(cache.Get(read)->ReadAt, 100000u);
     now += 14999;
-    EXPECT_EQ(cache.Get(read).Servers.size(), 1u);
+    EXPECT_EQ(cache.Get(read)->Servers.size(), 1u);
     EXPECT_EQ(reads, 1);
     now += 1;
-    servers::ListResult failed = cache.Get(read);
+    servers::ListResult failed = *cache.Get(read);
     EXPECT_EQ(failed.Error, "down");
     EXPECT_EQ(failed.ReadAt, 115000u);
     now += 5000;
-    EXPECT_EQ(cache.Get(read).Error, "down") << "a failed read counts too";
+    EXPECT_EQ(cache.Get(read)->Error, "down") << "a failed read counts too";
     now += 10000;
-    EXPECT_EQ(cache.Get(read).Servers.size(), 3u);
+    EXPECT_EQ(cache.Get(read)->Servers.size(), 3u);
     EXPECT_EQ(reads, 3);
     // A clock that went back (another source, a wrapped counter) does not stop reading for ever.
     now -= 50000;

@@ -66,7 +66,7 @@ TEST(ServersWindow, ShowsTheModsServersInPingOrderAsAnswersArrive) {
 
     window.ShowLoading();
     EXPECT_EQ(window.StatusLine(), "Reading the server list...");
-    window.ShowList({}, 4, servers::ListCache::SystemClock(),
+    window.ShowList({.Listed = 4, .ReadAt = servers::ListCache::SystemClock()},
                     {Listed("1.1.1.1", "One", "fh2"), Listed("2.2.2.2", "Two", "fh2"),
                      Listed("3.3.3.3", "Not installed", ""), Listed("4.4.4.4", "Other mod", "xpack")});
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1})) << "unanswered, by name";
@@ -101,7 +101,9 @@ TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
     favourite.Listed.Ip = "5.5.5.5";
     favourite.Listed.Port = 16567;
     favourite.Favourite = true;
-    window.ShowList("The server list could not be read: no answer", 0, servers::ListCache::SystemClock(), {favourite});
+    window.ShowList(
+        {.Error = "The server list could not be read: no answer", .ReadAt = servers::ListCache::SystemClock()},
+        {favourite});
     window.ShowDone();
     EXPECT_EQ(window.StatusLine(), "The server list could not be read: no answer; 1 favourite asked directly");
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0}));
