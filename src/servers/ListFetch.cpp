@@ -33,7 +33,7 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
     FetchedList list;
     std::vector<ListedServer>& servers = list.Servers;
     std::size_t players = 0;
-    std::set<std::pair<std::string, unsigned short>> seen;
+    ServerAddresses seen;
     std::string path = address.PathAndQuery;
     std::size_t bytes = 0;
     int pages = 0;
@@ -75,21 +75,19 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
         bytes += answer.Body.size();
 
         const PageBounds bounds{.Servers = limits.MaxServers - std::min(limits.MaxServers, servers.size()),
-                                .Players = limits.MaxPlayers - std::min(limits.MaxPlayers, players)};
+                                .Players = limits.MaxPlayers - std::min(limits.MaxPlayers, players),
+                                .Listed = &seen};
         ListPage page = ParseListPage(answer.Body, bounds);
         // The body is done with: its bytes go before the next page's come.
         answer.Body = std::string();
         list.Cut = page.Cut;
-        if (!page.HasMore || page.Cursor.empty() || page.Servers.empty() || page.Cut)
+        if (!page.HasMore || page.Cursor.empty() || !page.LastServer || page.Cut)
             page.Cursor.clear();
         else
-            path = NextPagePath(address.PathAndQuery, page.Cursor, page.Servers.back().Ip, page.Servers.back().Port);
+            path = NextPagePath(address.PathAndQuery, page.Cursor, page.LastServer->first, page.LastServer->second);
         if (servers.empty()) servers.reserve(page.Servers.size());
-        for (ListedServer& server : page.Servers) {
-            if (!seen.emplace(server.Ip, server.Port).second) continue;
-            players += server.Roster.Players.size();
-            servers.push_back(std::move(server));
-        }
+        players += page.PlayersKept;
+        for (ListedServer& server : page.Servers) servers.push_back(std::move(server));
         if (page.Cursor.empty()) break;
     }
     return list;

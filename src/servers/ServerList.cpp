@@ -54,7 +54,8 @@ std::optional<int> IntWithin(const WholeNumber& number, int min, int max) {
 // as it streams by. Each open object or array is a frame saying what it is.
 class PageReader final : public nlohmann::json_sax<Json> {
 public:
-    explicit PageReader(const PageBounds& bounds) : bounds_(bounds) {}
+    explicit PageReader(const PageBounds& bounds)
+        : bounds_(bounds), listed_(bounds.Listed != nullptr ? *bounds.Listed : ownListed_) {}
 
     ListPage Finish() {
         const gw::Error notAList("the answer is not a server list");
@@ -88,7 +89,9 @@ public:
             case Frame::Top:
                 if (key_ == "servers") {
                     // Of a field given twice the last counts, as a parsed tree keeps it.
+                    for (const ListedServer& server : page_.Servers) listed_.erase({server.Ip, server.Port});
                     page_.Servers.clear();
+                    page_.LastServer.reset();
                     page_.Cut = false;
                     page_.PlayersKept = 0;
                     sawServers_ = false;
@@ -290,12 +293,15 @@ private:
 
     void EndServer() {
         if (!server_.IpValid || !server_.Port || !CanBeGameServer(server_.Server.Ip)) return;
+        ListedServer& s = server_.Server;
+        s.Port = static_cast<unsigned short>(*server_.Port);
+        page_.LastServer.emplace(s.Ip, s.Port);
+        if (listed_.contains({s.Ip, s.Port})) return;
         if (page_.Servers.size() >= bounds_.Servers) {
             page_.Cut = true;
             return;
         }
-        ListedServer& s = server_.Server;
-        s.Port = static_cast<unsigned short>(*server_.Port);
+        listed_.emplace(s.Ip, s.Port);
         for (const auto& [index, label] : server_.TeamLabels) {
             auto team = std::find_if(s.Roster.Teams.begin(), s.Roster.Teams.end(),
                                      [&](const Team& t) { return t.Index == index; });
@@ -381,6 +387,8 @@ private:
     }
 
     PageBounds bounds_;
+    ServerAddresses ownListed_;
+    ServerAddresses& listed_;
     ListPage page_;
     std::vector<Frame> frames_;
     std::string key_;

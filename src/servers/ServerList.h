@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "servers/Players.h"
@@ -57,13 +59,21 @@ struct ListPage {
     std::string Cursor{};  // the snapshot the next page belongs to
     bool HasMore = false;
     bool Cut = false;               // a usable server was dropped for the bound on servers
+    // The page's last usable server, kept or skipped as listed before: the next page
+    // goes on after it.
+    std::optional<std::pair<std::string, unsigned short>> LastServer{};
     std::size_t PlayersKept = 0;    // players in all the page's servers' rosters
 };
 
-// How much of a page may be kept: what is left of the list's bounds.
+// The addresses and game ports of servers, each once.
+using ServerAddresses = std::set<std::pair<std::string, unsigned short>>;
+
+// How much of a page may be kept: what is left of the list's bounds, and the servers
+// that earlier pages listed already.
 struct PageBounds {
     std::size_t Servers = MaxListedServers;
     std::size_t Players = MaxPlayersInList;
+    ServerAddresses* Listed = nullptr;  // when given, its servers are skipped and the kept ones added
 };
 
 // Reads one page: a JSON object with "servers" (an array), "cursor" and "hasMore".
@@ -73,8 +83,8 @@ struct PageBounds {
 // "port" is not a whole number of 1-65535, is dropped; any other field that is
 // missing, null, of another type or out of bounds stays empty (a "queryPort" that is
 // no valid port: not asked directly). Unknown fields are ignored; of a field given
-// twice the last counts. Servers beyond `bounds.Servers` are dropped and the page is
-// marked Cut.
+// twice the last counts. A server listed before on the page, or in `bounds.Listed`, is
+// skipped. Servers beyond `bounds.Servers` are dropped and the page is marked Cut.
 // A server's "players" (an array of objects with "name", "score", "kills", "deaths",
 // "ping", "team" (the team's index), "teamLabel" and "aiBot") and "teams" (objects
 // with "index", "label" and "tickets") make its Roster: the first MaxPlayersPerServer

@@ -158,6 +158,51 @@ TEST(FetchServerList, ReadsAtMostTheByteLimitInAll) {
     EXPECT_EQ(Fetch(server, limits).size(), 80u);
 }
 
+TEST(FetchServerList, CutsTheListAtItsLimitOfServersAndReadsNoFurtherPage) {
+    // Pages of 3 servers, 5 of them, each with one player; a server of the second page
+    // is listed on the first already.
+    FakeListServer server([](const std::string& path) {
+        std::size_t after = path.find("after=10.0.0.");
+        int page = after == std::string::npos ? 0 : std::atoi(path.c_str() + after + 13) / 3;
+        std::string body = Page(page * 3, 3, "c", page < 4);
+        if (page == 0) body.replace(body.find(R"("ip":"10.0.0.1")"), 15, R"("ip":"10.0.0.4")");
+        std::string player = R"("players":[{"name":"p"}],"port")";
+        for (std::size_t at = 0; (at = body.find(R"("port")", at)) != std::string::npos; at += player.size())
+            body.replace(at, 6, player);
+        return FakeListServer::Ok(body);
+    });
+    struct Case {
+        std::size_t maxServers;
+        std::size_t maxPlayers;
+        std::size_t kept;
+        bool cut;
+        std::size_t pages;
+        std::size_t players;
+    };
+    const Case cases[] = {
+        {100, 100, 14, false, 5, 14},  // the one listed twice is kept once
+        {14, 100, 14, false, 5, 14},
+        {13, 100, 13, true, 5, 13},
+        {4, 100, 4, true, 2, 4},
+        {5, 100, 5, true, 3, 5},  // the server listed twice takes no place of another
+        {6, 100, 6, true, 3, 6},
+        {100, 4, 14, false, 5, 4},
+    };
+    for (const Case& c : cases) {
+        const std::size_t pagesBefore = server.Paths().size();
+        servers::FetchLimits limits;
+        limits.MaxServers = c.maxServers;
+        limits.MaxPlayers = c.maxPlayers;
+        servers::FetchedList list = FetchServerList(servers::ParseListUrl(server.Url()), "test", limits);
+        EXPECT_EQ(list.Servers.size(), c.kept) << c.maxServers;
+        EXPECT_EQ(list.Cut, c.cut) << c.maxServers;
+        EXPECT_EQ(server.Paths().size() - pagesBefore, c.pages) << c.maxServers;
+        std::size_t players = 0;
+        for (const ListedServer& listed : list.Servers) players += listed.Roster.Players.size();
+        EXPECT_EQ(players, c.players) << c.maxServers << " " << c.maxPlayers;
+    }
+}
+
 TEST(FetchServerList, GivesUpAtTheOverallDeadlineWhateverTheServerDoes) {
     const std::string body = Page(0, 2, "c", false);
     const std::string answer = FakeListServer::Answer(200, body);
