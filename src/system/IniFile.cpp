@@ -101,6 +101,26 @@ std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
     return keys;
 }
 
+std::vector<std::string> IniFile::ReadSectionLines(const std::string& section) const {
+    std::string block(kBufferSize, '\0');
+    DWORD length = 0;
+    for (;;) {
+        length = GetPrivateProfileSectionA(section.c_str(), block.data(), static_cast<DWORD>(block.size()),
+                                           path_.c_str());
+        if (length + 2 < block.size() || block.size() >= (1u << 26)) break;
+        block.resize(block.size() * 4);
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < length) {
+        std::size_t end = block.find('\0', start);
+        if (end == std::string::npos || end > length) end = length;
+        if (end > start) lines.push_back(block.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 void IniFile::DeleteKey(const std::string& section, const std::string& key) {
     if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path_.c_str()))
         throw Error(FormatMessageText("Unable to write to %s", {path_}));

@@ -28,6 +28,11 @@ public:
     // The names of a section's keys, in the file's order; none for a missing section.
     [[nodiscard]] std::vector<std::string> ReadKeys(const std::string& section) const;
 
+    // A section's lines as they are in the file ("key=value", in the file's order),
+    // read in one pass: none for a missing section. A long section reads far quicker
+    // so than key by key, each of which looks the key up from the section's start.
+    [[nodiscard]] std::vector<std::string> ReadSectionLines(const std::string& section) const;
+
     // Each raises "Unable to write to %s" with the path when the system refuses the write.
     // DeleteKey removes the key's line (nothing happens when there is none).
     void DeleteKey(const std::string& section, const std::string& key);
