@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +99,70 @@ TEST(ServersWindow, ShowsTheModsServersInPingOrderAsAnswersArrive) {
     GetWindowTextA(window.Handle(), title, sizeof title);
     EXPECT_STREQ(title, "Servers - all installed mods");
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{1, 0, 3}));
+}
+
+// A servers window whose row menu, while it is open, lets a round's new list in (as
+// the menu's own message loop does) and then gives the command chosen.
+class WindowWithMenu : public ui::ServersWindow {
+public:
+    WindowWithMenu() : ServersWindow(nullptr) {}
+    std::function<void()> WhileOpen;
+    ServerCommand Chosen = ServerCommand::Join;
+
+protected:
+    UINT TrackRowMenu(HMENU) override {
+        if (WhileOpen) WhileOpen();
+        return static_cast<UINT>(Chosen);
+    }
+};
+
+TEST(ServersWindow, ARowMenuActsOnTheServerItWasOpenedOnWhateverListCameMeanwhile) {
+    struct Case {
+        const char* name;
+        std::vector<ServerRow> newRows;  // the list that comes while the menu is open; none: no list
+        ServerCommand chosen;
+        std::optional<std::size_t> acted;  // the row index the command is raised for
+    };
+    const ServerRow one = Listed("1.1.1.1", "One", "fh2");
+    const ServerRow two = Listed("2.2.2.2", "Two", "fh2");
+    const ServerRow three = Listed("3.3.3.3", "Three", "fh2");
+    const Case cases[] = {
+        {"no new list", {}, ServerCommand::Join, 0},
+        {"the same servers in another order", {two, three, one}, ServerCommand::Join, 2},
+        {"the same servers in another order", {two, three, one}, ServerCommand::ToggleFavourite, 2},
+        {"the server gone", {two, three}, ServerCommand::Join, std::nullopt},
+        {"the server gone", {two, three}, ServerCommand::ToggleFavourite, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        WindowWithMenu window;
+        window.SetMod("fh2", "Forgotten Hope 2");
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()}, {one, two});
+        std::optional<std::size_t> joined, toggled;
+        window.OnJoin = [&](std::size_t row) { joined = row; };
+        window.OnToggleFavourite = [&](std::size_t row) { toggled = row; };
+        if (!c.newRows.empty())
+            window.WhileOpen = [&] {
+                window.ShowList({.Listed = c.newRows.size(), .ReadAt = servers::ListCache::SystemClock()}, c.newRows);
+            };
+        window.Chosen = c.chosen;
+
+        // The player selects "One", the first row shown, and opens its menu.
+        HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        ASSERT_NE(list, nullptr);
+        LVITEMA item{};
+        item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ASSERT_EQ(window.SelectedRow(), std::optional<std::size_t>(0));
+        NMHDR click{list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), static_cast<UINT>(NM_RCLICK)};
+        SendMessageA(window.Handle(), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+
+        const std::optional<std::size_t>& raised = c.chosen == ServerCommand::Join ? joined : toggled;
+        EXPECT_EQ(raised, c.acted) << c.name;
+        if (raised) {
+            EXPECT_EQ(window.Rows()[*raised].Listed.Ip, "1.1.1.1") << c.name;
+        }
+        EXPECT_FALSE(c.chosen == ServerCommand::Join ? toggled : joined) << c.name;
+    }
 }
 
 TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
