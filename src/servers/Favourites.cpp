@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kSection = "Favourites";
 
-
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -40,8 +39,8 @@ std::vector<Favourite> Favourites::Read() const {
         favourite.Port = *port;
         // The first line of a server counts, as the system reads a key given twice.
         if (!known.emplace(favourite.Ip, *port).second) continue;
-        std::string_view value =
-            equals == std::string::npos ? std::string_view() : Trimmed(std::string_view(line).substr(equals + 1));
+        std::string_view value = equals == std::string::npos ? std::string_view()
+                                                             : Trimmed(std::string_view(line).substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         favourite.QueryPort = ParsePort(value).value_or(DefaultQueryPort);

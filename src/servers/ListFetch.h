@@ -40,8 +40,8 @@ std::string ListUserAgent();
 // further page read. Throws gw::Error saying what failed: no answer, another status,
 // an answer that is no list, more pages or bytes than the limits allow, the deadline,
 // or `cancel` set (checked between pages).
-FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent,
-                                          const FetchLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits = {},
+                            const std::atomic<bool>* cancel = nullptr);
 
 // What one read of the list gave.
 struct ListResult {

@@ -28,7 +28,8 @@ struct Player {
 struct Team {
     int Index = 0;
     std::string Label{};  // UTF-8 as the server gives it, cleaned; may be empty
-    std::optional<int> Tickets{};  // the tickets it has left, when told
+    // The tickets it has left, when told.
+    std::optional<int> Tickets{};
 
     bool operator==(const Team&) const = default;
 };

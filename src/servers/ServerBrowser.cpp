@@ -116,8 +116,8 @@ void ServerBrowser::Refresh(const Options& options) {
     auto work = [round, cache = cache_, events = events_, options] {
         // Not cancelled with the round: the read's result is kept for the next round,
         // which waits for it rather than asking the list again.
-        std::shared_ptr<const ListResult> list =
-            cache->Get([&] { return ReadServerList(options.ListUrl, options.Fetch); });
+        std::shared_ptr<const ListResult> list = cache->Get(
+            [&] { return ReadServerList(options.ListUrl, options.Fetch); });
         // A round given up while the list was read ends here: nothing more is made.
         if (round->Cancelled) return;
         ListRows made = MakeRows(list->Servers, options.Favourites, options.InstalledFolders);

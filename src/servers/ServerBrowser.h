@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,9 +58,9 @@ std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows);
 
 // What the status line is told of a round's list.
 struct ListSummary {
-    std::string Error{};      // why the list could not be read; empty when it was
-    std::size_t Listed = 0;   // servers on the list (kept ones, when it was cut)
-    bool Cut = false;         // the list had more than MaxListedServers
+    std::string Error{};     // why the list could not be read; empty when it was
+    std::size_t Listed = 0;  // servers on the list (kept ones, when it was cut)
+    bool Cut = false;        // the list had more than MaxListedServers
     std::size_t OfOtherMods = 0;
     std::uint64_t ReadAt = 0;  // the clock's time when the list was read
 };

@@ -67,8 +67,8 @@ public:
     bool null() override { return Scalar(Value{}); }
     bool boolean(bool value) override { return Scalar(Value{.Kind = Value::Type::Bool, .Flag = value}); }
     bool number_integer(number_integer_t value) override {
-        WholeNumber number{value < 0, value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1
-                                                : static_cast<std::uint64_t>(value)};
+        WholeNumber number{
+            value < 0, value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value)};
         return Scalar(Value{.Kind = Value::Type::Whole, .Number = number});
     }
     bool number_unsigned(number_unsigned_t value) override {
@@ -319,14 +319,22 @@ private:
 
     void ForgetPlayerField() {
         Player& p = player_.Player;
-        if (key_ == "name") p.Name.clear();
-        else if (key_ == "score") p.Score.reset();
-        else if (key_ == "kills") p.Kills.reset();
-        else if (key_ == "deaths") p.Deaths.reset();
-        else if (key_ == "ping") p.Ping.reset();
-        else if (key_ == "team") p.Team.reset();
-        else if (key_ == "teamLabel") player_.TeamLabel.clear();
-        else if (key_ == "aiBot") p.Bot = false;
+        if (key_ == "name")
+            p.Name.clear();
+        else if (key_ == "score")
+            p.Score.reset();
+        else if (key_ == "kills")
+            p.Kills.reset();
+        else if (key_ == "deaths")
+            p.Deaths.reset();
+        else if (key_ == "ping")
+            p.Ping.reset();
+        else if (key_ == "team")
+            p.Team.reset();
+        else if (key_ == "teamLabel")
+            player_.TeamLabel.clear();
+        else if (key_ == "aiBot")
+            p.Bot = false;
     }
 
     void PlayerField(const Value& value) {
@@ -363,9 +371,12 @@ private:
     }
 
     void ForgetTeamField() {
-        if (key_ == "index") teamIndex_.reset();
-        else if (key_ == "label") team_.Label.clear();
-        else if (key_ == "tickets") team_.Tickets.reset();
+        if (key_ == "index")
+            teamIndex_.reset();
+        else if (key_ == "label")
+            team_.Label.clear();
+        else if (key_ == "tickets")
+            team_.Tickets.reset();
     }
 
     void TeamField(const Value& value) {

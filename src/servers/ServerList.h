@@ -58,11 +58,11 @@ struct ListPage {
     std::vector<ListedServer> Servers{};
     std::string Cursor{};  // the snapshot the next page belongs to
     bool HasMore = false;
-    bool Cut = false;               // a usable server was dropped for the bound on servers
+    bool Cut = false;  // a usable server was dropped for the bound on servers
     // The page's last usable server, kept or skipped as listed before: the next page
     // goes on after it.
     std::optional<std::pair<std::string, unsigned short>> LastServer{};
-    std::size_t PlayersKept = 0;    // players in all the page's servers' rosters
+    std::size_t PlayersKept = 0;  // players in all the page's servers' rosters
 };
 
 // The addresses and game ports of servers, each once.

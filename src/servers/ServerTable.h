@@ -73,15 +73,15 @@ std::string AddressOf(const ServerRow& row);
 
 // What the status line says about the last round.
 struct StatusFacts {
-    bool Loading = false;        // the list is being read
-    bool Asking = false;         // the servers are being asked
-    std::string Error{};         // why the list could not be read; empty when it was
-    std::size_t Listed = 0;      // servers on the list
-    bool Cut = false;            // the list had more than MaxListedServers; Listed were kept
-    std::size_t Running = 0;     // of them, those running an installed mod
+    bool Loading = false;         // the list is being read
+    bool Asking = false;          // the servers are being asked
+    std::string Error{};          // why the list could not be read; empty when it was
+    std::size_t Listed = 0;       // servers on the list
+    bool Cut = false;             // the list had more than MaxListedServers; Listed were kept
+    std::size_t Running = 0;      // of them, those running an installed mod
     std::size_t OfOtherMods = 0;  // of them, those of mods not installed, never asked
-    std::size_t Favourites = 0;  // favourites asked directly
-    std::uint64_t AgeMs = 0;     // since the list was read
+    std::size_t Favourites = 0;   // favourites asked directly
+    std::uint64_t AgeMs = 0;      // since the list was read
 };
 
 // "312 servers, 41 running your mods, updated 14 s ago" (with ", asking servers..."

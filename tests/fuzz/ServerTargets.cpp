@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "launch/GameCommand.h"
 #include "servers/Address.h"
@@ -118,8 +118,8 @@ bool KeepableName(const std::string& name) {
         if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
     }
     // JSON's texts are UTF-8, so what is kept must be too: a cut never splits a character.
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), nullptr,
-                               0) > 0 ||
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0) >
+               0 ||
            name.empty();
 }
 
@@ -141,8 +141,8 @@ void RunListPlayers(const std::string& input) {
     std::size_t inAll = 0, byRuleInAll = 0;
     for (std::size_t i = 0; i < page->Servers.size(); ++i) {
         const servers::Roster& roster = page->Servers[i].Roster;
-        const std::size_t expected =
-            std::min({PlayerObjects(*(*byRule)[i]), servers::MaxPlayersPerServer, servers::MaxPlayersInList - byRuleInAll});
+        const std::size_t expected = std::min(
+            {PlayerObjects(*(*byRule)[i]), servers::MaxPlayersPerServer, servers::MaxPlayersInList - byRuleInAll});
         byRuleInAll += expected;
         Expect(roster.Players.size() == expected, "kept " + std::to_string(roster.Players.size()) +
                                                       " players of a server, by rule " + std::to_string(expected));

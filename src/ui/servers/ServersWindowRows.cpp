@@ -148,8 +148,8 @@ void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
 
 UINT ServersWindow::TrackRowMenu(HMENU menu) {
     const DWORD at = GetMessagePos();
-    return TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at), GET_Y_LPARAM(at),
-                          0, Handle(), nullptr);
+    return TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at), GET_Y_LPARAM(at), 0,
+                          Handle(), nullptr);
 }
 
 void ServersWindow::OpenRowMenu() {

@@ -82,10 +82,12 @@ TEST(Favourites, SkipLinesThatNameNoServer) {
                                               "[Other]\r\n"
                                               "9.9.9.9:1=29900\r\n");
     servers::Favourites favourites{gw::IniFile(path)};
-    EXPECT_EQ(favourites.Read(),
-              (std::vector<Favourite>{
-                  {"1.2.3.4", 16567, 29900}, {"5.6.7.8", 1, 29900}, {"5.6.7.8", 2, 29900}, {"5.6.7.8", 3, 29900},
-                  {"6.6.6.6", 1, 29901}, {"7.7.7.7", 1, 29902}}));
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"1.2.3.4", 16567, 29900},
+                                                         {"5.6.7.8", 1, 29900},
+                                                         {"5.6.7.8", 2, 29900},
+                                                         {"5.6.7.8", 3, 29900},
+                                                         {"6.6.6.6", 1, 29901},
+                                                         {"7.7.7.7", 1, 29902}}));
     EXPECT_THROW(favourites.Add({"bf2.example.org", 16567, 29900}), gw::Error);
     EXPECT_THROW(favourites.Add({"1.2.3.4", 0, 29900}), gw::Error);
 }

@@ -181,12 +181,9 @@ TEST(FetchServerList, CutsTheListAtItsLimitOfServersAndReadsNoFurtherPage) {
     };
     const Case cases[] = {
         {100, 100, 14, false, 5, 14},  // the one listed twice is kept once
-        {14, 100, 14, false, 5, 14},
-        {13, 100, 13, true, 5, 13},
-        {4, 100, 4, true, 2, 4},
-        {5, 100, 5, true, 3, 5},  // the server listed twice takes no place of another
-        {6, 100, 6, true, 3, 6},
-        {100, 4, 14, false, 5, 4},
+        {14, 100, 14, false, 5, 14},  {13, 100, 13, true, 5, 13},
+        {4, 100, 4, true, 2, 4},      {5, 100, 5, true, 3, 5},  // the server listed twice takes no place of another
+        {6, 100, 6, true, 3, 6},      {100, 4, 14, false, 5, 4},
     };
     for (const Case& c : cases) {
         const std::size_t pagesBefore = server.Paths().size();

@@ -55,19 +55,20 @@ TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList
 TEST(QueryTargetsOf, AsksAtMostSixtyFourPortsOfOneAddressAndNoAddressWithoutServers) {
     struct Case {
         const char* ip;
-        int rows;            // of that address, with query ports 20000, 20001, ...
-        int asked;           // of them, how many get their query port
+        int rows;   // of that address, with query ports 20000, 20001, ...
+        int asked;  // of them, how many get their query port
     };
     const Case cases[] = {
-        {"10.0.0.1", 64, 64},      {"10.0.0.2", 65, 64},     {"10.0.0.3", 300, 64},      {"10.0.0.4", 1, 1},
-        {"0.1.2.3", 1, 0},         {"224.0.0.1", 1, 0},      {"239.255.255.255", 1, 0},  {"240.0.0.1", 1, 0},
+        {"10.0.0.1", 64, 64},      {"10.0.0.2", 65, 64},      {"10.0.0.3", 300, 64},     {"10.0.0.4", 1, 1},
+        {"0.1.2.3", 1, 0},         {"224.0.0.1", 1, 0},       {"239.255.255.255", 1, 0}, {"240.0.0.1", 1, 0},
         {"255.255.255.255", 1, 0}, {"223.255.255.255", 1, 1}, {"1.0.0.0", 1, 1},
     };
     std::vector<ServerRow> rows;
     for (const Case& c : cases) {
         for (int i = 0; i < c.rows; ++i) {
             ServerRow& row = rows.emplace_back();
-            row.Listed = {.Ip = c.ip, .Port = static_cast<unsigned short>(16000 + i),
+            row.Listed = {.Ip = c.ip,
+                          .Port = static_cast<unsigned short>(16000 + i),
                           .QueryPort = static_cast<unsigned short>(20000 + i)};
         }
     }

@@ -120,9 +120,9 @@ TEST(ParseListPage, ReadsASixteenMegabytePageWithLittleMoreMemoryThanItsRows) {
          0},
         {"servers with players",
          [](int n) {
-             std::string server = R"({"ip":"10.)" + std::to_string(n >> 16 & 255) + "." +
-                                  std::to_string(n >> 8 & 255) + "." + std::to_string(n & 255) +
-                                  R"(","port":16567,"name":"Server )" + std::to_string(n) + R"(","players":[)";
+             std::string server = R"({"ip":"10.)" + std::to_string(n >> 16 & 255) + "." + std::to_string(n >> 8 & 255) +
+                                  "." + std::to_string(n & 255) + R"(","port":16567,"name":"Server )" +
+                                  std::to_string(n) + R"(","players":[)";
              for (int p = 0; p < 12; ++p)
                  server += (p ? "," : "") + std::string(R"({"name":"=TAG= Player )") + std::to_string(p) +
                            R"(","score":12,"kills":3,"deaths":4,"ping":55,"team":)" + std::to_string(p % 2 + 1) + "}";
@@ -155,8 +155,7 @@ TEST(ParseListPage, ReadsASixteenMegabytePageWithLittleMoreMemoryThanItsRows) {
             EXPECT_EQ(rows.Rows.size(), page.Servers.size()) << c.what;
             EXPECT_EQ(page.Servers.size(), std::min(listed, servers::MaxListedServers)) << c.what;
             EXPECT_EQ(page.Cut, listed > servers::MaxListedServers) << c.what;
-            EXPECT_EQ(page.PlayersKept, std::min(page.Servers.size() * c.players, servers::MaxPlayersInList))
-                << c.what;
+            EXPECT_EQ(page.PlayersKept, std::min(page.Servers.size() * c.players, servers::MaxPlayersInList)) << c.what;
         }
     }
 }
@@ -247,8 +246,8 @@ TEST(ParseListPage, ReadsWhoIsOnAServer) {
         {R"("players":null,"teams":"two")", {}},
         {R"("players":[1,"x",null,[],{}])", {.Players = {Player{}}}},
         {R"("players":[{"name":"=ABC= Nick","score":-12,"kills":3,"deaths":0,"ping":45,"team":2,"aiBot":true}])",
-         {.Players = {{.Name = "=ABC= Nick", .Score = -12, .Kills = 3, .Deaths = 0, .Ping = 45, .Team = 2,
-                       .Bot = true}}}},
+         {.Players =
+              {{.Name = "=ABC= Nick", .Score = -12, .Kills = 3, .Deaths = 0, .Ping = 45, .Team = 2, .Bot = true}}}},
         // Each field missing, null, of another type or absurd stays empty.
         {R"("players":[{"name":7,"score":"3","kills":-1,"deaths":1.5,"ping":null,"team":"2","aiBot":1}])",
          {.Players = {Player{}}}},
@@ -293,7 +292,8 @@ TEST(ParseListPage, ReadsWhoIsOnAServer) {
 TEST(ParseListPage, KeepsTheFirstPlayersOfAServerAndNoMoreThanThePagesBound) {
     auto players = [](int count) {
         std::string text = R"("players":[)";
-        for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::string(R"({"name":"p)") + std::to_string(i) + "\"}";
+        for (int i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"name":"p)") + std::to_string(i) + "\"}";
         return text + "]";
     };
     auto server = [&](int n, int count) {
@@ -306,15 +306,14 @@ TEST(ParseListPage, KeepsTheFirstPlayersOfAServerAndNoMoreThanThePagesBound) {
     };
     const std::size_t most = servers::MaxPlayersPerServer;
     const Case cases[] = {
-        {{3, 2}, 100, {3, 2}},
-        {{static_cast<int>(most) + 10, 1}, 100000, {most, 1}},
-        {{3, 3, 3}, 7, {3, 3, 1}},
-        {{3, 3, 3}, 6, {3, 3, 0}},
+        {{3, 2}, 100, {3, 2}},     {{static_cast<int>(most) + 10, 1}, 100000, {most, 1}},
+        {{3, 3, 3}, 7, {3, 3, 1}}, {{3, 3, 3}, 6, {3, 3, 0}},
         {{3, 3}, 0, {0, 0}},
     };
     for (const Case& c : cases) {
         std::string body = R"({"servers":[)";
-        for (std::size_t i = 0; i < c.counts.size(); ++i) body += (i ? "," : "") + server(static_cast<int>(i) + 1, c.counts[i]);
+        for (std::size_t i = 0; i < c.counts.size(); ++i)
+            body += (i ? "," : "") + server(static_cast<int>(i) + 1, c.counts[i]);
         body += "]}";
         servers::ListPage page = ParseListPage(body, {.Players = c.bound});
         ASSERT_EQ(page.Servers.size(), c.kept.size());

@@ -128,8 +128,11 @@ TEST(ServerTable, FindsARowAgainByItsServersAddress) {
         unsigned short port;
         std::optional<std::size_t> row;
     };
-    const Case cases[] = {{"1.1.1.1", 16567, 0}, {"1.1.1.1", 16568, 1}, {"2.2.2.2", 16567, 2},
-                          {"2.2.2.2", 16568, std::nullopt}, {"3.3.3.3", 16567, std::nullopt}};
+    const Case cases[] = {{"1.1.1.1", 16567, 0},
+                          {"1.1.1.1", 16568, 1},
+                          {"2.2.2.2", 16567, 2},
+                          {"2.2.2.2", 16568, std::nullopt},
+                          {"3.3.3.3", 16567, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(servers::FindServerRow(rows, c.ip, c.port), c.row) << c.ip << ":" << c.port;
 }
 
