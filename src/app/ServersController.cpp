@@ -8,7 +8,6 @@
 #include "settings/Settings.h"
 #include "system/Error.h"
 #include "system/Shell.h"
-#include "ui/servers/PasswordDialog.h"
 
 namespace gw::app {
 
@@ -32,8 +31,9 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window_ = std::make_unique<ui::ServersWindow>(owner_);
         ui::ServersWindow* window = window_.get();
         window->OnRefresh = [this] { Refresh(); };
-        window->OnJoin = [this](std::size_t row) { Join(row); };
+        window->OnJoin = [this](std::size_t row, const std::string& password) { Join(row, password); };
         window->OnToggleFavourite = [this](std::size_t row) { ToggleFavourite(row); };
+        window->PasswordProblem = [](const std::string& password) { return servers::PasswordProblem(password); };
         window->OnClosed = [this] {
             if (browser_) browser_->Cancel();
         };
@@ -76,25 +76,12 @@ const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& r
     throw gw::Error("The server runs " + serverMod + ", which is not installed");
 }
 
-void ServersController::Join(std::size_t index) {
+void ServersController::Join(std::size_t index, const std::string& password) {
     if (!window_ || index >= window_->Rows().size()) return;
-    // A copy: the password dialog lets the window take new rows meanwhile.
-    servers::ServerRow row = window_->Rows()[index];
+    const servers::ServerRow& row = window_->Rows()[index];
     const catalogue::Mod* mod = JoinableMod(row);
     servers::JoinTarget target{.Host = row.Listed.Ip, .Port = row.Listed.Port, .HasPassword = row.HasPassword()};
-    if (target.HasPassword) {
-        std::optional<std::string> password = ui::AskServerPassword(
-            window_->Handle(), servers::NameOf(row).empty() ? servers::AddressOf(row) : servers::NameOf(row),
-            [](const std::string& text) { return servers::PasswordProblem(text); });
-        if (!password) return;
-        target.Password = std::move(*password);
-        // The dialog's loop took the window's reports: the server is joined only when
-        // the rows still have it, as they have it now.
-        std::optional<std::size_t> now = servers::FindServerRow(window_->Rows(), target.Host, target.Port);
-        if (!now) return;
-        row = window_->Rows()[*now];
-        mod = JoinableMod(row);
-    }
+    if (target.HasPassword) target.Password = password;
     const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, settings::GetSettings().Values,
                                                                   target);
     // The launcher neither waits for the game nor watches it, as with Start.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "system/Error.h"
+#include "ui/servers/PasswordDialog.h"
 
 namespace gw::ui {
 
@@ -125,14 +126,36 @@ void ServersWindow::CopyText(const std::string& text) {
 }
 
 void ServersWindow::JoinSelected() {
-    if (std::optional<std::size_t> row = SelectedRow(); row && OnJoin) OnJoin(*row);
+    if (std::optional<std::size_t> row = SelectedRow()) Join(*row);
+}
+
+std::optional<std::string> ServersWindow::AskPassword(const servers::ServerRow& row) {
+    const std::string name = servers::NameOf(row);
+    return AskServerPassword(Handle(), name.empty() ? servers::AddressOf(row) : name, [this](const std::string& text) {
+        return PasswordProblem ? PasswordProblem(text) : std::string();
+    });
+}
+
+void ServersWindow::Join(std::size_t row) {
+    if (row >= rows_.size() || !OnJoin) return;
+    // A server of no installed mod is not asked for: the owner says why it cannot be joined.
+    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty()) {
+        OnJoin(row, {});
+        return;
+    }
+    const std::string ip = rows_[row].Listed.Ip;
+    const unsigned short port = rows_[row].Listed.Port;
+    std::optional<std::string> password = AskPassword(rows_[row]);
+    if (!password) return;
+    // The box's loop took the round's reports: the server is joined as the rows have it now.
+    if (std::optional<std::size_t> now = servers::FindServerRow(rows_, ip, port)) OnJoin(*now, *password);
 }
 
 void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
     if (row >= rows_.size()) return;
     switch (command) {
         case ServerCommand::Join:
-            if (OnJoin) OnJoin(row);
+            Join(row);
             break;
         case ServerCommand::ToggleFavourite:
             if (OnToggleFavourite) OnToggleFavourite(row);

@@ -101,50 +101,90 @@ TEST(ServersWindow, ShowsTheModsServersInPingOrderAsAnswersArrive) {
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{1, 0, 3}));
 }
 
-// A servers window whose row menu, while it is open, lets a round's new list in (as
-// the menu's own message loop does) and then gives the command chosen.
+// A servers window whose row menu and password box, while they are open, let a
+// round's new list in (as their own message loops do) and then give what the player
+// chose.
 class WindowWithMenu : public ui::ServersWindow {
 public:
     WindowWithMenu() : ServersWindow(nullptr) {}
-    std::function<void()> WhileOpen;
+    std::function<void()> WhileMenuOpen;
+    std::function<void()> WhileAsked;
     ServerCommand Chosen = ServerCommand::Join;
+    std::optional<std::string> Password;
+    int Asked = 0;
 
 protected:
     UINT TrackRowMenu(HMENU) override {
-        if (WhileOpen) WhileOpen();
+        if (WhileMenuOpen) WhileMenuOpen();
         return static_cast<UINT>(Chosen);
+    }
+    std::optional<std::string> AskPassword(const ServerRow&) override {
+        ++Asked;
+        if (WhileAsked) WhileAsked();
+        return Password;
     }
 };
 
-TEST(ServersWindow, ARowMenuActsOnTheServerItWasOpenedOnWhateverListCameMeanwhile) {
+TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMeanwhile) {
+    enum class Came { Never, WhileTheMenuIsOpen, WhileThePasswordIsAsked };
     struct Case {
         const char* name;
-        std::vector<ServerRow> newRows;  // the list that comes while the menu is open; none: no list
+        bool locked;                       // "One", the row acted on, is a password server
+        Came came;                         // when the new list comes
+        std::vector<const char*> newList;  // the servers of the new list, by address
         ServerCommand chosen;
-        std::optional<std::size_t> acted;  // the row index the command is raised for
+        std::optional<std::string> password;  // what the password box gives; none: cancelled
+        std::optional<std::size_t> acted;     // the row index the command is raised for
     };
-    const ServerRow one = Listed("1.1.1.1", "One", "fh2");
-    const ServerRow two = Listed("2.2.2.2", "Two", "fh2");
-    const ServerRow three = Listed("3.3.3.3", "Three", "fh2");
     const Case cases[] = {
-        {"no new list", {}, ServerCommand::Join, 0},
-        {"the same servers in another order", {two, three, one}, ServerCommand::Join, 2},
-        {"the same servers in another order", {two, three, one}, ServerCommand::ToggleFavourite, 2},
-        {"the server gone", {two, three}, ServerCommand::Join, std::nullopt},
-        {"the server gone", {two, three}, ServerCommand::ToggleFavourite, std::nullopt},
+        {"no new list", false, Came::Never, {}, ServerCommand::Join, {}, 0},
+        {"another order", false, Came::WhileTheMenuIsOpen, {"2", "3", "1"}, ServerCommand::Join, {}, 2},
+        {"another order", false, Came::WhileTheMenuIsOpen, {"2", "3", "1"}, ServerCommand::ToggleFavourite, {}, 2},
+        {"the server gone", false, Came::WhileTheMenuIsOpen, {"2", "3"}, ServerCommand::Join, {}, std::nullopt},
+        {"the server gone",
+         false,
+         Came::WhileTheMenuIsOpen,
+         {"2", "3"},
+         ServerCommand::ToggleFavourite,
+         {},
+         std::nullopt},
+        {"a password, no new list", true, Came::Never, {}, ServerCommand::Join, "pw", 0},
+        {"a password cancelled", true, Came::Never, {}, ServerCommand::Join, std::nullopt, std::nullopt},
+        {"a password, another order", true, Came::WhileThePasswordIsAsked, {"3", "1"}, ServerCommand::Join, "pw", 1},
+        {"a password, the server gone",
+         true,
+         Came::WhileThePasswordIsAsked,
+         {"2", "3"},
+         ServerCommand::Join,
+         "pw",
+         std::nullopt},
+    };
+    auto row = [](const std::string& n, bool locked) {
+        ServerRow made = Listed(n + "." + n + "." + n + "." + n, n == "1" ? "One" : n == "2" ? "Two" : "Three", "fh2");
+        made.Listed.Password = locked;
+        return made;
     };
     for (const Case& c : cases) {
         WindowWithMenu window;
         window.SetMod("fh2", "Forgotten Hope 2");
-        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()}, {one, two});
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()},
+                        {row("1", c.locked), row("2", false)});
         std::optional<std::size_t> joined, toggled;
-        window.OnJoin = [&](std::size_t row) { joined = row; };
-        window.OnToggleFavourite = [&](std::size_t row) { toggled = row; };
-        if (!c.newRows.empty())
-            window.WhileOpen = [&] {
-                window.ShowList({.Listed = c.newRows.size(), .ReadAt = servers::ListCache::SystemClock()}, c.newRows);
-            };
+        std::string joinedWith;
+        window.OnJoin = [&](std::size_t at, const std::string& password) {
+            joined = at;
+            joinedWith = password;
+        };
+        window.OnToggleFavourite = [&](std::size_t at) { toggled = at; };
+        std::vector<ServerRow> newRows;
+        for (const char* n : c.newList) newRows.push_back(row(n, c.locked && std::string(n) == "1"));
+        auto newList = [&] {
+            window.ShowList({.Listed = newRows.size(), .ReadAt = servers::ListCache::SystemClock()}, newRows);
+        };
+        if (c.came == Came::WhileTheMenuIsOpen) window.WhileMenuOpen = newList;
+        if (c.came == Came::WhileThePasswordIsAsked) window.WhileAsked = newList;
         window.Chosen = c.chosen;
+        window.Password = c.password;
 
         // The player selects "One", the first row shown, and opens its menu.
         HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
@@ -162,6 +202,10 @@ TEST(ServersWindow, ARowMenuActsOnTheServerItWasOpenedOnWhateverListCameMeanwhil
             EXPECT_EQ(window.Rows()[*raised].Listed.Ip, "1.1.1.1") << c.name;
         }
         EXPECT_FALSE(c.chosen == ServerCommand::Join ? toggled : joined) << c.name;
+        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join ? 1 : 0) << c.name;
+        if (joined) {
+            EXPECT_EQ(joinedWith, c.password.value_or("")) << c.name;
+        }
     }
 }
 
