@@ -90,7 +90,8 @@ struct PageBounds {
 // with "index", "label" and "tickets") make its Roster: the first MaxPlayersPerServer
 // players of a server, and no more than `bounds.Players` over the page; a player that
 // is no object is skipped, a field that is missing, of another type or outside the
-// bounds above stays empty. Names and labels are cleaned as CleanPlayerName does. A
+// bounds above stays empty. Names and labels stay UTF-8, cleaned and cut to
+// MaxPlayerName bytes as CleanPlayerName does. A
 // team without a valid index is skipped, as is one whose index came before (at most
 // MaxTeamsPerServer teams); a player's "teamLabel" labels its team when "teams" gives
 // it no label (the first player's word for a team counts).
