@@ -26,7 +26,7 @@ std::vector<Favourite> Favourites::Read() const {
     // each key read on its own would read the section again from its start.
     std::vector<Favourite> favourites;
     std::set<std::pair<std::string, unsigned short>> known;
-    for (const std::string& line : ini_.ReadSectionLines(kSection)) {
+    for (const std::string& line : ini_.ReadSection(kSection)) {
         const std::size_t equals = line.find('=');
         const std::string_view key = Trimmed(std::string_view(line).substr(0, equals));
         std::size_t colon = key.rfind(':');

@@ -101,7 +101,8 @@ std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
     return keys;
 }
 
-std::vector<std::string> IniFile::ReadSectionLines(const std::string& section) const {
+std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
+    // As with the key names: a block that fills the buffer may have been cut.
     std::string block(kBufferSize, '\0');
     DWORD length = 0;
     for (;;) {
@@ -119,6 +120,19 @@ std::vector<std::string> IniFile::ReadSectionLines(const std::string& section) c
         start = end + 1;
     }
     return lines;
+}
+
+void IniFile::WriteSection(const std::string& section, const std::vector<std::string>& lines) {
+    std::string block;
+    for (const std::string& line : lines) {
+        block += line;
+        block += '\0';
+    }
+    block += '\0';
+    if (lines.empty()) block += '\0';
+    if (!WritePrivateProfileSectionA(section.c_str(), block.data(), path_.c_str()))
+        throw Error(FormatMessageText("Unable to write to %s", {path_}));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
 }
 
 void IniFile::DeleteKey(const std::string& section, const std::string& key) {
