@@ -36,6 +36,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
     try {
         catalogue::GameInstall game;
         std::string folder;
+        std::string joinedIp;
         bool password = false;
         try {
             game = LocateGame();
@@ -49,21 +50,33 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                          {server, settings::SettingsFilePath(), LauncherFolder()}));
             // The saved settings, read first so that a settings file that cannot be made is told as such.
             settings::Settings& settings = settings::GetSettings();
+            // The name is resolved once: the address asked is the address joined.
+            const servers::LookupServices services =
+                servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini));
             std::string mod = join.ModFolder;
+            std::optional<std::string> ip;
             if (mod.empty()) {
-                servers::FoundServer found = servers::LookUpServer(
-                    join.Address, servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini)));
-                if (!found.Found) {
+                const servers::FoundServer found = servers::LookUpServer(join.Address, services);
+                if (!found.Ip.empty()) ip = found.Ip;
+                if (ip && !found.Found) {
                     std::string text = "The server " + server +
-                                       " could not be found: it is not on the server list, and it did not answer on "
-                                       "its query port " +
-                                       std::to_string(servers::UsualQueryPort) + ".";
+                                       " could not be found: it is not on the server list, and no server answered "
+                                       "for its game port " +
+                                       std::to_string(join.Address.Port) +
+                                       " on its query port (the one the list gives, else " +
+                                       std::to_string(servers::UsualQueryPort) + ").";
                     if (!found.ListError.empty()) text += " " + found.ListError;
                     Fail(ExitServerNotFound, text);
                 }
                 mod = found.Mod;
                 password = found.Password;
+            } else {
+                ip = services.Resolve(join.Address.Host);
             }
+            if (!ip)
+                Fail(ExitServerNotFound, "The server " + server + " could not be found: the name \"" +
+                                             join.Address.Host + "\" has no IPv4 address.");
+            joinedIp = *ip;
             const std::optional<std::string> listed = catalogue::FindListedMod(game.ModsDir, mod);
             if (!listed) {
                 if (join.ModFolder.empty())
@@ -81,7 +94,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             Fail(ExitUsage, "The server " + server +
                                 " asks for a password: give it with --password <text> (Gatewright.exe --join " +
                                 server + " --password <text>).");
-        servers::JoinTarget target{join.Address.Host, join.Address.Port, join.HasPassword, join.Password};
+        servers::JoinTarget target{joinedIp, join.Address.Port, join.HasPassword, join.Password};
         try {
             const launch::GameCommand command = servers::BuildJoinCommand(
                 catalogue::Mod("", folder, "", "", ""), game.GameDir, settings::GetSettings().Values, target);

@@ -50,7 +50,10 @@ std::vector<ServerRow> MakeRows(const std::vector<ListedServer>& listed, const s
 
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders) {
     row.Status = status;
-    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(status.Mod, installedFolders);
+    // A favourite's stored usual query port may be another server's of the same host.
+    const bool queryPortKnown = row.OnList || row.Listed.QueryPort != DefaultQueryPort;
+    if (!AnswerSpeaksFor(status, row.Listed.Port, queryPortKnown)) row.Status->Mod.clear();
+    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(row.Status->Mod, installedFolders);
 }
 
 // One refresh's reports. `Cancelled` is looked at by the thread between its steps;

@@ -38,7 +38,8 @@ std::vector<ServerRow> MakeRows(const std::vector<ListedServer>& listed, const s
                                 const std::vector<std::string>& installedFolders);
 
 // Gives a row its server's answer, and the installed mod that answer names when the
-// list named none.
+// list named none. The answer of a favourite off the list asked on DefaultQueryPort
+// (its own not known) names no mod unless its "hostport" is the favourite's game port.
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders);
 
 // The installed folder among `installedFolders` that is `mod`, letter case ignored;

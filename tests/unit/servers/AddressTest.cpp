@@ -32,12 +32,16 @@ TEST(ParseIpv4, RefusesEverythingElse) {
 TEST(IsHostName, TakesLettersDigitsHyphensAndDotsOrAnAddress) {
     std::string longest(253, 'a');
     for (const std::string& text : {std::string("bf2.example.org"), std::string("my-server"), std::string("A1"),
-                                    std::string("1.2.3.4"), std::string("1host.2"), longest})
+                                    std::string("1.2.3.4"), std::string("host.2x"), std::string("0xy.org"),
+                                    std::string("2.host"), std::string("ox7f.1a"), longest})
         EXPECT_TRUE(IsHostName(text)) << text;
     for (const std::string& text :
          {std::string(), std::string(254, 'a'), std::string("host name"), std::string("host_name"),
           std::string("h\xE9te"), std::string("host:1"), std::string("1.2.3.999"), std::string("12345"),
-          std::string("a/b"), std::string("+menu"), std::string("x\"y")})
+          std::string("a/b"), std::string("+menu"), std::string("x\"y"), std::string("127.1"),
+          std::string("2130706433"), std::string("0x7f.1"), std::string("0x7f000001"), std::string("1.2.3.0x4"),
+          std::string("0X7F.0.0.1"), std::string("host.0x"), std::string("1host.2"), std::string("1.2.3.4."),
+          std::string("010.1.1.1")})
         EXPECT_FALSE(IsHostName(text)) << text;
 }
 

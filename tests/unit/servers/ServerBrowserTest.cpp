@@ -23,9 +23,9 @@ TEST(MakeRows, ListsEveryServerThenTheFavouritesMissingFromTheList) {
         {.Ip = "2.2.2.2", .Port = 16567, .QueryPort = 29901, .GameVariant = "pr"},
         {.Ip = "3.3.3.3", .Port = 16567},
     };
-    std::vector<ServerRow> rows = servers::MakeRows(listed, {{"2.2.2.2", 16567, 29900}, {"4.4.4.4", 16000, 29950}},
-                                                    kInstalled);
-    ASSERT_EQ(rows.size(), 4u);
+    std::vector<ServerRow> rows = servers::MakeRows(
+        listed, {{"2.2.2.2", 16567, 29900}, {"4.4.4.4", 16000, 29950}, {"5.5.5.5", 16567, 29900}}, kInstalled);
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].InstalledMod, "FH2");
     EXPECT_FALSE(rows[0].Favourite);
     EXPECT_EQ(rows[1].InstalledMod, "") << "a mod that is not installed is never joinable";
@@ -44,6 +44,18 @@ TEST(MakeRows, ListsEveryServerThenTheFavouritesMissingFromTheList) {
     servers::ApplyStatus(rows[1], {.PingMs = 20, .Mod = "bf2"}, kInstalled);
     EXPECT_EQ(rows[1].InstalledMod, "");
     EXPECT_EQ(rows[1].Mod(), "pr");
+
+    // A favourite whose query port was not known: only an answer for its game port names its mod.
+    struct Case {
+        std::optional<unsigned short> hostPort;
+        const char* installed;
+    };
+    for (const Case& c : {Case{16567, "bf2"}, Case{16568, ""}, Case{std::nullopt, ""}}) {
+        ServerRow row = rows[4];
+        servers::ApplyStatus(row, {.Mod = "bf2", .HostPort = c.hostPort}, kInstalled);
+        EXPECT_EQ(row.InstalledMod, c.installed) << c.hostPort.value_or(0);
+        EXPECT_EQ(row.Mod(), c.installed) << c.hostPort.value_or(0);
+    }
 }
 
 // What a browser reported, for a test to wait on.
