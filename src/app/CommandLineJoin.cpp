@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
+#include "launch/GameCommand.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinLookup.h"
@@ -85,6 +86,8 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                      gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {mod, game.ModsDir}));
             }
             folder = *listed;
+            if (std::string problem = launch::ModFolderProblem(folder); !problem.empty())
+                Fail(ExitModNotFound, problem);
         } catch (const JoinFailure&) {
             throw;
         } catch (...) {

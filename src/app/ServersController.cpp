@@ -80,6 +80,7 @@ void ServersController::Join(std::size_t index) {
         if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
         throw gw::Error("The server runs " + serverMod + ", which is not installed");
     }
+    if (std::string problem = launch::ModFolderProblem(mod->Folder); !problem.empty()) throw gw::Error(problem);
     servers::JoinTarget target{.Host = row.Listed.Ip, .Port = row.Listed.Port, .HasPassword = row.HasPassword()};
     if (target.HasPassword) {
         std::optional<std::string> password = ui::AskServerPassword(
