@@ -52,8 +52,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             // The saved settings, read first so that a settings file that cannot be made is told as such.
             settings::Settings& settings = settings::GetSettings();
             // The name is resolved once: the address asked is the address joined.
-            const servers::LookupServices services =
-                servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini));
+            const servers::LookupServices services = servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini));
             std::string mod = join.ModFolder;
             std::optional<std::string> ip;
             if (mod.empty()) {

@@ -51,10 +51,9 @@ std::optional<std::string> ToAnsiExactly(const std::wstring& text) {
                                          &lacking);
     if (size <= 0 || lacking) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes.data(), size, nullptr,
-                            &lacking) != size ||
-        lacking)
-        return std::nullopt;
+    const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes.data(), size,
+                                            nullptr, &lacking);
+    if (written != size || lacking) return std::nullopt;
     return bytes;
 }
 

@@ -14,7 +14,7 @@ import gatewright as gw
 import gwsettings as st
 import launching as ln
 
-MODS = [("bravo", "Bravo"), ("xpack", "Special Forces")]
+MODS = [("bravo", "Bravo"), ("xpack", "Special Forces"), ("my mod", "My Mod")]
 GAME_PORT = 16567
 QUERY_PORT = 29900  # the port a server is asked on when the list does not know it
 # What a server of the game port answers on the usual query port, its mod aside.
@@ -175,6 +175,13 @@ REFUSALS = {
     "name-that-does-not-resolve": (("--join", f"nowhere.invalid:{GAME_PORT}", "--mod", "bravo"), [], None, 4,
                                    f'The server nowhere.invalid:{GAME_PORT} could not be found: the name '
                                    f'"nowhere.invalid" has no IPv4 address.'),
+    "mod-folder-with-a-blank": ((f"--join", f"{IP}:{GAME_PORT}", "--mod", "MY MOD"), [], None, 1,
+                                'The mod folder "my mod" cannot be used: the game cannot take a folder name with a '
+                                'blank or a "+" on its command line. Rename the folder to play it.'),
+    "link-to-a-folder-with-a-blank": ((f"bf2://{IP}:{GAME_PORT}/?mod=my%20mod",), [], None, 1,
+                                      'The mod folder "my mod" cannot be used'),
+    "listed-mod-in-a-folder-with-a-blank": ((f"bf2://{IP}:{GAME_PORT}",), [listed(IP, "My Mod")], None, 1,
+                                            'The mod folder "my mod" cannot be used'),
     "mod-not-installed": ((f"bf2://{IP}:{GAME_PORT}",), [listed(IP, "fh2")], None, 1,
                           "The server runs fh2, which is not installed."),
     "answer-names-a-mod-not-installed": ((f"--join", f"{IP}:{GAME_PORT}"), [], PR_ANSWER, 1,
