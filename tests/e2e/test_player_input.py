@@ -296,7 +296,7 @@ def test_the_menu_puts_a_shortcut_that_starts_the_mod_on_the_desktop(window, des
     assert sorted(p.name for p in desktop.iterdir()) == ["Desert Conflict.lnk"]
     assert read_shortcut(shortcut) == {
         "target": gw.win_path(launcher.exe),
-        "arguments": '--mod "desert_conflict"',
+        "arguments": '--mod desert_conflict',
         "working_folder": gw.win_path(launcher.folder),
         "icon_path": gw.win_path(launcher.exe),
         "icon_index": 0,
