@@ -70,7 +70,11 @@ void ServersController::Refresh() {
 
 const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& row) const {
     const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
-    if (mod != nullptr) return mod;
+    if (mod != nullptr) {
+        // A folder the game cannot take is refused before any password is asked for.
+        if (std::string problem = launch::ModFolderProblem(mod->Folder); !problem.empty()) throw gw::Error(problem);
+        return mod;
+    }
     const std::string serverMod = row.Mod();
     if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
     throw gw::Error("The server runs " + serverMod + ", which is not installed");

@@ -77,8 +77,13 @@ std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows) {
 }
 
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders) {
+    // A favourite's stored usual query port may be another server's of the same host:
+    // such an answer is not this server's, and the row stays as one that did not answer
+    // (no name, map, players or ping of another server on it).
+    const bool queryPortKnown = row.OnList || row.Listed.QueryPort != DefaultQueryPort;
+    if (!AnswerSpeaksFor(status, row.Listed.Port, queryPortKnown)) return;
     row.Status = status;
-    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(status.Mod, installedFolders);
+    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(row.Status->Mod, installedFolders);
 }
 
 // One refresh's reports. `Cancelled` is looked at by the thread between its steps;

@@ -66,7 +66,9 @@ struct ListSummary {
 };
 
 // Gives a row its server's answer, and the installed mod that answer names when the
-// list named none.
+// list named none. The answer of a favourite off the list asked on DefaultQueryPort
+// (its own not known) counts only when its "hostport" is the favourite's game port:
+// otherwise it is another server's, and the row is left as it was.
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders);
 
 // The installed folder among `installedFolders` that is `mod`, letter case ignored;

@@ -25,10 +25,10 @@ TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList
         {.Ip = "5.5.5.5", .Port = 16567, .QueryPort = 29900, .GameVariant = "pr"},
     };
     servers::ListRows made = servers::MakeRows(
-        listed, {{"2.2.2.2", 16567, 29900}, {"3.3.3.3", 16567, 29900}, {"4.4.4.4", 16000, 29950}}, kInstalled);
+        listed, {{"2.2.2.2", 16567, 29900}, {"3.3.3.3", 16567, 29900}, {"4.4.4.4", 16000, 29950}, {"6.6.6.6", 16567, 29900}}, kInstalled);
     EXPECT_EQ(made.OfOtherMods, 2u) << "the servers of a mod not installed are counted";
     std::vector<ServerRow>& rows = made.Rows;
-    ASSERT_EQ(rows.size(), 3u) << "a server of a mod not installed has no row, a favourite one neither";
+    ASSERT_EQ(rows.size(), 4u) << "a server of a mod not installed has no row, a favourite one neither";
     EXPECT_EQ(rows[0].Listed.Ip, "1.1.1.1");
     EXPECT_EQ(rows[0].InstalledMod, "FH2");
     EXPECT_FALSE(rows[0].Favourite);
@@ -50,6 +50,20 @@ TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList
     servers::ApplyStatus(rows[0], {.PingMs = 20, .Mod = "bf2"}, kInstalled);
     EXPECT_EQ(rows[0].InstalledMod, "FH2");
     EXPECT_EQ(rows[0].Mod(), "fh2");
+
+    // A favourite whose query port was not known: only an answer for its game port is
+    // its own; another's gives the row neither its mod nor its name and ping.
+    struct Case {
+        std::optional<unsigned short> hostPort;
+        const char* installed;
+    };
+    for (const Case& c : {Case{16567, "bf2"}, Case{16568, ""}, Case{std::nullopt, ""}}) {
+        ServerRow row = rows[3];
+        servers::ApplyStatus(row, {.PingMs = 30, .Name = "Other", .Mod = "bf2", .HostPort = c.hostPort}, kInstalled);
+        EXPECT_EQ(row.InstalledMod, c.installed) << c.hostPort.value_or(0);
+        EXPECT_EQ(row.Mod(), c.installed) << c.hostPort.value_or(0);
+        EXPECT_EQ(row.Status.has_value(), *c.installed != '\0') << c.hostPort.value_or(0);
+    }
 }
 
 TEST(QueryTargetsOf, AsksAtMostSixtyFourPortsOfOneAddressAndNoAddressWithoutServers) {

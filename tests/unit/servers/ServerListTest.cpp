@@ -413,7 +413,8 @@ TEST(ParseListUrl, TakesHttpAndHttpsAddresses) {
     }
     for (const char* url : {"", "ftp://h/x", "file:///C:/list.json", "api.bflist.io/v2", "http://", "http:///x",
                             "http://h:0/", "http://h:65536/", "http://h:x/", "http://user@h/", "http://h/a b",
-                            "http://h/a#frag", "https://h_x/", "http://[::1]/", "http://h/\x01"})
+                            "http://h/a#frag", "https://h_x/", "http://[::1]/", "http://h/\x01", "http://0x7f.1/list",
+                            "http://0x7f000001:8080/", "http://127.1/", "http://1host.2/"})
         EXPECT_THROW(servers::ParseListUrl(url), gw::Error) << url;
 }
 
