@@ -1,5 +1,6 @@
 #include "servers/ModActivity.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -7,7 +8,10 @@
 
 namespace gw::servers {
 
-int PlayersOn(const ListedServer& server) { return server.Players.value_or(0); }
+int PlayersOn(const ListedServer& server) {
+    if (server.Players) return *server.Players;
+    return static_cast<int>(std::ranges::count_if(server.Roster.Players, [](const Player& p) { return !p.Bot; }));
+}
 
 std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& servers,
                                           const std::vector<std::string>& installedFolders) {

@@ -17,7 +17,8 @@ struct ModActivity {
     bool operator==(const ModActivity&) const = default;
 };
 
-// The players a listed server has: the list's count, none when it gives none.
+// The players a listed server has: the list's count ("numPlayers"); where it gives
+// none, the people in its players data (bots not counted).
 int PlayersOn(const ListedServer& server);
 
 // For each folder of `installedFolders`, in their order, the servers of `servers`

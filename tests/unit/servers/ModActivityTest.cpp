@@ -21,6 +21,15 @@ ListedServer Server(const std::string& mod, std::optional<int> players, unsigned
     return {.Ip = "10.0.0.1", .Port = port, .Players = players, .GameVariant = mod};
 }
 
+// A server whose players data holds `people` and `bots`, and the count given or not.
+ListedServer WithRoster(const std::string& mod, std::optional<int> players, int people, int bots,
+                        unsigned short port) {
+    ListedServer server = Server(mod, players, port);
+    for (int i = 0; i < people + bots; ++i)
+        server.Roster.Players.push_back({.Name = "p" + std::to_string(i), .Bot = i >= people});
+    return server;
+}
+
 TEST(CountModActivity, CountsTheServersAndPlayersOfEachInstalledFolder) {
     const std::vector<std::string> installed = {"fh2", "XPack", "bf2", "pr"};
     struct Case {
@@ -39,9 +48,15 @@ TEST(CountModActivity, CountsTheServersAndPlayersOfEachInstalledFolder) {
         {"mods not installed and servers naming none count for nothing",
          {Server("poe2", 60), Server("", 20, 16568), Server("fh", 3, 16569), Server("fh2x", 4, 16570)},
          {{}, {}, {}, {}}},
-        {"a server without a count has no players to count",
+        {"a server without a count or players data has no players to count",
          {Server("pr", std::nullopt), Server("pr", std::nullopt, 16568)},
          {{}, {}, {}, {2, 0, 0}}},
+        {"without a count the people of the players data count, and no bot",
+         {WithRoster("pr", std::nullopt, 3, 2, 16567), WithRoster("pr", std::nullopt, 0, 8, 16568)},
+         {{}, {}, {}, {2, 3, 0}}},
+        {"the list's count wins over its players data",
+         {WithRoster("bf2", 40, 3, 0, 16567), WithRoster("bf2", 0, 5, 0, 16568)},
+         {{}, {}, {2, 40, 0}, {}}},
     };
     for (const Case& c : cases) EXPECT_EQ(CountModActivity(c.servers, installed), c.expected) << c.what;
 }
