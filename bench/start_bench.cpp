@@ -328,10 +328,10 @@ int main(int argc, char** argv) {
         Check(CopyFileA(builtLauncher.c_str(), launcher.c_str(), FALSE), "copy the launcher");
         const std::string page = ListPage();
         gw::test::FakeListServer list([&page](const std::string&) { return gw::test::FakeListServer::Ok(page); });
-        WriteBytes(root + "\\launcher\\settings.ini", "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n"
-                                                         "[Servers]\r\nListUrl=" +
-                                                             list.Url() + "\r\nShowPlayers=" + (players ? "1" : "0") +
-                                                             "\r\n");
+        WriteBytes(root + "\\launcher\\settings.ini",
+                   "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n"
+                   "[Servers]\r\nListUrl=" +
+                       list.Url() + "\r\nShowPlayers=" + (players ? "1" : "0") + "\r\n");
 
         const Scenario scenarios[] = {{"no mods", root + "\\game0", false},
                                       {"30 first", root + "\\game30", false},
@@ -431,9 +431,10 @@ int main(int argc, char** argv) {
                 while (watched->Paths().size() == askedBefore && Milliseconds() - from < 10000) Sleep(1);
                 if (watched->Paths().size() > askedBefore) requestedAfter = Milliseconds() - from;
             });
-            std::printf("\nplayers' line on: the timed starts asked the local list %zu times; one more start of 30 "
-                        "mods, visible after %.1f ms, asked it %.1f ms after that\n",
-                        asked, shown.milliseconds, requestedAfter);
+            std::printf(
+                "\nplayers' line on: the timed starts asked the local list %zu times; one more start of 30 "
+                "mods, visible after %.1f ms, asked it %.1f ms after that\n",
+                asked, shown.milliseconds, requestedAfter);
         } else {
             std::printf("\nplayers' line off: the local list was asked %zu times\n", list.Paths().size());
         }

@@ -19,7 +19,7 @@ struct SettingsValues;
 namespace gw::servers {
 class ListCache;
 class ModActivityReader;
-}
+}  // namespace gw::servers
 
 namespace gw::app {
 

@@ -41,10 +41,9 @@ std::string Counted(int count, const char* one, const char* many) {
 
 std::string ModActivityText(const ModActivity& activity) {
     if (activity.Servers == 0) return "No servers online";
-    std::string text = activity.Players == 0
-                           ? Counted(activity.Servers, "server", "servers") + ", no one playing"
-                           : std::to_string(activity.Players) + " playing on " +
-                                 Counted(activity.Servers, "server", "servers");
+    std::string text = activity.Players == 0 ? Counted(activity.Servers, "server", "servers") + ", no one playing"
+                                             : std::to_string(activity.Players) + " playing on " +
+                                                   Counted(activity.Servers, "server", "servers");
     if (activity.Friends > 0) text += ", " + Counted(activity.Friends, "friend", "friends");
     return text;
 }

@@ -45,8 +45,7 @@ void ModActivityReader::Read(const std::string& listUrl, std::vector<std::string
     auto work = [round, cache = cache_, report = report_, listUrl, folders = std::move(installedFolders), limits] {
         std::optional<std::vector<ModActivity>> counts;
         try {
-            const std::shared_ptr<const ListResult> list =
-                cache->Get([&] { return ReadServerList(listUrl, limits); });
+            const std::shared_ptr<const ListResult> list = cache->Get([&] { return ReadServerList(listUrl, limits); });
             if (list->Error.empty()) counts = CountModActivity(list->Servers, folders);
         } catch (...) {
             // Nothing may leave a thread: whatever went wrong (memory, say), nothing is known.

@@ -217,13 +217,13 @@ private:
     std::array<gw::PictureButton*, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};
-    std::unique_ptr<gw::Memo> lineWrapper_;  // holds the start of the description only; none until needed
-    std::string description_;                // the last non-empty description shown
+    std::unique_ptr<gw::Memo> lineWrapper_;       // holds the start of the description only; none until needed
+    std::string description_;                     // the last non-empty description shown
     std::vector<servers::ModActivity> activity_;  // by catalogue index; empty: nothing known
     gw::Label* playersLine_ = nullptr;
     std::mutex postedMutex_;
     std::deque<std::function<void()>> posted_;  // taken by the window's thread
-    bool shownPosted_ = false;               // OnShown is on its way or has run
+    bool shownPosted_ = false;                  // OnShown is on its way or has run
 };
 
 }  // namespace gw::ui

@@ -22,8 +22,7 @@ ListedServer Server(const std::string& mod, std::optional<int> players, unsigned
 }
 
 // A server whose players data holds `people` and `bots`, and the count given or not.
-ListedServer WithRoster(const std::string& mod, std::optional<int> players, int people, int bots,
-                        unsigned short port) {
+ListedServer WithRoster(const std::string& mod, std::optional<int> players, int people, int bots, unsigned short port) {
     ListedServer server = Server(mod, players, port);
     for (int i = 0; i < people + bots; ++i)
         server.Roster.Players.push_back({.Name = "p" + std::to_string(i), .Bot = i >= people});
@@ -99,10 +98,9 @@ struct Reports {
     }
 };
 
-const char kTwoServers[] =
-    R"({"servers":[{"ip":"10.0.0.1","port":16567,"numPlayers":20,"gameVariant":"fh2"},)"
-    R"({"ip":"10.0.0.2","port":16567,"numPlayers":5,"gameVariant":"FH2"},)"
-    R"({"ip":"10.0.0.3","port":16567,"numPlayers":9,"gameVariant":"pr"}]})";
+const char kTwoServers[] = R"({"servers":[{"ip":"10.0.0.1","port":16567,"numPlayers":20,"gameVariant":"fh2"},)"
+                           R"({"ip":"10.0.0.2","port":16567,"numPlayers":5,"gameVariant":"FH2"},)"
+                           R"({"ip":"10.0.0.3","port":16567,"numPlayers":9,"gameVariant":"pr"}]})";
 
 TEST(ModActivityReader, ReportsTheCountsOfTheListOnceAndSharesTheCachesRateLimit) {
     FakeListServer list([](const std::string&) { return FakeListServer::Ok(kTwoServers); });

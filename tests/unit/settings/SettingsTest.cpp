@@ -203,8 +203,7 @@ TEST_F(SettingsTest, ShowPlayersIsALineOfItsOwnThatSaveKeeps) {
     settings.Values.Resolution = 2;
     settings.Save();
     const std::string saved = gw::ReadFileBytes(path_);
-    EXPECT_NE(saved.find("[Servers]\r\nListUrl=http://127.0.0.1:1/\r\nShowPlayers=0\r\n"), std::string::npos)
-        << saved;
+    EXPECT_NE(saved.find("[Servers]\r\nListUrl=http://127.0.0.1:1/\r\nShowPlayers=0\r\n"), std::string::npos) << saved;
     EXPECT_FALSE(Settings(path_).ReadShowPlayers());
     EXPECT_EQ(Settings(path_).Values, settings.Values);
     settings.WriteShowPlayers(true);

@@ -567,7 +567,11 @@ TEST_F(MainWindowTest, TheListsCountsLightTheRowsOfModsWithPlayersAndTellTheSele
         {"a step down clears the selection", [&] { Click("imgModListDown"); }, {1, 3}, ""},
         {"End selects the last mod", [&] { Key(VK_END); }, {2, 6}, "212 playing on 9 servers"},
         {"nothing known any more", [&] { form.ShowActivity({}); }, {}, ""},
-        {"the counts again", [&] { form.ShowActivity({A{}, A{2, 30, 0}, A{}, A{}, A{}, A{}, A{}, A{}}); }, {},
+        {"the counts again",
+         [&] {
+             form.ShowActivity({A{}, A{2, 30, 0}, A{}, A{}, A{}, A{}, A{}, A{}});
+         },
+         {},
          "No servers online"},
         {"Home", [&] { Key(VK_HOME); }, {2}, "No servers online"},
         {"the mod with players", [&] { Click("eMod2"); }, {2}, "30 playing on 2 servers"},
