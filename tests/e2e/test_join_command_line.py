@@ -22,6 +22,7 @@ FOR_GAME_PORT = {"hostport": str(GAME_PORT)}
 LINK_KEY = r"HKCU\Software\Classes\bf2"
 LINK_COMMAND_KEY = LINK_KEY + r"\shell\open\command"
 LINK_CHECK_BOX = "Open bf2:// join links with Gatewright"
+SHOW_PLAYERS_BOX = "Show who is playing (reads the public server list at start)"
 REPLACED_LINK_KEY = r"HKCU\Software\Pellworth\Gatewright\Replaced bf2 link"
 
 
@@ -312,8 +313,8 @@ def test_the_dialog_registers_links_for_this_launcher_and_removes_only_its_own(w
     dialog = online_page(main)
     box = link_box(dialog)
     assert not box["checked"]
-    # Below the other launcher switches, on their page.
-    assert box["rect"][1] > st.visible_child(dialog, "Search utxt files for MODDESC", "Button")["rect"][1]
+    # Below the players' line's box, on the page for online play.
+    assert box["rect"][1] > st.visible_child(dialog, SHOW_PLAYERS_BOX, "Button")["rect"][1]
     st.click_child(box)
     gw.screenshot(workdir / "ticked.png")
     new = settings_ok_and_restart(main)
@@ -391,7 +392,7 @@ def test_taking_links_over_keeps_the_other_programs_key_and_unticking_puts_it_ba
         return new
 
     try:
-        st.click_child(link_box(misc_page(main)))
+        st.click_child(link_box(online_page(main)))
         st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
         question = gw.wait_message_box(f'bf2:// join links are opened by "{other}" now. Open them with Gatewright '
                                        f'instead?')
@@ -407,7 +408,7 @@ def test_taking_links_over_keeps_the_other_programs_key_and_unticking_puts_it_ba
         assert reg_value(REPLACED_LINK_KEY, "Open command") == f'"{other}" "%1"'
         assert reg_value(REPLACED_LINK_KEY, "Default") == "URL:Other Protocol"
         # Unticked, everything is as it was.
-        box = link_box(misc_page(new, workdir))
+        box = link_box(online_page(new, workdir))
         assert box["checked"]
         st.click_child(box)
         st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
