@@ -40,12 +40,12 @@ namespace gw {
 
 // The facts about the Unix side that the launcher's Linux files need, all Unix paths.
 struct UnixSide {
-    std::string Wine;        // the Wine program that started us (WINELOADER)
-    std::string Prefix;      // the Wine prefix (WINECONFIGDIR)
-    std::string Home;        // the player's Unix home (WINEHOMEDIR; Wine passes no HOME)
-    std::string DataHome;    // XDG_DATA_HOME or ~/.local/share
-    std::string ConfigHome;  // XDG_CONFIG_HOME or ~/.config
-    std::string Desktop;     // the desktop folder of user-dirs.dirs, or ~/Desktop
+    std::string Wine{};        // the Wine program that started us (WINELOADER)
+    std::string Prefix{};      // the Wine prefix (WINECONFIGDIR)
+    std::string Home{};        // the player's Unix home (WINEHOMEDIR; Wine passes no HOME)
+    std::string DataHome{};    // XDG_DATA_HOME or ~/.local/share
+    std::string ConfigHome{};  // XDG_CONFIG_HOME or ~/.config
+    std::string Desktop{};     // the desktop folder of user-dirs.dirs, or ~/Desktop
     bool operator==(const UnixSide&) const = default;
 };
 
