@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "launch/LinuxShortcut.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
+#include "system/TextConversion.h"
 
 namespace gw::launch {
 
@@ -74,10 +76,19 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string ShortcutQuestion(const std::string& path, const gw::ShellLink& link) {
+// What the question says of a shortcut in the way.
+std::string ShortcutSentence(const std::string& path, const gw::ShellLink& link) {
     std::string what = link.Target;
     if (!link.Arguments.empty()) what += (what.empty() ? "" : " ") + link.Arguments;
-    return "\"" + path + "\" starts something else (" + what + "). Replace it?";
+    return "\"" + path + "\" starts something else (" + what + ").";
+}
+
+// What it says of the Linux files in the way (their Unix paths, UTF-8).
+std::string LinuxShortcutSentence(const std::vector<std::string>& paths) {
+    std::string sentence;
+    for (const std::string& path : paths)
+        sentence += (sentence.empty() ? "\"" : ", \"") + gw::EncodeText(gw::DecodeText(path, CP_UTF8)) + "\"";
+    return sentence + (paths.size() == 1 ? " starts" : " start") + " something else.";
 }
 
 }  // namespace
@@ -99,24 +110,41 @@ std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue
 
 std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
                                              const std::string& folder, const std::string& launcherExe,
-                                             const ReplaceQuestion& replace) {
+                                             const ReplaceQuestion& replace,
+                                             const std::optional<gw::UnixSide>& unixSide) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += ModShortcutName(mods, mod) + ".lnk";
     const std::string arguments = ModArguments(mod.Folder);
     // Another program's shortcut, or the player's own with their own arguments, is the
     // player's to give up. A folder in the way is left to the writing, which names it.
+    std::string question;
+    std::size_t filesInTheWay = 0;
     if (gw::FileExists(path)) {
         const gw::ShellLink old = gw::LoadShellLink(path).value_or(gw::ShellLink{});
         const bool ours = Upper(old.Target) == Upper(launcherExe) && old.Arguments == arguments;
-        if (!ours && !replace(ShortcutQuestion(path, old))) return std::nullopt;
+        if (!ours) {
+            question = ShortcutSentence(path, old);
+            ++filesInTheWay;
+        }
     }
+    const std::optional<LinuxShortcut> linux = unixSide
+                                                   ? std::optional(PlanLinuxShortcut(*unixSide, mods, mod, launcherExe))
+                                                   : std::nullopt;
+    if (linux) {
+        const std::vector<std::string> foreign = ForeignLinuxShortcuts(*linux, launcherExe);
+        if (!foreign.empty()) question += (question.empty() ? "" : " ") + LinuxShortcutSentence(foreign);
+        filesInTheWay += foreign.size();
+    }
+    if (filesInTheWay > 0 && !replace(question + (filesInTheWay == 1 ? " Replace it?" : " Replace them?")))
+        return std::nullopt;
     const std::size_t slash = launcherExe.find_last_of('\\');
     gw::SaveShellLink(path, {.Target = launcherExe,
                              .Arguments = arguments,
                              .WorkingFolder = slash == std::string::npos ? std::string() : launcherExe.substr(0, slash),
                              .IconPath = launcherExe,
                              .IconIndex = 0});
+    if (linux) WriteLinuxShortcut(*linux);
     return path;
 }
 

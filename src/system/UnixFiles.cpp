@@ -15,15 +15,18 @@ namespace {
 // A process's or thread's handle, which CreateProcess gives null when it has none.
 using UniqueProcessHandle = UniqueHandle<NullHandleTraits<HANDLE, &CloseHandle>>;
 
+// A Unix path (UTF-8) as the launcher's messages, in the ANSI code page, name it.
+std::string Named(std::string_view path) { return EncodeText(DecodeText(path, CP_UTF8)); }
+
 // The Windows path of a Unix path, or an error naming it.
 std::wstring MappedPath(std::string_view path) {
     std::wstring windowsPath = WindowsPathOf(path);
-    if (windowsPath.empty()) throw Error(FormatMessageText("Wine cannot reach \"%s\".", {std::string(path)}));
+    if (windowsPath.empty()) throw Error(FormatMessageText("Wine cannot reach \"%s\".", {Named(path)}));
     return windowsPath;
 }
 
 Error FileFailure(const char* pattern, std::string_view path, DWORD code) {
-    return Error(FormatMessageText(pattern, {std::string(path), SystemErrorText(code)}));
+    return Error(FormatMessageText(pattern, {Named(path), SystemErrorText(code)}));
 }
 
 // Makes the folder of `path` and those above it that are missing.

@@ -7,7 +7,8 @@
 namespace gw {
 
 // Files of the Unix side, named by their Unix paths (UTF-8) and reached through
-// Wine's mapping of them to Windows paths. Only for use under Wine.
+// Wine's mapping of them to Windows paths. Only for use under Wine. The errors name
+// the paths in the ANSI code page, as every message of the launcher is.
 
 // The whole file; nothing when it does not exist. Raises a gw::Error naming the path
 // and the system's reason when it exists but cannot be read.
