@@ -20,6 +20,7 @@
 #include "system/ShellLink.h"
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
+#include "window/ProcessWindow.h"
 
 namespace gw::app {
 namespace {
@@ -27,6 +28,8 @@ namespace {
 // starting it costs about what it saves, and the two threads compete with the main
 // thread's window.
 constexpr catalogue::ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
+// The longest the launcher waits, after OK in the settings, for its successor's window.
+constexpr DWORD kSuccessorWait = 2000;
 }  // namespace
 
 EarlyModLoad StartLoadingMods() {
@@ -179,11 +182,14 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
     settings::GetSettings().Save(settings::WithStoredAccount(entered));
-    // The new launcher reads the file just written; this one ends once control
-    // returns to the message loop.
-    gw::ShellOpen(gw::ExePath());
+    // The new launcher reads the file just written. This one stays on the screen until
+    // the new one's window shows (2 s at most: a launcher that is slow to start, or
+    // stops at a box, does not keep two windows up), so the player always sees one of
+    // them and two only for a moment. It then ends once control returns to the message
+    // loop, its windows going with the process.
+    gw::UniqueProcess next = gw::ShellStartProcess(gw::ExePath(), {}, {});
+    if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
-    if (settingsDialog_) settingsDialog_->Close();
 }
 
 void LauncherController::OnStartClicked() {

@@ -46,6 +46,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
         gw::RunMessageLoop(controller->Window());
+        // The process ends here, with its windows still up: they go with it, at once.
+        // Destroying the main window first would hide it, and hiding a window the
+        // window manager was given waits, under Wine, until that manager has confirmed
+        // showing it: 2 s on an X display that has none. Nothing is left to save
+        // (settings.ini is written when OK is pressed), and a worker still reading is
+        // given up on, not waited for.
+        ExitProcess(gw::app::ExitOk);
     } catch (...) {
         application.ShowException(std::current_exception());
     }

@@ -35,6 +35,26 @@ DWORD ErrorOfShellResult(INT_PTR result) {
     }
 }
 
+// ShellExecuteEx with the verb "open", no owner window, SW_HIDE and no box of the
+// shell's own: the launcher tells the player. NOASYNC: the request is complete when
+// the call returns, even when the process ends right after.
+HANDLE StartThroughShell(const std::string& program, const std::string& parameters, const std::string& directory,
+                         ULONG extraMask) {
+    SHELLEXECUTEINFOA request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | extraMask;
+    request.lpVerb = "open";
+    request.lpFile = program.c_str();
+    request.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    request.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+    request.nShow = SW_HIDE;
+    SetLastError(ERROR_SUCCESS);
+    if (ShellExecuteExA(&request)) return request.hProcess;
+    DWORD code = GetLastError();
+    if (code == ERROR_SUCCESS) code = ErrorOfShellResult(reinterpret_cast<INT_PTR>(request.hInstApp));
+    throw Error(StartFailureText(program, code));
+}
+
 }  // namespace
 
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& directory) {
@@ -55,21 +75,12 @@ void OpenFolder(const std::string& folder) {
 }
 
 void ShellStart(const std::string& program, const std::string& parameters, const std::string& directory) {
-    SHELLEXECUTEINFOA request{};
-    request.cbSize = sizeof request;
-    // No box of the shell's own: the launcher tells the player. NOASYNC: the request
-    // is complete when the call returns, even when the process ends right after.
-    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    request.lpVerb = "open";
-    request.lpFile = program.c_str();
-    request.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
-    request.lpDirectory = directory.empty() ? nullptr : directory.c_str();
-    request.nShow = SW_HIDE;
-    SetLastError(ERROR_SUCCESS);
-    if (ShellExecuteExA(&request)) return;
-    DWORD code = GetLastError();
-    if (code == ERROR_SUCCESS) code = ErrorOfShellResult(reinterpret_cast<INT_PTR>(request.hInstApp));
-    throw Error(StartFailureText(program, code));
+    StartThroughShell(program, parameters, directory, 0);
+}
+
+UniqueProcess ShellStartProcess(const std::string& program, const std::string& parameters,
+                                const std::string& directory) {
+    return UniqueProcess(StartThroughShell(program, parameters, directory, SEE_MASK_NOCLOSEPROCESS));
 }
 
 std::string StartFailureText(const std::string& program, DWORD code) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "system/UniqueHandle.h"
+
 namespace gw {
 
 // Hands a file or address to the Windows shell with the verb "open": no owner
@@ -19,6 +21,12 @@ void OpenFolder(const std::string& folder);
 // program and the system's reason (StartFailureText) when it cannot be started. The
 // started program runs on its own; nothing waits for it.
 void ShellStart(const std::string& program, const std::string& parameters, const std::string& directory);
+
+// Starts `program` as ShellStart does and hands back the started process, for a
+// caller that waits for it to be ready; empty when the shell gave no process (a
+// program already running took the request over).
+[[nodiscard]] UniqueProcess ShellStartProcess(const std::string& program, const std::string& parameters,
+                                              const std::string& directory);
 
 // "Cannot start "<program>". <the system's text for `code`>".
 std::string StartFailureText(const std::string& program, DWORD code);

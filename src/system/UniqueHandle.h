@@ -61,5 +61,7 @@ struct InvalidValueHandleTraits {
 using UniqueRegKey = UniqueHandle<NullHandleTraits<HKEY, &RegCloseKey>>;
 using UniqueFind = UniqueHandle<InvalidValueHandleTraits<&FindClose>>;
 using UniqueFile = UniqueHandle<InvalidValueHandleTraits<&CloseHandle>>;
+// A process (or thread) handle: none is null, not INVALID_HANDLE_VALUE.
+using UniqueProcess = UniqueHandle<NullHandleTraits<HANDLE, &CloseHandle>>;
 
 }  // namespace gw

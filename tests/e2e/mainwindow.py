@@ -112,6 +112,23 @@ def x_windows(title: str = gw.TITLE) -> list[str]:
     return out.split()
 
 
+def shown_x_windows(title: str = gw.TITLE) -> int:
+    """How many X windows of that title are on the screen (mapped) right now."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                         capture_output=True, timeout=30).stdout.decode()
+    return len(out.split())
+
+
+def on_screen_timeline(seconds: float, title: str = gw.TITLE) -> list[tuple[float, int]]:
+    """For `seconds` from now, how many windows of that title are on the screen, looked
+    at as often as xdotool answers: (time since the start, count) at each look."""
+    start = time.monotonic()
+    timeline = []
+    while (now := time.monotonic() - start) < seconds:
+        timeline.append((now, shown_x_windows(title)))
+    return timeline
+
+
 def x_opacity(title: str = gw.TITLE) -> int | None:
     """_NET_WM_WINDOW_OPACITY of the window's X window, None when not set."""
     for xid in x_windows(title):

@@ -149,10 +149,18 @@ def test_dragging_the_header_moves_the_window_translucent(window_with, button, m
     assert after["colorkey"] == 0xFF00FF
 
 
-def test_close_ends_the_process(window_with):
+def test_close_ends_the_process_and_the_window_goes_at_once(window_with):
     window = window_with([])
-    window.click(*mw.centre(mw.CLOSE))
+    window.move(*mw.centre(mw.CLOSE))
+    assert mw.shown_x_windows() == 1
+    gw.xdotool("click", "1")
+    clicked = time.monotonic()
+    gw.wait_for(lambda: mw.shown_x_windows() == 0, timeout=10, interval=0.01, what="the window to go")
+    gone = time.monotonic() - clicked
     gw.wait_for(lambda: not window.launcher.running(), timeout=10, what="the launcher to end")
+    # Hiding the window before the end cost 2 s here: Wine waits for a window manager
+    # that the test display does not have.
+    assert gone < 0.5, f"the window stayed {gone:.2f} s after the click"
 
 
 def test_settings_disables_the_main_window_and_shows_the_dialog(window_with):

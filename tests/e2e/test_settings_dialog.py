@@ -6,6 +6,7 @@ import pytest
 import gatewright as gw
 import gwsettings as st
 import launching as ln
+import mainwindow as mw
 import layout
 
 
@@ -166,6 +167,40 @@ def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
         assert st.decrypt_credential(values[("User", "UserPW")]) == b"pw 123!"
         assert new["enabled"]
         assert st.dialog_window() is None
+    finally:
+        st.end_process(new["pid"])
+
+
+def test_after_ok_the_old_window_goes_once_the_new_one_shows(workdir, launchers):
+    """Between OK and the restarted launcher's window there is always a launcher
+    window on the screen, and two of them only for a moment."""
+    gw.install_game(workdir / "game")
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    old_pid = launcher.main_window()["pid"]
+    dialog = st.open_settings(launcher.main_window())
+    left, top, right, bottom = st.visible_child(dialog, "Ok", "Button")["rect"]
+    gw.move_to((left + right) // 2, (top + bottom) // 2)
+    time.sleep(0.3)
+    assert mw.shown_x_windows() == 1
+    gw.xdotool("click", "1")
+    timeline = mw.on_screen_timeline(6)
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != old_pid and w["visible"]),
+                                   None), what="the restarted launcher's window")
+    try:
+        assert not launcher.running()
+        both = sum(later - at for (at, count), (later, _) in zip(timeline, timeline[1:]) if count >= 2)
+        # The longest stretch without a launcher window, from one look to the next.
+        gaps, since = [0.0], None
+        for at, count in timeline:
+            if count == 0 and since is None:
+                since = at
+            elif count > 0 and since is not None:
+                gaps.append(at - since)
+                since = None
+        assert since is None, "no launcher window at the end"
+        assert timeline[-1][1] == 1
+        assert both <= 0.2, f"two launcher windows for {both:.2f} s"
+        assert max(gaps) <= 0.5, f"no launcher window for {max(gaps):.2f} s"
     finally:
         st.end_process(new["pid"])
 

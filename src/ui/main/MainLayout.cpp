@@ -78,7 +78,7 @@ void MainWindowFonts::MakeFonts(gw::Scaling scale) {
 MainWindow::MainWindow(const catalogue::ModCatalogue& catalogue) : catalogue_(catalogue) {
     {
         gw::PhaseScope phase("window");
-        CreateForm("TfrmMain", GATEWRIGHT_TITLE, layout::MainClient.Width, layout::MainClient.Height, MainWindowSkin);
+        CreateForm(ClassName, GATEWRIGHT_TITLE, layout::MainClient.Width, layout::MainClient.Height, MainWindowSkin);
     }
     MakeFonts(Scale());
     gw::PhaseScope phase("skin");

@@ -68,6 +68,9 @@ struct MainWindowFonts {
 // homepage and close buttons do is up to the owner, through the events below.
 class MainWindow : private MainWindowFonts, public gw::Form {
 public:
+    // The window's class: other programs, and a launcher waiting for its successor,
+    // find the main window by it.
+    static constexpr const char* ClassName = "TfrmMain";
     static constexpr int RowCount = 6;
     static constexpr int DescLineCount = 5;
 
