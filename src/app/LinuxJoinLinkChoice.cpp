@@ -25,7 +25,7 @@ void ApplyLinuxJoinLinks(bool wanted) {
     const std::optional<gw::UnixSide> side = gw::FindUnixSide();
     if (!side) return;
     gw::Application& application = gw::Application::Get();
-    const std::string exe = gw::EncodeText(gw::DecodeText(gw::ExePath()), CP_UTF8);
+    const std::string exe = gw::EncodeText(gw::ExePathWide(), CP_UTF8);
     try {
         if (!wanted) {
             servers::UnregisterLinuxLinks(*side, exe);
