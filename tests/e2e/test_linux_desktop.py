@@ -20,8 +20,8 @@ import gatewright as gw
 import gwsettings as st
 import launching as ln
 import mainwindow as mw
-from test_join_command_line import (GAME_PORT, LINK_KEY, GameServer, link_box, listed, misc_page,
-                                    settings_ok_and_restart, settings_with_list)
+from test_join_command_line import (GAME_PORT, LINK_COMMAND_KEY, LINK_KEY, GameServer, link_box, listed, misc_page,
+                                    reg_value, settings_ok_and_restart, settings_with_list)
 from test_player_input import choose, desktop, open_menu  # noqa: F401 (desktop is a fixture)
 
 MODS = [("bravo", "Bravo"), ("xpack", "Special Forces")]
@@ -50,11 +50,7 @@ def home(workdir) -> Path:
 def home_env(home: Path, **xdg: Path) -> dict[str, str]:
     """The environment that puts the launcher's Unix side in `home`; without XDG
     folders given, their defaults under it apply."""
-    env = {"HOME": str(home)}
-    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME"):
-        env.pop(name, None)
-    env.update({name: str(path) for name, path in xdg.items()})
-    return env
+    return {"HOME": str(home), **{name: str(path) for name, path in xdg.items()}}
 
 
 def unset_xdg(env: dict[str, str]) -> dict[str, str]:
@@ -178,6 +174,28 @@ def test_another_programs_default_is_asked_about_and_put_back(workdir, launchers
     finally:
         for window in seen[1:]:
             st.end_process(window["pid"])
+
+
+def test_a_linux_side_that_cannot_be_written_is_told_and_the_registry_keeps_the_links(workdir, launchers, game, home,
+                                                                                     no_link_handler):
+    # A folder where mimeapps.list should be: it can be neither read nor replaced.
+    (home / ".config" / "mimeapps.list").mkdir(parents=True)
+    launcher = launcher_with_env(launchers, workdir, home_env(home))
+    main = launcher.main_window()
+    st.click_child(link_box(misc_page(main)))
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    box = gw.wait_any_message_box(what="the Linux side's error")
+    text = gw.message_box_text(box)
+    assert text.startswith("bf2:// join links could not be changed for Linux browsers. "), text
+    assert "mimeapps.list" in text
+    gw.click_button(box, "OK")
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != main["pid"] and w["visible"]),
+                                   None), timeout=30, what="the restarted launcher's window")
+    try:
+        assert reg_value(LINK_COMMAND_KEY, None).lower() == f'"{gw.win_path(launcher.exe)}" "%1"'.lower()
+        assert (home / ".config" / "mimeapps.list").is_dir()
+    finally:
+        st.end_process(new["pid"])
 
 
 def test_a_mods_shortcut_gets_an_executable_linux_launcher_that_starts_the_mod(workdir, launchers, game, home,
