@@ -60,6 +60,13 @@ std::vector<std::string> ForeignLinuxShortcuts(const LinuxShortcut& shortcut, co
     return foreign;
 }
 
+std::string InTheWaySentence(const std::vector<std::string>& paths) {
+    std::string sentence;
+    for (const std::string& path : paths)
+        sentence += (sentence.empty() ? "\"" : ", \"") + gw::EncodeText(gw::DecodeText(path, CP_UTF8)) + "\"";
+    return sentence + (paths.size() == 1 ? " starts" : " start") + " something else.";
+}
+
 void WriteLinuxShortcut(const LinuxShortcut& shortcut) {
     for (const std::string& path : shortcut.Paths) gw::WriteUnixFileAtomically(path, shortcut.Text);
     if (!shortcut.Paths.empty()) gw::MakeUnixFileExecutable(shortcut.Paths.front());

@@ -28,6 +28,10 @@ LinuxShortcut PlanLinuxShortcut(const gw::UnixSide& side, const catalogue::ModCa
 // cannot be read counts as such.
 std::vector<std::string> ForeignLinuxShortcuts(const LinuxShortcut& shortcut, const std::string& launcherExe);
 
+// What the replace question says of those files: ""<path>" starts something else."
+// (the paths in the ANSI code page, as the question is).
+std::string InTheWaySentence(const std::vector<std::string>& paths);
+
 // Writes both files and makes the desktop's executable. Raises a gw::Error naming
 // the file that cannot be written.
 void WriteLinuxShortcut(const LinuxShortcut& shortcut);

@@ -7,7 +7,6 @@
 #include "launch/LinuxShortcut.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
-#include "system/TextConversion.h"
 
 namespace gw::launch {
 
@@ -83,14 +82,6 @@ std::string ShortcutSentence(const std::string& path, const gw::ShellLink& link)
     return "\"" + path + "\" starts something else (" + what + ").";
 }
 
-// What it says of the Linux files in the way (their Unix paths, UTF-8).
-std::string LinuxShortcutSentence(const std::vector<std::string>& paths) {
-    std::string sentence;
-    for (const std::string& path : paths)
-        sentence += (sentence.empty() ? "\"" : ", \"") + gw::EncodeText(gw::DecodeText(path, CP_UTF8)) + "\"";
-    return sentence + (paths.size() == 1 ? " starts" : " start") + " something else.";
-}
-
 }  // namespace
 
 std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod) {
@@ -128,12 +119,11 @@ std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods
             ++filesInTheWay;
         }
     }
-    const std::optional<LinuxShortcut> linux = unixSide
-                                                   ? std::optional(PlanLinuxShortcut(*unixSide, mods, mod, launcherExe))
-                                                   : std::nullopt;
-    if (linux) {
-        const std::vector<std::string> foreign = ForeignLinuxShortcuts(*linux, launcherExe);
-        if (!foreign.empty()) question += (question.empty() ? "" : " ") + LinuxShortcutSentence(foreign);
+    std::optional<LinuxShortcut> linuxShortcut;
+    if (unixSide) {
+        linuxShortcut = PlanLinuxShortcut(*unixSide, mods, mod, launcherExe);
+        const std::vector<std::string> foreign = ForeignLinuxShortcuts(*linuxShortcut, launcherExe);
+        if (!foreign.empty()) question += (question.empty() ? "" : " ") + InTheWaySentence(foreign);
         filesInTheWay += foreign.size();
     }
     if (filesInTheWay > 0 && !replace(question + (filesInTheWay == 1 ? " Replace it?" : " Replace them?")))
@@ -144,7 +134,7 @@ std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods
                              .WorkingFolder = slash == std::string::npos ? std::string() : launcherExe.substr(0, slash),
                              .IconPath = launcherExe,
                              .IconIndex = 0});
-    if (linux) WriteLinuxShortcut(*linux);
+    if (linuxShortcut) WriteLinuxShortcut(*linuxShortcut);
     return path;
 }
 

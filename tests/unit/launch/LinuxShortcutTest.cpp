@@ -31,13 +31,13 @@ struct LinuxHome {
 };
 
 TEST(LinuxShortcut, StartsTheModInThePrefixUnderTheShortcutsName) {
-    LinuxHome linux;
+    LinuxHome linuxHome;
     catalogue::ModCatalogue mods;
     mods.Add({"Desert Combat", "dc", "", "", ""});
     mods.Add({"Desert Combat", "dc_final", "", "", ""});  // twins: each named with its folder
     mods.Add({test::Ansi(L"\u00dcber 100% $echt"), test::Ansi(L"\u00fcber"), "", "", ""});
     // The launcher's folder must exist for Wine to map it to Unix, as the real one does.
-    const std::string exe = linux.folder.Path() + "\\Gatewright.exe";
+    const std::string exe = linuxHome.folder.Path() + "\\Gatewright.exe";
     std::string exeWithSlashes = exe;
     for (char& c : exeWithSlashes)
         if (c == '\\') c = '/';
@@ -60,11 +60,11 @@ TEST(LinuxShortcut, StartsTheModInThePrefixUnderTheShortcutsName) {
                  "ber"},
     };
     for (const Case& c : cases) {
-        const LinuxShortcut shortcut = PlanLinuxShortcut(linux.side, mods, mods[c.mod], exe);
-        EXPECT_EQ(shortcut.Paths, (std::vector<std::string>{linux.home + "/Schreib tisch/" + c.fileName,
-                                                            linux.home + "/share/applications/" + c.fileName}));
+        const LinuxShortcut shortcut = PlanLinuxShortcut(linuxHome.side, mods, mods[c.mod], exe);
+        EXPECT_EQ(shortcut.Paths, (std::vector<std::string>{linuxHome.home + "/Schreib tisch/" + c.fileName,
+                                                            linuxHome.home + "/share/applications/" + c.fileName}));
         EXPECT_EQ(shortcut.Text, "[Desktop Entry]\nType=Application\nName=" + c.name + "\nExec=" + c.exec + "\nPath=" +
-                                     linux.home + "\nCategories=Game;\n" + "X-Gatewright-Exe=" + owner + "\n")
+                                     linuxHome.home + "\nCategories=Game;\n" + "X-Gatewright-Exe=" + owner + "\n")
             << c.name;
     }
 }
@@ -85,8 +85,8 @@ TEST(LinuxShortcut, FilesTheLauncherDidNotWriteForTheModAreForeign) {
         {"another program's", "[Desktop Entry]\nExec=steam steam://rungameid/1\n", true},
     };
     for (const Case& c : cases) {
-        LinuxHome linux;
-        const LinuxShortcut shortcut = PlanLinuxShortcut(linux.side, mods, mods[0], exe);
+        LinuxHome linuxHome;
+        const LinuxShortcut shortcut = PlanLinuxShortcut(linuxHome.side, mods, mods[0], exe);
         if (c.desktopFile)
             gw::WriteUnixFileAtomically(shortcut.Paths[0], c.desktopFile->empty() ? shortcut.Text : *c.desktopFile);
         const std::vector<std::string> expected = c.foreign ? std::vector<std::string>{shortcut.Paths[0]}
@@ -94,22 +94,22 @@ TEST(LinuxShortcut, FilesTheLauncherDidNotWriteForTheModAreForeign) {
         EXPECT_EQ(ForeignLinuxShortcuts(shortcut, exe), expected) << c.name;
     }
     // Ours with other arguments (the player edited it) is not ours to replace unasked.
-    LinuxHome linux;
-    const LinuxShortcut shortcut = PlanLinuxShortcut(linux.side, mods, mods[0], exe);
+    LinuxHome linuxHome;
+    const LinuxShortcut shortcut = PlanLinuxShortcut(linuxHome.side, mods, mods[0], exe);
     std::string edited = shortcut.Text;
     edited.replace(edited.find("--mod dc"), 8, "--mod dc +fullscreen 0");
     gw::WriteUnixFileAtomically(shortcut.Paths[1], edited);
     EXPECT_EQ(ForeignLinuxShortcuts(shortcut, exe), std::vector<std::string>{shortcut.Paths[1]});
     // A folder in the way cannot be read: foreign as well, and the writing names it.
-    linux.folder.WriteFile("Schreib tisch\\gatewright-dc.desktop\\inside", "x");
+    linuxHome.folder.WriteFile("Schreib tisch\\gatewright-dc.desktop\\inside", "x");
     EXPECT_EQ(ForeignLinuxShortcuts(shortcut, exe), (std::vector<std::string>{shortcut.Paths[0], shortcut.Paths[1]}));
 }
 
 TEST(LinuxShortcut, WritesTheDesktopsFileAndTheMenusOne) {
-    LinuxHome linux;
+    LinuxHome linuxHome;
     catalogue::ModCatalogue mods;
     mods.Add({"Desert Combat", "dc", "", "", ""});
-    const LinuxShortcut shortcut = PlanLinuxShortcut(linux.side, mods, mods[0], "C:\\Gatewright.exe");
+    const LinuxShortcut shortcut = PlanLinuxShortcut(linuxHome.side, mods, mods[0], "C:\\Gatewright.exe");
     WriteLinuxShortcut(shortcut);
     for (const std::string& path : shortcut.Paths) EXPECT_EQ(gw::ReadUnixFile(path), shortcut.Text) << path;
 }
