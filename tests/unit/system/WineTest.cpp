@@ -132,9 +132,16 @@ TEST(Wine, UnixSideComesFromWinesVariablesAndTheXdgOnes) {
 }
 
 TEST(Wine, UnixSideNeedsTheLoaderThePrefixAndTheHome) {
-    for (const wchar_t* variable : {L"WINELOADER", L"WINECONFIGDIR", L"WINEHOMEDIR"}) {
+    const std::pair<const wchar_t*, const char*> variables[] = {
+        {L"WINELOADER", "WINELOADER"}, {L"WINECONFIGDIR", "WINECONFIGDIR"}, {L"WINEHOMEDIR", "WINEHOMEDIR"}};
+    for (const auto& [variable, name] : variables) {
         ScopedVariable missing(variable, nullptr);
-        EXPECT_FALSE(gw::FindUnixSide().has_value()) << std::wstring(variable).size();
+        EXPECT_FALSE(gw::FindUnixSide().has_value()) << name;
+    }
+    {
+        // A loader that is no Unix path is no Wine to start.
+        ScopedVariable relative(L"WINELOADER", L"wine64");
+        EXPECT_FALSE(gw::FindUnixSide().has_value());
     }
     EXPECT_TRUE(gw::FindUnixSide().has_value());
 }
