@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "launch/GameCommand.h"
 #include "launch/LinuxShortcut.h"
+#include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
 
@@ -103,6 +105,8 @@ std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods
                                              const std::string& folder, const std::string& launcherExe,
                                              const ReplaceQuestion& replace,
                                              const std::optional<gw::UnixSide>& unixSide) {
+    // A shortcut that could only fail to start the game is not made, of either kind.
+    if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += ModShortcutName(mods, mod) + ".lnk";

@@ -41,7 +41,8 @@ using ReplaceQuestion = std::function<bool(const std::string& question)>;
 // answers yes to ""<path>" starts something else (<target> <arguments>). Replace
 // it?", and on no nothing is written. Returns the shortcut's path, or nothing when it
 // was kept. Raises a gw::Error naming the path and the system's reason when it cannot
-// be written.
+// be written, and one with ModFolderProblem's message, writing nothing, for a folder
+// the game cannot take.
 //
 // Given the Unix side (under Wine), it writes the mod's LinuxShortcut as well, and the
 // one question names every file in the way that the launcher did not write for the

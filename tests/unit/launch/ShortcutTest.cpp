@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "launch/GameCommand.h"
 #include "launch/Shortcut.h"
 #include "support/CodePage.h"
 #include "support/ShellLinkReader.h"
@@ -175,7 +176,7 @@ TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
     };
     const Case cases[] = {
         {catalogue::Mod("Desert Conflict", "dc", "", "", "1.0"), "Desert Conflict.lnk", "--mod dc"},
-        {catalogue::Mod("Sands: Steel", "sands and steel", "", "", ""), "Sands Steel.lnk", "--mod \"sands and steel\""},
+        {catalogue::Mod("Sands: Steel", "sands_and_steel", "", "", ""), "Sands Steel.lnk", "--mod sands_and_steel"},
         {catalogue::Mod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
     };
     for (const Case& c : cases) {
@@ -322,6 +323,27 @@ TEST_F(CreateModShortcutTest, UnderWineOneQuestionCoversTheLinuxFilesToo) {
         answer = true;
         create();
     }
+    // A folder the game cannot take gets no shortcut of either kind.
+    catalogue.Add(catalogue::Mod("Sands", "sands and steel", "", "", ""));
+    EXPECT_THROW(launch::CreateModShortcut(
+                     catalogue, catalogue[1], folder.Path(), exe, [](const std::string&) { return true; }, side),
+                 gw::Error);
+    EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/Desktop/gatewright-sands and steel.desktop"), std::nullopt);
+    EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/share/applications/gatewright-sands and steel.desktop"), std::nullopt);
+}
+
+// The game could not start such a folder: the shortcut would only fail.
+TEST_F(CreateModShortcutTest, RefusesAFolderTheGameCannotTakeAndWritesNothing) {
+    for (const char* name : {"sands and steel", "fh2+"}) {
+        try {
+            Create(catalogue::Mod("Sands", name, "", "", ""), folder.Path());
+            ADD_FAILURE() << name;
+        } catch (const gw::Error& error) {
+            EXPECT_EQ(std::string(error.what()), launch::ModFolderProblem(name));
+        }
+    }
+    EXPECT_EQ(GetFileAttributesA((folder.Path() + "\\Sands.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(questions, std::vector<std::string>{});
 }
 
 TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
