@@ -20,7 +20,7 @@ import gatewright as gw
 import gwsettings as st
 import launching as ln
 import mainwindow as mw
-from test_join_command_line import (GAME_PORT, LINK_COMMAND_KEY, LINK_KEY, GameServer, link_box, listed, misc_page,
+from test_join_command_line import (FOR_GAME_PORT, GAME_PORT, LINK_COMMAND_KEY, LINK_KEY, GameServer, link_box, listed, misc_page,
                                     reg_value, settings_ok_and_restart, settings_with_list)
 from test_player_input import choose, desktop, open_menu  # noqa: F401 (desktop is a fixture)
 
@@ -38,6 +38,15 @@ def no_link_handler():
     gw.wine("reg", "delete", LINK_KEY, "/f", check=False)
     yield
     gw.wine("reg", "delete", LINK_KEY, "/f", check=False)
+
+
+@pytest.fixture(autouse=True)
+def no_launcher_left_behind():
+    """A launcher that xdg-open or an Exec line started is no launcher of the test's:
+    one that stopped at a box must not stay for the next test to find."""
+    yield
+    for window in gw.message_boxes(gw.TITLE) + st.launcher_windows():
+        st.end_process(window["pid"])
 
 
 @pytest.fixture
@@ -108,7 +117,7 @@ def test_a_ticked_links_box_lets_xdg_open_join_a_server_and_unticked_leaves_noth
                                                                                    no_link_handler):
     env = home_env(home)
     with ListServer(two_pages([listed("10.0.0.1", "xpack")])) as lists, \
-            GameServer({"hostname": "Own", "gamevariant": "bravo", "numplayers": "1"}) as server:
+            GameServer({"hostname": "Own", "gamevariant": "bravo", "numplayers": "1", **FOR_GAME_PORT}) as server:
         launcher = launcher_with_env(launchers, workdir, env, settings_with_list(lists.url))
         main = launcher.main_window()
         new = toggle_links(main)
