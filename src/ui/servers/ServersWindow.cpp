@@ -18,16 +18,24 @@ constexpr UINT kPostedWork = WM_APP + 10;
 constexpr UINT_PTR kStatusTimer = 1;
 
 // The layout, in pixels at 96 dpi.
-constexpr int kClientWidth = 760;
-constexpr int kClientHeight = 460;
-constexpr int kMinWidth = 560;
-constexpr int kMinHeight = 240;
+constexpr int kClientWidth = 860;
+constexpr int kClientHeight = 620;
+// The filter row's controls and the combo box's least width; the least list, the
+// players pane's least height and the bottom row.
+constexpr int kMinWidth = 720;
+constexpr int kMinHeight = 460;
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 23;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 // The columns' widths, by servers::Column.
 constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52};
+// The players pane: its share of the height below the filter row, its least height,
+// the width of its header at the left, and its columns' widths by PlayerColumn.
+constexpr int kPanePercent = 42;
+constexpr int kPaneMinHeight = 170;
+constexpr int kPaneInfoWidth = 250;
+constexpr int kPlayerColumnWidths[PlayerColumnCount] = {190, 56, 48, 52, 44};
 
 const char* const kScopeAll = "All installed mods";
 
@@ -58,6 +66,12 @@ ServersWindow::ServersWindow(HWND owner) {
     scope_ = AddControl(WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
     list_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                        WS_EX_CLIENTEDGE);
+    paneTitle_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
+    paneInfo_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
+    paneNoteLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
+    players_ = AddControl(WC_LISTVIEWA, "",
+                          WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                          WS_EX_CLIENTEDGE);
     statusLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
     refresh_ = AddControl("BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON);
     join_ = AddControl("BUTTON", "Join", WS_TABSTOP | BS_DEFPUSHBUTTON);
@@ -74,6 +88,17 @@ ServersWindow::ServersWindow(HWND owner) {
         column.pszText = const_cast<char*>(servers::ColumnTitles[i]);
         SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
+    SendMessageA(players_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    for (int i = 0; i < PlayerColumnCount; ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = i == static_cast<int>(PlayerColumn::Name) ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        column.cx = Scale().Length(kPlayerColumnWidths[i]);
+        column.pszText = const_cast<char*>(PlayerColumnTitles[i]);
+        SendMessageA(players_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    }
+    ShowPane();
     SetMod({}, {});
     PlaceControls();
 }
@@ -90,10 +115,13 @@ HWND ServersWindow::AddControl(const char* className, const char* text, DWORD st
 void ServersWindow::MakeFonts() {
     // The new font goes to the controls before the old one is deleted.
     gw::UniqueFont font = ui::MakeFont(Scale().Length(11));
-    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, scope_, list_, statusLabel_,
-                         refresh_, join_, close_})
+    gw::UniqueFont bold = ui::MakeFont(Scale().Length(12), true);
+    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, scope_, list_, paneInfo_,
+                         paneNoteLabel_, players_, statusLabel_, refresh_, join_, close_})
         if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    if (paneTitle_ != nullptr) SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
     font_ = std::move(font);
+    boldFont_ = std::move(bold);
 }
 
 void ServersWindow::PlaceControls() {
@@ -130,14 +158,40 @@ void ServersWindow::PlaceControls() {
         right -= px(6);
     }
     place(statusLabel_, margin, bottom, right - margin - px(6), buttonHeight);
+    // Between them: the list, and the players pane under it.
     const int top = margin + row + margin;
-    place(list_, margin, top, client.right - 2 * margin, bottom - margin - top);
+    const int middle = bottom - margin - top;
+    const int paneHeight = std::max(px(kPaneMinHeight), middle * kPanePercent / 100);
+    const int listHeight = middle - margin - paneHeight;
+    place(list_, margin, top, client.right - 2 * margin, listHeight);
+    PlacePane(margin, top + listHeight + margin, client.right - margin, bottom - margin);
+}
+
+void ServersWindow::PlacePane(int left, int top, int right, int bottom) {
+    const gw::Scaling scale = Scale();
+    auto px = [&](int layout) { return scale.Length(layout); };
+    auto place = [](HWND control, int x, int y, int w, int h) {
+        SetWindowPos(control, nullptr, x, y, std::max(w, 0), std::max(h, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // At the left the server's name, the header's lines and the note; the players at
+    // the right.
+    const int infoWidth = std::min(px(kPaneInfoWidth), (right - left) / 2);
+    const int titleHeight = px(18);
+    const int infoHeight = px(5 * 15 + 4);
+    place(paneTitle_, left, top, infoWidth, titleHeight);
+    place(paneInfo_, left, top + titleHeight + px(4), infoWidth, infoHeight);
+    const int noteTop = top + titleHeight + px(4) + infoHeight + px(4);
+    place(paneNoteLabel_, left, noteTop, infoWidth, bottom - noteTop);
+    const int playersLeft = left + infoWidth + px(kMargin);
+    place(players_, playersLeft, top, right - playersLeft, bottom - top);
 }
 
 void ServersWindow::OnScaleChanged() {
     MakeFonts();
     for (int i = 0; i < servers::ColumnCount; ++i)
         SendMessageA(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kColumnWidths[i]));
+    for (int i = 0; i < PlayerColumnCount; ++i)
+        SendMessageA(players_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kPlayerColumnWidths[i]));
     PlaceControls();
 }
 

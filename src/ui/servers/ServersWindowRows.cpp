@@ -31,27 +31,61 @@ void ServersWindow::Refill() {
         refillPending_ = true;
         return;
     }
-    // The selection follows its server through a new order or filter.
-    const std::optional<std::size_t> selected = SelectedRow();
     const std::size_t shownBefore = shown_.size();
     shown_ = servers::VisibleRows(rows_, Filter(), order_);
-    // Giving the list its count is slow on a long list: only when the count changes.
-    if (shown_.size() != shownBefore || shown_.empty())
-        SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-    if (selected) {
-        auto at = std::find(shown_.begin(), shown_.end(), *selected);
-        if (at != shown_.end()) {
-            LVITEMA item{};
-            item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(at - shown_.begin()),
-                         reinterpret_cast<LPARAM>(&item));
-        }
+    {
+        // The selection follows its server through a new order, filter or list.
+        selecting_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{selecting_};
+        // Giving the list its count is slow on a long list: only when the count changes.
+        if (shown_.size() != shownBefore || shown_.empty())
+            SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
+        RestoreSelection();
     }
     InvalidateRect(list_, nullptr, FALSE);
     UpdateStatus();
+}
+
+std::optional<std::size_t> ServersWindow::RowOf(const std::string& address) const {
+    if (address.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (servers::AddressOf(rows_[i]) == address) return i;
+    return std::nullopt;
+}
+
+void ServersWindow::RestoreSelection() {
+    const std::optional<std::size_t> row = RowOf(selected_);
+    std::optional<std::size_t> item;
+    if (row) {
+        auto at = std::find(shown_.begin(), shown_.end(), *row);
+        if (at != shown_.end()) item = static_cast<std::size_t>(at - shown_.begin());
+    }
+    const auto current = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (item && current == static_cast<int>(*item)) return;
+    LVITEMA clear{};
+    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    if (item) {
+        LVITEMA state{};
+        state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(*item), reinterpret_cast<LPARAM>(&state));
+    }
+}
+
+void ServersWindow::OnSelectionChanged() {
+    const std::optional<std::size_t> row = SelectedRow();
+    const std::string address = row ? servers::AddressOf(rows_[*row]) : std::string();
+    if (address == selected_) return;
+    selected_ = address;
+    paneRoster_.reset();
+    paneMapSize_.reset();
+    paneState_ = row ? PaneState::Shown : PaneState::NoneSelected;
+    ShowPane();
+    // A new selection, not a refill, asks for the players.
+    if (row && OnPlayersWanted) OnPlayersWanted(*row);
 }
 
 void ServersWindow::UpdateStatus() {
@@ -80,11 +114,13 @@ void ServersWindow::ShowList(const std::string& error, std::size_t listed, std::
         if (row.OnList && !row.InstalledMod.empty()) ++facts_.Running;
         if (row.Favourite && !row.OnList) ++facts_.Favourites;
     }
-    // Nothing stays selected from the round before: row indices are new.
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
     Refill();
+    // The selected server stays selected in the new list, and its players are read
+    // again with it; one no longer there keeps what the pane showed.
+    if (const std::optional<std::size_t> row = RowOf(selected_)) {
+        ShowPane();
+        if (OnPlayersWanted) OnPlayersWanted(*row);
+    }
 }
 
 void ServersWindow::ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
@@ -163,6 +199,7 @@ void ServersWindow::OpenRowMenu() {
 }
 
 LRESULT ServersWindow::OnNotify(NMHDR& header) {
+    if (header.hwndFrom == players_) return OnPlayersNotify(header);
     if (header.hwndFrom != list_) return 0;
     switch (header.code) {
         case LVN_GETDISPINFOA: {
@@ -196,6 +233,13 @@ LRESULT ServersWindow::OnNotify(NMHDR& header) {
         case NM_RCLICK:
             OpenRowMenu();
             return 0;
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            if (!selecting_ && (change.uChanged & LVIF_STATE) != 0 &&
+                ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0)
+                OnSelectionChanged();
+            return 0;
+        }
         case LVN_KEYDOWN:
             if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_F5 && OnRefresh) OnRefresh();
             return 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +109,75 @@ TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
     window.ShowDone();
     EXPECT_EQ(window.StatusLine(), "The server list could not be read: no answer; 1 favourite asked directly");
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0}));
+}
+
+// Selects the shown row `item` of the servers list as a click does.
+void SelectShown(const ui::ServersWindow& window, int item) {
+    HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+    LVITEMA state{};
+    state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+}
+
+TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewSelectionOrList) {
+    ui::ServersWindow window(nullptr);
+    window.SetMod("fh2", "Forgotten Hope 2");
+    std::vector<std::string> wanted;  // the addresses whose players were asked for
+    window.OnPlayersWanted = [&](std::size_t row) { wanted.push_back(servers::AddressOf(window.Rows()[row])); };
+    window.ShowList({}, 3, servers::ListCache::SystemClock(),
+                    {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2"),
+                     Listed("3.3.3.3", "Charlie", "fh2")});
+    ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(window.PaneNote(), "Select a server to see who is playing on it.");
+    SelectShown(window, 1);
+    EXPECT_EQ(window.SelectedAddress(), "2.2.2.2:16567");
+    EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567"}));
+
+    // Answers reorder the rows: the selection follows Bravo, and nothing is asked.
+    window.ShowAnswers({{0, ServerStatus{.PingMs = 90}}, {1, ServerStatus{.PingMs = 80}},
+                        {2, ServerStatus{.PingMs = 10}}},
+                       {});
+    EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{2, 1, 0}));
+    EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(1));
+    EXPECT_EQ(wanted.size(), 1u) << "a refill asks for nothing";
+
+    // The answer for the selected server shows; one for another server does not.
+    window.ShowPlayers("1.1.1.1:16567", {.Players = {{.Name = "elsewhere"}}});
+    EXPECT_TRUE(window.PaneLines().empty());
+    window.ShowAskingPlayers("2.2.2.2:16567");
+    EXPECT_EQ(window.PaneNote(), "Asking the server who is playing...");
+    window.ShowPlayers("2.2.2.2:16567", {.Players = {{.Name = "here", .Score = 3}}}, 32);
+    ASSERT_EQ(window.PaneLines().size(), 1u);
+    EXPECT_EQ(window.PaneLines()[0].Name, "here");
+    EXPECT_EQ(window.PaneHeader(),
+              (std::vector<std::string>{"Bravo", "Address: 2.2.2.2:16567", "Map: ", "Game mode: ", "Map size: 32",
+                                        "Players: "}));
+
+    // A new list with Bravo elsewhere in it: still selected, and its players asked again.
+    window.ShowList({}, 3, servers::ListCache::SystemClock(),
+                    {Listed("4.4.4.4", "Delta", "fh2"), Listed("3.3.3.3", "Charlie", "fh2"),
+                     Listed("2.2.2.2", "Bravo", "fh2")});
+    EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
+    EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567", "2.2.2.2:16567"}));
+
+    // A filter hides it and brings it back: selected again, nothing asked.
+    HWND filter = FindWindowExA(window.Handle(), nullptr, WC_EDITA, nullptr);
+    SetWindowTextA(filter, "charlie");
+    EXPECT_FALSE(window.SelectedRow());
+    EXPECT_EQ(window.SelectedAddress(), "2.2.2.2:16567");
+    SetWindowTextA(filter, "");
+    EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
+    EXPECT_EQ(wanted.size(), 2u);
+
+    // Another server selected: the pane starts afresh, and that server is asked for.
+    ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{2, 1, 0})) << "by name: Bravo, Charlie, Delta";
+    SelectShown(window, 1);
+    EXPECT_EQ(window.SelectedAddress(), "3.3.3.3:16567");
+    EXPECT_EQ(wanted.size(), 3u);
+    EXPECT_EQ(wanted.back(), window.SelectedAddress());
+    EXPECT_TRUE(window.PaneLines().empty());
+    window.ShowNoPlayers(window.SelectedAddress());
+    EXPECT_EQ(window.PaneNote(), "The server did not say who is playing.");
 }
 
 }  // namespace

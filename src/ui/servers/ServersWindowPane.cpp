@@ -1,0 +1,78 @@
+// The servers window's players pane: the selected server's header, the note under it
+// and its players, and the menu of a player.
+#include "ui/servers/ServersWindow.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gw::ui {
+
+std::vector<std::string> ServersWindow::PaneHeader() const {
+    const std::optional<std::size_t> row = RowOf(selected_);
+    if (!row) return {};
+    const servers::ServerRow& server = rows_[*row];
+    std::vector<std::string> lines = PaneHeaderOf(server, paneMapSize_);
+    const std::string name = servers::NameOf(server);
+    lines.insert(lines.begin(), name.empty() ? servers::AddressOf(server) : name);
+    return lines;
+}
+
+void ServersWindow::ShowPane() {
+    const std::vector<std::string> header = PaneHeader();
+    std::string info;
+    for (std::size_t i = 1; i < header.size(); ++i) info += (i > 1 ? "\r\n" : "") + header[i];
+    SetWindowTextA(paneTitle_, header.empty() ? "" : header.front().c_str());
+    SetWindowTextA(paneInfo_, info.c_str());
+    paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr);
+    SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
+    paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_) : std::vector<PaneLine>();
+    SendMessageA(players_, LVM_SETITEMCOUNT, paneLines_.size(), 0);
+    InvalidateRect(players_, nullptr, FALSE);
+}
+
+void ServersWindow::ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize) {
+    if (address.empty() || address != selected_) return;
+    paneRoster_ = std::move(roster);
+    if (mapSize) paneMapSize_ = mapSize;
+    paneState_ = PaneState::Shown;
+    ShowPane();
+}
+
+void ServersWindow::ShowAskingPlayers(const std::string& address) {
+    if (address.empty() || address != selected_) return;
+    // What was shown stays until the answer replaces it.
+    paneState_ = PaneState::Asking;
+    ShowPane();
+}
+
+void ServersWindow::ShowNoPlayers(const std::string& address) {
+    if (address.empty() || address != selected_) return;
+    paneRoster_.reset();
+    paneState_ = PaneState::NoAnswer;
+    ShowPane();
+}
+
+LRESULT ServersWindow::OnPlayersNotify(NMHDR& header) {
+    switch (header.code) {
+        case LVN_GETDISPINFOA: {
+            auto& info = reinterpret_cast<NMLVDISPINFOA&>(header);
+            const auto item = static_cast<std::size_t>(info.item.iItem);
+            if ((info.item.mask & LVIF_TEXT) == 0 || item >= paneLines_.size() || info.item.cchTextMax <= 0) return 0;
+            const int column = info.item.iSubItem;
+            const std::string& text = column >= 0 && column < PlayerColumnCount
+                                          ? paneLines_[item].Cells[static_cast<std::size_t>(column)]
+                                          : std::string();
+            const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
+            const std::size_t length = std::min(text.size(), room);
+            std::memcpy(info.item.pszText, text.data(), length);
+            info.item.pszText[length] = '\0';
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace gw::ui
