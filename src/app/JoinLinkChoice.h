@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servers/LinkRegistration.h"
+
 namespace gw::app {
 
 // Whether bf2:// join links open with this launcher: the current user's registration
@@ -8,7 +10,9 @@ bool JoinLinksAreOurs();
 
 // The player's choice on the settings dialog's OK: wanted registers the links for the
 // current user (asking first when another program has them, No being the default);
-// not wanted removes the registration when it is this launcher's own.
-void ApplyJoinLinks(bool wanted);
+// not wanted removes the registration when it is this launcher's own and puts back
+// what it replaced. Raises gw::Error when this exe's path cannot be registered or the
+// registry refuses.
+servers::LinkChange ApplyJoinLinks(bool wanted);
 
 }  // namespace gw::app

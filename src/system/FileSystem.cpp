@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <climits>
+
 #include "system/Error.h"
 #include "system/UniqueHandle.h"
 
@@ -47,6 +49,28 @@ bool CreateFolders(const std::string& path) {
         CreateFolders(path.substr(0, slash));
     CreateDirectoryA(path.c_str(), nullptr);
     return DirectoryExists(path);
+}
+
+std::wstring ShortPathOf(const std::wstring& path) {
+    DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    // The path may change between the two calls; ask again until it fits.
+    while (size != 0) {
+        std::wstring shortPath(size, L'\0');
+        const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), size);
+        if (length == 0) return std::wstring();
+        if (length < size) {
+            shortPath.resize(length);
+            return shortPath;
+        }
+        size = length;
+    }
+    return std::wstring();
+}
+
+bool SamePath(std::wstring_view first, std::wstring_view second) {
+    if (first.size() > INT_MAX || second.size() > INT_MAX) return false;
+    return CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::string UserAppDataFolder() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/UniqueHandle.h"
@@ -39,6 +40,14 @@ bool CanCreateFile(const std::string& path);
 
 // Makes `path` and every missing folder above it; false when one cannot be made.
 bool CreateFolders(const std::string& path);
+
+// The short (8.3) form of an existing path, as the system gives it; empty when the
+// system gives none. A name that has no short form of its own comes back as it is.
+std::wstring ShortPathOf(const std::wstring& path);
+
+// True when two paths name the same file as the file system compares names: letter
+// for letter, without regard to case, in wide characters.
+bool SamePath(std::wstring_view first, std::wstring_view second);
 
 // The player's own application data folder (%APPDATA%, "...\AppData\Roaming"); empty
 // when the system cannot tell it.

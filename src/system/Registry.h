@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "system/UniqueHandle.h"
 
@@ -41,5 +42,36 @@ std::optional<std::string> ReadRegistryText(HKEY root, const std::string& path, 
 void WriteRegistryText(HKEY root, const std::string& path, const std::string& name, const std::string& text);
 // Removes the key at `path` with everything below it; a missing key is no error.
 void DeleteRegistryTree(HKEY root, const std::string& path);
+
+// The same keys through the wide-character functions, so that a path or a command
+// outside the ANSI code page is stored as it is, never with '?' for what the code
+// page lacks. `view` adds KEY_WOW64_32KEY or KEY_WOW64_64KEY where a caller must
+// name the view; 0 is this program's own.
+
+// A value as stored: its type and its bytes, whatever the type.
+struct RegistryValue {
+    DWORD Type = REG_NONE;
+    std::vector<BYTE> Data{};
+    bool operator==(const RegistryValue&) const = default;
+};
+
+// A REG_SZ value holding `text` with its closing NUL.
+RegistryValue RegistryString(const std::wstring& text);
+// The text of a REG_SZ or REG_EXPAND_SZ value (as stored, up to its first NUL); none
+// for a value of another type.
+std::optional<std::wstring> RegistryValueText(const RegistryValue& value);
+
+// True when the key exists (and may be read).
+bool RegistryKeyExists(HKEY root, const std::wstring& path, REGSAM view = 0);
+// The value `name` (L"" for the default value); none when the key or the value is missing.
+std::optional<RegistryValue> ReadRegistryValue(HKEY root, const std::wstring& path, const std::wstring& name,
+                                               REGSAM view = 0);
+// Stores the value with exactly its type and bytes, creating the key and those above it.
+void WriteRegistryValue(HKEY root, const std::wstring& path, const std::wstring& name, const RegistryValue& value);
+// Removes one value; a missing key or value is no error.
+void DeleteRegistryValue(HKEY root, const std::wstring& path, const std::wstring& name);
+// Removes the key only when it holds no value and no key: a key with anything in it
+// stays. A missing key is no error.
+void DeleteEmptyRegistryKey(HKEY root, const std::wstring& path);
 
 }  // namespace gw

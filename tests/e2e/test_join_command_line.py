@@ -20,6 +20,7 @@ QUERY_PORT = 29900  # the port a server is asked on when the list does not know 
 LINK_KEY = r"HKCU\Software\Classes\bf2"
 LINK_COMMAND_KEY = LINK_KEY + r"\shell\open\command"
 LINK_CHECK_BOX = "Open bf2:// join links with Gatewright"
+REPLACED_LINK_KEY = r"HKCU\Software\Pellworth\Gatewright\Replaced bf2 link"
 
 
 # ---- a local game server --------------------------------------------------------
@@ -224,16 +225,35 @@ def reg_value(key: str, name: str | None) -> str | None:
         return None
     for line in result.stdout.decode("latin-1").splitlines():
         parts = line.strip().split("    ")
-        if len(parts) >= 2 and parts[1] == "REG_SZ":
+        if len(parts) >= 2 and parts[1] in ("REG_SZ", "REG_EXPAND_SZ"):
             return parts[2] if len(parts) > 2 else ""
     return None
 
 
+def reg_tree(key: str) -> dict[str, set[str]]:
+    """Every key below `key` (itself included) with the lines of its values, by `wine reg
+    query /s`; empty when the key is missing."""
+    result = gw.wine("reg", "query", key, "/s", check=False)
+    tree: dict[str, set[str]] = {}
+    if result.returncode != 0:
+        return tree
+    current = None
+    for line in result.stdout.decode("latin-1").splitlines():
+        if line.startswith("HKEY_"):
+            current = line.strip()
+            tree[current] = set()
+        elif line.strip() and current is not None:
+            tree[current].add(line.strip())
+    return tree
+
+
 @pytest.fixture
 def no_link_handler():
-    gw.wine("reg", "delete", LINK_KEY, "/f", check=False)
+    for key in (LINK_KEY, REPLACED_LINK_KEY):
+        gw.wine("reg", "delete", key, "/f", check=False)
     yield
-    gw.wine("reg", "delete", LINK_KEY, "/f", check=False)
+    for key in (LINK_KEY, REPLACED_LINK_KEY):
+        gw.wine("reg", "delete", key, "/f", check=False)
 
 
 def link_box(dialog: dict) -> dict:
@@ -324,3 +344,54 @@ def test_taking_links_over_from_another_program_is_asked_first(workdir, launcher
     finally:
         for seen in launchers_seen[1:]:
             st.end_process(seen["pid"])
+
+
+def test_taking_links_over_keeps_the_other_programs_key_and_unticking_puts_it_back(workdir, launchers, game,
+                                                                                   no_link_handler):
+    other = r"C:\Other\handler.exe"
+    for args in (("/ve", "/d", "URL:Other Protocol"), ("/v", "URL Protocol", "/d", "")):
+        gw.wine("reg", "add", LINK_KEY, *args, "/f")
+    gw.wine("reg", "add", LINK_KEY + r"\DefaultIcon", "/ve", "/d", other + ",0", "/f")
+    gw.wine("reg", "add", LINK_COMMAND_KEY, "/ve", "/t", "REG_EXPAND_SZ", "/d", f'"{other}" "%1"', "/f")
+    gw.wine("reg", "add", LINK_KEY + r"\shell\edit\command", "/ve", "/d", "notepad.exe %1", "/f")
+    before = reg_tree(LINK_KEY)
+    assert reg_value(LINK_COMMAND_KEY, None) == f'"{other}" "%1"', before
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    main = launcher.main_window()
+    seen = [main]
+
+    def restarted() -> dict:
+        new = gw.wait_for(lambda: next((w for w in st.launcher_windows()
+                                        if w["pid"] not in [s["pid"] for s in seen] and w["visible"]), None),
+                          timeout=30, what="the restarted launcher's window")
+        seen.append(new)
+        return new
+
+    try:
+        st.click_child(link_box(misc_page(main)))
+        st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+        question = gw.wait_message_box(f'bf2:// join links are opened by "{other}" now. Open them with Gatewright '
+                                       f'instead?')
+        gw.click_button(question, "&Yes")
+        new = restarted()
+        # Only the launcher's own values changed; what they replaced is kept.
+        assert reg_value(LINK_COMMAND_KEY, None).lower() == f'"{gw.win_path(launcher.exe)}" "%1"'.lower()
+        assert reg_value(LINK_KEY, None) == "URL:bf2 join link"
+        ticked = reg_tree(LINK_KEY)
+        for below in (r"\DefaultIcon", r"\shell\edit\command"):
+            key = "HKEY_CURRENT_USER" + LINK_KEY[len("HKCU"):] + below
+            assert ticked[key] == before[key], key
+        assert reg_value(REPLACED_LINK_KEY, "Open command") == f'"{other}" "%1"'
+        assert reg_value(REPLACED_LINK_KEY, "Default") == "URL:Other Protocol"
+        # Unticked, everything is as it was.
+        box = link_box(misc_page(new, workdir))
+        assert box["checked"]
+        st.click_child(box)
+        st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+        restarted()
+        assert reg_tree(LINK_KEY) == before
+        assert reg_tree(REPLACED_LINK_KEY) == {}
+    finally:
+        for window in seen[1:]:
+            st.end_process(window["pid"])

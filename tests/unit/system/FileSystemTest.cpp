@@ -4,6 +4,7 @@
 
 #include "support/TestFolder.h"
 #include "system/FileSystem.h"
+#include "system/TextConversion.h"
 
 namespace gw {
 
@@ -50,6 +51,36 @@ TEST(CreateFolders, MakesEveryMissingFolderOnThePath) {
     EXPECT_FALSE(gw::CreateFolders(folder.Path() + "\\file\\below"));
     EXPECT_FALSE(gw::CreateFolders(folder.Path() + "\\file"));
     EXPECT_EQ(gw::ReadFileBytes(folder.Path() + "\\file"), "x");
+}
+
+TEST(SamePath, ComparesPathsLetterForLetterWithoutRegardToCase) {
+    struct Case {
+        const wchar_t* first;
+        const wchar_t* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {L"C:\\Games\\Gatewright.exe", L"C:\\Games\\Gatewright.exe", true},
+        {L"C:\\Games\\Gatewright.exe", L"c:\\GAMES\\gatewright.EXE", true},
+        {L"C:\\\x03A9mega\\\x00C4.exe", L"c:\\\x03C9MEGA\\\x00E4.exe", true},  // letters beyond ASCII
+        {L"C:\\\x03A9mega\\x.exe", L"C:\\?mega\\x.exe", false},
+        {L"C:\\Games\\Gatewright.exe", L"C:\\Games\\Gatewright.exe ", false},
+        {L"C:\\Games\\Gatewright.exe", L"C:\\Games\\Gate", false},
+        {L"", L"", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gw::SamePath(c.first, c.second), c.same)
+            << gw::EncodeText(c.first) << " | " << gw::EncodeText(c.second);
+}
+
+TEST(ShortPathOf, GivesTheSystemsShortFormOfAnExistingPathAndNothingForAMissingOne) {
+    TestFolder folder;
+    const std::wstring longName = gw::DecodeText(folder.MakeFolder("A folder with a long name"));
+    const std::wstring shortPath = gw::ShortPathOf(longName);
+    ASSERT_FALSE(shortPath.empty());
+    EXPECT_EQ(shortPath.find(L' '), std::wstring::npos) << gw::EncodeText(shortPath);
+    EXPECT_TRUE(gw::DirectoryExists(gw::EncodeText(shortPath))) << gw::EncodeText(shortPath);
+    EXPECT_EQ(gw::ShortPathOf(gw::DecodeText(folder.Path()) + L"\\missing"), L"");
 }
 
 }  // namespace
