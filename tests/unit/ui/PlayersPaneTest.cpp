@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CodePage.h"
+#include "ui/servers/FriendsDialog.h"
 #include "ui/servers/PlayersPane.h"
 
 namespace gw::ui {
@@ -86,6 +88,26 @@ TEST(PaneNote, SaysWhatIsMissing) {
     EXPECT_EQ(PaneNoteOf(PaneState::Shown, &empty), "No one is playing.");
     EXPECT_EQ(PaneNoteOf(PaneState::Asking, nullptr), "Asking the server who is playing...");
     EXPECT_EQ(PaneNoteOf(PaneState::NoAnswer, nullptr), "The server did not say who is playing.");
+}
+
+TEST(FriendsDialog, AddsATypedNameInUtf8OnceWhateverItsCase) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Before;
+        std::string Typed;
+        std::vector<std::string> After;
+    };
+    const std::string renee = test::Ansi(L"Ren\u00e9"), reneeLower = test::Ansi(L"ren\u00e9");
+    const Case cases[] = {
+        {"a new name goes last", {"Anna"}, "Bob", {"Anna", "Bob"}},
+        {"blanks around it are dropped", {}, "  =ABC= Bob \t", {"=ABC= Bob"}},
+        {"a name there already, in another case", {"Bob"}, "bOB", {"Bob"}},
+        {"a blank name", {"Bob"}, "   ", {"Bob"}},
+        {"kept in UTF-8", {}, renee, {"Ren\xC3\xA9"}},
+        {"the same in UTF-8 and ANSI is the same name", {"REN\xC3\x89"}, reneeLower, {"REN\xC3\x89"}},
+        {"names with = ; [ stay whole", {}, "a=b;[c]", {"a=b;[c]"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithFriendAdded(c.Before, c.Typed), c.After) << c.What;
 }
 
 }  // namespace
