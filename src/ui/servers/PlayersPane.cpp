@@ -36,7 +36,7 @@ std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster) {
     std::map<std::optional<int>, std::vector<const servers::Player*>> byTeam;
     for (const servers::Player& player : roster.Players) byTeam[player.Team].push_back(&player);
     std::vector<std::pair<std::optional<int>, std::vector<const servers::Player*>>> groups(byTeam.begin(),
-                                                                                          byTeam.end());
+                                                                                           byTeam.end());
     // std::optional orders none first; it goes last.
     if (!groups.empty() && !groups.front().first) std::rotate(groups.begin(), groups.begin() + 1, groups.end());
     const bool headings = !(groups.size() == 1 && !groups.front().first);

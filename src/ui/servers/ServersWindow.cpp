@@ -29,7 +29,7 @@ constexpr int kRowHeight = 23;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 // The columns' widths, by servers::Column.
-constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52};
+constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52, 56};
 // The players pane: its share of the height below the filter row, its least height,
 // the width of its header at the left, and its columns' widths by PlayerColumn.
 constexpr int kPanePercent = 42;
@@ -69,9 +69,10 @@ ServersWindow::ServersWindow(HWND owner) {
     paneTitle_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
     paneInfo_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
     paneNoteLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
-    players_ = AddControl(WC_LISTVIEWA, "",
-                          WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                          WS_EX_CLIENTEDGE);
+    players_ = AddControl(
+        WC_LISTVIEWA, "",
+        WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+        WS_EX_CLIENTEDGE);
     statusLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
     refresh_ = AddControl("BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON);
     join_ = AddControl("BUTTON", "Join", WS_TABSTOP | BS_DEFPUSHBUTTON);
@@ -83,7 +84,10 @@ ServersWindow::ServersWindow(HWND owner) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         const auto kind = static_cast<servers::Column>(i);
-        column.fmt = kind == servers::Column::Players || kind == servers::Column::Ping ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        column.fmt = kind == servers::Column::Players || kind == servers::Column::Ping ||
+                             kind == servers::Column::Friends
+                         ? LVCFMT_RIGHT
+                         : LVCFMT_LEFT;
         column.cx = Scale().Length(kColumnWidths[i]);
         column.pszText = const_cast<char*>(servers::ColumnTitles[i]);
         SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));

@@ -33,8 +33,8 @@ TEST(PaneLines, GroupsByTeamWithItsLabelAndListsPeopleByScoreThenBots) {
     };
     const Case cases[] = {
         {"two teams, one labelled, bots after the people whatever their score",
-         {.Players = {Someone("low", 5, 2), Someone("bot", 900, 1, true), Someone("best", 80, 1),
-                      Someone("mid", 40, 1), Someone("other", 10, 2)},
+         {.Players = {Someone("low", 5, 2), Someone("bot", 900, 1, true), Someone("best", 80, 1), Someone("mid", 40, 1),
+                      Someone("other", 10, 2)},
           .Teams = {{1, "MEC"}, {2, ""}}},
          {"# MEC (3)", "best", "mid", "bot (bot)", "# Team 2 (2)", "other", "low"}},
         {"no team at all: no headings; a missing score last, equal scores by name",
@@ -43,7 +43,8 @@ TEST(PaneLines, GroupsByTeamWithItsLabelAndListsPeopleByScoreThenBots) {
         {"players without a team go last, under their own heading",
          {.Players = {Someone("lost", 99, {}), Someone("in", 1, 3)}, .Teams = {{3, "US"}}},
          {"# US (1)", "in", "# No team (1)", "lost"}},
-        {"teams in the order of their index", {.Players = {Someone("two", 1, 2), Someone("one", 1, 1)}},
+        {"teams in the order of their index",
+         {.Players = {Someone("two", 1, 2), Someone("one", 1, 1)}},
          {"# Team 1 (1)", "one", "# Team 2 (1)", "two"}},
         {"nobody", {}, {}},
     };
@@ -69,11 +70,15 @@ TEST(PaneLines, ShowsEachNumberAndKeepsTheNameAsGivenForTheMenu) {
 
 TEST(PaneHeader, GivesTheAddressMapModeSizeWhenKnownAndPlayers) {
     servers::ServerRow row;
-    row.Listed = {.Ip = "10.0.0.2", .Port = 16567, .Name = "Big", .Players = 12, .MaxPlayers = 64,
-                  .MapName = "Kubra Dam", .GameType = "gpm_cq"};
+    row.Listed = {.Ip = "10.0.0.2",
+                  .Port = 16567,
+                  .Name = "Big",
+                  .Players = 12,
+                  .MaxPlayers = 64,
+                  .MapName = "Kubra Dam",
+                  .GameType = "gpm_cq"};
     EXPECT_EQ(PaneHeaderOf(row, 64), (std::vector<std::string>{"Address: 10.0.0.2:16567", "Map: Kubra Dam",
-                                                                "Game mode: gpm_cq", "Map size: 64",
-                                                                "Players: 12/64"}));
+                                                               "Game mode: gpm_cq", "Map size: 64", "Players: 12/64"}));
     EXPECT_EQ(PaneHeaderOf(row, std::nullopt).size(), 4u) << "no map size line without one";
 }
 

@@ -124,9 +124,9 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     window.SetMod("fh2", "Forgotten Hope 2");
     std::vector<std::string> wanted;  // the addresses whose players were asked for
     window.OnPlayersWanted = [&](std::size_t row) { wanted.push_back(servers::AddressOf(window.Rows()[row])); };
-    window.ShowList({}, 3, servers::ListCache::SystemClock(),
-                    {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2"),
-                     Listed("3.3.3.3", "Charlie", "fh2")});
+    window.ShowList(
+        {}, 3, servers::ListCache::SystemClock(),
+        {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2"), Listed("3.3.3.3", "Charlie", "fh2")});
     ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(window.PaneNote(), "Select a server to see who is playing on it.");
     SelectShown(window, 1);
@@ -134,9 +134,8 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567"}));
 
     // Answers reorder the rows: the selection follows Bravo, and nothing is asked.
-    window.ShowAnswers({{0, ServerStatus{.PingMs = 90}}, {1, ServerStatus{.PingMs = 80}},
-                        {2, ServerStatus{.PingMs = 10}}},
-                       {});
+    window.ShowAnswers(
+        {{0, ServerStatus{.PingMs = 90}}, {1, ServerStatus{.PingMs = 80}}, {2, ServerStatus{.PingMs = 10}}}, {});
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{2, 1, 0}));
     EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(1));
     EXPECT_EQ(wanted.size(), 1u) << "a refill asks for nothing";
@@ -149,14 +148,13 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     window.ShowPlayers("2.2.2.2:16567", {.Players = {{.Name = "here", .Score = 3}}}, 32);
     ASSERT_EQ(window.PaneLines().size(), 1u);
     EXPECT_EQ(window.PaneLines()[0].Name, "here");
-    EXPECT_EQ(window.PaneHeader(),
-              (std::vector<std::string>{"Bravo", "Address: 2.2.2.2:16567", "Map: ", "Game mode: ", "Map size: 32",
-                                        "Players: "}));
+    EXPECT_EQ(window.PaneHeader(), (std::vector<std::string>{"Bravo", "Address: 2.2.2.2:16567",
+                                                             "Map: ", "Game mode: ", "Map size: 32", "Players: "}));
 
     // A new list with Bravo elsewhere in it: still selected, and its players asked again.
-    window.ShowList({}, 3, servers::ListCache::SystemClock(),
-                    {Listed("4.4.4.4", "Delta", "fh2"), Listed("3.3.3.3", "Charlie", "fh2"),
-                     Listed("2.2.2.2", "Bravo", "fh2")});
+    window.ShowList(
+        {}, 3, servers::ListCache::SystemClock(),
+        {Listed("4.4.4.4", "Delta", "fh2"), Listed("3.3.3.3", "Charlie", "fh2"), Listed("2.2.2.2", "Bravo", "fh2")});
     EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
     EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567", "2.2.2.2:16567"}));
 
