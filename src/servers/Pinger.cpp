@@ -8,58 +8,13 @@
 #include <random>
 
 #include "servers/Address.h"
-#include "system/Error.h"
+#include "servers/UdpSocket.h"
 
 namespace gw::servers {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Winsock for the length of one round of queries.
-class WinsockSession {
-public:
-    WinsockSession() {
-        WSADATA data{};
-        int code = WSAStartup(MAKEWORD(2, 2), &data);
-        if (code != 0) throw gw::Error("Cannot ask the servers: " + gw::SystemErrorText(static_cast<DWORD>(code)));
-    }
-    WinsockSession(const WinsockSession&) = delete;
-    WinsockSession& operator=(const WinsockSession&) = delete;
-    ~WinsockSession() { WSACleanup(); }
-};
-
-class UdpSocket {
-public:
-    UdpSocket() : socket_(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)) {
-        if (socket_ == INVALID_SOCKET) Fail();
-        u_long nonBlocking = 1;
-        if (ioctlsocket(socket_, FIONBIO, &nonBlocking) != 0) Fail();
-        // Room for a few hundred replies that arrive while we are busy sending.
-        int buffer = 1 << 20;
-        setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer);
-    }
-    UdpSocket(const UdpSocket&) = delete;
-    UdpSocket& operator=(const UdpSocket&) = delete;
-    ~UdpSocket() {
-        if (socket_ != INVALID_SOCKET) closesocket(socket_);
-    }
-    [[nodiscard]] SOCKET get() const noexcept { return socket_; }
-
-private:
-    [[noreturn]] void Fail() {
-        int code = WSAGetLastError();
-        if (socket_ != INVALID_SOCKET) closesocket(socket_);
-        throw gw::Error("Cannot ask the servers: " + gw::SystemErrorText(static_cast<DWORD>(code)));
-    }
-    SOCKET socket_;
-};
-
-// Network byte order, without calling into Winsock for it.
-u_short PortInNetworkOrder(unsigned short port) { return static_cast<u_short>((port >> 8) | ((port & 0xFF) << 8)); }
-u_long AddressInNetworkOrder(std::uint32_t address) {
-    return ((address >> 24) & 0xFF) | ((address >> 8) & 0xFF00) | ((address << 8) & 0xFF0000) | (address << 24);
-}
 
 struct Request {
     sockaddr_in Address{};
@@ -86,9 +41,7 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
     for (std::size_t i = 0; i < targets.size(); ++i) {
         std::optional<std::uint32_t> ip = ParseIpv4(targets[i].Ip);
         if (!ip || targets[i].QueryPort == 0) continue;
-        requests[i].Address.sin_family = AF_INET;
-        requests[i].Address.sin_port = PortInNetworkOrder(targets[i].QueryPort);
-        requests[i].Address.sin_addr.s_addr = AddressInNetworkOrder(*ip);
+        requests[i].Address = UdpAddress(*ip, targets[i].QueryPort);
         requests[i].Valid = true;
         ++waiting;
     }
@@ -134,11 +87,7 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
         if (nextToSend < requests.size()) wake = std::min(wake, nextBatch);
         long waitUs = static_cast<long>(
             std::max<long long>(0, std::chrono::duration_cast<std::chrono::microseconds>(wake - Clock::now()).count()));
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(udp.get(), &readable);
-        timeval timeout{waitUs / 1000000, waitUs % 1000000};
-        if (select(0, &readable, nullptr, nullptr, &timeout) <= 0) continue;
+        if (!WaitReadable(udp, waitUs)) continue;
 
         // Everything that has arrived, at most a round's worth at a time.
         for (std::size_t drained = 0; drained < requests.size() + 16; ++drained) {
@@ -159,8 +108,7 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
             std::size_t index = id - firstId;
             if (index >= requests.size()) continue;
             Request& request = requests[index];
-            if (!request.Valid || request.Answered || !request.SentAt ||
-                from.sin_addr.s_addr != request.Address.sin_addr.s_addr || from.sin_port != request.Address.sin_port)
+            if (!request.Valid || request.Answered || !request.SentAt || !SameUdpAddress(from, request.Address))
                 continue;
             auto keys = ParseQueryReply(datagram, id);
             if (!keys) continue;

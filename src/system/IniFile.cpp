@@ -101,6 +101,40 @@ std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
     return keys;
 }
 
+std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
+    // As with the key names: a block that fills the buffer may have been cut.
+    std::string block(kBufferSize, '\0');
+    DWORD length = 0;
+    for (;;) {
+        length = GetPrivateProfileSectionA(section.c_str(), block.data(), static_cast<DWORD>(block.size()),
+                                           path_.c_str());
+        if (length + 2 < block.size() || block.size() >= (1u << 26)) break;
+        block.resize(block.size() * 4);
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < length) {
+        std::size_t end = block.find('\0', start);
+        if (end == std::string::npos || end > length) end = length;
+        if (end > start) lines.push_back(block.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void IniFile::WriteSection(const std::string& section, const std::vector<std::string>& lines) {
+    std::string block;
+    for (const std::string& line : lines) {
+        block += line;
+        block += '\0';
+    }
+    block += '\0';
+    if (lines.empty()) block += '\0';
+    if (!WritePrivateProfileSectionA(section.c_str(), block.data(), path_.c_str()))
+        throw Error(FormatMessageText("Unable to write to %s", {path_}));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
+}
+
 void IniFile::DeleteKey(const std::string& section, const std::string& key) {
     if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path_.c_str()))
         throw Error(FormatMessageText("Unable to write to %s", {path_}));

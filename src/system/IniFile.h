@@ -28,7 +28,16 @@ public:
     // The names of a section's keys, in the file's order; none for a missing section.
     [[nodiscard]] std::vector<std::string> ReadKeys(const std::string& section) const;
 
+    // The lines of a section, whole, in the file's order, as the whole-section function
+    // gives them: "key=value" (the system trims blanks at the line's ends and around
+    // its first "=", and keeps quotes); none for a missing section.
+    [[nodiscard]] std::vector<std::string> ReadSection(const std::string& section) const;
+
     // Each raises "Unable to write to %s" with the path when the system refuses the write.
+    // WriteSection replaces all of a section's lines with `lines` (each "key=value",
+    // none holding a NUL or a line end) in one write, adding the section when missing;
+    // the other sections stay as they are.
+    void WriteSection(const std::string& section, const std::vector<std::string>& lines);
     // DeleteKey removes the key's line (nothing happens when there is none).
     void DeleteKey(const std::string& section, const std::string& key);
     void WriteString(const std::string& section, const std::string& key, const std::string& value);

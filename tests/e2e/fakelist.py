@@ -62,3 +62,63 @@ def two_pages(servers: list[dict]) -> list[list[dict]]:
     """The servers split over two pages, the first the larger half."""
     half = (len(servers) + 1) // 2
     return [servers[:half], servers[half:]]
+
+
+# ---- a game server's split reply ------------------------------------------------
+
+def split_request(data: bytes) -> bool:
+    """True for the direct query's split form: FE FD 00, an id, FF FF FF (keys,
+    players, teams) and a byte whose lowest bit asks for the split reply."""
+    return len(data) == 11 and data[:3] == b"\xfe\xfd\x00" and data[7:10] == b"\xff\xff\xff" and data[10] & 1 == 1
+
+
+def split_reply(request_id: bytes, keys: bytes, players: list[dict], teams: list[str],
+                body_size: int = 250) -> list[bytes]:
+    """The datagrams of a server's split reply, in order, as the game's servers write
+    them: 00, the id, "splitnum", the datagram's number (0x80 added on the last), then
+    the server's `keys` (b"key\\0value\\0...", without the empty key that ends them) and
+    the players' and teams' columns. A datagram that would grow past `body_size` bytes
+    ends inside its column, and the next one takes the column up again with its name
+    and the index its values go on from. The fake's datagrams are smaller than a real
+    server's 1,400 bytes, so that a few players already need several."""
+    columns = [("player_", "name"), ("score_", "score"), ("ping_", "ping"), ("team_", "team"),
+               ("deaths_", "deaths"), ("skill_", "kills"), ("AIBot_", "bot")]
+
+    def text(value) -> bytes:
+        if isinstance(value, bool):
+            value = int(value)
+        return str(value).encode("utf-8")
+
+    bodies = [b"\x00" + keys + b"\x00"]
+
+    def section(byte: int, named_columns: list[tuple[str, list[bytes]]]) -> None:
+        bodies[-1] += bytes([byte])
+        for name, values in named_columns:
+            bodies[-1] += name.encode() + b"\0\0"
+            for i, value in enumerate(values):
+                if len(bodies[-1]) + len(value) + 1 > body_size:
+                    bodies.append(bytes([byte]) + name.encode() + b"\0" + bytes([i]))
+                bodies[-1] += value + b"\0"
+            bodies[-1] += b"\0"
+        bodies[-1] += b"\0"
+
+    section(1, [(name, [text(p[field]) for p in players]) for name, field in columns])
+    section(2, [("team_t", [t.encode("utf-8") for t in teams]), ("score_t", [b"0" for _ in teams])])
+    head = b"\x00" + request_id + b"splitnum\0"
+    return [head + bytes([i | (0x80 if i == len(bodies) - 1 else 0)]) + body for i, body in enumerate(bodies)]
+
+
+def as_they_arrive(datagrams: list[bytes], drop_last: bool = False) -> list[bytes]:
+    """The datagrams as a network may bring them: the last first, the others in
+    reverse, the first one twice; without the last one when `drop_last`."""
+    kept = datagrams[:-1] if drop_last else datagrams
+    shuffled = kept[-1:] + kept[-2::-1] if len(kept) > 1 else list(kept)
+    return shuffled + kept[:1]
+
+
+def players_of(count: int, tag: str = "", bots: int = 0) -> list[dict]:
+    """`count` players on two teams, the last `bots` of them bots, with scores and
+    names (those at even places with the clan `tag` before them)."""
+    return [{"name": (f"{tag} " if tag and i % 2 == 0 else "") + f"Player{i}", "score": 5 * i - 10, "kills": i,
+             "deaths": count - i, "ping": 20 + i, "team": 1 + i % 2, "bot": i >= count - bots}
+            for i in range(count)]

@@ -14,6 +14,7 @@ from pathlib import Path
 import pytest
 
 from fakelist import ListServer
+import fakelist
 import gatewright as gw
 import layout
 import launching as ln
@@ -30,12 +31,16 @@ COLUMNS = [52, 290, 64, 150, 90, 52]
 
 class GameServer:
     """One server's query port: answers the keys-only query as Battlefield 2 does,
-    after `delay` seconds; `kind` "never" stays silent, "garbage" answers nonsense."""
+    after `delay` seconds; `kind` "never" stays silent, "garbage" answers nonsense. The
+    split query for its players is answered too (see _serve)."""
 
     def __init__(self, name: str, mod: str, delay: float = 0.0, kind: str = "answer", password: bool = False,
-                 players: int = 12):
+                 players: int = 12, drops_last: bool = False):
         self.name, self.mod, self.delay, self.kind, self.password, self.players = (
             name, mod, delay, kind, password, players)
+        # Who is on it, for the split query: `players` of them, two bots among them.
+        self.roster = fakelist.players_of(players, tag="=ABC=", bots=min(2, players))
+        self.drops_last = drops_last
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", 0))
         self.sock.settimeout(0.2)
@@ -65,6 +70,17 @@ class GameServer:
                 continue
             self.asked += 1
             if self.kind == "never":
+                continue
+            if fakelist.split_request(data) and self.kind == "answer":
+                # Its players and teams, in the split reply's datagrams as a network
+                # may bring them: out of order and one twice; the last one lost for a
+                # server that `drops_last`. The keys are those of the short reply.
+                datagrams = fakelist.split_reply(data[3:7], self.reply(data[3:7])[5:-1], self.roster,
+                                                 ["MEC", "USMC"])
+                for datagram in fakelist.as_they_arrive(datagrams, drop_last=self.drops_last):
+                    timer = threading.Timer(self.delay, self._send, (datagram, peer))
+                    timer.daemon = True
+                    timer.start()
                 continue
             answer = self.reply(data[3:7])
             timer = threading.Timer(self.delay, self._send, (answer, peer))
@@ -105,7 +121,7 @@ def servers():
         "Bravo": GameServer("Bravo locked", "FH2", delay=0.25, password=True, players=0),
         "Charlie": GameServer("Charlie of a mod not installed", "pr"),
         "Delta": GameServer("Delta silent", "fh2", kind="never"),
-        "Echo": GameServer("Echo late", "fh2", delay=0.6, players=64),
+        "Echo": GameServer("Echo late", "fh2", delay=0.6, players=64, drops_last=True),
         "Foxtrot": GameServer("Foxtrot garbage", "xpack", kind="garbage"),
     }
     yield made
@@ -298,3 +314,33 @@ def test_a_favourite_is_kept_and_asked_while_the_list_is_down(workdir, launchers
     launch = join_first_row(window, game, 1)
     assert launch.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
     assert not gw.message_boxes()
+
+
+def test_a_server_asked_for_its_players_answers_in_datagrams_that_arrive_out_of_order(servers):
+    """The launcher's own reading of the split reply (through the probe that asks as it
+    does): datagrams out of order and one twice make the whole roster; a server whose
+    last datagram is lost gives what came, marked incomplete, by the one deadline; a
+    silent one gives nothing."""
+    def ask(name: str) -> tuple[float, list[str]]:
+        started = time.monotonic()
+        out = gw.wine(str(gw.TOOLS / "playersprobe.exe"), "127.0.0.1", str(servers[name].port), timeout=60)
+        return time.monotonic() - started, out.stdout.decode("utf-8").splitlines()
+
+    def players(lines: list[str]) -> list[list[str]]:
+        return [line[len("player "):].split("\t") for line in lines if line.startswith("player ")]
+
+    _, alpha = ask("Alpha")
+    assert alpha[0] == "reply incomplete=0 name=Alpha at once players=12", alpha
+    assert players(alpha) == [[p["name"], str(p["score"]), str(p["kills"]), str(p["deaths"]), str(p["ping"]),
+                               str(p["team"]), "1" if p["bot"] else "0"] for p in servers["Alpha"].roster]
+    assert [line for line in alpha if line.startswith("team ")] == ["team 1\tMEC", "team 2\tUSMC"]
+
+    seconds, echo = ask("Echo")
+    assert echo[0] == "reply incomplete=1 name=Echo late players=64", echo
+    # The names are in the first datagrams; the teams, in the last, are missing.
+    assert [p[0] for p in players(echo)] == [p["name"] for p in servers["Echo"].roster]
+    assert not [line for line in echo if line.startswith("team ")]
+    assert seconds >= 1.5, "the probe gave an incomplete reply before the deadline"
+
+    _, delta = ask("Delta")
+    assert delta == ["none"]

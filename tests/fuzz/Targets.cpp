@@ -438,6 +438,7 @@ std::vector<Target> MakeTargets(const std::string& workFolder) {
          RunHomepage},
     };
     for (Target& target : MakeServerTargets()) targets.push_back(std::move(target));
+    for (Target& target : MakePlayersTargets()) targets.push_back(std::move(target));
     return targets;
 }
 

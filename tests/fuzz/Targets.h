@@ -29,4 +29,7 @@ std::vector<Target> MakeTargets(const std::string& workFolder);
 // The targets of the server list and joining (ServerTargets.cpp), among MakeTargets'.
 std::vector<Target> MakeServerTargets();
 
+// The targets of who is on a server (PlayersTargets.cpp), among MakeTargets'.
+std::vector<Target> MakePlayersTargets();
+
 }  // namespace gw::fuzz

@@ -120,6 +120,34 @@ def online() -> None:
         write("join-link", name, data)
 
 
+def split_reply() -> None:
+    """A server's split reply to the players query, as the game's servers write it: the
+    datagrams one after another, each ended by the fuzz target's separator line."""
+    head = b"\0\x01\x02\x03\x04splitnum\0"
+    end = b"\n~~datagram~~\n"
+    keys = (b"\0hostname\0=ABC= Karkand\0gamevariant\0bf2\0mapname\0Strike at Karkand\0gametype\0gpm_cq\0"
+            b"numplayers\x0040\0maxplayers\x0064\0hostport\x0016567\0bf2_mapsize\x0064\0\0")
+    names = [f"=ABC= Player{i}".encode() if i % 3 == 0 else f"Player{i}".encode() for i in range(40)]
+    columns = [(b"player_", names), (b"score_", [str(i * 7 - 20).encode() for i in range(40)]),
+               (b"ping_", [str(30 + i).encode() for i in range(40)]), (b"team_", [str(1 + i % 2).encode() for i in range(40)]),
+               (b"deaths_", [str(40 - i).encode() for i in range(40)]), (b"skill_", [str(i).encode() for i in range(40)]),
+               (b"AIBot_", [b"1" if i >= 36 else b"0" for i in range(40)])]
+    bodies = [keys + b"\x01"]
+    for name, values in columns:
+        bodies[-1] += name + b"\0\0"
+        for i, value in enumerate(values):
+            if len(bodies[-1]) + len(value) + 1 > 400:
+                bodies.append(b"\x01" + name + b"\0" + bytes([i]))
+            bodies[-1] += value + b"\0"
+        bodies[-1] += b"\0"
+    bodies[-1] += b"\0\x02team_t\0\0MEC\0USMC\0\0score_t\0\x0012\x0030\0\0\0"
+    datagrams = [head + bytes([i | (0x80 if i == len(bodies) - 1 else 0)]) + body for i, body in enumerate(bodies)]
+    write("split-reply", "in-order", end.join(datagrams))
+    write("split-reply", "shuffled-repeated", end.join(datagrams[::-1] + [datagrams[1]]))
+    write("split-reply", "last-missing", end.join(datagrams[:-1]))
+    write("split-reply", "other-id", datagrams[0].replace(b"\x01\x02\x03\x04", b"\x09\x09\x09\x09", 1))
+
+
 if __name__ == "__main__":
     mod_desc()
     localization()
@@ -127,3 +155,4 @@ if __name__ == "__main__":
     credential()
     small_texts()
     online()
+    split_reply()

@@ -187,6 +187,36 @@ TEST_F(IniFileCodePage, ReadsBackUnchangedAgreesWithTheProfileFunctions) {
     }
 }
 
+TEST_F(IniFileTest, ASectionIsReadAndWrittenWhole) {
+    WriteRaw("s.ini", "[Before]\r\nA=1\r\n[List]\r\n1=old\r\n2=older\r\n[After]\r\nB=2\r\n");
+    gw::IniFile ini(PathOf("s.ini"));
+    // What the key functions would trim or strip, and what a line's own syntax holds.
+    const std::vector<std::string> lines = {"1=\"quoted\"",          "2='single'",        "3=a=b",
+                                            "4=;not a comment",      "5=[not a section]", "6=inner  blanks",
+                                            "7=\xC3\xA9\xE2\x82\xAC"};
+    ini.WriteSection("List", lines);
+    EXPECT_EQ(ini.ReadSection("List"), lines);
+    EXPECT_EQ(ini.ReadString("Before", "A", ""), "1");
+    EXPECT_EQ(ini.ReadString("After", "B", ""), "2");
+    const std::string file = gw::ReadFileBytes(PathOf("s.ini"));
+    EXPECT_EQ(file.find("older"), std::string::npos) << "the old lines go";
+    EXPECT_NE(file.find("4=;not a comment\r\n"), std::string::npos) << file;
+
+    // A copy of the file, so the lines come from the disk and not the system's cache.
+    fs::copy_file(PathOf("s.ini"), PathOf("copy.ini"));
+    EXPECT_EQ(gw::IniFile(PathOf("copy.ini")).ReadSection("List"), lines);
+
+    // More lines than one buffer holds, and none at all.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 1000; ++i) many.push_back(std::to_string(i) + "=Player number " + std::to_string(i));
+    ini.WriteSection("Many", many);
+    EXPECT_EQ(ini.ReadSection("Many"), many);
+    ini.WriteSection("List", {});
+    EXPECT_EQ(ini.ReadSection("List"), std::vector<std::string>{});
+    EXPECT_EQ(ini.ReadSection("Missing"), std::vector<std::string>{});
+    EXPECT_EQ(ini.ReadString("After", "B", ""), "2");
+}
+
 TEST_F(IniFileTest, ARefusedWriteNamesThePath) {
     fs::create_directories(folder_ / "settings.ini");
     fs::path missing = folder_ / "no such folder" / "x.ini";
@@ -200,6 +230,7 @@ TEST_F(IniFileTest, ARefusedWriteNamesThePath) {
         }
         EXPECT_THROW(ini.WriteBool("S", "K", true), gw::Error);
         EXPECT_THROW(ini.WriteInteger("S", "K", 1), gw::Error);
+        EXPECT_THROW(ini.WriteSection("S", {"1=v"}), gw::Error);
     }
 }
 
