@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "servers/ServerText.h"
 #include "system/TextConversion.h"
@@ -19,12 +18,6 @@ namespace {
 constexpr int kWidth = 300;
 constexpr int kHeight = 284;
 constexpr unsigned kUtf8 = 65001;
-
-std::wstring Folded(const std::string& utf8) {
-    std::wstring wide = gw::DecodeText(utf8, kUtf8);
-    if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    return wide;
-}
 
 class FriendsDialog : public gw::Window {
 public:
@@ -45,6 +38,7 @@ public:
         Add("STATIC", "Add a name:", SS_LEFT | SS_NOPREFIX, 0, 8, 204, kWidth - 16, 16);
         edit_ = Add(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 222, kWidth - 100, 22);
         add_ = Add("BUTTON", "Add", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kWidth - 83, 221, 75, 25);
+        message_ = Add("STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 8, kHeight - 28, kWidth - 100, 20);
         close_ = Add("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON, 0, kWidth - 83, kHeight - 30, 75, 25);
         SendMessageA(edit_, EM_LIMITTEXT, 64, 0);
         Fill();
@@ -115,10 +109,15 @@ private:
     }
 
     void AddTyped() {
-        friends_ = WithFriendAdded(std::move(friends_), gw::WindowText(edit_));
-        SetWindowTextA(edit_, "");
+        const std::string typed = gw::WindowText(edit_);
+        if (typed.find_first_not_of(" \t") == std::string::npos) return;
+        const settings::FriendAdded added = AddTypedFriend(friends_, typed);
+        SetWindowTextA(message_, added == settings::FriendAdded::Added          ? ""
+                                 : added == settings::FriendAdded::AlreadyThere ? "That friend is in the list already."
+                                                                                : "That name cannot be kept.");
+        if (added != settings::FriendAdded::CannotBeKept) SetWindowTextA(edit_, "");
         Fill();
-        SendMessageA(list_, LB_SETCURSEL, friends_.size() - 1, 0);
+        if (added == settings::FriendAdded::Added) SendMessageA(list_, LB_SETCURSEL, friends_.size() - 1, 0);
         SetFocus(edit_);
     }
 
@@ -138,22 +137,18 @@ private:
     HWND remove_ = nullptr;
     HWND edit_ = nullptr;
     HWND add_ = nullptr;
+    HWND message_ = nullptr;
     HWND close_ = nullptr;
     bool done_ = false;
 };
 
 }  // namespace
 
-std::vector<std::string> WithFriendAdded(std::vector<std::string> friends, const std::string& typed) {
+settings::FriendAdded AddTypedFriend(std::vector<std::string>& friends, const std::string& typed) {
     const auto first = typed.find_first_not_of(" \t");
-    if (first == std::string::npos) return friends;
+    if (first == std::string::npos) return settings::FriendAdded::CannotBeKept;
     const std::string trimmed = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
-    const std::string name = gw::EncodeText(gw::DecodeText(trimmed), kUtf8);
-    if (name.empty()) return friends;
-    const std::wstring folded = Folded(name);
-    if (std::none_of(friends.begin(), friends.end(), [&](const std::string& f) { return Folded(f) == folded; }))
-        friends.push_back(name);
-    return friends;
+    return settings::AddFriend(friends, gw::EncodeText(gw::DecodeText(trimmed), kUtf8));
 }
 
 std::vector<std::string> EditFriends(HWND owner, std::vector<std::string> friends) {

@@ -1,8 +1,6 @@
 #include "ui/servers/PlayersPane.h"
 
-#include <algorithm>
-#include <map>
-
+#include "servers/RosterGroups.h"
 #include "servers/ServerText.h"
 
 namespace gw::ui {
@@ -11,54 +9,37 @@ namespace {
 
 std::string Number(const std::optional<int>& value) { return value ? std::to_string(*value) : std::string(); }
 
-PaneLine PlayerLine(const servers::Player& player) {
+PaneLine PlayerLine(const servers::PlayerRow& row) {
+    const servers::Player& player = row.Player;
     PaneLine line;
     line.Name = player.Name;
     line.Bot = player.Bot;
+    line.Friend = row.Friend;
     std::string shown = servers::ServerTextFromUtf8(player.Name);
     if (player.Bot) shown += " (bot)";
+    if (row.Friend) shown += " (friend)";
     line.Cells = {shown, Number(player.Score), Number(player.Kills), Number(player.Deaths), Number(player.Ping)};
     return line;
 }
 
-// People before bots, then the best score first (a missing score last), then by name.
-bool ShownBefore(const servers::Player* a, const servers::Player* b) {
-    if (a->Bot != b->Bot) return b->Bot;
-    if (a->Score.has_value() != b->Score.has_value()) return a->Score.has_value();
-    if (a->Score && *a->Score != *b->Score) return *a->Score > *b->Score;
-    return a->Name < b->Name;
-}
-
 }  // namespace
 
-std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster) {
-    // By team: the teams' indices in order, no team (none) last.
-    std::map<std::optional<int>, std::vector<const servers::Player*>> byTeam;
-    for (const servers::Player& player : roster.Players) byTeam[player.Team].push_back(&player);
-    std::vector<std::pair<std::optional<int>, std::vector<const servers::Player*>>> groups(byTeam.begin(),
-                                                                                           byTeam.end());
-    // std::optional orders none first; it goes last.
-    if (!groups.empty() && !groups.front().first) std::rotate(groups.begin(), groups.begin() + 1, groups.end());
-    const bool headings = !(groups.size() == 1 && !groups.front().first);
+std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster, const servers::FriendFinder& friends) {
+    const std::vector<servers::TeamGroup> groups = servers::GroupByTeam(roster, friends);
+    // Players of no team at all need no heading.
+    const bool headings = !(groups.size() == 1 && !groups.front().Team);
     std::vector<PaneLine> lines;
-    for (auto& [team, players] : groups) {
-        std::stable_sort(players.begin(), players.end(), ShownBefore);
+    for (const servers::TeamGroup& group : groups) {
         if (headings) {
             PaneLine heading;
             heading.Heading = true;
-            std::string label;
-            if (team) {
-                auto named = std::find_if(roster.Teams.begin(), roster.Teams.end(),
-                                          [&](const servers::Team& t) { return t.Index == *team && !t.Label.empty(); });
-                label = named != roster.Teams.end() ? servers::ServerTextFromUtf8(named->Label)
-                                                    : "Team " + std::to_string(*team);
-            } else {
-                label = "No team";
-            }
-            heading.Cells[0] = label + " (" + std::to_string(players.size()) + ")";
+            const std::string label = !group.Team          ? std::string("No team")
+                                      : group.Label.empty() ? "Team " + std::to_string(*group.Team)
+                                                            : servers::ServerTextFromUtf8(group.Label);
+            heading.Cells[0] = label + " (" + std::to_string(group.Rows.size()) + ")";
             lines.push_back(std::move(heading));
         }
-        for (const servers::Player* player : players) lines.push_back(PlayerLine(*player));
+        for (const servers::PlayerRow& row : group.Rows) lines.push_back(PlayerLine(row));
     }
     return lines;
 }

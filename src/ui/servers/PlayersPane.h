@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/FriendFinder.h"
 #include "servers/Players.h"
 #include "servers/ServerTable.h"
 
@@ -32,12 +33,13 @@ struct PaneLine {
     bool operator==(const PaneLine&) const = default;
 };
 
-// The lines of a roster: the players of each team under the team's heading (its label,
-// or "Team <n>" without one, and how many are in it), the teams in the order of their
-// index, players without a team last under "No team"; in each team the people by
-// score, the best first, then its bots ("(bot)" after the name). A roster whose
-// players have no team at all shows them without a heading.
-std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster);
+// The lines of a roster, in the groups and order of servers::GroupByTeam: the players
+// of each team under the team's heading (its label, or "Team <n>" without one, and how
+// many are in it), players without a team last under "No team"; in each team the
+// friends first ("(friend)" after the name), the other people, then the bots ("(bot)"
+// after the name). A roster whose players have no team at all shows them without a
+// heading.
+std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster, const servers::FriendFinder& friends);
 
 // The header's lines under the server's name: its address, map, game mode, map size
 // (only when known) and players as "12/64".

@@ -20,9 +20,9 @@ constexpr UINT_PTR kStatusTimer = 1;
 // The layout, in pixels at 96 dpi.
 constexpr int kClientWidth = 860;
 constexpr int kClientHeight = 620;
-// The filter row's controls and the combo box's least width; the least list, the
-// players pane's least height and the bottom row.
-constexpr int kMinWidth = 720;
+// The least client area: the filter row's controls and the combo box's least width;
+// the least list, the players pane's least height and the bottom row.
+constexpr int kMinWidth = 782;
 constexpr int kMinHeight = 460;
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 23;
@@ -63,6 +63,7 @@ ServersWindow::ServersWindow(HWND owner) {
     hideEmpty_ = AddControl("BUTTON", "Hide empty", WS_TABSTOP | BS_AUTOCHECKBOX);
     hideFull_ = AddControl("BUTTON", "Hide full", WS_TABSTOP | BS_AUTOCHECKBOX);
     favouritesOnly_ = AddControl("BUTTON", "Favourites only", WS_TABSTOP | BS_AUTOCHECKBOX);
+    friendsPlaying_ = AddControl("BUTTON", "Friends playing", WS_TABSTOP | BS_AUTOCHECKBOX);
     scope_ = AddControl(WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
     list_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                        WS_EX_CLIENTEDGE);
@@ -74,6 +75,7 @@ ServersWindow::ServersWindow(HWND owner) {
         WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
         WS_EX_CLIENTEDGE);
     statusLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
+    friendsButton_ = AddControl("BUTTON", "Friends...", WS_TABSTOP | BS_PUSHBUTTON);
     refresh_ = AddControl("BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON);
     join_ = AddControl("BUTTON", "Join", WS_TABSTOP | BS_DEFPUSHBUTTON);
     close_ = AddControl("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON);
@@ -120,8 +122,8 @@ void ServersWindow::MakeFonts() {
     // The new font goes to the controls before the old one is deleted.
     gw::UniqueFont font = ui::MakeFont(Scale().Length(11));
     gw::UniqueFont bold = ui::MakeFont(Scale().Length(12), true);
-    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, scope_, list_, paneInfo_,
-                         paneNoteLabel_, players_, statusLabel_, refresh_, join_, close_})
+    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_, scope_, list_,
+                         paneInfo_, paneNoteLabel_, players_, statusLabel_, friendsButton_, refresh_, join_, close_})
         if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     if (paneTitle_ != nullptr) SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
     font_ = std::move(font);
@@ -150,13 +152,15 @@ void ServersWindow::PlaceControls() {
     x += px(80);
     place(favouritesOnly_, x, margin, px(110), row);
     x += px(116);
+    place(friendsPlaying_, x, margin, px(106), row);
+    x += px(112);
     place(scope_, x, margin, client.right - margin - x, px(200));
     // Below: the status line, then the buttons at the right.
     const int buttonWidth = px(kButtonWidth);
     const int buttonHeight = px(kButtonHeight);
     const int bottom = client.bottom - margin - buttonHeight;
     int right = client.right - margin;
-    for (HWND button : {close_, join_, refresh_}) {
+    for (HWND button : {close_, join_, refresh_, friendsButton_}) {
         right -= buttonWidth;
         place(button, right, bottom, buttonWidth, buttonHeight);
         right -= px(6);
@@ -222,6 +226,7 @@ servers::RowFilter ServersWindow::Filter() const {
             .HideEmpty = Checked(hideEmpty_),
             .HideFull = Checked(hideFull_),
             .FavouritesOnly = Checked(favouritesOnly_),
+            .FriendsPlaying = Checked(friendsPlaying_),
             .Mod = ChosenMod()};
 }
 
@@ -257,7 +262,11 @@ void ServersWindow::OnCommand(HWND control, WORD id, WORD code) {
         JoinSelected();
     } else if (control == close_ && code == BN_CLICKED) {
         Close();
-    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_) && code == BN_CLICKED) {
+    } else if (control == friendsButton_ && code == BN_CLICKED) {
+        if (OnEditFriends) OnEditFriends();
+    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_ ||
+                control == friendsPlaying_) &&
+               code == BN_CLICKED) {
         Refill();
     } else if (control == filter_ && code == EN_CHANGE) {
         Refill();
@@ -295,7 +304,11 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_GETMINMAXINFO: {
             auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
-            info.ptMinTrackSize = {Scale().Length(kMinWidth), Scale().Length(kMinHeight)};
+            // The least client area, with the window's frame around it.
+            RECT least{0, 0, Scale().Length(kMinWidth), Scale().Length(kMinHeight)};
+            AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+            info.ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
             return 0;
         }
         case WM_KEYDOWN:

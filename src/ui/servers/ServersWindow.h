@@ -64,6 +64,11 @@ public:
     // while it stayed selected. The owner answers with ShowPlayers, or with
     // ShowAskingPlayers and later ShowPlayers or ShowNoPlayers.
     std::function<void(std::size_t row)> OnPlayersWanted;
+    // A player's menu: add the player of this name (as kept, UTF-8) to the friends, or
+    // remove the friend it is.
+    std::function<void(const std::string& playerName)> OnToggleFriend;
+    // "Friends...": the friends dialog.
+    std::function<void()> OnEditFriends;
 
     // The mod whose servers show (its folder and title); an empty folder, or the
     // choice of all installed mods, shows them all. Sets the title and the choice.
@@ -93,6 +98,10 @@ public:
     void ShowAskingPlayers(const std::string& address);
     // The server at `address` gave no answer in time.
     void ShowNoPlayers(const std::string& address);
+    // The player's friends (as settings::ReadFriends gives them): the rows' friends,
+    // the pane's marks and the status line follow them.
+    void SetFriends(const std::vector<std::string>& friends);
+    [[nodiscard]] const servers::FriendFinder& Friends() const noexcept { return friends_; }
 
     [[nodiscard]] const std::vector<servers::ServerRow>& Rows() const noexcept { return rows_; }
     // The rows shown, in their order, as indices of Rows().
@@ -135,6 +144,9 @@ private:
     void UpdateStatus();
     void PlacePane(int left, int top, int right, int bottom);
     void ShowPane();
+    // Counts the friends on each row and in all.
+    void CountFriends();
+    void OpenPlayerMenu();
     LRESULT OnPlayersNotify(NMHDR& header);
     void OpenRowMenu();
     void RunCommand(ServerCommand command, std::size_t row);
@@ -151,6 +163,7 @@ private:
     HWND hideEmpty_ = nullptr;
     HWND hideFull_ = nullptr;
     HWND favouritesOnly_ = nullptr;
+    HWND friendsPlaying_ = nullptr;
     HWND scope_ = nullptr;
     HWND list_ = nullptr;
     HWND paneTitle_ = nullptr;
@@ -158,6 +171,7 @@ private:
     HWND paneNoteLabel_ = nullptr;
     HWND players_ = nullptr;
     HWND statusLabel_ = nullptr;
+    HWND friendsButton_ = nullptr;
     HWND refresh_ = nullptr;
     HWND join_ = nullptr;
     HWND close_ = nullptr;
@@ -182,6 +196,7 @@ private:
     PaneState paneState_ = PaneState::NoneSelected;
     std::string paneNote_;
     std::vector<PaneLine> paneLines_;
+    servers::FriendFinder friends_;
     std::string cell_;  // the text a cell was last given, alive until the list draws it
 
     std::mutex postedMutex_;

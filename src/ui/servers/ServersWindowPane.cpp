@@ -3,9 +3,12 @@
 #include "ui/servers/ServersWindow.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "system/Error.h"
 
 namespace gw::ui {
 
@@ -27,7 +30,7 @@ void ServersWindow::ShowPane() {
     SetWindowTextA(paneInfo_, info.c_str());
     paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr);
     SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
-    paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_) : std::vector<PaneLine>();
+    paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_, friends_) : std::vector<PaneLine>();
     SendMessageA(players_, LVM_SETITEMCOUNT, paneLines_.size(), 0);
     InvalidateRect(players_, nullptr, FALSE);
 }
@@ -38,6 +41,45 @@ void ServersWindow::ShowPlayers(const std::string& address, servers::Roster rost
     if (mapSize) paneMapSize_ = mapSize;
     paneState_ = PaneState::Shown;
     ShowPane();
+    // Its friends count from what it said, whether the list had them or not.
+    CountFriends();
+    Refill();
+}
+
+void ServersWindow::SetFriends(const std::vector<std::string>& friends) {
+    friends_ = servers::FriendFinder(friends);
+    CountFriends();
+    ShowPane();
+    Refill();
+}
+
+void ServersWindow::CountFriends() {
+    std::size_t online = 0;
+    const std::optional<std::size_t> selected = RowOf(selected_);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        servers::ServerRow& row = rows_[i];
+        if (selected && i == *selected && paneRoster_)
+            row.Friends = static_cast<int>(friends_.FriendsOn(*paneRoster_));
+        online += static_cast<std::size_t>(row.Friends);
+    }
+    facts_.FriendsOnline = friends_.Empty() ? std::nullopt : std::optional<std::size_t>(online);
+}
+
+void ServersWindow::OpenPlayerMenu() {
+    const auto item = static_cast<int>(SendMessageA(players_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (item < 0 || static_cast<std::size_t>(item) >= paneLines_.size() || paneLines_[item].Heading) return;
+    // The player by name: an answer that comes while the menu is open changes the lines.
+    const std::string name = paneLines_[static_cast<std::size_t>(item)].Name;
+    const bool isFriend = friends_.FriendOf(name) != nullptr;
+    gw::UniqueMenu menu(CreatePopupMenu());
+    if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
+    constexpr UINT kToggle = 1;
+    if (!AppendMenuA(menu.get(), MF_STRING, kToggle, isFriend ? "Remove from friends" : "Add to friends"))
+        throw gw::Error(gw::SystemErrorText(GetLastError()));
+    const DWORD at = GetMessagePos();
+    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at),
+                                       GET_Y_LPARAM(at), 0, Handle(), nullptr);
+    if (chosen == kToggle && OnToggleFriend) OnToggleFriend(name);
 }
 
 void ServersWindow::ShowAskingPlayers(const std::string& address) {
@@ -70,6 +112,9 @@ LRESULT ServersWindow::OnPlayersNotify(NMHDR& header) {
             info.item.pszText[length] = '\0';
             return 0;
         }
+        case NM_RCLICK:
+            OpenPlayerMenu();
+            return 0;
         default:
             return 0;
     }

@@ -114,6 +114,7 @@ void ServersWindow::ShowList(const std::string& error, std::size_t listed, std::
         if (row.OnList && !row.InstalledMod.empty()) ++facts_.Running;
         if (row.Favourite && !row.OnList) ++facts_.Favourites;
     }
+    CountFriends();
     Refill();
     // The selected server stays selected in the new list, and its players are read
     // again with it; one no longer there keeps what the pane showed.

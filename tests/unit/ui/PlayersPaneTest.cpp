@@ -48,7 +48,16 @@ TEST(PaneLines, GroupsByTeamWithItsLabelAndListsPeopleByScoreThenBots) {
          {"# Team 1 (1)", "one", "# Team 2 (1)", "two"}},
         {"nobody", {}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Names(PaneLinesOf(c.Given)), c.Shown) << c.What;
+    for (const Case& c : cases) EXPECT_EQ(Names(PaneLinesOf(c.Given, {})), c.Shown) << c.What;
+
+    // A friend (here with a clan tag) comes first in its team, marked.
+    Roster roster{.Players = {Someone("best", 80, 1), Someone("=ABC= Bob", 1, 1), Someone("bob", 900, 2, true)}};
+    const std::vector<PaneLine> lines = PaneLinesOf(roster, servers::FriendFinder({"Bob"}));
+    EXPECT_EQ(Names(lines), (std::vector<std::string>{"# Team 1 (2)", "=ABC= Bob (friend)", "best", "# Team 2 (1)",
+                                                      "bob (bot)"}))
+        << "a bot is never a friend";
+    EXPECT_TRUE(lines[1].Friend);
+    EXPECT_EQ(lines[1].Name, "=ABC= Bob");
 }
 
 TEST(PaneLines, ShowsEachNumberAndKeepsTheNameAsGivenForTheMenu) {
@@ -56,7 +65,7 @@ TEST(PaneLines, ShowsEachNumberAndKeepsTheNameAsGivenForTheMenu) {
     // "é" in UTF-8: kept as bytes, shown in the ANSI code page.
     roster.Players = {{.Name = "Ren\xC3\xA9", .Score = 12, .Kills = 7, .Deaths = 2, .Ping = 61},
                       {.Name = "NoNumbers", .Bot = true}};
-    const std::vector<PaneLine> lines = PaneLinesOf(roster);
+    const std::vector<PaneLine> lines = PaneLinesOf(roster, {});
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].Name, "Ren\xC3\xA9");
     EXPECT_EQ(lines[0].Cells[1], "12");
@@ -101,18 +110,24 @@ TEST(FriendsDialog, AddsATypedNameInUtf8OnceWhateverItsCase) {
         std::vector<std::string> Before;
         std::string Typed;
         std::vector<std::string> After;
+        settings::FriendAdded Added = settings::FriendAdded::Added;
     };
-    const std::string renee = test::Ansi(L"Ren\u00e9"), reneeLower = test::Ansi(L"ren\u00e9");
+    const std::string renee = test::Ansi(L"Ren\u00e9");
     const Case cases[] = {
         {"a new name goes last", {"Anna"}, "Bob", {"Anna", "Bob"}},
         {"blanks around it are dropped", {}, "  =ABC= Bob \t", {"=ABC= Bob"}},
-        {"a name there already, in another case", {"Bob"}, "bOB", {"Bob"}},
-        {"a blank name", {"Bob"}, "   ", {"Bob"}},
+        {"a name there already, in another case", {"Bob"}, "bOB", {"Bob"}, settings::FriendAdded::AlreadyThere},
+        {"a blank name", {"Bob"}, "   ", {"Bob"}, settings::FriendAdded::CannotBeKept},
         {"kept in UTF-8", {}, renee, {"Ren\xC3\xA9"}},
-        {"the same in UTF-8 and ANSI is the same name", {"REN\xC3\x89"}, reneeLower, {"REN\xC3\x89"}},
+        {"the name typed in ANSI is the one kept in UTF-8", {"Ren\xC3\xA9"}, test::Ansi(L"REN\u00e9"),
+         {"Ren\xC3\xA9"}, settings::FriendAdded::AlreadyThere},
         {"names with = ; [ stay whole", {}, "a=b;[c]", {"a=b;[c]"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(WithFriendAdded(c.Before, c.Typed), c.After) << c.What;
+    for (const Case& c : cases) {
+        std::vector<std::string> friends = c.Before;
+        EXPECT_EQ(AddTypedFriend(friends, c.Typed), c.Added) << c.What;
+        EXPECT_EQ(friends, c.After) << c.What;
+    }
 }
 
 }  // namespace
