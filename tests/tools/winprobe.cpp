@@ -35,17 +35,19 @@ struct Output {
     bool first = true;
 };
 
-// The first rows of a list control in report view, each a JSON array of its cells'
-// texts. The control is another process's: its texts are asked for into memory
-// taken in that process and read from there. Empty when it cannot be read.
+// The first rows of a list control in report view: "items", each a JSON array of its
+// cells' texts, and "item_rects", each row's place on the screen. The control is
+// another process's: what it gives is asked for into memory taken in that process and
+// read from there. Empty when it cannot be read.
 std::string ListItemsJson(HWND list) {
     constexpr int kMostRows = 100;
     constexpr int kTextRoom = 512;
     DWORD pid = 0;
     GetWindowThreadProcessId(list, &pid);
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process == nullptr) return "[]";
+    if (process == nullptr) return "\"items\":[],\"item_rects\":[]";
     std::string json = "[";
+    std::string rects = "[";
     void* remote = VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kTextRoom, MEM_COMMIT, PAGE_READWRITE);
     DWORD_PTR rows = 0, columns = 0, header = 0;
     if (remote != nullptr && SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 500, &rows) &&
@@ -69,11 +71,22 @@ std::string ListItemsJson(HWND list) {
                 json += (column > 0 ? "," : "") + JsonString(cell);
             }
             json += "]";
+            RECT place{LVIR_BOUNDS, 0, 0, 0};
+            DWORD_PTR got = 0;
+            SIZE_T moved = 0;
+            if (WriteProcessMemory(process, remote, &place, sizeof place, &moved) &&
+                SendMessageTimeoutA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote),
+                                    SMTO_ABORTIFHUNG, 500, &got) &&
+                got != 0 && ReadProcessMemory(process, remote, &place, sizeof place, &moved))
+                MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&place), 2);
+            else
+                place = {};
+            rects += (row > 0 ? "," : "") + RectJson(place);
         }
     }
     if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
-    return json + "]";
+    return "\"items\":" + json + "],\"item_rects\":" + rects + "]";
 }
 
 BOOL CALLBACK AddChild(HWND child, LPARAM param) {
@@ -90,7 +103,7 @@ BOOL CALLBACK AddChild(HWND child, LPARAM param) {
                         ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
                         ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect);
     // The rows of a list control, which tests read as they read the other texts.
-    if (lstrcmpiA(ClassOf(child).c_str(), WC_LISTVIEWA) == 0) entry += ",\"items\":" + ListItemsJson(child);
+    if (lstrcmpiA(ClassOf(child).c_str(), WC_LISTVIEWA) == 0) entry += "," + ListItemsJson(child);
     entry += "}";
     if (!IsWindow(child)) return TRUE;
     if (!children->empty()) *children += ",";

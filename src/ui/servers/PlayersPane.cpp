@@ -33,7 +33,7 @@ std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster, const servers::
         if (headings) {
             PaneLine heading;
             heading.Heading = true;
-            const std::string label = !group.Team          ? std::string("No team")
+            const std::string label = !group.Team           ? std::string("No team")
                                       : group.Label.empty() ? "Team " + std::to_string(*group.Team)
                                                             : servers::ServerTextFromUtf8(group.Label);
             heading.Cells[0] = label + " (" + std::to_string(group.Rows.size()) + ")";

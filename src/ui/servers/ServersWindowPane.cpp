@@ -58,8 +58,7 @@ void ServersWindow::CountFriends() {
     const std::optional<std::size_t> selected = RowOf(selected_);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         servers::ServerRow& row = rows_[i];
-        if (selected && i == *selected && paneRoster_)
-            row.Friends = static_cast<int>(friends_.FriendsOn(*paneRoster_));
+        if (selected && i == *selected && paneRoster_) row.Friends = static_cast<int>(friends_.FriendsOn(*paneRoster_));
         online += static_cast<std::size_t>(row.Friends);
     }
     facts_.FriendsOnline = friends_.Empty() ? std::nullopt : std::optional<std::size_t>(online);

@@ -53,8 +53,8 @@ TEST(PaneLines, GroupsByTeamWithItsLabelAndListsPeopleByScoreThenBots) {
     // A friend (here with a clan tag) comes first in its team, marked.
     Roster roster{.Players = {Someone("best", 80, 1), Someone("=ABC= Bob", 1, 1), Someone("bob", 900, 2, true)}};
     const std::vector<PaneLine> lines = PaneLinesOf(roster, servers::FriendFinder({"Bob"}));
-    EXPECT_EQ(Names(lines), (std::vector<std::string>{"# Team 1 (2)", "=ABC= Bob (friend)", "best", "# Team 2 (1)",
-                                                      "bob (bot)"}))
+    EXPECT_EQ(Names(lines),
+              (std::vector<std::string>{"# Team 1 (2)", "=ABC= Bob (friend)", "best", "# Team 2 (1)", "bob (bot)"}))
         << "a bot is never a friend";
     EXPECT_TRUE(lines[1].Friend);
     EXPECT_EQ(lines[1].Name, "=ABC= Bob");
@@ -119,8 +119,11 @@ TEST(FriendsDialog, AddsATypedNameInUtf8OnceWhateverItsCase) {
         {"a name there already, in another case", {"Bob"}, "bOB", {"Bob"}, settings::FriendAdded::AlreadyThere},
         {"a blank name", {"Bob"}, "   ", {"Bob"}, settings::FriendAdded::CannotBeKept},
         {"kept in UTF-8", {}, renee, {"Ren\xC3\xA9"}},
-        {"the name typed in ANSI is the one kept in UTF-8", {"Ren\xC3\xA9"}, test::Ansi(L"REN\u00e9"),
-         {"Ren\xC3\xA9"}, settings::FriendAdded::AlreadyThere},
+        {"the name typed in ANSI is the one kept in UTF-8",
+         {"Ren\xC3\xA9"},
+         test::Ansi(L"REN\u00e9"),
+         {"Ren\xC3\xA9"},
+         settings::FriendAdded::AlreadyThere},
         {"names with = ; [ stay whole", {}, "a=b;[c]", {"a=b;[c]"}},
     };
     for (const Case& c : cases) {
