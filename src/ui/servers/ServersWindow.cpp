@@ -296,6 +296,10 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (refillPending_) Refill();
             return 0;
         }
+        case kSelectionChanged:
+            selectionPending_ = false;
+            OnSelectionChanged();
+            return 0;
         case WM_TIMER:
             if (wParam == kStatusTimer) UpdateStatus();
             return 0;

@@ -118,6 +118,9 @@ public:
     [[nodiscard]] const std::string& PaneNote() const noexcept { return paneNote_; }
     [[nodiscard]] const std::vector<PaneLine>& PaneLines() const noexcept { return paneLines_; }
 
+    // The message that takes a new selection of the list, once the list has made it.
+    static constexpr UINT kSelectionChanged = WM_APP + 11;
+
     // Runs `work` on the window's thread, from any thread; the window's thread never
     // waits for the caller. Work posted to a window that is gone is dropped.
     void Post(std::function<void()> work);
@@ -190,10 +193,12 @@ private:
     std::string status_;
     // The selected server and what the pane shows of it.
     std::string selected_;
-    bool selecting_ = false;  // the window itself is selecting: no event
+    bool selecting_ = false;         // the window itself is selecting: no event
+    bool selectionPending_ = false;  // the player changed it: taken in a message of its own
     std::optional<servers::Roster> paneRoster_;
     std::optional<int> paneMapSize_;
     PaneState paneState_ = PaneState::NoneSelected;
+    unsigned paneShows_ = 0;  // how many times the pane was shown anew
     std::string paneNote_;
     std::vector<PaneLine> paneLines_;
     servers::FriendFinder friends_;

@@ -23,6 +23,7 @@ std::vector<std::string> ServersWindow::PaneHeader() const {
 }
 
 void ServersWindow::ShowPane() {
+    ++paneShows_;
     const std::vector<std::string> header = PaneHeader();
     std::string info;
     for (std::size_t i = 1; i < header.size(); ++i) info += (i > 1 ? "\r\n" : "") + header[i];
@@ -31,7 +32,11 @@ void ServersWindow::ShowPane() {
     paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr);
     SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
     paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_, friends_) : std::vector<PaneLine>();
-    SendMessageA(players_, LVM_SETITEMCOUNT, paneLines_.size(), 0);
+    // While a server is asked, the list keeps its count with blank rows: under Wine a
+    // list that gains its scroll bar takes some 20 ms, which the answer would pay.
+    const auto count = static_cast<std::size_t>(SendMessageA(players_, LVM_GETITEMCOUNT, 0, 0));
+    const bool keepCount = paneState_ == PaneState::Asking && paneLines_.empty();
+    if (!keepCount && paneLines_.size() != count) SendMessageA(players_, LVM_SETITEMCOUNT, paneLines_.size(), 0);
     InvalidateRect(players_, nullptr, FALSE);
 }
 
@@ -41,9 +46,18 @@ void ServersWindow::ShowPlayers(const std::string& address, servers::Roster rost
     if (mapSize) paneMapSize_ = mapSize;
     paneState_ = PaneState::Shown;
     ShowPane();
-    // Its friends count from what it said, whether the list had them or not.
+    // Its friends count from what it said, whether the list had them or not; the list
+    // is refilled only when the count changes what shows or its order.
+    const std::optional<std::size_t> row = RowOf(selected_);
+    const int before = row ? rows_[*row].Friends : 0;
     CountFriends();
-    Refill();
+    if (!row || rows_[*row].Friends == before) return;
+    if (SendMessageA(friendsPlaying_, BM_GETCHECK, 0, 0) == BST_CHECKED || order_.By == servers::Column::Friends) {
+        Refill();
+    } else {
+        InvalidateRect(list_, nullptr, FALSE);
+        UpdateStatus();
+    }
 }
 
 void ServersWindow::SetFriends(const std::vector<std::string>& friends) {

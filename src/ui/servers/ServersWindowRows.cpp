@@ -83,9 +83,12 @@ void ServersWindow::OnSelectionChanged() {
     paneRoster_.reset();
     paneMapSize_.reset();
     paneState_ = row ? PaneState::Shown : PaneState::NoneSelected;
-    ShowPane();
-    // A new selection, not a refill, asks for the players.
+    // A new selection, not a refill, asks for the players. The owner shows them, or
+    // that it asks for them, at once; the pane is drawn once for both (giving the list
+    // of players a new count is slow under Wine).
+    const unsigned shownBefore = paneShows_;
     if (row && OnPlayersWanted) OnPlayersWanted(*row);
+    if (paneShows_ == shownBefore) ShowPane();
 }
 
 void ServersWindow::UpdateStatus() {
@@ -236,9 +239,13 @@ LRESULT ServersWindow::OnNotify(NMHDR& header) {
             return 0;
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            // A click deselects the old row, then selects the new one: the selection
+            // is taken once the list is done with it, not halfway.
             if (!selecting_ && (change.uChanged & LVIF_STATE) != 0 &&
-                ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0)
-                OnSelectionChanged();
+                ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 && !selectionPending_) {
+                selectionPending_ = true;
+                PostMessageA(Handle(), kSelectionChanged, 0, 0);
+            }
             return 0;
         }
         case LVN_KEYDOWN:

@@ -117,6 +117,8 @@ void SelectShown(const ui::ServersWindow& window, int item) {
     LVITEMA state{};
     state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    // The window takes the new selection in a message of its own.
+    Pump();
 }
 
 TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewSelectionOrList) {
