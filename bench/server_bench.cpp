@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             round.longestReportMs = std::max(round.longestReportMs, Ms(Clock::now() - begin));
             ++round.reports;
         };
-        events.OnList = [&](const gw::servers::ListResult& result, std::vector<gw::servers::ServerRow> given) {
+        events.OnList = [&](const gw::servers::ListSummary& result, std::vector<gw::servers::ServerRow> given) {
             timed([&] {
                 std::lock_guard lock(mutex);
                 listAt = Clock::now();
@@ -269,11 +269,10 @@ int main(int argc, char** argv) {
         Clock::time_point start, listShownAt, lastAnswerShownAt, doneAt;
         gw::servers::ServerBrowser::Events events;
         gw::ui::ServersWindow* shown = &window;
-        events.OnList = [&, shown](const gw::servers::ListResult& list, std::vector<gw::servers::ServerRow> rows) {
-            shown->Post([&, shown, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
-                         rows = std::move(rows)]() mutable {
+        events.OnList = [&, shown](const gw::servers::ListSummary& list, std::vector<gw::servers::ServerRow> rows) {
+            shown->Post([&, shown, list, error = list.Error, rows = std::move(rows)]() mutable {
                 const Clock::time_point begin = Clock::now();
-                shown->ShowList(error, listed, readAt, std::move(rows));
+                shown->ShowList(list, std::move(rows));
                 round.longestShowListMs = std::max(round.longestShowListMs, Ms(Clock::now() - begin));
                 unpainted = &listShownAt;
                 if (!error.empty()) std::printf("list error: %s\n", error.c_str());
@@ -421,8 +420,9 @@ int main(int argc, char** argv) {
     };
     std::vector<double> fromList, fromAnswer, answerMessages, selectionMs;
     std::size_t lastPlayers = 0;
+    // As the launcher does when the list has the server's players.
     window.OnPlayersWanted = [&](std::size_t row) {
-        window.ShowPlayers(gw::servers::AddressOf(window.Rows()[row]), rosterOf(window.Rows()[row]), 64);
+        window.ShowPlayers(gw::servers::AddressOf(window.Rows()[row]), window.Rows()[row].Listed.Roster);
     };
     for (int k = 0; k < kSelections && !window.Shown().empty(); ++k) {
         while (DispatchOne()) {

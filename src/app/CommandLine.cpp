@@ -122,7 +122,7 @@ std::string UsageText(const std::string& problem) {
         "when --mod names none), without the window, and ends.\n"
         "Gatewright.exe \"bf2://<address>:<port>[/][?mod=<folder>]\"\n"
         "    joins the server of a join link in the same way.\n\n"
-        "Put a folder name with blanks in quotes: --mod \"my mod\".";
+        "The game cannot take a folder name with a blank or a \"+\": rename such a mod's folder.";
     return text;
 }
 

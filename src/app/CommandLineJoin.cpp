@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
+#include "launch/GameCommand.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinLookup.h"
@@ -36,6 +37,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
     try {
         catalogue::GameInstall game;
         std::string folder;
+        std::string joinedIp;
         bool password = false;
         try {
             game = LocateGame();
@@ -49,21 +51,32 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                          {server, settings::SettingsFilePath(), LauncherFolder()}));
             // The saved settings, read first so that a settings file that cannot be made is told as such.
             settings::Settings& settings = settings::GetSettings();
+            // The name is resolved once: the address asked is the address joined.
+            const servers::LookupServices services = servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini));
             std::string mod = join.ModFolder;
+            std::optional<std::string> ip;
             if (mod.empty()) {
-                servers::FoundServer found = servers::LookUpServer(
-                    join.Address, servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini)));
-                if (!found.Found) {
+                const servers::FoundServer found = servers::LookUpServer(join.Address, services);
+                if (!found.Ip.empty()) ip = found.Ip;
+                if (ip && !found.Found) {
                     std::string text = "The server " + server +
-                                       " could not be found: it is not on the server list, and it did not answer on "
-                                       "its query port " +
-                                       std::to_string(servers::UsualQueryPort) + ".";
+                                       " could not be found: it is not on the server list, and no server answered "
+                                       "for its game port " +
+                                       std::to_string(join.Address.Port) +
+                                       " on its query port (the one the list gives, else " +
+                                       std::to_string(servers::UsualQueryPort) + ").";
                     if (!found.ListError.empty()) text += " " + found.ListError;
                     Fail(ExitServerNotFound, text);
                 }
                 mod = found.Mod;
                 password = found.Password;
+            } else {
+                ip = services.Resolve(join.Address.Host);
             }
+            if (!ip)
+                Fail(ExitServerNotFound, "The server " + server + " could not be found: the name \"" +
+                                             join.Address.Host + "\" has no IPv4 address.");
+            joinedIp = *ip;
             const std::optional<std::string> listed = catalogue::FindListedMod(game.ModsDir, mod);
             if (!listed) {
                 if (join.ModFolder.empty())
@@ -72,6 +85,8 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                      gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {mod, game.ModsDir}));
             }
             folder = *listed;
+            if (std::string problem = launch::ModFolderProblem(folder); !problem.empty())
+                Fail(ExitModNotFound, problem);
         } catch (const JoinFailure&) {
             throw;
         } catch (...) {
@@ -81,7 +96,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             Fail(ExitUsage, "The server " + server +
                                 " asks for a password: give it with --password <text> (Gatewright.exe --join " +
                                 server + " --password <text>).");
-        servers::JoinTarget target{join.Address.Host, join.Address.Port, join.HasPassword, join.Password};
+        servers::JoinTarget target{joinedIp, join.Address.Port, join.HasPassword, join.Password};
         try {
             const launch::GameCommand command = servers::BuildJoinCommand(
                 catalogue::Mod("", folder, "", "", ""), game.GameDir, settings::GetSettings().Values, target);

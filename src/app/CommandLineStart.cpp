@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
+#include "launch/GameCommand.h"
 #include "launch/Launch.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
@@ -30,6 +31,7 @@ int StartModFromCommandLine(const std::string& folder) {
         if (!listed)
             throw gw::Error(gw::FormatMessageText("The mod \"%s\" was not found in \"%s\"", {folder, game.ModsDir}));
         listedFolder = *listed;
+        if (std::string problem = launch::ModFolderProblem(listedFolder); !problem.empty()) throw gw::Error(problem);
         // The saved settings, read before the start so that a settings file that cannot
         // be made is told as such.
         settings::GetSettings();

@@ -44,11 +44,12 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window_ = std::make_unique<ui::ServersWindow>(owner_);
         ui::ServersWindow* window = window_.get();
         window->OnRefresh = [this] { Refresh(); };
-        window->OnJoin = [this](std::size_t row) { Join(row); };
+        window->OnJoin = [this](std::size_t row, const std::string& password) { Join(row, password); };
         window->OnToggleFavourite = [this](std::size_t row) { ToggleFavourite(row); };
         window->OnPlayersWanted = [this](std::size_t row) { ShowPlayers(row); };
         window->OnToggleFriend = [this](const std::string& name) { ToggleFriend(name); };
         window->OnEditFriends = [this] { EditFriends(); };
+        window->PasswordProblem = [](const std::string& password) { return servers::PasswordProblem(password); };
         window->OnClosed = [this] {
             if (browser_) browser_->Cancel();
             playersQuery_.Cancel();
@@ -56,10 +57,8 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         // The reports come on the browser's thread: each goes to the window's thread,
         // which never waits for them.
         servers::ServerBrowser::Events events;
-        events.OnList = [window](const servers::ListResult& list, std::vector<servers::ServerRow> rows) {
-            window->Post(
-                [window, error = list.Error, listed = list.Servers.size(), readAt = list.ReadAt,
-                 rows = std::move(rows)]() mutable { window->ShowList(error, listed, readAt, std::move(rows)); });
+        events.OnList = [window](const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
+            window->Post([window, list, rows = std::move(rows)]() mutable { window->ShowList(list, std::move(rows)); });
         };
         events.OnAnswers = [window, folders = InstalledFolders()](
                                std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
@@ -87,24 +86,24 @@ void ServersController::Refresh() {
     browser_->Refresh(options);
 }
 
-void ServersController::Join(std::size_t index) {
-    if (!window_ || index >= window_->Rows().size()) return;
-    // A copy: the password dialog lets the window take new rows meanwhile.
-    const servers::ServerRow row = window_->Rows()[index];
+const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& row) const {
     const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
-    if (mod == nullptr) {
-        const std::string serverMod = row.Mod();
-        if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
-        throw gw::Error("The server runs " + serverMod + ", which is not installed");
+    if (mod != nullptr) {
+        // A folder the game cannot take is refused before any password is asked for.
+        if (std::string problem = launch::ModFolderProblem(mod->Folder); !problem.empty()) throw gw::Error(problem);
+        return mod;
     }
+    const std::string serverMod = row.Mod();
+    if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
+    throw gw::Error("The server runs " + serverMod + ", which is not installed");
+}
+
+void ServersController::Join(std::size_t index, const std::string& password) {
+    if (!window_ || index >= window_->Rows().size()) return;
+    const servers::ServerRow& row = window_->Rows()[index];
+    const catalogue::Mod* mod = JoinableMod(row);
     servers::JoinTarget target{.Host = row.Listed.Ip, .Port = row.Listed.Port, .HasPassword = row.HasPassword()};
-    if (target.HasPassword) {
-        std::optional<std::string> password = ui::AskServerPassword(
-            window_->Handle(), servers::NameOf(row).empty() ? servers::AddressOf(row) : servers::NameOf(row),
-            [](const std::string& text) { return servers::PasswordProblem(text); });
-        if (!password) return;
-        target.Password = std::move(*password);
-    }
+    if (target.HasPassword) target.Password = password;
     const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, settings::GetSettings().Values,
                                                                   target);
     // The launcher neither waits for the game nor watches it, as with Start.
@@ -129,7 +128,13 @@ void ServersController::ShowPlayers(std::size_t index) {
     if (!window_ || index >= window_->Rows().size()) return;
     const servers::ServerRow& row = window_->Rows()[index];
     const std::string address = servers::AddressOf(row);
-    // Not on the list's players data: the server itself is asked, and only this one.
+    // The list's players data when it has some; else the server itself is asked, and
+    // only this one.
+    if (!row.Listed.Roster.Players.empty()) {
+        playersQuery_.Cancel();
+        window_->ShowPlayers(address, row.Listed.Roster);
+        return;
+    }
     window_->ShowAskingPlayers(address);
     ui::ServersWindow* window = window_.get();
     playersQuery_.Run([window, address, target = servers::QueryTarget{row.Listed.Ip, row.Listed.QueryPort}](

@@ -31,9 +31,10 @@ public:
     // Reads the list anew (at most once per 15 s; sooner, the last answer again) and
     // asks every server.
     void Refresh();
-    // Joins the server of a row: the game starts as Start starts the server's mod,
-    // with the join options last; a password server first asks for its password.
-    void Join(std::size_t row);
+    // Joins the server of a row, with the password the window asked for when it is a
+    // password server: the game starts as Start starts the server's mod, with the join
+    // options last.
+    void Join(std::size_t row, const std::string& password);
     // Adds the row's server to the favourites, or removes it.
     void ToggleFavourite(std::size_t row);
     // Shows the players of a row's server: the list's when it has them, else the
@@ -48,6 +49,9 @@ public:
 
 private:
     std::vector<std::string> InstalledFolders() const;
+    // The installed mod that joins the row's server; throws gw::Error saying why there
+    // is none.
+    const catalogue::Mod* JoinableMod(const servers::ServerRow& row) const;
 
     const catalogue::ModCatalogue& catalogue_;
     HWND owner_;

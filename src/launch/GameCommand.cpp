@@ -1,9 +1,22 @@
 #include "launch/GameCommand.h"
 
+#include "system/Error.h"
+
 namespace gw::launch {
+
+std::string ModFolderProblem(const std::string& folder) {
+    for (unsigned char c : folder)
+        // No second byte of a double-byte character is a blank or "+".
+        if (c <= ' ' || c == '+')
+            return "The mod folder \"" + folder +
+                   "\" cannot be used: the game cannot take a folder name with a blank or a \"+\" on its command "
+                   "line. Rename the folder to play it";
+    return {};
+}
 
 GameCommand BuildGameCommand(const catalogue::Mod& mod, const std::string& gameDir,
                              const settings::SettingsValues& settings) {
+    if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     GameCommand command;
     command.Executable = settings.UseOwnPath && !settings.OwnPath.empty() ? settings.OwnPath : gameDir + "\\bf2.exe";
 

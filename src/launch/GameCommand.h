@@ -16,8 +16,16 @@ struct GameCommand {
     bool operator==(const GameCommand&) const = default;
 };
 
+// Why the game cannot be started with the mod in `folder`, as a message that names
+// the folder and says to rename it; empty when it can. The game's command line
+// carries the folder as it is ("+modPath mods/<folder>", the game takes no quotes),
+// so a blank (or a control character) would cut the name and a "+" would begin an
+// option of its own.
+std::string ModFolderProblem(const std::string& folder);
+
 // The game's start for a mod. Values go in exactly as stored: the game reads its
 // switches itself, and players rely on typing raw switches into the custom text.
+// Throws gw::Error with ModFolderProblem's message for a folder the game cannot take.
 GameCommand BuildGameCommand(const catalogue::Mod& mod, const std::string& gameDir,
                              const settings::SettingsValues& settings);
 

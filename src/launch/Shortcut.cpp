@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "launch/GameCommand.h"
+#include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
 
@@ -100,6 +102,8 @@ std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue
 std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
                                              const std::string& folder, const std::string& launcherExe,
                                              const ReplaceQuestion& replace) {
+    // A shortcut that could only fail to start the game is not made.
+    if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += ModShortcutName(mods, mod) + ".lnk";

@@ -40,7 +40,8 @@ using ReplaceQuestion = std::function<bool(const std::string& question)>;
 // answers yes to ""<path>" starts something else (<target> <arguments>). Replace
 // it?", and on no nothing is written. Returns the shortcut's path, or nothing when it
 // was kept. Raises a gw::Error naming the path and the system's reason when it cannot
-// be written.
+// be written, and one with ModFolderProblem's message, writing nothing, for a folder
+// the game cannot take.
 std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
                                              const std::string& folder, const std::string& launcherExe,
                                              const ReplaceQuestion& replace);

@@ -27,15 +27,51 @@ std::optional<std::uint32_t> ParseIpv4(std::string_view text) {
     return address;
 }
 
+namespace {
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// "0x", "0X1f": a number the system's address readers take in hexadecimal.
+bool IsHexLabel(std::string_view label) {
+    if (label.size() < 2 || label[0] != '0' || (label[1] != 'x' && label[1] != 'X')) return false;
+    for (char c : label.substr(2))
+        if (!IsHexDigit(c)) return false;
+    return true;
+}
+
+bool IsDigitsOnly(std::string_view label) {
+    if (label.empty()) return false;
+    for (char c : label)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+// True when a system resolver may read `text` as an address rather than a name: a
+// label in 0x form, or a last label (before a closing dot) of digits alone.
+bool LooksLikeAnAddress(std::string_view text) {
+    std::string_view rest = text;
+    if (!rest.empty() && rest.back() == '.') rest.remove_suffix(1);
+    std::string_view last;
+    for (;;) {
+        std::size_t dot = rest.find('.');
+        last = rest.substr(0, dot);
+        if (IsHexLabel(last)) return true;
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    return IsDigitsOnly(last);
+}
+
+}  // namespace
+
 bool IsHostName(std::string_view text) {
     if (text.empty() || text.size() > 253) return false;
-    bool onlyDigitsAndDots = true;
-    for (char c : text) {
+    for (char c : text)
         if (!IsLetter(c) && !IsDigit(c) && c != '-' && c != '.') return false;
-        if (!IsDigit(c) && c != '.') onlyDigitsAndDots = false;
-    }
-    // "1.2.3.999" is no name: a mistyped address must not go to the name resolver.
-    return !onlyDigitsAndDots || IsDottedIpv4(text);
+    // "1.2.3.999", "127.1" or "0x7f.1" is no name: an address in another form than the
+    // four dotted numbers must not reach the resolver or the game, which read it each
+    // their own way.
+    return !LooksLikeAnAddress(text) || IsDottedIpv4(text);
 }
 
 std::optional<unsigned short> ParsePort(std::string_view text) {

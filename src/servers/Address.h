@@ -14,8 +14,10 @@ namespace gw::servers {
 std::optional<std::uint32_t> ParseIpv4(std::string_view text);
 inline bool IsDottedIpv4(std::string_view text) { return ParseIpv4(text).has_value(); }
 
-// A host name as a join link may give it: 1 to 253 letters, digits, "-" and ".", and
-// not all digits and dots unless it is a dotted IPv4 address.
+// A host name as a join link may give it: 1 to 253 letters, digits, "-" and ".". A
+// host with a label in hexadecimal form ("0x7f", "0X") or whose last label (before a
+// closing dot) is digits alone is an address, and is taken only when it is a dotted
+// IPv4 address: "127.1", "2130706433", "0x7f.1" and "1host.2" are refused.
 bool IsHostName(std::string_view text);
 
 // A port of 1 to 65535 written in decimal digits (at most five); none otherwise.

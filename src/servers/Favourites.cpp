@@ -1,29 +1,50 @@
 #include "servers/Favourites.h"
 
+#include <set>
+#include <string_view>
+#include <utility>
+
 #include "servers/Address.h"
 #include "system/Error.h"
 
 namespace gw::servers {
 
 namespace {
+
 constexpr const char* kSection = "Favourites";
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 std::vector<Favourite> Favourites::Read() const {
+    // One pass over the section's lines: a section written by hand may be long, and
+    // each key read on its own would read the section again from its start.
     std::vector<Favourite> favourites;
-    for (const std::string& key : ini_.ReadKeys(kSection)) {
+    std::set<std::pair<std::string, unsigned short>> known;
+    for (const std::string& line : ini_.ReadSection(kSection)) {
+        const std::size_t equals = line.find('=');
+        const std::string_view key = Trimmed(std::string_view(line).substr(0, equals));
         std::size_t colon = key.rfind(':');
-        if (colon == std::string::npos) continue;
+        if (colon == std::string_view::npos) continue;
         Favourite favourite;
-        favourite.Ip = key.substr(0, colon);
-        std::optional<unsigned short> port = ParsePort(std::string_view(key).substr(colon + 1));
+        favourite.Ip = std::string(key.substr(0, colon));
+        std::optional<unsigned short> port = ParsePort(key.substr(colon + 1));
         // Only the form Add writes, so that Remove finds the line again.
         if (!IsDottedIpv4(favourite.Ip) || !port || key != AddressText(favourite.Ip, *port)) continue;
         favourite.Port = *port;
-        favourite.QueryPort = ParsePort(ini_.ReadString(kSection, key, "")).value_or(DefaultQueryPort);
-        bool known = false;
-        for (const Favourite& other : favourites) known = known || (other.Ip == favourite.Ip && other.Port == *port);
-        if (!known) favourites.push_back(std::move(favourite));
+        // The first line of a server counts, as the system reads a key given twice.
+        if (!known.emplace(favourite.Ip, *port).second) continue;
+        std::string_view value = equals == std::string::npos ? std::string_view()
+                                                             : Trimmed(std::string_view(line).substr(equals + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        favourite.QueryPort = ParsePort(value).value_or(DefaultQueryPort);
+        favourites.push_back(std::move(favourite));
     }
     return favourites;
 }

@@ -1,5 +1,7 @@
 #include "servers/JoinLink.h"
 
+#include <windows.h>
+
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "system/Error.h"
@@ -25,9 +27,57 @@ int HexValue(char c) {
     return -1;
 }
 
-// A mod folder as a link may name it: percent-decoded, 1 to 255 bytes, no path parts,
-// no characters a file name cannot hold and no control characters; not "." or "..".
-std::optional<std::string> LinkModFolder(std::string_view text) {
+bool IsFolderCharacter(wchar_t c) {
+    return c >= 32 && (c < 127 || c >= 160) && std::wstring_view(L"\\/:*?\"<>|&=").find(c) == std::wstring_view::npos;
+}
+
+// The text of `bytes` when they are UTF-8 throughout; none otherwise.
+std::optional<std::wstring> FromUtf8(const std::string& bytes) {
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (units <= 0) return std::nullopt;
+    std::wstring text(static_cast<std::size_t>(units), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), units) != units)
+        return std::nullopt;
+    return text;
+}
+
+// `text` in the ANSI code page, exactly: none when the code page lacks one of its
+// characters (no listed folder can then have that name).
+std::optional<std::string> ToAnsiExactly(const std::wstring& text) {
+    const int units = static_cast<int>(text.size());
+    BOOL lacking = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, nullptr, 0, nullptr,
+                                         &lacking);
+    if (size <= 0 || lacking) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes.data(), size,
+                                            nullptr, &lacking);
+    if (written != size || lacking) return std::nullopt;
+    return bytes;
+}
+
+// The characters of ANSI `bytes`, a double-byte character as one (its second byte is
+// never read as a character of its own).
+bool AnsiHoldsOnlyFolderCharacters(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (IsDBCSLeadByte(c) && i + 1 < bytes.size()) {
+            ++i;
+            continue;
+        }
+        if (c < 128 && !IsFolderCharacter(static_cast<wchar_t>(c))) return false;
+    }
+    return true;
+}
+
+// A mod folder as a link may name it: percent-decoded once, then read as UTF-8 and
+// given in the ANSI code page's letters (a value that is no UTF-8, as older links
+// escaped in ANSI, is taken as ANSI bytes); 1 to 255 bytes, no path parts, no
+// characters a file name cannot hold and no control characters; not "." or "..".
+// Empty when it is no such name; `lacking` is set when it is UTF-8 with a letter the
+// code page does not have.
+std::optional<std::string> LinkModFolder(std::string_view text, bool& lacking) {
     std::string folder;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%') {
@@ -38,11 +88,20 @@ std::optional<std::string> LinkModFolder(std::string_view text) {
             folder += text[i];
         }
     }
-    if (folder.empty() || folder.size() > 255 || folder == "." || folder == "..") return std::nullopt;
-    for (unsigned char c : folder)
-        if (c < 32 || c == 127 ||
-            std::string_view("\\/:*?\"<>|&=").find(static_cast<char>(c)) != std::string_view::npos)
+    if (folder.empty()) return std::nullopt;
+    if (std::optional<std::wstring> wide = FromUtf8(folder)) {
+        for (wchar_t c : *wide)
+            if (!IsFolderCharacter(c)) return std::nullopt;
+        std::optional<std::string> ansi = ToAnsiExactly(*wide);
+        if (!ansi) {
+            lacking = true;
             return std::nullopt;
+        }
+        folder = std::move(*ansi);
+    } else if (!AnsiHoldsOnlyFolderCharacters(folder)) {
+        return std::nullopt;
+    }
+    if (folder.size() > 255 || folder == "." || folder == "..") return std::nullopt;
     return folder;
 }
 
@@ -89,7 +148,12 @@ JoinLink ParseJoinLink(std::string_view link) {
     if (tail.empty()) return result;
     constexpr std::string_view kMod = "?mod=";
     std::optional<std::string> folder;
-    if (tail.substr(0, kMod.size()) == kMod) folder = LinkModFolder(tail.substr(kMod.size()));
+    bool lacking = false;
+    if (tail.substr(0, kMod.size()) == kMod) folder = LinkModFolder(tail.substr(kMod.size()), lacking);
+    if (lacking)
+        throw gw::Error("The join link " + Quoted(link) +
+                        " names a mod folder with letters that this system's code page does not have: no mod folder "
+                        "here can have that name.");
     if (!folder)
         throw gw::Error(
             "The join link " + Quoted(link) +

@@ -29,8 +29,11 @@ struct JoinLink {
 };
 
 // "bf2://<host>:<port>", optionally with a "/" after it, then optionally "?mod=<folder>"
-// (percent-encoding allowed in the folder, which must be a plain folder name). Throws
-// gw::Error with a message for the player for anything else.
+// (percent-encoding allowed in the folder, which must be a plain folder name). The
+// folder is UTF-8, decoded once, and given in the ANSI code page's letters, which the
+// mods folder's names have; a value that is no UTF-8 (an older link escaped in ANSI)
+// is taken as ANSI bytes. Throws gw::Error with a message for the player for anything
+// else, also for a folder with letters the code page lacks.
 JoinLink ParseJoinLink(std::string_view link);
 
 // What a command line asks to join.

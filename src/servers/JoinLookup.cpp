@@ -10,25 +10,27 @@ namespace gw::servers {
 
 FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services) {
     FoundServer found;
-    std::optional<std::string> ip = services.Resolve(address.Host);
+    const std::optional<std::string> ip = services.Resolve(address.Host);
+    if (!ip) return found;
+    found.Ip = *ip;
     ListResult list = services.ReadList();
     found.ListError = list.Error;
-    if (ip) {
-        for (const ListedServer& server : list.Servers) {
-            if (server.Ip != *ip || server.Port != address.Port) continue;
-            found.Password = server.Password;
-            if (!server.GameVariant.empty()) {
-                found.Found = true;
-                found.Mod = server.GameVariant;
-                return found;
-            }
-            break;
+    unsigned short listedQueryPort = 0;
+    for (const ListedServer& server : list.Servers) {
+        if (server.Ip != *ip || server.Port != address.Port) continue;
+        found.Password = server.Password;
+        if (!server.GameVariant.empty()) {
+            found.Found = true;
+            found.Mod = server.GameVariant;
+            return found;
         }
+        listedQueryPort = server.QueryPort;
+        break;
     }
-    if (!ip) return found;
     // Not on the list, or the list names no mod: the server itself may tell.
-    std::optional<ServerStatus> answer = services.Ask(*ip, UsualQueryPort);
-    if (answer && !answer->Mod.empty()) {
+    const bool queryPortKnown = listedQueryPort != 0;
+    std::optional<ServerStatus> answer = services.Ask(*ip, queryPortKnown ? listedQueryPort : UsualQueryPort);
+    if (answer && !answer->Mod.empty() && AnswerSpeaksFor(*answer, address.Port, queryPortKnown)) {
         found.Found = true;
         found.Mod = answer->Mod;
         found.Password = found.Password || answer->Password;

@@ -19,6 +19,7 @@ struct FoundServer {
     std::string Mod{};        // the folder of the mod it runs
     bool Password = false;    // it asks for a password
     std::string ListError{};  // why the list could not be read; empty when it was
+    std::string Ip{};         // the dotted IPv4 address asked; empty when the host name has none
 };
 
 // How a lookup reaches the outside, so that tests can stand in for it.
@@ -32,8 +33,12 @@ struct LookupServices {
 };
 
 // Finds the mod of the server at `address`: the listed server with that address and
-// game port (a host name is resolved first), and when the list does not name its mod,
-// the server's own answer on UsualQueryPort. Not found when neither tells a mod.
+// game port (a host name is resolved first, once: Ip is what the game must join), and
+// when the list does not name its mod, the server's own answer on the query port the
+// list gives. A server the list does not hold, or holds without a query port, is asked
+// on UsualQueryPort, and its answer counts only when its "hostport" is the game port
+// being joined. Not found when neither tells a mod, or the host name resolves to
+// nothing (then the list is not read).
 FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services);
 
 // The dotted IPv4 address `host` stands for: itself when it is one, else the first

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -26,11 +27,13 @@ std::string SizeText(std::size_t bytes) {
 
 }  // namespace
 
-std::vector<ListedServer> FetchServerList(const ListAddress& address, const std::string& userAgent,
-                                          const FetchLimits& limits, const std::atomic<bool>* cancel) {
+FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits,
+                            const std::atomic<bool>* cancel) {
     const std::uint64_t start = GetTickCount64();
-    std::vector<ListedServer> servers;
-    std::set<std::pair<std::string, unsigned short>> seen;
+    FetchedList list;
+    std::vector<ListedServer>& servers = list.Servers;
+    std::size_t players = 0;
+    ServerAddresses seen;
     std::string path = address.PathAndQuery;
     std::size_t bytes = 0;
     int pages = 0;
@@ -63,6 +66,7 @@ std::vector<ListedServer> FetchServerList(const ListAddress& address, const std:
             restarted = true;
             servers.clear();
             seen.clear();
+            players = 0;
             path = address.PathAndQuery;
             continue;
         }
@@ -70,29 +74,35 @@ std::vector<ListedServer> FetchServerList(const ListAddress& address, const std:
             throw gw::Error("the list's server answered with status " + std::to_string(answer.Status));
         bytes += answer.Body.size();
 
-        ListPage page = ParseListPage(answer.Body);
-        if (!page.HasMore || page.Cursor.empty() || page.Servers.empty())
+        const PageBounds bounds{.Servers = limits.MaxServers - std::min(limits.MaxServers, servers.size()),
+                                .Players = limits.MaxPlayers - std::min(limits.MaxPlayers, players),
+                                .Listed = &seen};
+        ListPage page = ParseListPage(answer.Body, bounds);
+        // The body is done with: its bytes go before the next page's come.
+        answer.Body = std::string();
+        list.Cut = page.Cut;
+        if (!page.HasMore || page.Cursor.empty() || !page.LastServer || page.Cut)
             page.Cursor.clear();
         else
-            path = NextPagePath(address.PathAndQuery, page.Cursor, page.Servers.back().Ip, page.Servers.back().Port);
-        for (ListedServer& server : page.Servers)
-            if (seen.emplace(server.Ip, server.Port).second) servers.push_back(std::move(server));
+            path = NextPagePath(address.PathAndQuery, page.Cursor, page.LastServer->first, page.LastServer->second);
+        if (servers.empty()) servers.reserve(page.Servers.size());
+        players += page.PlayersKept;
+        for (ListedServer& server : page.Servers) servers.push_back(std::move(server));
         if (page.Cursor.empty()) break;
     }
-    return servers;
+    return list;
 }
 
 ListCache::ListCache(Clock clock, std::uint64_t intervalMs) : clock_(std::move(clock)), intervalMs_(intervalMs) {}
 
-ListResult ListCache::Get(const std::function<ListResult()>& read) {
+std::shared_ptr<const ListResult> ListCache::Get(const std::function<ListResult()>& read) {
     std::lock_guard lock(mutex_);
     std::uint64_t now = clock_();
-    if (haveResult_ && now >= last_.ReadAt && now - last_.ReadAt < intervalMs_) return last_;
-    ListResult result = read();
-    result.ReadAt = now;
+    if (last_ && now >= last_->ReadAt && now - last_->ReadAt < intervalMs_) return last_;
+    auto result = std::make_shared<ListResult>(read());
+    result->ReadAt = now;
     last_ = result;
-    haveResult_ = true;
-    return result;
+    return last_;
 }
 
 std::uint64_t ListCache::SystemClock() { return GetTickCount64(); }
@@ -100,7 +110,9 @@ std::uint64_t ListCache::SystemClock() { return GetTickCount64(); }
 ListResult ReadServerList(const std::string& url, const FetchLimits& limits, const std::atomic<bool>* cancel) {
     ListResult result;
     try {
-        result.Servers = FetchServerList(ParseListUrl(url), ListUserAgent(), limits, cancel);
+        FetchedList list = FetchServerList(ParseListUrl(url), ListUserAgent(), limits, cancel);
+        result.Servers = std::move(list.Servers);
+        result.Cut = list.Cut;
     } catch (const std::exception& e) {
         result.Error = std::string("The server list could not be read: ") + e.what();
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@ struct FetchLimits {
     int TotalMs = 10000;  // one deadline for all pages
     int MaxPages = 100;
     std::size_t MaxBytes = 16u << 20;  // all pages' bodies together
+    std::size_t MaxServers = MaxListedServers;
+    std::size_t MaxPlayers = MaxPlayersInList;  // in all the servers' rosters together
+};
+
+// The servers of a whole list.
+struct FetchedList {
+    std::vector<ListedServer> Servers{};
+    bool Cut = false;  // more servers were listed than the limit keeps; no more pages were read
 };
 
 // "Gatewright/<version>", the user agent the list is asked with.
@@ -26,15 +35,18 @@ std::string ListUserAgent();
 // its cursor, until a page has no more. A "410 Gone" (the cursor's snapshot expired)
 // starts again from the first page, once. A server listed on two pages (the list
 // moved under the cursor) is kept once. A page that says it has more but gives no
-// cursor, or no server to continue after, ends the list there. Throws gw::Error saying what failed: no answer, another
-// status, an answer that is no list, more pages or bytes than the limits allow, the
-// deadline, or `cancel` set (checked between pages).
-std::vector<ListedServer> FetchServerList(const ListAddress& address, const std::string& userAgent,
-                                          const FetchLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+// cursor, or no server to continue after, ends the list there. Once the limit of
+// servers is reached and a page has more, the list is cut: the rest is dropped and no
+// further page read. Throws gw::Error saying what failed: no answer, another status,
+// an answer that is no list, more pages or bytes than the limits allow, the deadline,
+// or `cancel` set (checked between pages).
+FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits = {},
+                            const std::atomic<bool>* cancel = nullptr);
 
 // What one read of the list gave.
 struct ListResult {
     std::vector<ListedServer> Servers{};
+    bool Cut = false;          // the list had more servers than are kept
     std::string Error{};       // empty when the list was read
     std::uint64_t ReadAt = 0;  // the clock's time when the read began
 };
@@ -52,7 +64,8 @@ public:
 
     // The last result when its read began less than the interval ago; otherwise the
     // result of `read` (which should not throw: it reports failures in Error), kept.
-    ListResult Get(const std::function<ListResult()>& read);
+    // The result is shared, never copied: a list of thousands is held once.
+    std::shared_ptr<const ListResult> Get(const std::function<ListResult()>& read);
 
     static std::uint64_t SystemClock();
 
@@ -60,8 +73,7 @@ private:
     Clock clock_;
     std::uint64_t intervalMs_;
     std::mutex mutex_;
-    bool haveResult_ = false;
-    ListResult last_;
+    std::shared_ptr<const ListResult> last_;
 };
 
 // Reads the list at `url` as the cache's read does: never throws, a failure is the

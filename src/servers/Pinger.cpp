@@ -8,6 +8,7 @@
 #include <random>
 
 #include "servers/Address.h"
+#include "servers/ServerList.h"
 #include "servers/UdpSocket.h"
 
 namespace gw::servers {
@@ -40,7 +41,7 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
     std::size_t waiting = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         std::optional<std::uint32_t> ip = ParseIpv4(targets[i].Ip);
-        if (!ip || targets[i].QueryPort == 0) continue;
+        if (!ip || targets[i].QueryPort == 0 || !CanBeGameServer(targets[i].Ip)) continue;
         requests[i].Address = UdpAddress(*ip, targets[i].QueryPort);
         requests[i].Valid = true;
         ++waiting;

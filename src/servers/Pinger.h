@@ -12,7 +12,9 @@ namespace gw::servers {
 
 // A server to ask directly.
 struct QueryTarget {
-    std::string Ip{};  // dotted IPv4; a target with another text is skipped
+    // Dotted IPv4; a target with another text, or at an address no game server has
+    // (CanBeGameServer), is skipped.
+    std::string Ip{};
     unsigned short QueryPort = 0;
 };
 

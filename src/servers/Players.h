@@ -28,6 +28,8 @@ struct Player {
 struct Team {
     int Index = 0;
     std::string Label{};  // UTF-8 as the server gives it, cleaned; may be empty
+    // The tickets it has left, when told.
+    std::optional<int> Tickets{};
 
     bool operator==(const Team&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "servers/Address.h"
+#include "servers/ServerText.h"
 #include "servers/UdpSocket.h"
 
 namespace gw::servers {
@@ -156,7 +157,7 @@ Roster RosterOf(const Sections& sections) {
     const Columns& players = sections.Players;
     for (std::size_t i : Indexes(players, {"player_", "score_", "skill_", "deaths_", "ping_", "team_", "AIBot_"})) {
         Player player;
-        if (const std::string* name = Value(players, "player_", i)) player.Name = CleanPlayerName(*name);
+        if (const std::string* name = Value(players, "player_", i)) player.Name = CleanPlayerName(*name, MaxPlayerName);
         player.Score = NumberAt(players, "score_", i, -99'999, 999'999);
         player.Kills = NumberAt(players, "skill_", i, 0, 99'999);
         player.Deaths = NumberAt(players, "deaths_", i, 0, 99'999);
@@ -167,7 +168,7 @@ Roster RosterOf(const Sections& sections) {
         roster.Players.push_back(std::move(player));
     }
     for (std::size_t i : Indexes(sections.Teams, {"team_t"})) {
-        roster.Teams.push_back({static_cast<int>(i) + 1, CleanPlayerName(*Value(sections.Teams, "team_t", i))});
+        roster.Teams.push_back({static_cast<int>(i) + 1, CleanPlayerName(*Value(sections.Teams, "team_t", i), MaxPlayerName)});
     }
     return roster;
 }
@@ -179,18 +180,6 @@ std::string PlayersQueryPacket(std::uint32_t id) {
     PutId(packet, id);
     packet.append("\xFF\xFF\xFF\x01", 4);
     return packet;
-}
-
-std::string CleanPlayerName(std::string_view bytes) {
-    if (bytes.size() > MaxPlayerName) {
-        std::size_t cut = MaxPlayerName;
-        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
-        bytes = bytes.substr(0, cut);
-    }
-    std::string name(bytes);
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-    return name;
 }
 
 bool SplitReplyReader::Add(std::string_view datagram) {

@@ -87,11 +87,6 @@ private:
     std::optional<std::size_t> last_{};
 };
 
-// A player's name, or a team's label, as it is kept: control characters as blanks,
-// cut to at most MaxPlayerName bytes without splitting a UTF-8 character (a cut never
-// falls before a byte of the form 10xxxxxx).
-std::string CleanPlayerName(std::string_view bytes);
-
 // Asks the server at `target` for its players with the split query and gives what has
 // arrived when every datagram is in, at the deadline (one for the whole reply, from the
 // request), or soon after `cancel` is set; none when nothing of a reply arrived in

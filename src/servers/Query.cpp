@@ -1,5 +1,6 @@
 #include "servers/Query.h"
 
+#include "servers/Address.h"
 #include "servers/ServerList.h"
 #include "servers/ServerText.h"
 
@@ -74,6 +75,8 @@ ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::strin
             status.MaxPlayers = Count(value);
         else if (key == "password")
             status.Password = value == "1";
+        else if (key == "hostport")
+            status.HostPort = ParsePort(value);
     }
     return status;
 }

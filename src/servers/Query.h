@@ -30,13 +30,23 @@ struct ServerStatus {
     std::optional<int> Players{};
     std::optional<int> MaxPlayers{};
     bool Password = false;
+    std::optional<unsigned short> HostPort{};  // the game port it says it serves
 
     bool operator==(const ServerStatus&) const = default;
 };
 
 // The status a reply's keys give ("hostname", "mapname", "gamevariant", "gametype",
-// "numplayers", "maxplayers", "password"): texts cleaned as the list's are, counts of
-// 0-999 in plain decimal digits, the password when its value is "1".
+// "numplayers", "maxplayers", "password", "hostport"): texts cleaned as the list's
+// are, counts of 0-999 in plain decimal digits, the password when its value is "1",
+// the game port when it is one (ParsePort).
 ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::string>>& keys, int pingMs);
+
+// Whether an answer speaks for the server of game port `gamePort`: always when it
+// came from the query port the list gives for that server; when the query port was a
+// guess (the game's usual one, which any server of the host may hold), only when its
+// "hostport" is that game port.
+inline bool AnswerSpeaksFor(const ServerStatus& answer, unsigned short gamePort, bool queryPortKnown) {
+    return queryPortKnown || answer.HostPort == gamePort;
+}
 
 }  // namespace gw::servers

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -19,38 +20,70 @@ std::string InstalledFolderFor(const std::string& mod, const std::vector<std::st
     return {};
 }
 
-std::vector<ServerRow> MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
-                                const std::vector<std::string>& installedFolders) {
-    std::vector<ServerRow> rows;
-    std::map<std::pair<std::string, unsigned short>, std::size_t> rowOf;
+ListRows MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
+                  const std::vector<std::string>& installedFolders) {
+    ListRows result;
+    std::vector<ServerRow>& rows = result.Rows;
+    // The favourites are few; the list may be long. Each listed server looks itself up
+    // among the favourites, never the other way round.
+    using Address = std::pair<std::string, unsigned short>;
+    std::map<Address, bool> favouriteListed;  // a favourite's address: whether the list has it
+    for (const Favourite& favourite : favourites) favouriteListed.emplace(Address{favourite.Ip, favourite.Port}, false);
+    std::size_t kept = 0;
+    for (const ListedServer& server : listed)
+        if (server.GameVariant.empty() || !InstalledFolderFor(server.GameVariant, installedFolders).empty()) ++kept;
+    rows.reserve(kept + favourites.size());
     for (const ListedServer& server : listed) {
-        ServerRow row;
-        row.Listed = server;
-        row.OnList = true;
-        row.InstalledMod = InstalledFolderFor(server.GameVariant, installedFolders);
-        rowOf.emplace(std::make_pair(server.Ip, server.Port), rows.size());
-        rows.push_back(std::move(row));
-    }
-    for (const Favourite& favourite : favourites) {
-        auto found = rowOf.find({favourite.Ip, favourite.Port});
-        if (found != rowOf.end()) {
-            rows[found->second].Favourite = true;
+        auto favourite = favouriteListed.find(Address{server.Ip, server.Port});
+        if (favourite != favouriteListed.end()) favourite->second = true;
+        std::string installed = InstalledFolderFor(server.GameVariant, installedFolders);
+        if (!server.GameVariant.empty() && installed.empty()) {
+            ++result.OfOtherMods;
             continue;
         }
+        ServerRow& row = rows.emplace_back();
+        row.Listed = server;
+        row.OnList = true;
+        row.Favourite = favourite != favouriteListed.end();
+        row.InstalledMod = std::move(installed);
+    }
+    std::set<Address> added;
+    for (const Favourite& favourite : favourites) {
+        if (favouriteListed.at({favourite.Ip, favourite.Port}) || !added.emplace(favourite.Ip, favourite.Port).second)
+            continue;
         ServerRow row;
         row.Listed.Ip = favourite.Ip;
         row.Listed.Port = favourite.Port;
         row.Listed.QueryPort = favourite.QueryPort;
         row.Favourite = true;
-        rowOf.emplace(std::make_pair(favourite.Ip, favourite.Port), rows.size());
         rows.push_back(std::move(row));
     }
-    return rows;
+    return result;
+}
+
+std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows) {
+    std::vector<QueryTarget> targets;
+    targets.reserve(rows.size());
+    std::map<std::string, std::size_t> askedAt;  // an address: how many of its ports are asked
+    for (const ServerRow& row : rows) {
+        QueryTarget& target = targets.emplace_back(QueryTarget{row.Listed.Ip, 0});
+        if (row.Listed.QueryPort == 0 || !CanBeGameServer(row.Listed.Ip)) continue;
+        std::size_t& asked = askedAt[row.Listed.Ip];
+        if (asked == MaxPortsAskedPerAddress) continue;
+        ++asked;
+        target.QueryPort = row.Listed.QueryPort;
+    }
+    return targets;
 }
 
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders) {
+    // A favourite's stored usual query port may be another server's of the same host:
+    // such an answer is not this server's, and the row stays as one that did not answer
+    // (no name, map, players or ping of another server on it).
+    const bool queryPortKnown = row.OnList || row.Listed.QueryPort != DefaultQueryPort;
+    if (!AnswerSpeaksFor(status, row.Listed.Port, queryPortKnown)) return;
     row.Status = status;
-    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(status.Mod, installedFolders);
+    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(row.Status->Mod, installedFolders);
 }
 
 // One refresh's reports. `Cancelled` is looked at by the thread between its steps;
@@ -88,12 +121,20 @@ void ServerBrowser::Refresh(const Options& options) {
     auto work = [round, cache = cache_, events = events_, options] {
         // Not cancelled with the round: the read's result is kept for the next round,
         // which waits for it rather than asking the list again.
-        ListResult list = cache->Get([&] { return ReadServerList(options.ListUrl, options.Fetch); });
-        std::vector<ServerRow> rows = MakeRows(list.Servers, options.Favourites, options.InstalledFolders);
-        std::vector<QueryTarget> targets;
-        for (const ServerRow& row : rows) targets.push_back({row.Listed.Ip, row.Listed.QueryPort});
+        std::shared_ptr<const ListResult> list = cache->Get(
+            [&] { return ReadServerList(options.ListUrl, options.Fetch); });
+        // A round given up while the list was read ends here: nothing more is made.
+        if (round->Cancelled) return;
+        ListRows made = MakeRows(list->Servers, options.Favourites, options.InstalledFolders);
+        const std::vector<QueryTarget> targets = QueryTargetsOf(made.Rows);
+        const ListSummary summary{.Error = list->Error,
+                                  .Listed = list->Servers.size(),
+                                  .Cut = list->Cut,
+                                  .OfOtherMods = made.OfOtherMods,
+                                  .ReadAt = list->ReadAt};
+        list.reset();
         round->Report([&] {
-            if (events.OnList) events.OnList(list, rows);
+            if (events.OnList) events.OnList(summary, std::move(made.Rows));
         });
 
         // Answers go out in small bundles, so the window's thread takes them in a few

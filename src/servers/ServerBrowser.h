@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,14 +33,43 @@ struct ServerRow {
     [[nodiscard]] bool HasPassword() const { return Listed.Password || (Status && Status->Password); }
 };
 
-// The rows for a list and the favourites: every listed server, marked when it is a
-// favourite, then the favourites not on the list (asked on their stored query port).
-// InstalledMod is set from the list's mod where it names an installed one.
-std::vector<ServerRow> MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
-                                const std::vector<std::string>& installedFolders);
+// The rows of a list and the favourites, and how many listed servers run a mod that is
+// not installed.
+struct ListRows {
+    std::vector<ServerRow> Rows{};
+    std::size_t OfOtherMods = 0;
+};
+
+// The rows for a list and the favourites: every listed server whose mod is installed
+// or not given, marked when it is a favourite, then the favourites not on the list
+// (asked on their stored query port). A listed server of a mod that is not installed
+// is only counted: it gets no row, and neither does a favourite it is, so it is never
+// asked. InstalledMod is set from the list's mod where it names an installed one.
+ListRows MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
+                  const std::vector<std::string>& installedFolders);
+
+// The most game ports of one address that are asked in one round; a host running
+// more is asked for the first ones, the rest are shown without a ping.
+inline constexpr std::size_t MaxPortsAskedPerAddress = 64;
+
+// What each row is asked at: its address and query port, or no query port (the row is
+// not asked) once MaxPortsAskedPerAddress rows of its address were given one, and for
+// an address that CanBeGameServer refuses.
+std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows);
+
+// What the status line is told of a round's list.
+struct ListSummary {
+    std::string Error{};     // why the list could not be read; empty when it was
+    std::size_t Listed = 0;  // servers on the list (kept ones, when it was cut)
+    bool Cut = false;        // the list had more than MaxListedServers
+    std::size_t OfOtherMods = 0;
+    std::uint64_t ReadAt = 0;  // the clock's time when the list was read
+};
 
 // Gives a row its server's answer, and the installed mod that answer names when the
-// list named none.
+// list named none. The answer of a favourite off the list asked on DefaultQueryPort
+// (its own not known) counts only when its "hostport" is the favourite's game port:
+// otherwise it is another server's, and the row is left as it was.
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders);
 
 // The installed folder among `installedFolders` that is `mod`, letter case ignored;
@@ -48,7 +78,9 @@ std::string InstalledFolderFor(const std::string& mod, const std::vector<std::st
 
 // Reads the list and asks every server directly, on a thread of its own, and reports
 // through the callbacks, which run on that thread (the window posts what they give to
-// its own thread). Cancel, a new Refresh or the object's end stop the reports at once:
+// its own thread). A round cancelled while the list is read stops once the read is
+// over, before any row is made. Cancel, a new Refresh or the object's end stop the
+// reports at once:
 // after they return no callback runs or is running. A callback must not call the
 // browser itself.
 class ServerBrowser {
@@ -61,9 +93,9 @@ public:
         PingOptions Ping;
     };
     struct Events {
-        // Once per refresh: the list's result (its Error says why it could not be
+        // Once per refresh: what the list was (its Error says why it could not be
         // read; the favourites are there all the same) and the rows, unanswered.
-        std::function<void(const ListResult&, std::vector<ServerRow>)> OnList;
+        std::function<void(const ListSummary&, std::vector<ServerRow>)> OnList;
         // Answers as they arrive, a few at a time: row index and its answer.
         std::function<void(std::vector<std::pair<std::size_t, ServerStatus>>)> OnAnswers;
         // When every server has answered or the deadline passed.

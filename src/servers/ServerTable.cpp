@@ -167,6 +167,13 @@ std::string CellText(const ServerRow& row, Column column) {
     return {};
 }
 
+std::optional<std::size_t> FindServerRow(const std::vector<ServerRow>& rows, const std::string& ip,
+                                         unsigned short port) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Listed.Port == port && rows[i].Listed.Ip == ip) return i;
+    return std::nullopt;
+}
+
 std::string JoinLinkOf(const ServerRow& row) { return "bf2://" + AddressOf(row); }
 
 std::string AddressOf(const ServerRow& row) { return AddressText(row.Listed.Ip, row.Listed.Port); }
@@ -179,8 +186,11 @@ std::string StatusText(const StatusFacts& facts) {
         if (facts.Favourites > 0)
             text += "; " + Plural(facts.Favourites, "favourite", "favourites") + " asked directly";
     } else {
-        text = Plural(facts.Listed, "server", "servers") + ", " + std::to_string(facts.Running) +
-               " running your mods, updated " + std::to_string(facts.AgeMs / 1000) + " s ago";
+        text = Plural(facts.Listed, "server", "servers");
+        if (facts.Cut) text += " (the list was cut at " + std::to_string(facts.Listed) + ")";
+        text += ", " + std::to_string(facts.Running) + " running your mods";
+        if (facts.OfOtherMods > 0) text += ", " + std::to_string(facts.OfOtherMods) + " of other mods not asked";
+        text += ", updated " + std::to_string(facts.AgeMs / 1000) + " s ago";
     }
     if (facts.FriendsOnline)
         text += *facts.FriendsOnline == 0 ? ", no friends online"

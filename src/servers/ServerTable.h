@@ -62,26 +62,37 @@ std::vector<std::size_t> VisibleRows(const std::vector<ServerRow>& rows, const R
 // empty while unanswered, and the number of friends on it (empty for none).
 std::string CellText(const ServerRow& row, Column column);
 
+// The index of the row of the server at ip:port; none when no row has it (a list that
+// came meanwhile no longer lists it). A command that waited for the player (a menu, a
+// dialog) finds its server again this way, since the rows may have changed under it.
+std::optional<std::size_t> FindServerRow(const std::vector<ServerRow>& rows, const std::string& ip,
+                                         unsigned short port);
+
 // "bf2://<ip>:<port>" and "<ip>:<port>".
 std::string JoinLinkOf(const ServerRow& row);
 std::string AddressOf(const ServerRow& row);
 
 // What the status line says about the last round.
 struct StatusFacts {
-    bool Loading = false;        // the list is being read
-    bool Asking = false;         // the servers are being asked
-    std::string Error{};         // why the list could not be read; empty when it was
-    std::size_t Listed = 0;      // servers on the list
-    std::size_t Running = 0;     // of them, those running an installed mod
-    std::size_t Favourites = 0;  // favourites asked directly
-    std::uint64_t AgeMs = 0;     // since the list was read
+    bool Loading = false;         // the list is being read
+    bool Asking = false;          // the servers are being asked
+    std::string Error{};          // why the list could not be read; empty when it was
+    std::size_t Listed = 0;       // servers on the list
+    bool Cut = false;             // the list had more than MaxListedServers; Listed were kept
+    std::size_t Running = 0;      // of them, those running an installed mod
+    std::size_t OfOtherMods = 0;  // of them, those of mods not installed, never asked
+    std::size_t Favourites = 0;   // favourites asked directly
+    std::uint64_t AgeMs = 0;      // since the list was read
     // Friends found playing; none while the player keeps no friends.
     std::optional<std::size_t> FriendsOnline{};
 };
 
 // "312 servers, 41 running your mods, updated 14 s ago" (with ", 2 friends online"
-// when the player keeps friends, and ", asking servers..." while they are asked); "Reading the server list..." while it
-// loads; the error, and how many favourites were asked all the same, when the list could not be read.
+// when the player keeps friends, and ", asking servers..." while they are asked);
+// "20000 servers (the list was cut at 20000), ..." when the list had more; ", 200 of
+// other mods not asked" after the mods' count when there are such; "Reading the server
+// list..." while it loads; the error, and how many favourites were asked all the same,
+// when the list could not be read.
 std::string StatusText(const StatusFacts& facts);
 
 }  // namespace gw::servers

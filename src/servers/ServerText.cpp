@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace gw::servers {
 
 std::string CleanServerText(std::string_view bytes) {
@@ -10,6 +12,30 @@ std::string CleanServerText(std::string_view bytes) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
     return text;
+}
+
+std::string CleanPlayerName(std::string_view utf8, std::size_t maxBytes) {
+    std::string name;
+    name.reserve(std::min(utf8.size(), maxBytes + 1));
+    for (std::size_t i = 0; i < utf8.size() && name.size() <= maxBytes; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 32 || c == 127) {
+            name += ' ';
+        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            name += ' ';  // U+0080-U+009F, the C1 controls
+            ++i;
+        } else {
+            name += static_cast<char>(c);
+        }
+    }
+    if (name.size() > maxBytes) {
+        // Back to the start of the character that would not fit whole.
+        std::size_t end = maxBytes;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+        name.resize(end);
+    }
+    return name;
 }
 
 std::string ServerTextFromUtf8(std::string_view utf8) {

@@ -7,7 +7,11 @@ import gatewright as gw
 import gwsettings as gs
 import launching as ln
 
-MODS = [("alpha", "Alpha Assault"), ("bravo mod", "Bravo Mod"), ("charlie", "Charlie")]
+MODS = [("alpha", "Alpha Assault"), ("bravo-mod", "Bravo Mod"), ("charlie", "Charlie"), ("my mod", "My Mod"),
+        ("x+y", "X and Y")]
+# What the game cannot take on its command line: the folder is listed, but not started.
+CANNOT_TAKE = ('The mod folder "{folder}" cannot be used: the game cannot take a folder name with a blank or a "+" '
+               'on its command line. Rename the folder to play it.')
 
 
 @pytest.fixture
@@ -33,7 +37,7 @@ def test_mod_option_starts_the_mod_as_start_would_and_ends(workdir, launchers, g
     # A newer version on offer: an update check would show a box and keep the process.
     with ln.UpdateServer(ln.UpdateServer.response("200 OK", b"99")) as server:
         launcher = ln.update_launcher(launchers, workdir / "launcher", settings)
-        launcher.start(args=("--mod", "BRAVO MOD"))
+        launcher.start(args=("--mod", "BRAVO-MOD"))
         seen_windows = []
         while launcher.running():
             seen_windows += main_windows()
@@ -43,7 +47,7 @@ def test_mod_option_starts_the_mod_as_start_would_and_ends(workdir, launchers, g
     assert seen_windows == [], "the main window is never made"
     [launch] = ln.wait_launches(game, 1)
     exe = gw.win_path(game / "bf2.exe")
-    assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/bravo mod +fullscreen 0 +szx 1024 +szy 768 +restart 1',
+    assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/bravo-mod +fullscreen 0 +szx 1024 +szy 768 +restart 1',
                                gw.win_path(game))
 
 
@@ -60,6 +64,8 @@ REFUSALS = {
                 'bf2.exe, the GameDir setting in "{launcher}\\settings.ini" names none with bf2.exe and a mods '
                 'folder, and "{launcher}" holds no bf2.exe and mods folder. Start Gatewright.exe without arguments '
                 'to choose the game\'s folder.'),
+    "folder-with-a-blank": (True, ("--mod", "MY MOD"), 1, CANNOT_TAKE.replace("{folder}", "my mod")),
+    "folder-with-a-plus": (True, ("--mod", "x+y"), 1, CANNOT_TAKE.replace("{folder}", "x+y")),
     "unknown-option": (True, ("--start", "alpha"), 2, 'Unknown option "--start".'),
     "missing-folder": (True, ("--mod",), 2, "--mod needs the name of a mod's folder."),
     "two-folders": (True, ("--mod", "alpha", "charlie"), 2, 'Unexpected "charlie" after the mod\'s folder.'),

@@ -14,9 +14,11 @@ import gatewright as gw
 import gwsettings as st
 import launching as ln
 
-MODS = [("bravo", "Bravo"), ("xpack", "Special Forces")]
+MODS = [("bravo", "Bravo"), ("xpack", "Special Forces"), ("my mod", "My Mod")]
 GAME_PORT = 16567
 QUERY_PORT = 29900  # the port a server is asked on when the list does not know it
+# What a server of the game port answers on the usual query port, its mod aside.
+FOR_GAME_PORT = {"hostport": str(GAME_PORT)}
 LINK_KEY = r"HKCU\Software\Classes\bf2"
 LINK_COMMAND_KEY = LINK_KEY + r"\shell\open\command"
 LINK_CHECK_BOX = "Open bf2:// join links with Gatewright"
@@ -133,7 +135,7 @@ def test_join_finds_the_mod_on_the_list_by_the_game_port_and_starts_it_last_on_t
 def test_join_with_a_mod_asks_nobody_and_a_link_asks_the_server_itself(workdir, launchers, game):
     base = {folder: plain_start(launchers, workdir, game, folder) for folder in ("bravo", "xpack")}
     with ListServer(two_pages([listed("10.0.0.1", "bravo")])) as lists, \
-            GameServer({"hostname": "Own", "gamevariant": "Xpack", "numplayers": "1"}) as server:
+            GameServer({"hostname": "Own", "gamevariant": "Xpack", "numplayers": "1", **FOR_GAME_PORT}) as server:
         settings = settings_with_list(lists.url)
         # --mod: the server is joined with that mod, whatever it runs; nobody is asked.
         launcher = launchers(workdir / "with-mod", settings)
@@ -148,35 +150,55 @@ def test_join_with_a_mod_asks_nobody_and_a_link_asks_the_server_itself(workdir, 
         launcher = launchers(workdir / "link-mod", settings)
         assert run_to_end(launcher.start(args=(f"bf2://{server.ip}:{GAME_PORT}/?mod=bravo",))) == 0
         assert server.requests == 2
-    launches = ln.wait_launches(game, 4)
+        # A host name: the game joins the address it was resolved to.
+        launcher = launchers(workdir / "by-name", settings)
+        assert run_to_end(launcher.start(args=("--join", f"localhost:{GAME_PORT}", "--mod", "bravo"))) == 0
+    launches = ln.wait_launches(game, 5)
     suffix = f" +joinServer {server.ip} +port {GAME_PORT}"
     assert [launch.command_line for launch in launches] == [base["bravo"] + suffix, base["xpack"] + suffix,
-                                                            base["xpack"] + suffix, base["bravo"] + suffix]
+                                                            base["xpack"] + suffix, base["bravo"] + suffix,
+                                                            f"{base['bravo']} +joinServer 127.0.0.1 +port {GAME_PORT}"]
 
 
 # What cannot be joined is told in a box and starts nothing: (arguments, list's servers,
-# whether the server answers, exit code, the box's text or its beginning).
+# the server's answer on the usual query port (None: silent), exit code, the box's text
+# or its beginning).
 IP = "{ip}"
+PR_ANSWER = {"gamevariant": "pr", **FOR_GAME_PORT}
+NOT_FOUND = (f"The server {IP}:{GAME_PORT} could not be found: it is not on the server list, and no server answered "
+             f"for its game port {GAME_PORT} on its query port (the one the list gives, else {QUERY_PORT}).")
 REFUSALS = {
-    "server-not-found": ((f"--join", f"{IP}:{GAME_PORT}"), [], False, 4,
-                         f"The server {IP}:{GAME_PORT} could not be found: it is not on the server list, and it did "
-                         f"not answer on its query port {QUERY_PORT}."),
-    "mod-not-installed": ((f"bf2://{IP}:{GAME_PORT}",), [listed(IP, "fh2")], False, 1,
+    "server-not-found": ((f"--join", f"{IP}:{GAME_PORT}"), [], None, 4, NOT_FOUND),
+    "answer-for-another-game-port": ((f"--join", f"{IP}:{GAME_PORT}"), [], {"gamevariant": "bravo",
+                                                                           "hostport": str(GAME_PORT + 1)}, 4,
+                                     NOT_FOUND),
+    "answer-without-its-game-port": ((f"bf2://{IP}:{GAME_PORT}",), [], {"gamevariant": "bravo"}, 4, NOT_FOUND),
+    "name-that-does-not-resolve": (("--join", f"nowhere.invalid:{GAME_PORT}", "--mod", "bravo"), [], None, 4,
+                                   f'The server nowhere.invalid:{GAME_PORT} could not be found: the name '
+                                   f'"nowhere.invalid" has no IPv4 address.'),
+    "mod-folder-with-a-blank": ((f"--join", f"{IP}:{GAME_PORT}", "--mod", "MY MOD"), [], None, 1,
+                                'The mod folder "my mod" cannot be used: the game cannot take a folder name with a '
+                                'blank or a "+" on its command line. Rename the folder to play it.'),
+    "link-to-a-folder-with-a-blank": ((f"bf2://{IP}:{GAME_PORT}/?mod=my%20mod",), [], None, 1,
+                                      'The mod folder "my mod" cannot be used'),
+    "listed-mod-in-a-folder-with-a-blank": ((f"bf2://{IP}:{GAME_PORT}",), [listed(IP, "My Mod")], None, 1,
+                                            'The mod folder "my mod" cannot be used'),
+    "mod-not-installed": ((f"bf2://{IP}:{GAME_PORT}",), [listed(IP, "fh2")], None, 1,
                           "The server runs fh2, which is not installed."),
-    "answer-names-a-mod-not-installed": ((f"--join", f"{IP}:{GAME_PORT}"), [], True, 1,
+    "answer-names-a-mod-not-installed": ((f"--join", f"{IP}:{GAME_PORT}"), [], PR_ANSWER, 1,
                                          "The server runs pr, which is not installed."),
     "password-server-without-password": ((f"--join", f"{IP}:{GAME_PORT}"), [listed(IP, "bravo", password=True)],
-                                         False, 2,
+                                         None, 2,
                                          f"The server {IP}:{GAME_PORT} asks for a password: give it with --password "
                                          f"<text> (Gatewright.exe --join {IP}:{GAME_PORT} --password <text>)."),
-    "unknown-mod-given": ((f"--join", f"{IP}:{GAME_PORT}", "--mod", "delta"), [], False, 1,
+    "unknown-mod-given": ((f"--join", f"{IP}:{GAME_PORT}", "--mod", "delta"), [], None, 1,
                           'The mod "delta" was not found in "{mods}"'),
-    "password-without-join": (("--password", "s3cret"), [], False, 2, "--password needs --join.\n\n"),
-    "address-without-port": (("--join", IP), [], False, 2, f'The server address "{IP}" has no port'),
-    "link-with-a-path": ((f"bf2://{IP}:{GAME_PORT}/join",), [], False, 2,
+    "password-without-join": (("--password", "s3cret"), [], None, 2, "--password needs --join.\n\n"),
+    "address-without-port": (("--join", IP), [], None, 2, f'The server address "{IP}" has no port'),
+    "link-with-a-path": ((f"bf2://{IP}:{GAME_PORT}/join",), [], None, 2,
                          f'The join link "bf2://{IP}:{GAME_PORT}/join" is not understood: after '
                          'bf2://<address>:<port> only "/" and "?mod=<folder>" may follow.\n\n'),
-    "bad-password": (("--join", f"{IP}:{GAME_PORT}", "--password", "+x"), [], False, 2,
+    "bad-password": (("--join", f"{IP}:{GAME_PORT}", "--password", "+x"), [], None, 2,
                      'The password cannot begin with "+": the game would read it as an option.\n\n'),
 }
 
@@ -184,8 +206,8 @@ REFUSALS = {
 @pytest.mark.parametrize("args,servers,answers,code,message", REFUSALS.values(), ids=REFUSALS.keys())
 def test_a_join_that_cannot_be_made_is_told_and_ends_with_its_code(workdir, launchers, game, args, servers, answers,
                                                                    code, message):
-    with GameServer({"gamevariant": "pr"} if answers else {}) as server:
-        if not answers:
+    with GameServer(answers or {}) as server:
+        if answers is None:
             server.stopping.set()
         fill = {"ip": server.ip, "mods": gw.win_path(game / "mods")}
         args = tuple(a.replace(IP, server.ip) for a in args)

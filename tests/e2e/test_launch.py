@@ -9,9 +9,10 @@ import launching as ln
 # Catalogue order is the folder listing's: names sorted ignoring case.
 MODS = [
     ("alpha", "Alpha Assault", "http://www.alpha.invalid/home"),
-    ("bravo mod", "Bravo Mod", "www.bravo.invalid/news"),
+    ("bravo-mod", "Bravo Mod", "www.bravo.invalid/news"),
     ("charlie", "Charlie", "HTTPS://charlie.invalid/?x=1&y=2"),
     ("delta", "Delta", None),  # set per test: a program path
+    ("echo mod", "Echo Mod", ""),  # listed, but the game cannot take its folder
 ]
 
 
@@ -30,7 +31,7 @@ SETTINGS = {
         1, "{exe} +menu 1 +modPath mods/alpha +fullscreen 0 +szx 1024 +szy 768 +restart 1"),
     "full-screen-custom": (
         dict(Fullscreen=1, Resolution=6, UseCustomCmd=1, CustomCmd="+wx 1 +ranked 0"),
-        2, "{exe} +menu 1 +modPath mods/bravo mod +wx 1 +ranked 0"),
+        2, "{exe} +menu 1 +modPath mods/bravo-mod +wx 1 +ranked 0"),
     "unknown-size-custom-off": (
         dict(Fullscreen=0, Resolution=9, UseCustomCmd=0, CustomCmd="+wx 1"),
         3, "{exe} +menu 1 +modPath mods/charlie +fullscreen 0"),
@@ -47,6 +48,20 @@ def test_start_runs_the_game_with_the_mod_and_settings(workdir, launchers, game,
     assert launch == ln.Launch(expected.format(exe=f'"{exe}"'), gw.win_path(game))
     # The launcher stays as it was.
     assert gw.find_windows(gw.TITLE)
+
+
+def test_start_refuses_a_folder_the_game_cannot_take(workdir, launchers, game):
+    window = launchers(workdir / "launcher", gw.settings_ini()).start().main_window()
+    ln.click_row(window, 5)
+    ln.click_start(window)
+    box = gw.wait_any_message_box(gw.TITLE)
+    gw.screenshot(workdir / "box.png")
+    assert gw.message_box_text(box) == ('The mod folder "echo mod" cannot be used: the game cannot take a folder '
+                                        'name with a blank or a "+" on its command line. Rename the folder to play '
+                                        'it.')
+    gs.click_child(next(c for c in box["children"] if c["text"] == "OK"))
+    time.sleep(2)
+    assert ln.launches(game) == []
 
 
 def test_own_path_starts_that_program_in_the_game_folder(workdir, launchers, game):

@@ -16,7 +16,7 @@ import mainwindow as mw
 
 # In catalogue order (folder names sorted ignoring case). Mods with an even number
 # have a web homepage, the others an address the homepage button refuses.
-MODS = [("desert conflict", "Desert: Conflict", "www.desert.invalid")] + [
+MODS = [("desert_conflict", "Desert: Conflict", "www.desert.invalid")] + [
     (f"mod{i:02}", f"Mod number {i}", f"http://mod{i}.invalid/" if i % 2 == 0 else "C:\\Windows\\notepad.exe")
     for i in range(1, 10)]
 LONG_DESCRIPTION = " ".join(f"Line {i} of a description that wraps across the panel." for i in range(12))
@@ -93,7 +93,7 @@ def test_the_wheel_over_the_list_steps_it_as_its_buttons_do(window, game):
     ln.click_row(window.info, 1)
     wheel(window, mw.centre(mw.LIST_UP), +1)
     ln.click_start(window.info)
-    assert started_folders(game, 2) == ["mod02", "desert conflict"]
+    assert started_folders(game, 2) == ["mod02", "desert_conflict"]
     # Down past the end over a version label: the last six mods.
     wheel(window, (310, 82), -9)
     ln.click_row(window.info, 6)
@@ -128,7 +128,7 @@ def test_keys_select_mods_and_enter_starts_the_selected_one(window, game):
         (["Down", "Down", "Down"], "mod02"),  # the first Down selects the first mod
         (["End"], "mod09"),
         (["Home", "Next"], "mod06"),  # a page is six rows
-        (["Up", "Prior"], "desert conflict"),
+        (["Up", "Prior"], "desert_conflict"),
         (["Down"], "mod01"),
     ]
     for count, (names, folder) in enumerate(steps, start=1):
@@ -155,7 +155,7 @@ def test_no_key_counts_while_the_settings_dialog_is_open(window, game):
     gw.wait_for(lambda: window.refresh()["enabled"], what="the main window to be enabled again")
     # Had the Downs counted, this one would select the third mod.
     keys(window, "Down", "Return")
-    assert started_folders(game, 1) == ["desert conflict"]
+    assert started_folders(game, 1) == ["desert_conflict"]
 
 
 # ---- the row menu ---------------------------------------------------------------
@@ -296,7 +296,7 @@ def test_the_menu_puts_a_shortcut_that_starts_the_mod_on_the_desktop(window, des
     assert sorted(p.name for p in desktop.iterdir()) == ["Desert Conflict.lnk"]
     assert read_shortcut(shortcut) == {
         "target": gw.win_path(launcher.exe),
-        "arguments": '--mod "desert conflict"',
+        "arguments": '--mod desert_conflict',
         "working_folder": gw.win_path(launcher.folder),
         "icon_path": gw.win_path(launcher.exe),
         "icon_index": 0,
@@ -327,6 +327,23 @@ def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(wo
         started = gw.wine(link["target"], *link["arguments"].split(), cwd=launcher.folder, timeout=90, check=False)
         assert started.returncode == 0
         assert started_folders(game, count)[-1] == folder
+
+
+def test_no_shortcut_is_made_for_a_folder_the_game_cannot_take(workdir, launchers, desktop):
+    game = gw.install_game(workdir / "blank")
+    gw.add_mod(game, "sands and steel", gw.mod_desc("Sands and Steel"))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    window = mw.MainWindow(launcher, workdir / "shots")
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    choose(open_menu(window, 1), "Create desktop shortcut")
+    box = gw.wait_any_message_box(what="the error box")
+    assert gw.message_box_text(box) == ('The mod folder "sands and steel" cannot be used: the game cannot take a '
+                                        'folder name with a blank or a "+" on its command line. Rename the folder '
+                                        'to play it.')
+    gw.press_key("Return")
+    gw.wait_for(lambda: not gw.message_boxes(), 20, what="the box to close")
+    assert list(desktop.iterdir()) == []
 
 
 def test_a_shortcut_that_cannot_be_written_names_its_path(window, desktop):

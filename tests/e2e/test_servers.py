@@ -202,9 +202,11 @@ def join_options(name: str) -> str:
 def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, launchers, game, servers, list_server):
     launcher = launchers(workdir / "launcher", settings(list_server.url)).start()
     title, window = open_servers(launcher, 1)
-    # Both pages read; the server of a mod not installed is counted, never shown.
+    # Both pages read; the server of a mod not installed is counted, never shown nor asked.
     status = wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
-    assert status.startswith("6 servers, 5 running your mods, updated ")
+    assert status.startswith("6 servers, 5 running your mods, 1 of other mods not asked, updated "), status
+    assert servers["Charlie"].asked == 0
+    assert servers["Alpha"].asked >= 1
     assert list_server.agents and all(a.startswith("Gatewright/") for a in list_server.agents)
     # The README's picture: GW_UPDATE_DOCS=1 puts it in docs/.
     left, top, right, bottom = gw.wait_window(title, cls="TfrmServers")["rect"]
@@ -315,6 +317,24 @@ def test_a_favourite_is_kept_and_asked_while_the_list_is_down(workdir, launchers
     launch = join_first_row(window, game, 1)
     assert launch.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
     assert not gw.message_boxes()
+
+
+def test_a_list_too_long_is_cut_and_one_host_is_asked_for_sixty_four_ports(workdir, launchers, game):
+    # 32,000 servers on one host, all answering on one query port, over four pages: the
+    # third page fills the 20,000 and the fourth is never asked for.
+    answering = GameServer("Many", "fh2")
+    try:
+        entries = [{"ip": "127.0.0.1", "port": 20000 + i, "queryPort": answering.port, "name": f"Many {i}",
+                    "gameVariant": "fh2"} for i in range(32000)]
+        with ListServer([entries[i:i + 8000] for i in range(0, 32000, 8000)]) as many:
+            launcher = launchers(workdir / "launcher", settings(many.url)).start()
+            title, _ = open_servers(launcher, 1)
+            status = wait_status(title, lambda s: "servers" in s and "asking" not in s, "the servers' answers")
+            assert status.startswith("20000 servers (the list was cut at 20000), 20000 running your mods, "), status
+            assert len(many.requests) == 3
+        assert answering.asked == 64
+    finally:
+        answering.stop()
 
 
 def test_a_server_asked_for_its_players_answers_in_datagrams_that_arrive_out_of_order(servers):

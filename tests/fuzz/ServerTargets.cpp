@@ -4,8 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "launch/GameCommand.h"
 #include "servers/Address.h"
@@ -37,42 +42,61 @@ bool ValidCount(const std::optional<int>& count) { return !count || (*count >= 0
 
 // ---- the list's answer --------------------------------------------------------------
 
-// How many servers of a page can be used, judged on the parsed tree directly: objects
-// whose "ip" is a text that is a dotted address and whose "port" is a whole number of
-// 1-65535. None when the text is no page at all.
-std::optional<std::size_t> UsableServersByRule(const std::string& input) {
-    using Json = nlohmann::json;
+using Json = nlohmann::json;
+
+// The servers of a page that can be used, judged on the parsed tree directly: objects
+// whose "ip" is a text that is a dotted address outside 0.0.0.0/8 and 224.0.0.0-
+// 255.255.255.255, and whose "port" is a whole number of 1-65535; of a server listed
+// twice the first; at most the list's bound. None when the text is no page at all.
+std::optional<std::vector<const Json*>> UsableServersByRule(const Json& page) {
     // Deeper nesting than a page needs is refused before parsing; the rule takes the
     // reader's word for that and checks it holds no usable page below that depth.
-    Json page = Json::parse(input, nullptr, false);
     if (page.is_discarded() || !page.is_object() || !page.contains("servers") || !page["servers"].is_array())
         return std::nullopt;
-    std::size_t usable = 0;
+    std::vector<const Json*> usable;
+    std::set<std::pair<std::string, long long>> seen;
     for (const Json& entry : page["servers"]) {
         if (!entry.is_object() || !entry.contains("ip") || !entry.contains("port")) continue;
         const Json& ip = entry["ip"];
-        if (!ip.is_string() || !servers::IsDottedIpv4(ip.get<std::string>())) continue;
-        if (servers::JsonWholeField(entry, "port", 1, 65535)) ++usable;
+        if (!ip.is_string()) continue;
+        std::optional<std::uint32_t> address = servers::ParseIpv4(ip.get<std::string>());
+        if (!address || (*address >> 24) == 0 || (*address >> 24) >= 224) continue;
+        std::optional<long long> port = servers::JsonWholeField(entry, "port", 1, 65535);
+        if (!port) continue;
+        if (!seen.emplace(ip.get<std::string>(), *port).second) continue;
+        if (usable.size() < servers::MaxListedServers) usable.push_back(&entry);
     }
     return usable;
 }
 
-void RunListAnswer(const std::string& input) {
+// What the reader gives for the input, and whether it kept its promise to take or
+// refuse the page as the rule does.
+// `tree` is the input parsed, which the rule's servers point into.
+std::optional<servers::ListPage> ReadPageAsTheRuleDoes(const std::string& input, const Json& tree,
+                                                       std::optional<std::vector<const Json*>>& byRule) {
     std::optional<servers::ListPage> page;
     try {
         page = servers::ParseListPage(input);
     } catch (const gw::Error&) {
     }
-    std::optional<std::size_t> expected = UsableServersByRule(input);
+    byRule = UsableServersByRule(tree);
     if (!page) {
-        Expect(!expected || servers::JsonNestingDepth(input) > servers::MaxJsonDepth, "refused a page the rule reads");
-        return;
+        Expect(!byRule || servers::JsonNestingDepth(input) > servers::MaxJsonDepth, "refused a page the rule reads");
+        return std::nullopt;
     }
-    Expect(expected.has_value(), "read a page the rule refuses");
-    Expect(page->Servers.size() == *expected,
-           "kept " + std::to_string(page->Servers.size()) + " servers, by rule " + std::to_string(*expected));
+    Expect(byRule.has_value(), "read a page the rule refuses");
+    Expect(page->Servers.size() == byRule->size(),
+           "kept " + std::to_string(page->Servers.size()) + " servers, by rule " + std::to_string(byRule->size()));
+    return page;
+}
+
+void RunListAnswer(const std::string& input) {
+    const Json tree = Json::parse(input, nullptr, false);
+    std::optional<std::vector<const Json*>> byRule;
+    std::optional<servers::ListPage> page = ReadPageAsTheRuleDoes(input, tree, byRule);
+    if (!page) return;
     for (const servers::ListedServer& server : page->Servers) {
-        Expect(servers::IsDottedIpv4(server.Ip) && server.Port >= 1, "kept a server without a valid address");
+        Expect(servers::CanBeGameServer(server.Ip) && server.Port >= 1, "kept a server without a valid address");
         Expect(input.find(server.Ip) != std::string::npos || input.find("\\u") != std::string::npos,
                "an address that is not in the answer: " + server.Ip);
         for (const std::string* text : {&server.Name, &server.MapName, &server.GameType, &server.GameVariant})
@@ -80,6 +104,67 @@ void RunListAnswer(const std::string& input) {
         Expect(ValidCount(server.Players) && ValidCount(server.MaxPlayers), "an absurd player count");
     }
     Expect(page->Cursor.size() <= input.size(), "a cursor longer than the answer");
+}
+
+// ---- the players of the list's servers --------------------------------------------------
+
+// A name or label as kept: at most MaxPlayerName bytes, no control character (C0, DEL,
+// or C1 as UTF-8 writes it), and whole UTF-8 characters.
+bool KeepableName(const std::string& name) {
+    if (name.size() > servers::MaxPlayerName) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 32 || c == 127) return false;
+        if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
+    }
+    // JSON's texts are UTF-8, so what is kept must be too: a cut never splits a character.
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0) >
+               0 ||
+           name.empty();
+}
+
+bool Within(const std::optional<int>& value, int min, int max) { return !value || (*value >= min && *value <= max); }
+
+// The player objects of a server's "players", by the tree: how many the reader keeps.
+std::size_t PlayerObjects(const Json& server) {
+    auto players = server.find("players");
+    if (players == server.end() || !players->is_array()) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(players->begin(), players->end(), [](const Json& p) { return p.is_object(); }));
+}
+
+void RunListPlayers(const std::string& input) {
+    const Json tree = Json::parse(input, nullptr, false);
+    std::optional<std::vector<const Json*>> byRule;
+    std::optional<servers::ListPage> page = ReadPageAsTheRuleDoes(input, tree, byRule);
+    if (!page) return;
+    std::size_t inAll = 0, byRuleInAll = 0;
+    for (std::size_t i = 0; i < page->Servers.size(); ++i) {
+        const servers::Roster& roster = page->Servers[i].Roster;
+        const std::size_t expected = std::min(
+            {PlayerObjects(*(*byRule)[i]), servers::MaxPlayersPerServer, servers::MaxPlayersInList - byRuleInAll});
+        byRuleInAll += expected;
+        Expect(roster.Players.size() == expected, "kept " + std::to_string(roster.Players.size()) +
+                                                      " players of a server, by rule " + std::to_string(expected));
+        inAll += roster.Players.size();
+        for (const servers::Player& player : roster.Players) {
+            Expect(KeepableName(player.Name), "a name that is too long, cut inside a letter or holds a control");
+            Expect(Within(player.Score, -servers::MaxPlayerScore, servers::MaxPlayerScore) &&
+                       Within(player.Kills, 0, servers::MaxPlayerKills) &&
+                       Within(player.Deaths, 0, servers::MaxPlayerKills) &&
+                       Within(player.Ping, 0, servers::MaxPlayerPing) && Within(player.Team, 0, servers::MaxTeamIndex),
+                   "an absurd number of a player");
+        }
+        Expect(roster.Teams.size() <= servers::MaxTeamsPerServer, "more teams than the bound");
+        for (std::size_t t = 0; t < roster.Teams.size(); ++t) {
+            const servers::Team& team = roster.Teams[t];
+            Expect(team.Index >= 0 && team.Index <= servers::MaxTeamIndex, "a team's index out of bounds");
+            Expect(KeepableName(team.Label), "a team label that is too long or holds a control");
+            Expect(Within(team.Tickets, 0, servers::MaxTeamTickets), "absurd tickets");
+            for (std::size_t u = 0; u < t; ++u) Expect(roster.Teams[u].Index != team.Index, "a team listed twice");
+        }
+    }
+    Expect(inAll == page->PlayersKept && inAll <= servers::MaxPlayersInList, "players kept beyond the list's bound");
 }
 
 // ---- the direct query's reply --------------------------------------------------------
@@ -192,6 +277,32 @@ std::vector<Target> MakeServerTargets() {
           "\"hasMore\":true",
           ","},
          RunListAnswer},
+        {"list-players",
+         64 * 1024,
+         {"{",
+          "}",
+          "[",
+          "]",
+          "\"players\":[",
+          "\"teams\":[",
+          "\"name\":",
+          "\"score\":",
+          "\"team\":",
+          "\"teamLabel\":",
+          "\"index\":",
+          "\"label\":",
+          "\"aiBot\":true",
+          "\"\\u0085\"",
+          "\"\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\\u00e4\"",
+          "\"\\t\"",
+          "1000001",
+          "-1",
+          "255",
+          "256",
+          "null",
+          "\"ip\":\"1.2.3.4\",\"port\":1",
+          ","},
+         RunListPlayers},
         {"query-reply",
          1400,
          {std::string(1, '\0'), std::string("\0\x01\x02\x03\x04", 5), "hostname", "numplayers", "maxplayers",

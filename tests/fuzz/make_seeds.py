@@ -108,6 +108,13 @@ def online() -> None:
     write("list-answer", "last-page", b'{"servers":[' + server + b',' + odd + b'],"hasMore":false}')
     write("list-answer", "empty", b'{"servers":[],"cursor":null}')
     write("list-answer", "not-a-list", b'<html>502 Bad Gateway</html>')
+    players = (b'{"ip":"81.2.3.5","port":16567,"players":[{"name":"=ABC= Nick","score":12,"kills":3,"deaths":1,'
+               b'"ping":45,"team":1,"teamLabel":"MEC","aiBot":false},{"name":"K\\u00e4rl\\u0085\\t","score":-5,'
+               b'"team":2,"aiBot":true},{"name":null,"score":"7","team":300},7,[]],'
+               b'"teams":[{"index":1,"label":"MEC","tickets":150},{"index":2,"label":null},{"label":"x"}]}')
+    write("list-players", "page", b'{"servers":[' + players + b',' + server + b'],"hasMore":false}')
+    write("list-players", "twice", b'{"servers":[' + players + b',' + players + b'],"hasMore":false}')
+    write("list-players", "no-players", b'{"servers":[' + odd + b'],"hasMore":false}')
     reply_id = b"\x01\x02\x03\x04"
     keys = (b"hostname\0Fair Play\0gamever\x001.5\0mapname\0Strike at Karkand\0gametype\0gpm_cq\0"
             b"gamevariant\0bf2\0numplayers\x0012\0maxplayers\x0064\0password\x000\0")

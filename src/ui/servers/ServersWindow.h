@@ -55,9 +55,16 @@ public:
     // Refresh (also F5).
     std::function<void()> OnRefresh;
     // Join (also Enter and a double click) and the row menu's commands, for a row
-    // index of Rows().
-    std::function<void(std::size_t row)> OnJoin;
+    // index of Rows() as it is when the event is raised: a command chosen from the
+    // menu, or a join that first asked for the server's password, is raised for the row
+    // its server has once the menu or the password box is closed, and not at all when
+    // the server is gone from the rows meanwhile. Join gives the password the player
+    // typed for a password server (empty for another).
+    std::function<void(std::size_t row, const std::string& password)> OnJoin;
     std::function<void(std::size_t row)> OnToggleFavourite;
+    // Why a password the player typed cannot be used (empty when it can): the password
+    // box then says so and stays open.
+    std::function<std::string(const std::string& password)> PasswordProblem;
     // Close, Escape and the close box: the window is hidden afterwards.
     std::function<void()> OnClosed;
     // The players of a row's server are wanted: it was selected, or a new list came
@@ -78,10 +85,9 @@ public:
 
     // The list is being read: the status line says so, the rows stay.
     void ShowLoading();
-    // A round's list and rows (unanswered); its error, when there is one, goes to the
-    // status line.
-    void ShowList(const std::string& error, std::size_t listed, std::uint64_t readAt,
-                  std::vector<servers::ServerRow> rows);
+    // A round's list and rows (unanswered); what the list was (its error, when it could
+    // not be read, whether it was cut, the servers of other mods) goes to the status line.
+    void ShowList(const servers::ListSummary& list, std::vector<servers::ServerRow> rows);
     // Answers of the servers, by row index.
     void ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
                      const std::vector<std::string>& installedFolders);
@@ -129,6 +135,13 @@ public:
     void CopyText(const std::string& text);
 
 protected:
+    // Shows the row menu where the mouse is and returns the command chosen, 0 for none.
+    // It runs a message loop of its own, in which a new list may come.
+    virtual UINT TrackRowMenu(HMENU menu);
+    // Asks for the password of the row's server in a modal box; none when the player
+    // cancels. The box runs a message loop of its own too.
+    virtual std::optional<std::string> AskPassword(const servers::ServerRow& row);
+
     void OnShow() override;
     void OnScaleChanged() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -154,6 +167,8 @@ private:
     void OpenRowMenu();
     void RunCommand(ServerCommand command, std::size_t row);
     void JoinSelected();
+    // Raises OnJoin for the row, after asking for its password when it has one.
+    void Join(std::size_t row);
     void Close();
     LRESULT OnNotify(NMHDR& header);
     void OnCommand(HWND control, WORD id, WORD code);

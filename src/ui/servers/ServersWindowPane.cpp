@@ -72,7 +72,10 @@ void ServersWindow::CountFriends() {
     const std::optional<std::size_t> selected = RowOf(selected_);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         servers::ServerRow& row = rows_[i];
-        if (selected && i == *selected && paneRoster_) row.Friends = static_cast<int>(friends_.FriendsOn(*paneRoster_));
+        // The selected server by what the pane shows of it (its own answer, or the
+        // list's), the others by the list's players data.
+        const servers::Roster& roster = selected && i == *selected && paneRoster_ ? *paneRoster_ : row.Listed.Roster;
+        row.Friends = friends_.Empty() ? 0 : static_cast<int>(friends_.FriendsOn(roster));
         online += static_cast<std::size_t>(row.Friends);
     }
     facts_.FriendsOnline = friends_.Empty() ? std::nullopt : std::optional<std::size_t>(online);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "system/Error.h"
+#include "ui/servers/PasswordDialog.h"
 
 namespace gw::ui {
 
@@ -105,14 +106,15 @@ void ServersWindow::ShowLoading() {
     UpdateStatus();
 }
 
-void ServersWindow::ShowList(const std::string& error, std::size_t listed, std::uint64_t readAt,
-                             std::vector<servers::ServerRow> rows) {
+void ServersWindow::ShowList(const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
     rows_ = std::move(rows);
-    readAt_ = readAt;
+    readAt_ = list.ReadAt;
     facts_ = {};
     facts_.Asking = true;
-    facts_.Error = error;
-    facts_.Listed = listed;
+    facts_.Error = list.Error;
+    facts_.Listed = list.Listed;
+    facts_.Cut = list.Cut;
+    facts_.OfOtherMods = list.OfOtherMods;
     for (const servers::ServerRow& row : rows_) {
         if (row.OnList && !row.InstalledMod.empty()) ++facts_.Running;
         if (row.Favourite && !row.OnList) ++facts_.Favourites;
@@ -164,14 +166,36 @@ void ServersWindow::CopyText(const std::string& text) {
 }
 
 void ServersWindow::JoinSelected() {
-    if (std::optional<std::size_t> row = SelectedRow(); row && OnJoin) OnJoin(*row);
+    if (std::optional<std::size_t> row = SelectedRow()) Join(*row);
+}
+
+std::optional<std::string> ServersWindow::AskPassword(const servers::ServerRow& row) {
+    const std::string name = servers::NameOf(row);
+    return AskServerPassword(Handle(), name.empty() ? servers::AddressOf(row) : name, [this](const std::string& text) {
+        return PasswordProblem ? PasswordProblem(text) : std::string();
+    });
+}
+
+void ServersWindow::Join(std::size_t row) {
+    if (row >= rows_.size() || !OnJoin) return;
+    // A server of no installed mod is not asked for: the owner says why it cannot be joined.
+    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty()) {
+        OnJoin(row, {});
+        return;
+    }
+    const std::string ip = rows_[row].Listed.Ip;
+    const unsigned short port = rows_[row].Listed.Port;
+    std::optional<std::string> password = AskPassword(rows_[row]);
+    if (!password) return;
+    // The box's loop took the round's reports: the server is joined as the rows have it now.
+    if (std::optional<std::size_t> now = servers::FindServerRow(rows_, ip, port)) OnJoin(*now, *password);
 }
 
 void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
     if (row >= rows_.size()) return;
     switch (command) {
         case ServerCommand::Join:
-            if (OnJoin) OnJoin(row);
+            Join(row);
             break;
         case ServerCommand::ToggleFavourite:
             if (OnToggleFavourite) OnToggleFavourite(row);
@@ -185,9 +209,19 @@ void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
     }
 }
 
+UINT ServersWindow::TrackRowMenu(HMENU menu) {
+    const DWORD at = GetMessagePos();
+    return TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at), GET_Y_LPARAM(at), 0,
+                          Handle(), nullptr);
+}
+
 void ServersWindow::OpenRowMenu() {
     const std::optional<std::size_t> row = SelectedRow();
     if (!row) return;
+    // The menu's loop takes the reports of a round too: the rows may be new once it is
+    // closed, so the command goes to the server, not to the index.
+    const std::string ip = rows_[*row].Listed.Ip;
+    const unsigned short port = rows_[*row].Listed.Port;
     gw::UniqueMenu menu(CreatePopupMenu());
     if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
     for (const ServerMenuItem& item : ServerMenuItems(rows_[*row])) {
@@ -196,10 +230,10 @@ void ServersWindow::OpenRowMenu() {
             throw gw::Error(gw::SystemErrorText(GetLastError()));
     }
     SetMenuDefaultItem(menu.get(), static_cast<UINT>(ServerCommand::Join), FALSE);
-    const DWORD at = GetMessagePos();
-    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at),
-                                       GET_Y_LPARAM(at), 0, Handle(), nullptr);
-    if (chosen != 0) RunCommand(static_cast<ServerCommand>(chosen), *row);
+    const UINT chosen = TrackRowMenu(menu.get());
+    if (chosen == 0) return;
+    if (std::optional<std::size_t> now = servers::FindServerRow(rows_, ip, port))
+        RunCommand(static_cast<ServerCommand>(chosen), *now);
 }
 
 LRESULT ServersWindow::OnNotify(NMHDR& header) {

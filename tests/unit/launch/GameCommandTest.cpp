@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/GameCommand.h"
+#include "system/Error.h"
 
 namespace gw::launch {
 
@@ -111,10 +112,10 @@ TEST(BuildGameCommand, BuildsExecutableParametersAndFolderFromTheSettings) {
          "+menu 1 +modPath mods/m"},
         {"blanks inside values stay unquoted",
          {.UseCustomCmd = true, .CustomCmd = " +x 1 ", .UserName = "Big Sarge", .UserPW = "pass word"},
-         "my mod",
+         "my_mod",
          "C:\\Program Files\\EA Games\\Battlefield 2",
          "C:\\Program Files\\EA Games\\Battlefield 2\\bf2.exe",
-         "+menu 1 +modPath mods/my mod +playerName Big Sarge +playerPassword pass word  +x 1 "},
+         "+menu 1 +modPath mods/my_mod +playerName Big Sarge +playerPassword pass word  +x 1 "},
         {"everything, in order",
          {.Fullscreen = false,
           .Resolution = 4,
@@ -150,6 +151,26 @@ TEST(BuildGameCommand, EveryListedSizeMatchesItsIndex) {
                   std::string("+menu 1 +modPath mods/m +fullscreen 0 +szx ") + sizes[index])
             << index;
     }
+}
+
+// The game takes its command line unquoted: a folder with a blank or a "+" would start
+// another mod, or give the game options of the folder's making.
+TEST(BuildGameCommand, RefusesAFolderTheGameCannotTake) {
+    for (const char* folder : {"my mod", "fh2 +joinServer 6.6.6.6", "+x", "a+b", "tab\tbed", " lead", "trail "}) {
+        const std::string problem = launch::ModFolderProblem(folder);
+        EXPECT_EQ(problem, std::string("The mod folder \"") + folder +
+                               "\" cannot be used: the game cannot take a folder name with a blank or a \"+\" on "
+                               "its command line. Rename the folder to play it");
+        catalogue::Mod mod("T", folder, "", "", "");
+        try {
+            BuildGameCommand(mod, "D:\\BF2", {});
+            ADD_FAILURE() << folder;
+        } catch (const gw::Error& e) {
+            EXPECT_EQ(e.what(), problem);
+        }
+    }
+    for (const char* folder : {"fh2", "Forgotten_Hope-2.6", "x(1)", "\x95\x5C\x8B\x40", "caf\xE9"})
+        EXPECT_EQ(launch::ModFolderProblem(folder), "") << folder;
 }
 
 }  // namespace

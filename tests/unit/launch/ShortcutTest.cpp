@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "launch/GameCommand.h"
 #include "launch/Shortcut.h"
 #include "support/CodePage.h"
 #include "support/ShellLinkReader.h"
@@ -173,7 +174,7 @@ TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
     };
     const Case cases[] = {
         {catalogue::Mod("Desert Conflict", "dc", "", "", "1.0"), "Desert Conflict.lnk", "--mod dc"},
-        {catalogue::Mod("Sands: Steel", "sands and steel", "", "", ""), "Sands Steel.lnk", "--mod \"sands and steel\""},
+        {catalogue::Mod("Sands: Steel", "sands_and_steel", "", "", ""), "Sands Steel.lnk", "--mod sands_and_steel"},
         {catalogue::Mod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
     };
     for (const Case& c : cases) {
@@ -241,6 +242,20 @@ TEST_F(CreateModShortcutTest, ReplacesOnlyItsOwnShortcutWithoutAsking) {
         else
             EXPECT_EQ(gw::ReadFileBytes(path), before) << c.what;
     }
+}
+
+// The game could not start such a folder: the shortcut would only fail.
+TEST_F(CreateModShortcutTest, RefusesAFolderTheGameCannotTakeAndWritesNothing) {
+    for (const char* name : {"sands and steel", "fh2+"}) {
+        try {
+            Create(catalogue::Mod("Sands", name, "", "", ""), folder.Path());
+            ADD_FAILURE() << name;
+        } catch (const gw::Error& error) {
+            EXPECT_EQ(std::string(error.what()), launch::ModFolderProblem(name));
+        }
+    }
+    EXPECT_EQ(GetFileAttributesA((folder.Path() + "\\Sands.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(questions, std::vector<std::string>{});
 }
 
 TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {

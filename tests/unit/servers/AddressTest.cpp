@@ -31,13 +31,16 @@ TEST(ParseIpv4, RefusesEverythingElse) {
 
 TEST(IsHostName, TakesLettersDigitsHyphensAndDotsOrAnAddress) {
     std::string longest(253, 'a');
-    for (const std::string& text : {std::string("bf2.example.org"), std::string("my-server"), std::string("A1"),
-                                    std::string("1.2.3.4"), std::string("1host.2"), longest})
-        EXPECT_TRUE(IsHostName(text)) << text;
     for (const std::string& text :
-         {std::string(), std::string(254, 'a'), std::string("host name"), std::string("host_name"),
-          std::string("h\xE9te"), std::string("host:1"), std::string("1.2.3.999"), std::string("12345"),
-          std::string("a/b"), std::string("+menu"), std::string("x\"y")})
+         {std::string("bf2.example.org"), std::string("my-server"), std::string("A1"), std::string("1.2.3.4"),
+          std::string("host.2x"), std::string("0xy.org"), std::string("2.host"), std::string("ox7f.1a"), longest})
+        EXPECT_TRUE(IsHostName(text)) << text;
+    for (const std::string& text : {std::string(), std::string(254, 'a')}) EXPECT_FALSE(IsHostName(text)) << text;
+    // Numbers in disguise: a label in 0x form, or a last label of digits alone, is an
+    // address, which must be four dotted numbers.
+    for (const char* text : {"host name", "host_name", "h\xE9te", "host:1", "1.2.3.999", "12345", "a/b", "+menu",
+                             "x\"y", "127.1", "2130706433", "0x7f.1", "0x7f000001", "1.2.3.0x4", "0X7F.0.0.1",
+                             "host.0x", "1host.2", "1.2.3.4.", "010.1.1.1"})
         EXPECT_FALSE(IsHostName(text)) << text;
 }
 

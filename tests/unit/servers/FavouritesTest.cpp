@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,12 +75,19 @@ TEST(Favourites, SkipLinesThatNameNoServer) {
                                               "5.6.7.8:1=not a port\r\n"
                                               "5.6.7.8:2=\r\n"
                                               "5.6.7.8:3=70000\r\n"
+                                              "  6.6.6.6:1 = 29901 \r\n"
+                                              "7.7.7.7:1=\"29902\"\r\n"
+                                              ";8.8.8.8:1=29900\r\n"
+                                              "1.2.3.4:16567=30000\r\n"
                                               "[Other]\r\n"
                                               "9.9.9.9:1=29900\r\n");
     servers::Favourites favourites{gw::IniFile(path)};
-    EXPECT_EQ(favourites.Read(),
-              (std::vector<Favourite>{
-                  {"1.2.3.4", 16567, 29900}, {"5.6.7.8", 1, 29900}, {"5.6.7.8", 2, 29900}, {"5.6.7.8", 3, 29900}}));
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"1.2.3.4", 16567, 29900},
+                                                         {"5.6.7.8", 1, 29900},
+                                                         {"5.6.7.8", 2, 29900},
+                                                         {"5.6.7.8", 3, 29900},
+                                                         {"6.6.6.6", 1, 29901},
+                                                         {"7.7.7.7", 1, 29902}}));
     EXPECT_THROW(favourites.Add({"bf2.example.org", 16567, 29900}), gw::Error);
     EXPECT_THROW(favourites.Add({"1.2.3.4", 0, 29900}), gw::Error);
 }
@@ -95,6 +103,29 @@ TEST(Favourites, ReadMoreThanOneBufferOfKeyNames) {
     }
     servers::Favourites favourites{gw::IniFile(folder.WriteFile("settings.ini", lines))};
     EXPECT_EQ(favourites.Read(), expected);
+}
+
+TEST(Favourites, ReadAHandWrittenSectionOfFiftyThousandLinesAtOnce) {
+    // 25,000 servers, each written twice; the first line of each counts.
+    gw::test::TestFolder folder;
+    std::string lines = "[Favourites]\r\n";
+    std::vector<Favourite> expected;
+    for (int i = 0; i < 50000; ++i) {
+        const int server = i % 25000;
+        Favourite favourite{"10." + std::to_string(server / 62500) + "." + std::to_string(server / 250 % 250) + "." +
+                                std::to_string(server % 250 + 1),
+                            16567, static_cast<unsigned short>(20000 + i / 25000)};
+        lines += favourite.Ip + ":16567=" + std::to_string(favourite.QueryPort) + "\r\n";
+        if (i < 25000) expected.push_back(favourite);
+    }
+    lines += "[Other]\r\nKey=1\r\n";
+    servers::Favourites favourites{gw::IniFile(folder.WriteFile("settings.ini", lines))};
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Favourite> read = favourites.Read();
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(read, expected);
+    EXPECT_LT(spent, 1000) << "the window's thread waits for this";
 }
 
 TEST(Favourites, SayWhenTheFileCannotBeWritten) {

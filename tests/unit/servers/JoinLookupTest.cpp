@@ -13,32 +13,38 @@ namespace {
 struct FakeWorld {
     servers::ListResult list;
     std::vector<std::pair<std::string, std::string>> hosts;                // host name, address
-    std::vector<std::pair<std::string, servers::ServerStatus>> answering;  // address, its answer on 29900
+    std::vector<std::pair<std::string, servers::ServerStatus>> answering;  // "<address>:<query port>", its answer
     std::vector<std::string> asked;
+    int listReads = 0;
 
     servers::LookupServices Services() {
         servers::LookupServices services;
-        services.ReadList = [this] { return list; };
+        services.ReadList = [this] {
+            ++listReads;
+            return list;
+        };
         services.Resolve = [this](const std::string& host) -> std::optional<std::string> {
             for (const auto& [name, ip] : hosts)
                 if (name == host) return ip;
             return std::nullopt;
         };
         services.Ask = [this](const std::string& ip, unsigned short port) -> std::optional<servers::ServerStatus> {
-            asked.push_back(ip + ":" + std::to_string(port));
+            const std::string at = ip + ":" + std::to_string(port);
+            asked.push_back(at);
             for (const auto& [address, status] : answering)
-                if (address == ip) return status;
+                if (address == at) return status;
             return std::nullopt;
         };
         return services;
     }
 };
 
-TEST(LookUpServer, TakesTheListsModElseAsksTheServerOnTheUsualQueryPort) {
+TEST(LookUpServer, TakesTheListsModElseAsksTheServerOnItsListedQueryPort) {
     const std::vector<servers::ListedServer> listed = {
         {.Ip = "1.2.3.4", .Port = 16567, .QueryPort = 29910, .GameVariant = "fh2"},
         {.Ip = "1.2.3.4", .Port = 16570, .QueryPort = 29911, .GameVariant = "pr", .Password = true},
-        {.Ip = "5.6.7.8", .Port = 16567, .QueryPort = 29900, .Password = true},  // names no mod
+        {.Ip = "5.6.7.8", .Port = 16567, .QueryPort = 29911, .Password = true},  // names no mod
+        {.Ip = "5.6.7.9", .Port = 16567, .QueryPort = 0},                        // nor its query port
     };
     struct Case {
         const char* what;
@@ -49,35 +55,52 @@ TEST(LookUpServer, TakesTheListsModElseAsksTheServerOnTheUsualQueryPort) {
         const char* mod;
         bool password;
         const char* asked;  // whom it asked directly, if anyone
+        const char* ip;     // the address to join
     };
     const Case cases[] = {
-        {"on the list", "1.2.3.4", 16567, "", true, "fh2", false, ""},
-        {"on the list with a password", "1.2.3.4", 16570, "", true, "pr", true, ""},
-        {"a host name of a listed server", "game.example.org", 16567, "", true, "fh2", false, ""},
-        {"the query port is not the game port", "1.2.3.4", 29910, "", false, "", false, "1.2.3.4:29900"},
-        {"listed without a mod: its own answer", "5.6.7.8", 16567, "", true, "xpack", true, "5.6.7.8:29900"},
-        {"not listed: its own answer", "9.9.9.9", 16567, "", true, "bf2", false, "9.9.9.9:29900"},
-        {"the list is down", "9.9.9.9", 16567, "down", true, "bf2", false, "9.9.9.9:29900"},
-        {"not listed, silent", "8.8.8.8", 16567, "", false, "", false, "8.8.8.8:29900"},
-        {"a name that resolves to nothing", "nowhere.example.org", 16567, "", false, "", false, ""},
+        {"on the list", "1.2.3.4", 16567, "", true, "fh2", false, "", "1.2.3.4"},
+        {"on the list with a password", "1.2.3.4", 16570, "", true, "pr", true, "", "1.2.3.4"},
+        {"a host name of a listed server", "game.example.org", 16567, "", true, "fh2", false, "", "1.2.3.4"},
+        {"the query port is not the game port", "1.2.3.4", 29910, "", false, "", false, "1.2.3.4:29900", "1.2.3.4"},
+        {"listed without a mod: its own answer on its query port", "5.6.7.8", 16567, "", true, "xpack", true,
+         "5.6.7.8:29911", "5.6.7.8"},
+        {"listed without a query port: an answer for its game port", "5.6.7.9", 16567, "", true, "pr", false,
+         "5.6.7.9:29900", "5.6.7.9"},
+        {"not listed: an answer for its game port", "9.9.9.9", 16567, "", true, "bf2", false, "9.9.9.9:29900",
+         "9.9.9.9"},
+        {"the list is down", "9.9.9.9", 16567, "down", true, "bf2", false, "9.9.9.9:29900", "9.9.9.9"},
+        {"not listed: the answer is for another game port", "7.7.7.7", 16567, "", false, "", false, "7.7.7.7:29900",
+         "7.7.7.7"},
+        {"not listed: the answer names no game port", "6.6.6.6", 16567, "", false, "", false, "6.6.6.6:29900",
+         "6.6.6.6"},
+        {"not listed, silent", "8.8.8.8", 16567, "", false, "", false, "8.8.8.8:29900", "8.8.8.8"},
+        {"a name that resolves to nothing", "nowhere.example.org", 16567, "", false, "", false, "", ""},
     };
     for (const Case& c : cases) {
         FakeWorld world;
         world.list.Servers = *c.listError == '\0' ? listed : std::vector<servers::ListedServer>{};
         world.list.Error = c.listError;
-        world.hosts = {{"game.example.org", "1.2.3.4"},
-                       {"1.2.3.4", "1.2.3.4"},
-                       {"5.6.7.8", "5.6.7.8"},
-                       {"9.9.9.9", "9.9.9.9"},
-                       {"8.8.8.8", "8.8.8.8"}};
+        world.hosts = {{"game.example.org", "1.2.3.4"}};
+        for (const char* ip : {"1.2.3.4", "5.6.7.8", "5.6.7.9", "9.9.9.9", "8.8.8.8", "7.7.7.7", "6.6.6.6"})
+            world.hosts.emplace_back(ip, ip);
         world.answering = {
-            {"5.6.7.8", {.Mod = "xpack", .Password = false}}, {"9.9.9.9", {.Mod = "bf2"}}, {"1.2.3.4", {.Mod = ""}}};
+            {"5.6.7.8:29911", {.Mod = "xpack", .Password = false}},
+            // Another server of the same host, on the usual query port.
+            {"5.6.7.8:29900", {.Mod = "bf2", .HostPort = 16567}},
+            {"5.6.7.9:29900", {.Mod = "pr", .HostPort = 16567}},
+            {"9.9.9.9:29900", {.Mod = "bf2", .HostPort = 16567}},
+            {"7.7.7.7:29900", {.Mod = "bf2", .HostPort = 16568}},
+            {"6.6.6.6:29900", {.Mod = "bf2"}},
+            {"1.2.3.4:29900", {.Mod = "", .HostPort = 29910}},
+        };
         const servers::FoundServer found = servers::LookUpServer({c.host, c.port}, world.Services());
         EXPECT_EQ(found.Found, c.found) << c.what;
         EXPECT_EQ(found.Mod, c.mod) << c.what;
         EXPECT_EQ(found.Password, c.password) << c.what;
         EXPECT_EQ(found.ListError, c.listError) << c.what;
+        EXPECT_EQ(found.Ip, c.ip) << c.what;
         EXPECT_EQ(world.asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(world.listReads, *c.ip ? 1 : 0) << c.what;
     }
 }
 
@@ -86,6 +109,9 @@ TEST(ResolveIpv4, KeepsADottedAddressAndRefusesWhatIsNoHostName) {
     EXPECT_EQ(servers::ResolveIpv4("localhost"), "127.0.0.1");
     EXPECT_EQ(servers::ResolveIpv4("bad name"), std::nullopt);
     EXPECT_EQ(servers::ResolveIpv4(""), std::nullopt);
+    // A number in disguise is no name, whatever the resolver would make of it.
+    for (const char* disguised : {"0x7f.1", "0x7f000001", "127.1", "2130706433", "127.0.0.0x1"})
+        EXPECT_EQ(servers::ResolveIpv4(disguised), std::nullopt) << disguised;
 }
 
 }  // namespace

@@ -100,6 +100,12 @@ TEST(BuildJoinCommand, RefusesAnAddressOrPasswordThatCouldChangeTheCommandLine) 
     };
     for (const JoinTarget& target : refused)
         EXPECT_THROW(servers::BuildJoinCommand(mod, "C:\\Games\\BF2", {}, target), gw::Error) << target.Host;
+    // Nor a mod folder that would cut the game's command line.
+    for (const char* folder : {"my mod", "a+b"})
+        EXPECT_THROW(servers::BuildJoinCommand(catalogue::Mod("T", folder, "", "", ""), "C:\\Games\\BF2", {},
+                                               {"1.2.3.4", 16567, false, ""}),
+                     gw::Error)
+            << folder;
 }
 
 }  // namespace

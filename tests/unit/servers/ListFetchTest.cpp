@@ -27,7 +27,7 @@ std::string Page(int first, int count, const std::string& cursor, bool hasMore) 
 }
 
 std::vector<ListedServer> Fetch(const FakeListServer& server, const servers::FetchLimits& limits = {}) {
-    return FetchServerList(servers::ParseListUrl(server.Url()), servers::ListUserAgent(), limits);
+    return FetchServerList(servers::ParseListUrl(server.Url()), servers::ListUserAgent(), limits).Servers;
 }
 
 std::string ErrorOf(const FakeListServer& server, const servers::FetchLimits& limits = {}) {
@@ -158,6 +158,48 @@ TEST(FetchServerList, ReadsAtMostTheByteLimitInAll) {
     EXPECT_EQ(Fetch(server, limits).size(), 80u);
 }
 
+TEST(FetchServerList, CutsTheListAtItsLimitOfServersAndReadsNoFurtherPage) {
+    // Pages of 3 servers, 5 of them, each with one player; a server of the second page
+    // is listed on the first already.
+    FakeListServer server([](const std::string& path) {
+        std::size_t after = path.find("after=10.0.0.");
+        int page = after == std::string::npos ? 0 : std::atoi(path.c_str() + after + 13) / 3;
+        std::string body = Page(page * 3, 3, "c", page < 4);
+        if (page == 0) body.replace(body.find(R"("ip":"10.0.0.1")"), 15, R"("ip":"10.0.0.4")");
+        std::string player = R"("players":[{"name":"p"}],"port")";
+        for (std::size_t at = 0; (at = body.find(R"("port")", at)) != std::string::npos; at += player.size())
+            body.replace(at, 6, player);
+        return FakeListServer::Ok(body);
+    });
+    struct Case {
+        std::size_t maxServers;
+        std::size_t maxPlayers;
+        std::size_t kept;
+        bool cut;
+        std::size_t pages;
+        std::size_t players;
+    };
+    const Case cases[] = {
+        {100, 100, 14, false, 5, 14},  // the one listed twice is kept once
+        {14, 100, 14, false, 5, 14},  {13, 100, 13, true, 5, 13},
+        {4, 100, 4, true, 2, 4},      {5, 100, 5, true, 3, 5},  // the server listed twice takes no place of another
+        {6, 100, 6, true, 3, 6},      {100, 4, 14, false, 5, 4},
+    };
+    for (const Case& c : cases) {
+        const std::size_t pagesBefore = server.Paths().size();
+        servers::FetchLimits limits;
+        limits.MaxServers = c.maxServers;
+        limits.MaxPlayers = c.maxPlayers;
+        servers::FetchedList list = FetchServerList(servers::ParseListUrl(server.Url()), "test", limits);
+        EXPECT_EQ(list.Servers.size(), c.kept) << c.maxServers;
+        EXPECT_EQ(list.Cut, c.cut) << c.maxServers;
+        EXPECT_EQ(server.Paths().size() - pagesBefore, c.pages) << c.maxServers;
+        std::size_t players = 0;
+        for (const ListedServer& listed : list.Servers) players += listed.Roster.Players.size();
+        EXPECT_EQ(players, c.players) << c.maxServers << " " << c.maxPlayers;
+    }
+}
+
 TEST(FetchServerList, GivesUpAtTheOverallDeadlineWhateverTheServerDoes) {
     const std::string body = Page(0, 2, "c", false);
     const std::string answer = FakeListServer::Answer(200, body);
@@ -215,19 +257,19 @@ TEST(ListCache, ReadsAtMostOncePerIntervalAndGivesTheLastAnswerMeanwhile) {
         if (reads == 2) result.Error = "down";
         return result;
     };
-    EXPECT_EQ(cache.Get(read).Servers.size(), 1u);
-    EXPECT_EQ(cache.Get(read).ReadAt, 100000u);
+    EXPECT_EQ(cache.Get(read)->Servers.size(), 1u);
+    EXPECT_EQ(cache.Get(read)->ReadAt, 100000u);
     now += 14999;
-    EXPECT_EQ(cache.Get(read).Servers.size(), 1u);
+    EXPECT_EQ(cache.Get(read)->Servers.size(), 1u);
     EXPECT_EQ(reads, 1);
     now += 1;
-    servers::ListResult failed = cache.Get(read);
+    servers::ListResult failed = *cache.Get(read);
     EXPECT_EQ(failed.Error, "down");
     EXPECT_EQ(failed.ReadAt, 115000u);
     now += 5000;
-    EXPECT_EQ(cache.Get(read).Error, "down") << "a failed read counts too";
+    EXPECT_EQ(cache.Get(read)->Error, "down") << "a failed read counts too";
     now += 10000;
-    EXPECT_EQ(cache.Get(read).Servers.size(), 3u);
+    EXPECT_EQ(cache.Get(read)->Servers.size(), 3u);
     EXPECT_EQ(reads, 3);
     // A clock that went back (another source, a wrapped counter) does not stop reading for ever.
     now -= 50000;

@@ -84,10 +84,18 @@ TEST(QueryServers, AnAnswerFromAnotherPortIsNoAnswer) {
 
 TEST(QueryServers, SkipsTargetsWithoutAnAddressOrQueryPort) {
     FakeGameServers game({{Kind::Answer, 0, Keys("a", "bf2")}});
-    Outcome run = Ask({{"bf2.example.invalid", game.Port(0)}, {"127.0.0.1", 0}, {"127.0.0.1", game.Port(0)}},
+    // Nor is an address asked that no game server has: "this" network, multicast,
+    // reserved and broadcast.
+    Outcome run = Ask({{"bf2.example.invalid", game.Port(0)},
+                       {"127.0.0.1", 0},
+                       {"0.0.0.0", game.Port(0)},
+                       {"224.0.0.1", game.Port(0)},
+                       {"240.0.0.1", game.Port(0)},
+                       {"255.255.255.255", game.Port(0)},
+                       {"127.0.0.1", game.Port(0)}},
                       {.DeadlineMs = 5000});
     ASSERT_EQ(run.Replies.size(), 1u);
-    EXPECT_EQ(run.Replies.count(2), 1u);
+    EXPECT_EQ(run.Replies.count(6), 1u);
     EXPECT_EQ(game.Requests(), 1);
     EXPECT_LT(run.Ms, 4000) << "only the valid target is waited for";
 }

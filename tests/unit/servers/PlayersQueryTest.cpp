@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "servers/PlayersQuery.h"
+#include "servers/ServerText.h"
 
 namespace gw::servers {
 
@@ -343,7 +344,7 @@ TEST(CleanPlayerName, CutsOnlyWhereACharacterStarts) {
         {"a two-byte character ending at the bound", sixtyTwo + "\xC3\xA9z", sixtyTwo + "\xC3\xA9"},
         {"bytes that are no UTF-8 are kept", "\xFF\xFE", "\xFF\xFE"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CleanPlayerName(c.bytes), c.kept) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(CleanPlayerName(c.bytes, MaxPlayerName), c.kept) << c.name;
 }
 
 // A game server's query port on 127.0.0.1 that answers the split request with the

@@ -79,6 +79,7 @@ TEST(StatusFromReply, TakesTheKnownKeysAndLeavesAbsurdOnesEmpty) {
                                                              {"numplayers", "12"},
                                                              {"maxplayers", "64"},
                                                              {"password", "1"},
+                                                             {"hostport", "16567"},
                                                              {"bf2_ranked", "1"}},
                                                             48);
     servers::ServerStatus expected{.PingMs = 48,
@@ -88,7 +89,8 @@ TEST(StatusFromReply, TakesTheKnownKeysAndLeavesAbsurdOnesEmpty) {
                                    .GameType = "gpm_cq",
                                    .Players = 12,
                                    .MaxPlayers = 64,
-                                   .Password = true};
+                                   .Password = true,
+                                   .HostPort = 16567};
     EXPECT_EQ(status, expected);
 
     for (const char* count : {"", "-1", "+3", "1000", "12a", " 12", "99999999999999999999"}) {
@@ -96,6 +98,8 @@ TEST(StatusFromReply, TakesTheKnownKeysAndLeavesAbsurdOnesEmpty) {
         EXPECT_FALSE(odd.Players) << count;
         EXPECT_FALSE(odd.Password);
     }
+    for (const char* port : {"", "0", "65536", "-1", "1656x", " 16567"})
+        EXPECT_FALSE(servers::StatusFromReply({{"hostport", port}}, 0).HostPort) << port;
     EXPECT_EQ(servers::StatusFromReply({{"hostname", std::string(257, 'x')}}, 0).Name, "");
 }
 

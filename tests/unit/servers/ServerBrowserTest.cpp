@@ -17,46 +17,105 @@ using servers::ServerRow;
 
 const std::vector<std::string> kInstalled = {"bf2", "FH2"};
 
-TEST(MakeRows, ListsEveryServerThenTheFavouritesMissingFromTheList) {
+TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList) {
     std::vector<servers::ListedServer> listed = {
         {.Ip = "1.1.1.1", .Port = 16567, .QueryPort = 29900, .GameVariant = "fh2"},
         {.Ip = "2.2.2.2", .Port = 16567, .QueryPort = 29901, .GameVariant = "pr"},
-        {.Ip = "3.3.3.3", .Port = 16567},
+        {.Ip = "3.3.3.3", .Port = 16567, .QueryPort = 29907},
+        {.Ip = "5.5.5.5", .Port = 16567, .QueryPort = 29900, .GameVariant = "pr"},
     };
-    std::vector<ServerRow> rows = servers::MakeRows(listed, {{"2.2.2.2", 16567, 29900}, {"4.4.4.4", 16000, 29950}},
-                                                    kInstalled);
-    ASSERT_EQ(rows.size(), 4u);
+    servers::ListRows made = servers::MakeRows(
+        listed, {{"2.2.2.2", 16567, 29900}, {"3.3.3.3", 16567, 29900}, {"4.4.4.4", 16000, 29950}, {"6.6.6.6", 16567, 29900}}, kInstalled);
+    EXPECT_EQ(made.OfOtherMods, 2u) << "the servers of a mod not installed are counted";
+    std::vector<ServerRow>& rows = made.Rows;
+    ASSERT_EQ(rows.size(), 4u) << "a server of a mod not installed has no row, a favourite one neither";
+    EXPECT_EQ(rows[0].Listed.Ip, "1.1.1.1");
     EXPECT_EQ(rows[0].InstalledMod, "FH2");
     EXPECT_FALSE(rows[0].Favourite);
-    EXPECT_EQ(rows[1].InstalledMod, "") << "a mod that is not installed is never joinable";
-    EXPECT_TRUE(rows[1].Favourite);
-    EXPECT_EQ(rows[1].Listed.QueryPort, 29901) << "the list's query port wins over the stored one";
-    EXPECT_TRUE(rows[3].Favourite);
-    EXPECT_FALSE(rows[3].OnList);
-    EXPECT_EQ(rows[3].Listed.Ip, "4.4.4.4");
-    EXPECT_EQ(rows[3].Listed.QueryPort, 29950);
-
-    // A favourite off the list takes its mod from its own answer; a listed server keeps the list's.
-    servers::ApplyStatus(rows[3], {.PingMs = 20, .Mod = "bf2", .Password = true}, kInstalled);
-    EXPECT_EQ(rows[3].InstalledMod, "bf2");
-    EXPECT_EQ(rows[3].Mod(), "bf2");
-    EXPECT_TRUE(rows[3].HasPassword());
-    servers::ApplyStatus(rows[1], {.PingMs = 20, .Mod = "bf2"}, kInstalled);
+    EXPECT_EQ(rows[1].Listed.Ip, "3.3.3.3") << "a server whose mod the list does not give is asked";
     EXPECT_EQ(rows[1].InstalledMod, "");
-    EXPECT_EQ(rows[1].Mod(), "pr");
+    EXPECT_TRUE(rows[1].Favourite);
+    EXPECT_TRUE(rows[1].OnList);
+    EXPECT_EQ(rows[1].Listed.QueryPort, 29907) << "the list's query port wins over the stored one";
+    EXPECT_TRUE(rows[2].Favourite);
+    EXPECT_FALSE(rows[2].OnList);
+    EXPECT_EQ(rows[2].Listed.Ip, "4.4.4.4");
+    EXPECT_EQ(rows[2].Listed.QueryPort, 29950);
+
+    // A server without the list's word takes its mod from its own answer; a listed mod stays the list's.
+    servers::ApplyStatus(rows[2], {.PingMs = 20, .Mod = "bf2", .Password = true}, kInstalled);
+    EXPECT_EQ(rows[2].InstalledMod, "bf2");
+    EXPECT_EQ(rows[2].Mod(), "bf2");
+    EXPECT_TRUE(rows[2].HasPassword());
+    servers::ApplyStatus(rows[0], {.PingMs = 20, .Mod = "bf2"}, kInstalled);
+    EXPECT_EQ(rows[0].InstalledMod, "FH2");
+    EXPECT_EQ(rows[0].Mod(), "fh2");
+
+    // A favourite whose query port was not known: only an answer for its game port is
+    // its own; another's gives the row neither its mod nor its name and ping.
+    struct Case {
+        std::optional<unsigned short> hostPort;
+        const char* installed;
+    };
+    for (const Case& c : {Case{16567, "bf2"}, Case{16568, ""}, Case{std::nullopt, ""}}) {
+        ServerRow row = rows[3];
+        servers::ApplyStatus(row, {.PingMs = 30, .Name = "Other", .Mod = "bf2", .HostPort = c.hostPort}, kInstalled);
+        EXPECT_EQ(row.InstalledMod, c.installed) << c.hostPort.value_or(0);
+        EXPECT_EQ(row.Mod(), c.installed) << c.hostPort.value_or(0);
+        EXPECT_EQ(row.Status.has_value(), *c.installed != '\0') << c.hostPort.value_or(0);
+    }
+}
+
+TEST(QueryTargetsOf, AsksAtMostSixtyFourPortsOfOneAddressAndNoAddressWithoutServers) {
+    struct Case {
+        const char* ip;
+        int rows;   // of that address, with query ports 20000, 20001, ...
+        int asked;  // of them, how many get their query port
+    };
+    const Case cases[] = {
+        {"10.0.0.1", 64, 64},      {"10.0.0.2", 65, 64},      {"10.0.0.3", 300, 64},     {"10.0.0.4", 1, 1},
+        {"0.1.2.3", 1, 0},         {"224.0.0.1", 1, 0},       {"239.255.255.255", 1, 0}, {"240.0.0.1", 1, 0},
+        {"255.255.255.255", 1, 0}, {"223.255.255.255", 1, 1}, {"1.0.0.0", 1, 1},
+    };
+    std::vector<ServerRow> rows;
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.rows; ++i) {
+            ServerRow& row = rows.emplace_back();
+            row.Listed = {.Ip = c.ip,
+                          .Port = static_cast<unsigned short>(16000 + i),
+                          .QueryPort = static_cast<unsigned short>(20000 + i)};
+        }
+    }
+    // A row without a query port is never asked, and takes no place of its address.
+    ServerRow& unknown = rows.emplace_back();
+    unknown.Listed = {.Ip = "10.0.0.4", .Port = 1};
+    const std::vector<servers::QueryTarget> targets = servers::QueryTargetsOf(rows);
+    ASSERT_EQ(targets.size(), rows.size());
+    std::size_t at = 0;
+    for (const Case& c : cases) {
+        int asked = 0;
+        for (int i = 0; i < c.rows; ++i, ++at) {
+            EXPECT_EQ(targets[at].Ip, c.ip);
+            if (targets[at].QueryPort == 0) continue;
+            EXPECT_EQ(targets[at].QueryPort, 20000 + i) << c.ip << " the first ports are the ones asked";
+            ++asked;
+        }
+        EXPECT_EQ(asked, c.asked) << c.ip;
+    }
+    EXPECT_EQ(targets.back().QueryPort, 0);
 }
 
 // What a browser reported, for a test to wait on.
 struct Reports {
     std::mutex Mutex;
     std::condition_variable Changed;
-    std::optional<servers::ListResult> List;
+    std::optional<servers::ListSummary> List;
     std::vector<ServerRow> Rows;
     int Answers = 0;
     bool Done = false;
 
     servers::ServerBrowser::Events Events() {
-        return {[this](const servers::ListResult& list, std::vector<ServerRow> rows) {
+        return {[this](const servers::ListSummary& list, std::vector<ServerRow> rows) {
                     std::lock_guard lock(Mutex);
                     List = list;
                     Rows = std::move(rows);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
 #include <string>
 
 #include "servers/JsonFields.h"
+#include "servers/ServerBrowser.h"
 #include "servers/ServerList.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"
@@ -36,7 +42,8 @@ TEST(ParseListPage, ReadsAFullServer) {
                           .MapName = "Strike at Karkand",
                           .GameType = "gpm_cq",
                           .GameVariant = "bf2",
-                          .Password = false};
+                          .Password = false,
+                          .Roster = {.Players = {{.Name = "x", .Score = 3}}}};
     EXPECT_EQ(full, expected);
 }
 
@@ -88,6 +95,71 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
     EXPECT_EQ(huge[0].Name, "");
 }
 
+// This process's working set now and at its peak, in bytes.
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return counters;
+}
+
+TEST(ParseListPage, ReadsASixteenMegabytePageWithLittleMoreMemoryThanItsRows) {
+    // Servers as small as a list can give them, and servers that carry players; each
+    // page fills the 16 MB a list may have, and is made before the peak is taken.
+    struct Case {
+        const char* what;
+        std::string (*server)(int n);
+        std::size_t players;  // on each server
+    };
+    const Case cases[] = {
+        {"minimal servers",
+         [](int n) {
+             return R"({"ip":"10.)" + std::to_string(n >> 16 & 255) + "." + std::to_string(n >> 8 & 255) + "." +
+                    std::to_string(n & 255) + R"(","port":1})";
+         },
+         0},
+        {"servers with players",
+         [](int n) {
+             std::string server = R"({"ip":"10.)" + std::to_string(n >> 16 & 255) + "." + std::to_string(n >> 8 & 255) +
+                                  "." + std::to_string(n & 255) + R"(","port":16567,"name":"Server )" +
+                                  std::to_string(n) + R"(","players":[)";
+             for (int p = 0; p < 12; ++p)
+                 server += (p ? "," : "") + std::string(R"({"name":"=TAG= Player )") + std::to_string(p) +
+                           R"(","score":12,"kills":3,"deaths":4,"ping":55,"team":)" + std::to_string(p % 2 + 1) + "}";
+             return server + R"(],"teams":[{"index":1,"label":"MEC","tickets":100},{"index":2,"label":"USMC"}]})";
+         },
+         12},
+    };
+    for (const Case& c : cases) {
+        const std::size_t size = 16u << 20;
+        std::string body;
+        body.reserve(size);
+        body = R"({"servers":[)";
+        std::size_t listed = 0;
+        for (int n = 0;; ++n, ++listed) {
+            std::string server = c.server(n);
+            if (body.size() + server.size() + 40 > size) break;
+            if (n > 0) body += ',';
+            body += server;
+        }
+        body += R"(],"cursor":"c","hasMore":false})";
+        // From the working set now, not the peak before: a case's peak is not hidden
+        // by a higher one of the case before it (the measure can only come out larger).
+        const std::size_t before = MemoryCounters().WorkingSetSize;
+        {
+            servers::ListPage page = ParseListPage(body);
+            // The rows the window is given are a copy of the list, which the list's cache keeps.
+            servers::ListRows rows = servers::MakeRows(page.Servers, {}, {"bf2"});
+            const std::size_t grown = MemoryCounters().PeakWorkingSetSize - before;
+            EXPECT_LE(grown, 64u << 20) << c.what << ": " << (grown >> 20) << " MB more";
+            EXPECT_EQ(rows.Rows.size(), page.Servers.size()) << c.what;
+            EXPECT_EQ(page.Servers.size(), std::min(listed, servers::MaxListedServers)) << c.what;
+            EXPECT_EQ(page.Cut, listed > servers::MaxListedServers) << c.what;
+            EXPECT_EQ(page.PlayersKept, std::min(page.Servers.size() * c.players, servers::MaxPlayersInList)) << c.what;
+        }
+    }
+}
+
 TEST(ParseListPage, DropsAServerWithoutAValidAddressOrGamePort) {
     const char* dropped[] = {
         R"("port":16567)",
@@ -103,14 +175,159 @@ TEST(ParseListPage, DropsAServerWithoutAValidAddressOrGamePort) {
         R"("ip":"1.2.3.4","port":"16567")",
         R"("ip":"1.2.3.4","port":16567.5)",
         R"("ip":"1.2.3.4","port":null)",
+        // Addresses that no game server has.
+        R"("ip":"0.0.0.0","port":16567)",
+        R"("ip":"0.255.255.255","port":16567)",
+        R"("ip":"224.0.0.1","port":16567)",
+        R"("ip":"239.255.255.255","port":16567)",
+        R"("ip":"240.0.0.1","port":16567)",
+        R"("ip":"255.255.255.255","port":16567)",
+        // Of a field given twice the last counts.
+        R"("ip":"1.2.3.4","port":16567,"ip":7)",
+        R"("ip":"1.2.3.4","port":16567,"port":{"a":1})",
     };
     for (const char* fields : dropped) EXPECT_TRUE(ParseListPage(OneServer("", fields)).Servers.empty()) << fields;
     // The others on the page stay.
     servers::ListPage page = ParseListPage(
-        R"({"servers":[{"ip":"1.1.1.1","port":1},"text",null,7,[],{"ip":"x","port":2},{"ip":"2.2.2.2","port":65535}]})");
-    ASSERT_EQ(page.Servers.size(), 2u);
+        R"({"servers":[{"ip":"1.1.1.1","port":1},"text",null,7,[],{"ip":"x","port":2},{"ip":"2.2.2.2","port":65535},)"
+        R"({"ip":"223.255.255.255","port":2},{"ip":"1.0.0.0","port":3},{"ip":"9.9.9.9","ip":"3.3.3.3","port":4}]})");
+    ASSERT_EQ(page.Servers.size(), 5u);
     EXPECT_EQ(page.Servers[0].Ip, "1.1.1.1");
     EXPECT_EQ(page.Servers[1].Port, 65535);
+    EXPECT_EQ(page.Servers[2].Ip, "223.255.255.255");
+    EXPECT_EQ(page.Servers[3].Ip, "1.0.0.0");
+    EXPECT_EQ(page.Servers[4].Ip, "3.3.3.3");
+}
+
+TEST(ParseListPage, KeepsNoMoreServersThanItsBoundAndSaysItCut) {
+    // Three usable servers, with one of no use between them.
+    const std::string body =
+        R"({"servers":[{"ip":"1.1.1.1","port":1},{"ip":"1.1.1.2","port":2},{"ip":"224.1.1.1","port":3},)"
+        R"({"ip":"1.1.1.3","port":4}],"cursor":"c","hasMore":true})";
+    struct Case {
+        std::size_t bound;
+        std::size_t kept;
+        bool cut;
+    };
+    const Case cases[] = {{100, 3, false}, {3, 3, false}, {2, 2, true}, {1, 1, true}, {0, 0, true}};
+    for (const Case& c : cases) {
+        servers::ListPage page = ParseListPage(body, {.Servers = c.bound});
+        ASSERT_EQ(page.Servers.size(), c.kept) << c.bound;
+        EXPECT_EQ(page.Cut, c.cut) << c.bound;
+        if (c.kept > 0) {
+            EXPECT_EQ(page.Servers[0].Ip, "1.1.1.1") << "the first ones are kept";
+        }
+        EXPECT_EQ(page.Cursor, "c");
+    }
+    // A page given "servers" twice is the last one's, as a parsed tree reads it.
+    servers::ListPage twice = ParseListPage(R"({"servers":[{"ip":"1.1.1.1","port":1},{"ip":"1.1.1.2","port":2}],)"
+                                            R"("servers":[{"ip":"2.2.2.2","port":1}]})",
+                                            {.Servers = 1});
+    ASSERT_EQ(twice.Servers.size(), 1u);
+    EXPECT_EQ(twice.Servers[0].Ip, "2.2.2.2");
+    EXPECT_FALSE(twice.Cut);
+    EXPECT_THROW(ParseListPage(R"({"servers":[],"servers":{}})"), gw::Error);
+}
+
+TEST(ParseListPage, ReadsWhoIsOnAServer) {
+    using servers::Player;
+    using servers::Roster;
+    using servers::Team;
+    struct Case {
+        std::string fields;
+        Roster expected;
+    };
+    const std::string longName(100, 'n');
+    // 40 letters of two bytes after one of one: the bound falls inside a letter.
+    std::string umlauts;
+    for (int i = 0; i < 40; ++i) umlauts += "\\u00e4";
+    const Case cases[] = {
+        {"", {}},
+        {R"("players":null,"teams":"two")", {}},
+        {R"("players":[1,"x",null,[],{}])", {.Players = {Player{}}}},
+        {R"("players":[{"name":"=ABC= Nick","score":-12,"kills":3,"deaths":0,"ping":45,"team":2,"aiBot":true}])",
+         {.Players =
+              {{.Name = "=ABC= Nick", .Score = -12, .Kills = 3, .Deaths = 0, .Ping = 45, .Team = 2, .Bot = true}}}},
+        // Each field missing, null, of another type or absurd stays empty.
+        {R"("players":[{"name":7,"score":"3","kills":-1,"deaths":1.5,"ping":null,"team":"2","aiBot":1}])",
+         {.Players = {Player{}}}},
+        {R"("players":[{"score":1000001,"kills":100001,"deaths":18446744073709551615,"ping":10000,"team":256}])",
+         {.Players = {Player{}}}},
+        {R"("players":[{"score":-1000000,"kills":100000,"deaths":100000,"ping":9999,"team":0}])",
+         {.Players = {{.Score = -1000000, .Kills = 100000, .Deaths = 100000, .Ping = 9999, .Team = 0}}}},
+        {R"("players":[{"score":-1000001,"team":-1}])", {.Players = {Player{}}}},
+        // Names: control characters as blanks, UTF-8 kept, cut at a character's boundary.
+        {R"("players":[{"name":"a\tb\u0001c\u007fd\u0085e"}])", {.Players = {{.Name = "a b c d e"}}}},
+        {R"("players":[{"name":"K\u00e4rl \u0416"}])", {.Players = {{.Name = "K\xC3\xA4rl \xD0\x96"}}}},
+        {R"("players":[{"name":")" + longName + R"("}])",
+         {.Players = {{.Name = std::string(servers::MaxPlayerName, 'n')}}}},
+        // Teams: from "teams", else from a player's "teamLabel"; a team without an index is none.
+        {R"("teams":[{"index":1,"label":"MEC","tickets":180},{"index":2,"label":"USMC","tickets":-5},)"
+         R"({"label":"no index"},{"index":1,"label":"again"},{"index":"3"}])",
+         {.Teams = {{.Index = 1, .Label = "MEC", .Tickets = 180}, {.Index = 2, .Label = "USMC"}}}},
+        {R"("players":[{"name":"a","team":1,"teamLabel":"Axis"},{"name":"b","team":2,"teamLabel":"Allies"},)"
+         R"({"name":"c","team":1,"teamLabel":"Other"},{"name":"d","teamLabel":"No team"}],)"
+         R"("teams":[{"index":2,"label":"Commonwealth"},{"index":3}])",
+         {.Players = {{.Name = "a", .Team = 1}, {.Name = "b", .Team = 2}, {.Name = "c", .Team = 1}, {.Name = "d"}},
+          .Teams = {{.Index = 2, .Label = "Commonwealth"}, {.Index = 3}, {.Index = 1, .Label = "Axis"}}}},
+        // Of a field given twice the last counts.
+        {R"("players":[{"name":"old","name":null}],"teams":[{"index":1,"index":2}])",
+         {.Players = {Player{}}, .Teams = {{.Index = 2}}}},
+        {R"("players":[{"name":"first"}],"players":[{"name":"second"}])", {.Players = {{.Name = "second"}}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ListedServer> servers = ParseListPage(OneServer(c.fields)).Servers;
+        ASSERT_EQ(servers.size(), 1u) << c.fields;
+        EXPECT_EQ(servers[0].Roster, c.expected) << c.fields;
+    }
+    // A name cut within a letter of two bytes loses the whole letter.
+    std::vector<ListedServer> cut = ParseListPage(OneServer(R"("players":[{"name":"x)" + umlauts + R"("}])")).Servers;
+    ASSERT_EQ(cut.size(), 1u);
+    const std::string& name = cut[0].Roster.Players.at(0).Name;
+    EXPECT_EQ(name.size(), servers::MaxPlayerName - 1);
+    EXPECT_EQ(name.substr(0, 3), "x\xC3\xA4");
+    EXPECT_EQ(name.back(), '\xA4');
+}
+
+TEST(ParseListPage, KeepsTheFirstPlayersOfAServerAndNoMoreThanThePagesBound) {
+    auto players = [](int count) {
+        std::string text = R"("players":[)";
+        for (int i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"name":"p)") + std::to_string(i) + "\"}";
+        return text + "]";
+    };
+    auto server = [&](int n, int count) {
+        return R"({"ip":"1.1.1.)" + std::to_string(n) + R"(","port":1,)" + players(count) + "}";
+    };
+    struct Case {
+        std::vector<int> counts;  // players listed by each server
+        std::size_t bound;        // players the page may keep
+        std::vector<std::size_t> kept;
+    };
+    const std::size_t most = servers::MaxPlayersPerServer;
+    const Case cases[] = {
+        {{3, 2}, 100, {3, 2}},     {{static_cast<int>(most) + 10, 1}, 100000, {most, 1}},
+        {{3, 3, 3}, 7, {3, 3, 1}}, {{3, 3, 3}, 6, {3, 3, 0}},
+        {{3, 3}, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::string body = R"({"servers":[)";
+        for (std::size_t i = 0; i < c.counts.size(); ++i)
+            body += (i ? "," : "") + server(static_cast<int>(i) + 1, c.counts[i]);
+        body += "]}";
+        servers::ListPage page = ParseListPage(body, {.Players = c.bound});
+        ASSERT_EQ(page.Servers.size(), c.kept.size());
+        std::size_t inAll = 0;
+        for (std::size_t i = 0; i < c.kept.size(); ++i) {
+            const std::vector<servers::Player>& kept = page.Servers[i].Roster.Players;
+            EXPECT_EQ(kept.size(), c.kept[i]) << "server " << i << ", bound " << c.bound;
+            if (!kept.empty()) {
+                EXPECT_EQ(kept[0].Name, "p0") << "the first ones are kept";
+            }
+            inAll += kept.size();
+        }
+        EXPECT_EQ(page.PlayersKept, inAll);
+    }
 }
 
 TEST(ParseListPage, ReadsTheCursorAndWhetherMoreFollow) {
@@ -196,7 +413,8 @@ TEST(ParseListUrl, TakesHttpAndHttpsAddresses) {
     }
     for (const char* url : {"", "ftp://h/x", "file:///C:/list.json", "api.bflist.io/v2", "http://", "http:///x",
                             "http://h:0/", "http://h:65536/", "http://h:x/", "http://user@h/", "http://h/a b",
-                            "http://h/a#frag", "https://h_x/", "http://[::1]/", "http://h/\x01"})
+                            "http://h/a#frag", "https://h_x/", "http://[::1]/", "http://h/\x01", "http://0x7f.1/list",
+                            "http://0x7f000001:8080/", "http://127.1/", "http://1host.2/"})
         EXPECT_THROW(servers::ParseListUrl(url), gw::Error) << url;
 }
 

@@ -126,6 +126,24 @@ TEST(ServerTable, CellsShowTheServersOwnAnswerOverTheList) {
     EXPECT_EQ(servers::AddressOf(row), "1.2.3.4:16567");
 }
 
+TEST(ServerTable, FindsARowAgainByItsServersAddress) {
+    std::vector<ServerRow> rows(3);
+    rows[0].Listed = {.Ip = "1.1.1.1", .Port = 16567};
+    rows[1].Listed = {.Ip = "1.1.1.1", .Port = 16568};
+    rows[2].Listed = {.Ip = "2.2.2.2", .Port = 16567};
+    struct Case {
+        const char* ip;
+        unsigned short port;
+        std::optional<std::size_t> row;
+    };
+    const Case cases[] = {{"1.1.1.1", 16567, 0},
+                          {"1.1.1.1", 16568, 1},
+                          {"2.2.2.2", 16567, 2},
+                          {"2.2.2.2", 16568, std::nullopt},
+                          {"3.3.3.3", 16567, std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(servers::FindServerRow(rows, c.ip, c.port), c.row) << c.ip << ":" << c.port;
+}
+
 TEST(ServerTable, HeadingClicksTurnTheOrderOfTheSameColumnRound) {
     EXPECT_EQ(servers::NextSort({Column::Ping, false}, Column::Ping), (SortOrder{Column::Ping, true}));
     EXPECT_EQ(servers::NextSort({Column::Ping, true}, Column::Ping), (SortOrder{Column::Ping, false}));
@@ -153,6 +171,13 @@ TEST(ServerTable, StatusLineSaysWhatTheRoundGave) {
          "3 servers, 2 running your mods, updated 0 s ago, no friends online"},
         {{.Error = "The server list could not be read: 404", .Favourites = 1, .FriendsOnline = 1},
          "The server list could not be read: 404; 1 favourite asked directly, 1 friend online"},
+        {{.Listed = 20000, .Cut = true, .Running = 41, .AgeMs = 3000},
+         "20000 servers (the list was cut at 20000), 41 running your mods, updated 3 s ago"},
+        {{.Listed = 312, .Running = 41, .OfOtherMods = 200, .AgeMs = 3000},
+         "312 servers, 41 running your mods, 200 of other mods not asked, updated 3 s ago"},
+        {{.Asking = true, .Listed = 20000, .Cut = true, .Running = 1, .OfOtherMods = 19999},
+         "20000 servers (the list was cut at 20000), 1 running your mods, 19999 of other mods not asked, updated 0 s "
+         "ago, asking servers..."},
     };
     for (const Case& c : cases) EXPECT_EQ(servers::StatusText(c.Facts), c.Expected);
 }

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,7 +72,7 @@ TEST(ServersWindow, ShowsTheModsServersInPingOrderAsAnswersArrive) {
 
     window.ShowLoading();
     EXPECT_EQ(window.StatusLine(), "Reading the server list...");
-    window.ShowList({}, 4, servers::ListCache::SystemClock(),
+    window.ShowList({.Listed = 4, .ReadAt = servers::ListCache::SystemClock()},
                     {Listed("1.1.1.1", "One", "fh2"), Listed("2.2.2.2", "Two", "fh2"),
                      Listed("3.3.3.3", "Not installed", ""), Listed("4.4.4.4", "Other mod", "xpack")});
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1})) << "unanswered, by name";
@@ -99,13 +101,123 @@ TEST(ServersWindow, ShowsTheModsServersInPingOrderAsAnswersArrive) {
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{1, 0, 3}));
 }
 
+// A servers window whose row menu and password box, while they are open, let a
+// round's new list in (as their own message loops do) and then give what the player
+// chose.
+class WindowWithMenu : public ui::ServersWindow {
+public:
+    WindowWithMenu() : ServersWindow(nullptr) {}
+    std::function<void()> WhileMenuOpen;
+    std::function<void()> WhileAsked;
+    ServerCommand Chosen = ServerCommand::Join;
+    std::optional<std::string> Password;
+    int Asked = 0;
+
+protected:
+    UINT TrackRowMenu(HMENU) override {
+        if (WhileMenuOpen) WhileMenuOpen();
+        return static_cast<UINT>(Chosen);
+    }
+    std::optional<std::string> AskPassword(const ServerRow&) override {
+        ++Asked;
+        if (WhileAsked) WhileAsked();
+        return Password;
+    }
+};
+
+TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMeanwhile) {
+    enum class Came { Never, WhileTheMenuIsOpen, WhileThePasswordIsAsked };
+    struct Case {
+        const char* name;
+        bool locked;                       // "One", the row acted on, is a password server
+        Came came;                         // when the new list comes
+        std::vector<const char*> newList;  // the servers of the new list, by address
+        ServerCommand chosen;
+        std::optional<std::string> password;  // what the password box gives; none: cancelled
+        std::optional<std::size_t> acted;     // the row index the command is raised for
+    };
+    const Case cases[] = {
+        {"no new list", false, Came::Never, {}, ServerCommand::Join, {}, 0},
+        {"another order", false, Came::WhileTheMenuIsOpen, {"2", "3", "1"}, ServerCommand::Join, {}, 2},
+        {"another order", false, Came::WhileTheMenuIsOpen, {"2", "3", "1"}, ServerCommand::ToggleFavourite, {}, 2},
+        {"the server gone", false, Came::WhileTheMenuIsOpen, {"2", "3"}, ServerCommand::Join, {}, std::nullopt},
+        {"the server gone",
+         false,
+         Came::WhileTheMenuIsOpen,
+         {"2", "3"},
+         ServerCommand::ToggleFavourite,
+         {},
+         std::nullopt},
+        {"a password, no new list", true, Came::Never, {}, ServerCommand::Join, "pw", 0},
+        {"a password cancelled", true, Came::Never, {}, ServerCommand::Join, std::nullopt, std::nullopt},
+        {"a password, another order", true, Came::WhileThePasswordIsAsked, {"3", "1"}, ServerCommand::Join, "pw", 1},
+        {"a password, the server gone",
+         true,
+         Came::WhileThePasswordIsAsked,
+         {"2", "3"},
+         ServerCommand::Join,
+         "pw",
+         std::nullopt},
+    };
+    auto row = [](const std::string& n, bool locked) {
+        ServerRow made = Listed(n + "." + n + "." + n + "." + n, n == "1" ? "One" : n == "2" ? "Two" : "Three", "fh2");
+        made.Listed.Password = locked;
+        return made;
+    };
+    for (const Case& c : cases) {
+        WindowWithMenu window;
+        window.SetMod("fh2", "Forgotten Hope 2");
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()},
+                        {row("1", c.locked), row("2", false)});
+        std::optional<std::size_t> joined, toggled;
+        std::string joinedWith;
+        window.OnJoin = [&](std::size_t at, const std::string& password) {
+            joined = at;
+            joinedWith = password;
+        };
+        window.OnToggleFavourite = [&](std::size_t at) { toggled = at; };
+        std::vector<ServerRow> newRows;
+        for (const char* n : c.newList) newRows.push_back(row(n, c.locked && std::string(n) == "1"));
+        auto newList = [&] {
+            window.ShowList({.Listed = newRows.size(), .ReadAt = servers::ListCache::SystemClock()}, newRows);
+        };
+        if (c.came == Came::WhileTheMenuIsOpen) window.WhileMenuOpen = newList;
+        if (c.came == Came::WhileThePasswordIsAsked) window.WhileAsked = newList;
+        window.Chosen = c.chosen;
+        window.Password = c.password;
+
+        // The player selects "One", the first row shown, and opens its menu.
+        HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        ASSERT_NE(list, nullptr);
+        LVITEMA item{};
+        item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ASSERT_EQ(window.SelectedRow(), std::optional<std::size_t>(0));
+        NMHDR click{list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), static_cast<UINT>(NM_RCLICK)};
+        SendMessageA(window.Handle(), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+
+        const std::optional<std::size_t>& raised = c.chosen == ServerCommand::Join ? joined : toggled;
+        EXPECT_EQ(raised, c.acted) << c.name;
+        if (raised) {
+            EXPECT_EQ(window.Rows()[*raised].Listed.Ip, "1.1.1.1") << c.name;
+        }
+        EXPECT_FALSE(c.chosen == ServerCommand::Join ? toggled : joined) << c.name;
+        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join ? 1 : 0) << c.name;
+        if (joined) {
+            EXPECT_EQ(joinedWith, c.password.value_or("")) << c.name;
+        }
+    }
+}
+
 TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
     ui::ServersWindow window(nullptr);
     ServerRow favourite;
     favourite.Listed.Ip = "5.5.5.5";
     favourite.Listed.Port = 16567;
     favourite.Favourite = true;
-    window.ShowList("The server list could not be read: no answer", 0, servers::ListCache::SystemClock(), {favourite});
+    window.ShowList(
+        {.Error = "The server list could not be read: no answer", .ReadAt = servers::ListCache::SystemClock()},
+        {favourite});
     window.ShowDone();
     EXPECT_EQ(window.StatusLine(), "The server list could not be read: no answer; 1 favourite asked directly");
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0}));
@@ -127,7 +239,7 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     std::vector<std::string> wanted;  // the addresses whose players were asked for
     window.OnPlayersWanted = [&](std::size_t row) { wanted.push_back(servers::AddressOf(window.Rows()[row])); };
     window.ShowList(
-        {}, 3, servers::ListCache::SystemClock(),
+        {.Listed = 3, .ReadAt = servers::ListCache::SystemClock()},
         {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2"), Listed("3.3.3.3", "Charlie", "fh2")});
     ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(window.PaneNote(), "Select a server to see who is playing on it.");
@@ -155,7 +267,7 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
 
     // A new list with Bravo elsewhere in it: still selected, and its players asked again.
     window.ShowList(
-        {}, 3, servers::ListCache::SystemClock(),
+        {.Listed = 3, .ReadAt = servers::ListCache::SystemClock()},
         {Listed("4.4.4.4", "Delta", "fh2"), Listed("3.3.3.3", "Charlie", "fh2"), Listed("2.2.2.2", "Bravo", "fh2")});
     EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
     EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567", "2.2.2.2:16567"}));
