@@ -16,7 +16,8 @@ std::vector<std::string> ServersWindow::PaneHeader() const {
     const std::optional<std::size_t> row = RowOf(selected_);
     if (!row) return {};
     const servers::ServerRow& server = rows_[*row];
-    std::vector<std::string> lines = PaneHeaderOf(server, paneMapSize_);
+    // The map size of the server's own answer, else the list's.
+    std::vector<std::string> lines = PaneHeaderOf(server, paneMapSize_ ? paneMapSize_ : server.Listed.MapSize);
     const std::string name = servers::NameOf(server);
     lines.insert(lines.begin(), name.empty() ? servers::AddressOf(server) : name);
     return lines;
