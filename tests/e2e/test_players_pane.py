@@ -10,6 +10,7 @@ import gatewright as gw
 import launching as ln
 from test_servers import (PORTS, child, click_middle, first_row, game, list_server, open_servers,  # noqa: F401
                           servers, settings, status_line, wait_status)
+from test_servers import listed as listed_entry
 
 
 # ---- the pane -----------------------------------------------------------------
@@ -31,6 +32,11 @@ def pane(title: str) -> dict:
     players = lists(window)[1]
     return {"name": name["text"], "info": info["text"].splitlines(), "note": note["text"],
             "rows": players["items"], "rects": players["item_rects"]}
+
+
+def has_players(shown: dict) -> bool:
+    """The pane lists players (while a server is asked its rows stay, blank)."""
+    return any(row[0] for row in shown["rows"])
 
 
 def wait_pane(title: str, predicate, what: str) -> dict:
@@ -71,7 +77,7 @@ def test_a_favourite_shows_its_players_from_its_own_answer_while_the_list_is_dow
     # The quickest first: Alpha, whose whole answer arrives out of order and one part twice.
     gw.click_at(*first_row(window))
     alpha = servers["Alpha"]
-    shown = wait_pane(title, lambda p: p["rows"], "Alpha's players")
+    shown = wait_pane(title, has_players, "Alpha's players")
     assert shown["name"] == "Alpha at once"
     assert shown["info"] == [f"Address: 127.0.0.1:{PORTS['Alpha']}", "Map: Kharkov", "Game mode: gpm_cq",
                              "Players: 12/64"]
@@ -86,7 +92,7 @@ def test_a_favourite_shows_its_players_from_its_own_answer_while_the_list_is_dow
     # their numbers, and every player is there.
     gw.press_key("Down")
     echo = servers["Echo"]
-    shown = wait_pane(title, lambda p: p["name"] == "Echo late" and p["rows"], "Echo's players")
+    shown = wait_pane(title, lambda p: p["name"] == "Echo late" and has_players(p), "Echo's players")
     assert shown["note"] == "Part of the server's answer did not arrive: some players may be missing."
     names = [row[0] for row in shown["rows"]]
     assert [n for n in names if n.startswith("Team ")] == ["Team 1 (32)", "Team 2 (32)"]
@@ -109,7 +115,7 @@ def test_friends_kept_from_the_pane_and_the_dialog_are_found_on_their_server(
     time.sleep(0.5)
     gw.click_at(*first_row(window))
     alpha = servers["Alpha"]
-    shown = wait_pane(title, lambda p: p["rows"], "Alpha's players")
+    shown = wait_pane(title, has_players, "Alpha's players")
     assert [row[0] for row in shown["rows"]] == expected_rows(alpha.roster, ["MEC", "USMC"])
 
     # A right click on the best of the first team: "Add to friends".
@@ -163,3 +169,64 @@ def test_friends_kept_from_the_pane_and_the_dialog_are_found_on_their_server(
     wait_status(title, lambda s: "1 friend online" in s, "one friend left")
     assert not gw.message_boxes()
     assert ln.launches(game) == []
+
+
+# ---- the list's own players data ------------------------------------------------
+
+def list_players(names: list[str]) -> list[dict]:
+    """Players as the list gives them: two teams, the last one a bot, scores falling."""
+    return [{"name": name, "score": 50 - 5 * i, "kills": i, "deaths": 2, "ping": 40 + i, "team": 1 + i % 2,
+             "aiBot": i == len(names) - 1} for i, name in enumerate(names)]
+
+
+FOXTROT_PLAYERS = ["Ace", "=XYZ= Ghost", "Cobra", "Dingo", "Bot1"]
+
+
+def foxtrot_entries(servers, names: list[str]) -> list[dict]:
+    """The list, with players, teams and a map size for Foxtrot (whose own answer is
+    garbage: what the pane shows of it can only come from the list)."""
+    entries = [listed_entry(servers[name], PORTS[name]) for name in PORTS]
+    foxtrot = entries[list(PORTS).index("Foxtrot")]
+    foxtrot.update({"players": list_players(names), "mapSize": 32,
+                    "teams": [{"index": 1, "label": "Wehrmacht", "tickets": 100},
+                              {"index": 2, "label": "Allies", "tickets": 90}]})
+    return entries
+
+
+def test_the_pane_shows_the_lists_players_and_f5_reads_them_again_for_the_same_server(
+        workdir, launchers, game, servers):
+    from fakelist import ListServer
+    with ListServer([foxtrot_entries(servers, FOXTROT_PLAYERS)]) as with_players:
+        folder = workdir / "launcher"
+        launcher = launchers(folder, settings(with_players.url) + "[Friends]\r\n1=ghost\r\n").start()
+        title, window = open_servers(launcher, None)
+        read_at = time.monotonic()
+        # The friend is found in the list's players data, with its clan tag, before
+        # any server is selected.
+        wait_status(title, lambda s: "1 friend online" in s and "asking" not in s, "the friend on Foxtrot")
+        rows = lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]
+        assert [r[6] for r in rows if r[1] == "Foxtrot garbage"] == ["1"]
+        assert all(r[6] == "" for r in rows if r[1] != "Foxtrot garbage")
+
+        click_middle(child(window, "Edit"))
+        gw.xdotool("type", "--delay", "50", "foxtrot")
+        time.sleep(0.5)
+        gw.click_at(*first_row(window))
+        shown = wait_pane(title, has_players, "Foxtrot's players from the list")
+        assert shown["name"] == "Foxtrot garbage"
+        assert "Map size: 32" in shown["info"] and "Players: 12/64" in shown["info"]
+        assert [r[0] for r in shown["rows"]] == ["Wehrmacht (3)", "Ace", "Cobra", "Bot1 (bot)",
+                                                 "Allies (2)", "=XYZ= Ghost (friend)", "Dingo"]
+        assert shown["rows"][1] == ["Ace", "50", "0", "2", "40"]
+        assert shown["note"] == ""
+
+        # A new list after the rate limit: F5 keeps Foxtrot selected and shows its new players.
+        with_players.pages = [foxtrot_entries(servers, ["Newcomer"] + FOXTROT_PLAYERS)]
+        time.sleep(max(0.0, 16 - (time.monotonic() - read_at)))
+        gw.press_key("F5")
+        shown = wait_pane(title, lambda p: "Newcomer" in [r[0] for r in p["rows"]], "the new list's players")
+        assert shown["name"] == "Foxtrot garbage"
+        assert [r[0] for r in shown["rows"]] == ["Wehrmacht (3)", "=XYZ= Ghost (friend)", "Newcomer", "Dingo",
+                                                 "Allies (3)", "Ace", "Cobra", "Bot1 (bot)"]
+        assert len(with_players.requests) == 2
+        assert not gw.message_boxes()
