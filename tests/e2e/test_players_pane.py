@@ -4,11 +4,14 @@ word when that answer is incomplete, and friends kept from the pane and the frie
 dialog, found by the Friends column, the filter and the status line."""
 from __future__ import annotations
 
+import os
+import shutil
+import subprocess
 import time
 
 import gatewright as gw
 import launching as ln
-from test_servers import (PORTS, child, click_middle, first_row, game, list_server, open_servers,  # noqa: F401
+from test_servers import (DOCS, PORTS, child, click_middle, first_row, game, list_server, open_servers,  # noqa: F401
                           servers, settings, status_line, wait_status)
 from test_servers import listed as listed_entry
 
@@ -150,6 +153,16 @@ def test_friends_kept_from_the_pane_and_the_dialog_are_found_on_their_server(
     click_middle(child(window, "Edit"))
     gw.press_key("ctrl+a")
     gw.press_key("BackSpace")
+    gw.wait_for(lambda: len(lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]) == 4, 10,
+                what="every server of the mod again")
+    assert pane(title)["name"] == "Alpha at once", "the selection stays with its server"
+    # The README's picture: GW_UPDATE_DOCS=1 puts it in docs/.
+    left, top, right, bottom = gw.wait_window(title, cls="TfrmServers")["rect"]
+    shot = gw.screenshot(workdir / "screen.png")
+    subprocess.run(["convert", str(shot), "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                    str(workdir / "players.png")], check=True, timeout=30)
+    if os.environ.get("GW_UPDATE_DOCS") == "1":
+        shutil.copy2(workdir / "players.png", DOCS / "players.png")
     box = child(window, "Button", "Friends playing")["rect"]
     gw.click_at(box[0] + 8, (box[1] + box[3]) // 2)
     rows = gw.wait_for(lambda: (lambda items: items if len(items) == 1 else None)(

@@ -68,6 +68,7 @@ ServersWindow::ServersWindow(HWND owner) {
     list_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                        WS_EX_CLIENTEDGE);
     paneTitle_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
+    SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     paneInfo_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
     paneNoteLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
     players_ = AddControl(
