@@ -27,7 +27,7 @@ struct ListedServer {
     std::string GameType{};
     std::string GameVariant{};  // the mod's folder name, as the server gives it
     bool Password = false;
-    servers::Roster Roster{};  // who is on it, as far as the list says (its "players" and "teams")
+    servers::Roster Roster{};      // who is on it, as far as the list says (its "players" and "teams")
     std::optional<int> MapSize{};  // "mapSize", 0-999
 
     bool operator==(const ListedServer&) const = default;

@@ -57,6 +57,7 @@ ServersWindow::ServersWindow(HWND owner) {
             .clientWidth = kClientWidth,
             .clientHeight = kClientHeight,
             .owner = owner});
+    FitToScreen();
     MakeFonts();
     filterLabel_ = AddControl("STATIC", "Filter:", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
     filter_ = AddControl(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
@@ -174,6 +175,20 @@ void ServersWindow::PlaceControls() {
     const int listHeight = middle - margin - paneHeight;
     place(list_, margin, top, client.right - 2 * margin, listHeight);
     PlacePane(margin, top + listHeight + margin, client.right - margin, bottom - margin);
+}
+
+void ServersWindow::FitToScreen() {
+    // At a high DPI the window's usual size can be larger than the screen: it takes the
+    // screen's work area then, and its controls share what there is.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    const int width = std::min(frame.right - frame.left, monitor.rcWork.right - monitor.rcWork.left);
+    const int height = std::min(frame.bottom - frame.top, monitor.rcWork.bottom - monitor.rcWork.top);
+    if (width != frame.right - frame.left || height != frame.bottom - frame.top)
+        SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ServersWindow::PlacePane(int left, int top, int right, int bottom) {

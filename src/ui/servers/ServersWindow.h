@@ -158,6 +158,7 @@ private:
     void OnSelectionChanged();
     [[nodiscard]] std::optional<std::size_t> RowOf(const std::string& address) const;
     void UpdateStatus();
+    void FitToScreen();
     void PlacePane(int left, int top, int right, int bottom);
     void ShowPane();
     // Counts the friends on each row and in all.

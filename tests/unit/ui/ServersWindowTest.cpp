@@ -292,6 +292,46 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     EXPECT_EQ(window.PaneNote(), "The server did not say who is playing.");
 }
 
+// A child control's place in the window's client area.
+RECT PlaceOf(HWND window, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST(ServersWindow, AtItsSmallestSizeTheFilterRowThePaneAndTheButtonsStillFit) {
+    ui::ServersWindow window(nullptr);
+    MINMAXINFO info{};
+    SendMessageA(window.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    SetWindowPos(window.Handle(), nullptr, 0, 0, info.ptMinTrackSize.x, info.ptMinTrackSize.y,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    // The controls by class and text, in the order the window makes them.
+    auto find = [&](const char* className, const char* text) {
+        return FindWindowExA(window.Handle(), nullptr, className, text);
+    };
+    HWND lists[2] = {FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr), nullptr};
+    lists[1] = FindWindowExA(window.Handle(), lists[0], WC_LISTVIEWA, nullptr);
+    const RECT friendsBox = PlaceOf(window.Handle(), find("BUTTON", "Friends playing"));
+    const RECT scope = PlaceOf(window.Handle(), find(WC_COMBOBOXA, nullptr));
+    const RECT servers = PlaceOf(window.Handle(), lists[0]);
+    const RECT players = PlaceOf(window.Handle(), lists[1]);
+    const RECT friendsButton = PlaceOf(window.Handle(), find("BUTTON", "Friends..."));
+    const RECT close = PlaceOf(window.Handle(), find("BUTTON", "Close"));
+    EXPECT_LE(friendsBox.right, scope.left) << "the filter row's boxes end before the choice of mods";
+    EXPECT_GE(scope.right - scope.left, 150) << "the choice of mods keeps room for a mod's title";
+    EXPECT_LE(scope.right, client.right);
+    EXPECT_GE(servers.bottom - servers.top, 150) << "the list shows some rows";
+    EXPECT_LE(servers.bottom, players.top) << "the pane is under the list";
+    EXPECT_GE(players.bottom - players.top, 150) << "the pane shows some players";
+    EXPECT_GE(players.right - players.left, 300) << "the players' columns fit";
+    EXPECT_LE(players.bottom, friendsButton.top) << "the buttons are under the pane";
+    EXPECT_LE(close.right, client.right);
+    EXPECT_GE(friendsButton.left, 200) << "the status line keeps room left of the buttons";
+}
+
 }  // namespace
 
 }  // namespace gw::ui
