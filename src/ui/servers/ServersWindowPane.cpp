@@ -3,7 +3,6 @@
 #include "ui/servers/ServersWindow.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -93,9 +92,7 @@ void ServersWindow::OpenPlayerMenu() {
     constexpr UINT kToggle = 1;
     if (!AppendMenuA(menu.get(), MF_STRING, kToggle, isFriend ? "Remove from friends" : "Add to friends"))
         throw gw::Error(gw::SystemErrorText(GetLastError()));
-    const DWORD at = GetMessagePos();
-    const UINT chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, GET_X_LPARAM(at),
-                                       GET_Y_LPARAM(at), 0, Handle(), nullptr);
+    const UINT chosen = TrackRowMenu(menu.get());
     if (chosen == kToggle && OnToggleFriend) OnToggleFriend(name);
 }
 

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,9 +113,17 @@ public:
     ServerCommand Chosen = ServerCommand::Join;
     std::optional<std::string> Password;
     int Asked = 0;
+    // The texts of the last menu opened.
+    std::vector<std::string> MenuTexts;
 
 protected:
-    UINT TrackRowMenu(HMENU) override {
+    UINT TrackRowMenu(HMENU menu) override {
+        MenuTexts.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            MenuTexts.push_back(text);
+        }
         if (WhileMenuOpen) WhileMenuOpen();
         return static_cast<UINT>(Chosen);
     }
@@ -290,6 +299,61 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     EXPECT_TRUE(window.PaneLines().empty());
     window.ShowNoPlayers(window.SelectedAddress());
     EXPECT_EQ(window.PaneNote(), "The server did not say who is playing.");
+}
+
+TEST(ServersWindow, APlayersMenuActsOnThePlayerItWasOpenedForWhateverAnswerCameMeanwhile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> friends;
+        bool answerWhileOpen;  // another answer, in another order, while the menu is open
+        const char* menuText;
+    };
+    const Case cases[] = {
+        {"not a friend", {}, false, "Add to friends"},
+        {"a friend by the name after its clan tag", {"bob"}, false, "Remove from friends"},
+        {"not a friend, the lines changed meanwhile", {}, true, "Add to friends"},
+        {"a friend, the lines changed meanwhile", {"bob"}, true, "Remove from friends"},
+    };
+    for (const Case& c : cases) {
+        WindowWithMenu window;
+        window.SetMod("fh2", "Forgotten Hope 2");
+        window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {Listed("1.1.1.1", "One", "fh2")});
+        window.SetFriends(c.friends);
+        window.OnPlayersWanted = [](std::size_t) {};
+        SelectShown(window, 0);
+        // No team: the lines are the players alone, the best first ("=ABC= Bob" on top
+        // unless a friend is first anyway).
+        const servers::Roster first{.Players = {{.Name = "=ABC= Bob", .Score = 90}, {.Name = "Ann", .Score = 10}}};
+        window.ShowPlayers("1.1.1.1:16567", first);
+        std::vector<std::string> toggled;
+        window.OnToggleFriend = [&](const std::string& name) { toggled.push_back(name); };
+        if (c.answerWhileOpen)
+            window.WhileMenuOpen = [&] {
+                window.ShowPlayers("1.1.1.1:16567",
+                                   {.Players = {{.Name = "Ann", .Score = 500}, {.Name = "=ABC= Bob", .Score = 90}}});
+            };
+        window.Chosen = static_cast<ServerCommand>(1);  // the menu's one item
+
+        // The player selects Bob, the first line, and opens its menu.
+        HWND servers = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        HWND players = FindWindowExA(window.Handle(), servers, WC_LISTVIEWA, nullptr);
+        ASSERT_NE(players, nullptr);
+        ASSERT_EQ(window.PaneLines().at(0).Name, "=ABC= Bob") << c.name;
+        LVITEMA item{};
+        item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(players, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        NMHDR click{players, static_cast<UINT_PTR>(GetDlgCtrlID(players)), static_cast<UINT>(NM_RCLICK)};
+        SendMessageA(window.Handle(), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+
+        EXPECT_EQ(window.MenuTexts, (std::vector<std::string>{c.menuText})) << c.name;
+        EXPECT_EQ(toggled, (std::vector<std::string>{"=ABC= Bob"})) << c.name;
+        if (c.answerWhileOpen) {
+            const auto ann = std::find_if(window.PaneLines().begin(), window.PaneLines().end(),
+                                          [](const PaneLine& line) { return line.Name == "Ann"; });
+            ASSERT_NE(ann, window.PaneLines().end());
+            EXPECT_EQ(ann->Cells[1], "500") << c.name << ": the new answer shows";
+        }
+    }
 }
 
 // A child control's place in the window's client area.
