@@ -466,6 +466,12 @@ int main(int argc, char** argv) {
                 kPlayersPerServer);
     std::printf("from the list, selection to drawn %7.2f ms %7.2f ms   (goal: within 50 ms)\n", listPane.median,
                 listPane.longest);
+    if (fromList.size() > 1) {
+        // The first selection gives the players list its scroll bar; the others find it.
+        const Stat later = Of(std::vector<double>(fromList.begin() + 1, fromList.end()));
+        std::printf("  the first selection %.2f ms; the others %.2f ms, longest %.2f ms\n", fromList.front(),
+                    later.median, later.longest);
+    }
     std::printf("direct answer, arrival to drawn   %7.2f ms %7.2f ms   (goal: within 50 ms)\n", answerPane.median,
                 answerPane.longest);
     const Stat selection = Of(selectionMs);

@@ -7,11 +7,14 @@
 namespace gw::app {
 
 LatestJob::~LatestJob() {
-    Cancel();
-    if (thread_.joinable()) {
-        thread_.request_stop();
-        wake_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+        next_.reset();
+        if (running_) *running_ = true;
     }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
 }
 
 void LatestJob::Run(Job job) {
@@ -22,7 +25,7 @@ void LatestJob::Run(Job job) {
     }
     if (!thread_.joinable()) {
         try {
-            thread_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+            thread_ = std::thread([this] { Work(); });
         } catch (const std::system_error& e) {
             throw gw::Error(std::string("Cannot ask the server: ") + e.what());
         }
@@ -36,14 +39,15 @@ void LatestJob::Cancel() {
     if (running_) *running_ = true;
 }
 
-void LatestJob::Work(std::stop_token stop) {
+void LatestJob::Work() {
     while (true) {
         Job job;
         std::shared_ptr<std::atomic<bool>> cancelled;
         {
             std::unique_lock lock(mutex_);
             running_.reset();
-            if (!wake_.wait(lock, stop, [&] { return next_.has_value(); })) return;
+            wake_.wait(lock, [&] { return ending_ || next_.has_value(); });
+            if (ending_) return;
             job = std::move(*next_);
             next_.reset();
             cancelled = running_ = std::make_shared<std::atomic<bool>>(false);

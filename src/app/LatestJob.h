@@ -31,13 +31,17 @@ public:
     void Cancel();
 
 private:
-    void Work(std::stop_token stop);
+    void Work();
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    // A plain condition and a flag of its own, set under the mutex, end the thread: the
+    // standard library's wait that a stop token ends (std::condition_variable_any)
+    // deadlocked now and then when the stop came.
+    std::condition_variable wake_;
+    bool ending_ = false;
     std::optional<Job> next_;
     std::shared_ptr<std::atomic<bool>> running_;  // the running job's flag
-    std::jthread thread_;
+    std::thread thread_;
 };
 
 }  // namespace gw::app

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,18 @@ TEST(LatestJob, ItsEndCancelsTheRunningJobAndWaitsForIt) {
         while (!started) std::this_thread::sleep_for(1ms);
     }
     EXPECT_TRUE(ended) << "the job ended before the object did";
+}
+
+TEST(LatestJob, AJobThatThrowsLeavesTheThreadForTheNext) {
+    Log log;
+    LatestJob jobs;
+    jobs.Run([&](const std::atomic<bool>&) {
+        log.Add("threw");
+        throw std::runtime_error("lost");
+    });
+    ASSERT_TRUE(log.WaitFor(1));
+    jobs.Run([&](const std::atomic<bool>&) { log.Add("next"); });
+    ASSERT_TRUE(log.WaitFor(2));
 }
 
 }  // namespace
