@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   googletest nlohmann-json3-dev libstb-dev
   wine wine64 fonts-wine fonts-dejavu-core
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick xdg-utils libglib2.0-bin
   python3 python3-pytest python3-pil python3-pycryptodome
 )
 

@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
+#include "app/LinuxJoinLinkChoice.h"
 #include "app/ServersController.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
@@ -18,6 +19,7 @@
 #include "system/Process.h"
 #include "system/Shell.h"
 #include "system/ShellLink.h"
+#include "system/Wine.h"
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
 #include "window/ProcessWindow.h"
@@ -178,6 +180,7 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // The join links are the system's, not the file's: they change first, and an error
     // there (or in the write) keeps the dialog open with nothing restarted.
     ApplyJoinLinks(settingsDialog_->JoinLinksWanted());
+    ApplyLinuxJoinLinks(settingsDialog_->JoinLinksWanted());
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
@@ -210,10 +213,12 @@ void LauncherController::CreateDesktopShortcut() {
     gw::Application& application = gw::Application::Get();
     // No is the default: a hurried Enter keeps the shortcut that is there.
     launch::CreateModShortcut(
-        Catalogue, *mod, gw::DesktopFolder(), gw::ExePath(), [&application](const std::string& question) {
+        Catalogue, *mod, gw::DesktopFolder(), gw::ExePath(),
+        [&application](const std::string& question) {
             return application.ShowMessageBox(question, application.Title,
                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-        });
+        },
+        gw::FindUnixSide());
 }
 
 void LauncherController::FindServers() {

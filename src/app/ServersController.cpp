@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "launch/GameCommand.h"
 #include "servers/Favourites.h"
 #include "servers/FriendFinder.h"
 #include "servers/Join.h"
@@ -50,6 +51,10 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window->OnToggleFriend = [this](const std::string& name) { ToggleFriend(name); };
         window->OnEditFriends = [this] { EditFriends(); };
         window->PasswordProblem = [](const std::string& password) { return servers::PasswordProblem(password); };
+        // A folder the game cannot take is refused before any password is asked for.
+        window->JoinRefused = [](const servers::ServerRow& row) {
+            return !launch::ModFolderProblem(row.InstalledMod).empty();
+        };
         window->OnClosed = [this] {
             if (browser_) browser_->Cancel();
             playersQuery_.Cancel();
@@ -89,7 +94,6 @@ void ServersController::Refresh() {
 const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& row) const {
     const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
     if (mod != nullptr) {
-        // A folder the game cannot take is refused before any password is asked for.
         if (std::string problem = launch::ModFolderProblem(mod->Folder); !problem.empty()) throw gw::Error(problem);
         return mod;
     }

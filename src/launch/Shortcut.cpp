@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "launch/GameCommand.h"
+#include "launch/LinuxShortcut.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
@@ -76,10 +77,11 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string ShortcutQuestion(const std::string& path, const gw::ShellLink& link) {
+// What the question says of a shortcut in the way.
+std::string ShortcutSentence(const std::string& path, const gw::ShellLink& link) {
     std::string what = link.Target;
     if (!link.Arguments.empty()) what += (what.empty() ? "" : " ") + link.Arguments;
-    return "\"" + path + "\" starts something else (" + what + "). Replace it?";
+    return "\"" + path + "\" starts something else (" + what + ").";
 }
 
 }  // namespace
@@ -101,8 +103,9 @@ std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue
 
 std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
                                              const std::string& folder, const std::string& launcherExe,
-                                             const ReplaceQuestion& replace) {
-    // A shortcut that could only fail to start the game is not made.
+                                             const ReplaceQuestion& replace,
+                                             const std::optional<gw::UnixSide>& unixSide) {
+    // A shortcut that could only fail to start the game is not made, of either kind.
     if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
@@ -110,17 +113,32 @@ std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods
     const std::string arguments = ModArguments(mod.Folder);
     // Another program's shortcut, or the player's own with their own arguments, is the
     // player's to give up. A folder in the way is left to the writing, which names it.
+    std::string question;
+    std::size_t filesInTheWay = 0;
     if (gw::FileExists(path)) {
         const gw::ShellLink old = gw::LoadShellLink(path).value_or(gw::ShellLink{});
         const bool ours = Upper(old.Target) == Upper(launcherExe) && old.Arguments == arguments;
-        if (!ours && !replace(ShortcutQuestion(path, old))) return std::nullopt;
+        if (!ours) {
+            question = ShortcutSentence(path, old);
+            ++filesInTheWay;
+        }
     }
+    std::optional<LinuxShortcut> linuxShortcut;
+    if (unixSide) {
+        linuxShortcut = PlanLinuxShortcut(*unixSide, mods, mod, launcherExe);
+        const std::vector<std::string> foreign = ForeignLinuxShortcuts(*linuxShortcut, launcherExe);
+        if (!foreign.empty()) question += (question.empty() ? "" : " ") + InTheWaySentence(foreign);
+        filesInTheWay += foreign.size();
+    }
+    if (filesInTheWay > 0 && !replace(question + (filesInTheWay == 1 ? " Replace it?" : " Replace them?")))
+        return std::nullopt;
     const std::size_t slash = launcherExe.find_last_of('\\');
     gw::SaveShellLink(path, {.Target = launcherExe,
                              .Arguments = arguments,
                              .WorkingFolder = slash == std::string::npos ? std::string() : launcherExe.substr(0, slash),
                              .IconPath = launcherExe,
                              .IconIndex = 0});
+    if (linuxShortcut) WriteLinuxShortcut(*linuxShortcut);
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/Mod.h"
+#include "system/Wine.h"
 
 namespace gw::launch {
 
@@ -42,8 +43,13 @@ using ReplaceQuestion = std::function<bool(const std::string& question)>;
 // was kept. Raises a gw::Error naming the path and the system's reason when it cannot
 // be written, and one with ModFolderProblem's message, writing nothing, for a folder
 // the game cannot take.
+//
+// Given the Unix side (under Wine), it writes the mod's LinuxShortcut as well, and the
+// one question names every file in the way that the launcher did not write for the
+// mod: the answer covers them all.
 std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
                                              const std::string& folder, const std::string& launcherExe,
-                                             const ReplaceQuestion& replace);
+                                             const ReplaceQuestion& replace,
+                                             const std::optional<gw::UnixSide>& unixSide = std::nullopt);
 
 }  // namespace gw::launch

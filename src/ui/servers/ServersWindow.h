@@ -65,6 +65,10 @@ public:
     // Why a password the player typed cannot be used (empty when it can): the password
     // box then says so and stays open.
     std::function<std::string(const std::string& password)> PasswordProblem;
+    // Whether the row's server cannot be joined whatever its password (its mod's folder,
+    // say): Join is then raised at once, without asking for a password, and the owner
+    // says why.
+    std::function<bool(const servers::ServerRow& row)> JoinRefused;
     // Close, Escape and the close box: the window is hidden afterwards.
     std::function<void()> OnClosed;
     // The players of a row's server are wanted: it was selected, or a new list came

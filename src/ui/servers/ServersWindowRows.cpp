@@ -178,8 +178,9 @@ std::optional<std::string> ServersWindow::AskPassword(const servers::ServerRow& 
 
 void ServersWindow::Join(std::size_t row) {
     if (row >= rows_.size() || !OnJoin) return;
-    // A server of no installed mod is not asked for: the owner says why it cannot be joined.
-    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty()) {
+    // A server of no installed mod, or one the owner cannot join, is not asked for: the
+    // owner says why it cannot be joined.
+    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty() || (JoinRefused && JoinRefused(rows_[row]))) {
         OnJoin(row, {});
         return;
     }

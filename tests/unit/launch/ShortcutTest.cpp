@@ -13,6 +13,8 @@
 #include "support/TestFolder.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
+#include "system/UnixFiles.h"
+#include "system/Wine.h"
 
 namespace gw::launch {
 
@@ -242,6 +244,92 @@ TEST_F(CreateModShortcutTest, ReplacesOnlyItsOwnShortcutWithoutAsking) {
         else
             EXPECT_EQ(gw::ReadFileBytes(path), before) << c.what;
     }
+}
+
+// Under Wine the mod gets a Linux launcher on the desktop and in the menu as well, and
+// one question covers every file in the way, the .lnk and the Linux ones.
+TEST_F(CreateModShortcutTest, UnderWineOneQuestionCoversTheLinuxFilesToo) {
+    const catalogue::Mod mod("Desert Conflict", "dc", "", "", "");
+    catalogue.Add(mod);
+    const std::string unixFolder = gw::UnixPathOf(std::wstring(folder.Path().begin(), folder.Path().end()));
+    const gw::UnixSide side{.Wine = "/usr/lib/wine/wine64",
+                            .Prefix = "/home/p/.wine",
+                            .Home = unixFolder,
+                            .DataHome = unixFolder + "/share",
+                            .ConfigHome = unixFolder + "/config",
+                            .Desktop = unixFolder + "/Desktop"};
+    const std::string lnk = folder.Path() + "\\Desert Conflict.lnk";
+    const std::string onDesktop = unixFolder + "/Desktop/gatewright-dc.desktop";
+    const std::string inMenu = unixFolder + "/share/applications/gatewright-dc.desktop";
+    const std::string foreign = "[Desktop Entry]\nExec=other\n";
+    const std::string notepad = "C:\\Windows\\notepad.exe";
+    struct Case {
+        const char* what;
+        bool foreignLnk, foreignDesktop, foreignMenu, answer;
+        std::string question;  // empty: none is asked
+    };
+    const std::string lnkSentence = "\"" + lnk + "\" starts something else (" + notepad + ").";
+    const Case cases[] = {
+        {"nothing there", false, false, false, false, ""},
+        {"a Linux file in the way, kept", false, true, false, false,
+         "\"" + onDesktop + "\" starts something else. Replace it?"},
+        {"both Linux files, replaced", false, true, true, true,
+         "\"" + onDesktop + "\", \"" + inMenu + "\" start something else. Replace them?"},
+        {"the .lnk and a Linux file, kept", true, false, true, false,
+         lnkSentence + " \"" + inMenu + "\" starts something else. Replace them?"},
+        {"all of ours again", false, false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.foreignLnk)
+            gw::SaveShellLink(
+                lnk, {.Target = notepad, .Arguments = "", .WorkingFolder = "", .IconPath = "", .IconIndex = 0});
+        if (c.foreignDesktop) gw::WriteUnixFileAtomically(onDesktop, foreign);
+        if (c.foreignMenu) gw::WriteUnixFileAtomically(inMenu, foreign);
+        const std::optional<std::string> desktopBefore = gw::ReadUnixFile(onDesktop);
+        const std::optional<std::string> menuBefore = gw::ReadUnixFile(inMenu);
+        questions.clear();
+        answer = c.answer;
+        const auto create = [&] {
+            return launch::CreateModShortcut(
+                catalogue, catalogue[0], folder.Path(), exe,
+                [this](const std::string& question) {
+                    questions.push_back(question);
+                    return answer;
+                },
+                side);
+        };
+        const std::optional<std::string> written = create();
+        EXPECT_EQ(questions, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question})
+            << c.what;
+        const bool replaced = c.question.empty() || c.answer;
+        EXPECT_EQ(written, replaced ? std::optional(lnk) : std::nullopt) << c.what;
+        if (replaced) {
+            const std::optional<std::string> text = gw::ReadUnixFile(onDesktop);
+            ASSERT_TRUE(text) << c.what;
+            EXPECT_NE(text->find("\nExec=env WINEPREFIX=/home/p/.wine /usr/lib/wine/wine64 "
+                                 "C:/Games/Gatewright/Gatewright.exe --mod dc\n"),
+                      std::string::npos)
+                << *text;
+            EXPECT_EQ(gw::ReadUnixFile(inMenu), text) << c.what;
+            EXPECT_EQ(gw::test::ReadShellLink(lnk).Target, exe) << c.what;
+        } else {
+            EXPECT_EQ(gw::ReadUnixFile(onDesktop), desktopBefore) << c.what;
+            EXPECT_EQ(gw::ReadUnixFile(inMenu), menuBefore) << c.what;
+        }
+        if (c.foreignLnk && !replaced) {
+            EXPECT_EQ(gw::test::ReadShellLink(lnk).Target, notepad) << c.what;
+        }
+        // The next case starts from the launcher's own files.
+        answer = true;
+        create();
+    }
+    // A folder the game cannot take gets no shortcut of either kind.
+    catalogue.Add(catalogue::Mod("Sands", "sands and steel", "", "", ""));
+    EXPECT_THROW(launch::CreateModShortcut(
+                     catalogue, catalogue[1], folder.Path(), exe, [](const std::string&) { return true; }, side),
+                 gw::Error);
+    EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/Desktop/gatewright-sands and steel.desktop"), std::nullopt);
+    EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/share/applications/gatewright-sands and steel.desktop"), std::nullopt);
 }
 
 // The game could not start such a folder: the shortcut would only fail.

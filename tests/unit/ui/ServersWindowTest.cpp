@@ -144,6 +144,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
         ServerCommand chosen;
         std::optional<std::string> password;  // what the password box gives; none: cancelled
         std::optional<std::size_t> acted;     // the row index the command is raised for
+        bool refused = false;                 // the owner cannot join "One" whatever the password
     };
     const Case cases[] = {
         {"no new list", false, Came::Never, {}, ServerCommand::Join, {}, 0},
@@ -167,6 +168,8 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
          ServerCommand::Join,
          "pw",
          std::nullopt},
+        // The owner says why at once, rather than after a password was typed for nothing.
+        {"a password server that cannot be joined", true, Came::Never, {}, ServerCommand::Join, "pw", 0, true},
     };
     auto row = [](const std::string& n, bool locked) {
         ServerRow made = Listed(n + "." + n + "." + n + "." + n, n == "1" ? "One" : n == "2" ? "Two" : "Three", "fh2");
@@ -185,6 +188,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
             joinedWith = password;
         };
         window.OnToggleFavourite = [&](std::size_t at) { toggled = at; };
+        window.JoinRefused = [&](const ServerRow& at) { return c.refused && at.Listed.Ip == "1.1.1.1"; };
         std::vector<ServerRow> newRows;
         for (const char* n : c.newList) newRows.push_back(row(n, c.locked && std::string(n) == "1"));
         auto newList = [&] {
@@ -211,9 +215,9 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
             EXPECT_EQ(window.Rows()[*raised].Listed.Ip, "1.1.1.1") << c.name;
         }
         EXPECT_FALSE(c.chosen == ServerCommand::Join ? toggled : joined) << c.name;
-        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join ? 1 : 0) << c.name;
+        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join && !c.refused ? 1 : 0) << c.name;
         if (joined) {
-            EXPECT_EQ(joinedWith, c.password.value_or("")) << c.name;
+            EXPECT_EQ(joinedWith, c.refused ? "" : c.password.value_or("")) << c.name;
         }
     }
 }

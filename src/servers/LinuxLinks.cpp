@@ -1,0 +1,79 @@
+#include "servers/LinuxLinks.h"
+
+#include <optional>
+
+#include "launch/DesktopEntry.h"
+#include "servers/MimeApps.h"
+#include "system/UnixFiles.h"
+
+namespace gw::servers {
+
+namespace {
+
+bool NamesOurDesktopFile(const std::optional<std::string>& value) {
+    return value && FirstDesktopFile(*value) == LinkDesktopFileName;
+}
+
+}  // namespace
+
+std::string LinkDesktopFilePath(const gw::UnixSide& side) {
+    return side.DataHome + "/applications/" + LinkDesktopFileName;
+}
+
+std::string MimeAppsPath(const gw::UnixSide& side) { return side.ConfigHome + "/mimeapps.list"; }
+
+std::string LinkDesktopEntry(const gw::UnixSide& side, std::string_view exe, std::string_view replaced) {
+    launch::DesktopKeys keys = {
+        {"Type", "Application"},
+        {"Name", "Gatewright join link"},
+        {"NoDisplay", "true"},
+        {"MimeType", std::string(LinkMimeType) + ";"},
+        {"Exec", launch::ExecValue(launch::WineCommand(side, exe), "%u")},
+        {launch::DesktopFileOwnerKey, std::string(exe)},
+    };
+    if (!replaced.empty()) keys.emplace_back(LinkReplacedKey, std::string(replaced));
+    return launch::DesktopEntryText(keys);
+}
+
+std::string LinuxLinkRival(const gw::UnixSide& side) {
+    const std::optional<std::string> value = DefaultApplication(
+        gw::ReadUnixFile(MimeAppsPath(side)).value_or(std::string()), LinkMimeType);
+    if (!value || NamesOurDesktopFile(value)) return {};
+    return FirstDesktopFile(*value);
+}
+
+void RegisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
+    const std::string mimeApps = gw::ReadUnixFile(MimeAppsPath(side)).value_or(std::string());
+    const std::optional<std::string> now = DefaultApplication(mimeApps, LinkMimeType);
+    // A value that is ours already carries on what the desktop file kept of the one
+    // before it.
+    std::string replaced;
+    if (now && !NamesOurDesktopFile(now)) {
+        replaced = *now;
+    } else if (now) {
+        const std::optional<std::string> desktopFile = gw::ReadUnixFile(LinkDesktopFilePath(side));
+        replaced = launch::DesktopEntryValue(desktopFile.value_or(std::string()), LinkReplacedKey).value_or("");
+    }
+    // The desktop file first: the line never names a file that is not there.
+    gw::WriteUnixFileAtomically(LinkDesktopFilePath(side), LinkDesktopEntry(side, exe, replaced));
+    const std::string edited = WithDefaultApplication(mimeApps, LinkMimeType, LinkDesktopFileName);
+    if (edited != mimeApps) gw::WriteUnixFileAtomically(MimeAppsPath(side), edited);
+}
+
+void UnregisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
+    const std::optional<std::string> desktopFile = gw::ReadUnixFile(LinkDesktopFilePath(side));
+    if (!desktopFile) return;
+    const std::optional<std::string> owner = launch::DesktopEntryValue(*desktopFile, launch::DesktopFileOwnerKey);
+    if (!owner || !launch::SameWindowsPath(*owner, exe)) return;
+    const std::string replaced = launch::DesktopEntryValue(*desktopFile, LinkReplacedKey).value_or("");
+    const std::optional<std::string> mimeApps = gw::ReadUnixFile(MimeAppsPath(side));
+    if (mimeApps && NamesOurDesktopFile(DefaultApplication(*mimeApps, LinkMimeType))) {
+        const std::string edited = replaced.empty() ? WithoutDefaultApplication(*mimeApps, LinkMimeType)
+                                                    : WithDefaultApplication(*mimeApps, LinkMimeType, replaced);
+        gw::WriteUnixFileAtomically(MimeAppsPath(side), edited);
+    }
+    // The line first: it never names a file that is gone.
+    gw::RemoveUnixFile(LinkDesktopFilePath(side));
+}
+
+}  // namespace gw::servers

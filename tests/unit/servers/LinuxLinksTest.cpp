@@ -1,0 +1,137 @@
+#include "servers/LinuxLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "launch/DesktopEntry.h"
+#include "support/TestFolder.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
+#include "system/UnixFiles.h"
+
+namespace gw::servers {
+
+namespace {
+
+constexpr const char* kExe = "C:\\Games\\Gatewright\\Gatewright.exe";
+
+// A Unix side whose home holds nothing but what a test puts there.
+struct LinuxHome {
+    test::TestFolder folder;
+    gw::UnixSide side;
+    LinuxHome() {
+        const std::string home = gw::UnixPathOf(std::wstring(folder.Path().begin(), folder.Path().end()));
+        side = {.Wine = "/usr/lib/wine/wine64",
+                .Prefix = home + "/.wine",
+                .Home = home,
+                .DataHome = home + "/.local/share",
+                .ConfigHome = home + "/.config",
+                .Desktop = home + "/Desktop"};
+    }
+    std::optional<std::string> MimeApps() const { return gw::ReadUnixFile(MimeAppsPath(side)); }
+    std::optional<std::string> DesktopFile() const { return gw::ReadUnixFile(LinkDesktopFilePath(side)); }
+};
+
+TEST(LinuxLinks, TheDesktopFileStartsTheLauncherInItsPrefixWithTheLink) {
+    LinuxHome home;
+    EXPECT_EQ(LinkDesktopEntry(home.side, kExe, ""),
+              "[Desktop Entry]\nType=Application\nName=Gatewright join link\nNoDisplay=true\n"
+              "MimeType=x-scheme-handler/bf2;\nExec=env WINEPREFIX=" +
+                  home.side.Prefix + " /usr/lib/wine/wine64 C:/Games/Gatewright/Gatewright.exe %u\n" +
+                  "X-Gatewright-Exe=C:\\\\Games\\\\Gatewright\\\\Gatewright.exe\n");
+    EXPECT_TRUE(
+        LinkDesktopEntry(home.side, kExe, "other.desktop;").ends_with("X-Gatewright-Replaced=other.desktop;\n"));
+}
+
+TEST(LinuxLinks, RegisteringAndRemovingPutsBackWhatWasThere) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;
+        std::string rival, registered, removed;
+    };
+    const std::string ours = "x-scheme-handler/bf2=gatewright-bf2.desktop";
+    const Case cases[] = {
+        {"no file", std::nullopt, "", "[Default Applications]\n" + ours + "\n", "[Default Applications]\n"},
+        {"empty file", "", "", "[Default Applications]\n" + ours + "\n", "[Default Applications]\n"},
+        {"no group, CRLF", "# kept\r\n[Added Associations]\r\ntext/plain=gedit.desktop;\r\n", "",
+         "# kept\r\n[Added Associations]\r\ntext/plain=gedit.desktop;\r\n[Default Applications]\r\n" + ours + "\r\n",
+         "# kept\r\n[Added Associations]\r\ntext/plain=gedit.desktop;\r\n[Default Applications]\r\n"},
+        {"another program's default",
+         "[Default Applications]\r\ntext/html=firefox.desktop\r\nx-scheme-handler/bf2=other-bf2.desktop;spare.desktop;\r\n",
+         "other-bf2.desktop", "[Default Applications]\r\ntext/html=firefox.desktop\r\n" + ours + "\r\n",
+         "[Default Applications]\r\ntext/html=firefox.desktop\r\n"
+         "x-scheme-handler/bf2=other-bf2.desktop;spare.desktop;\r\n"},
+    };
+    for (const Case& c : cases) {
+        LinuxHome home;
+        if (c.before) gw::WriteUnixFileAtomically(MimeAppsPath(home.side), *c.before);
+        EXPECT_EQ(LinuxLinkRival(home.side), c.rival) << c.name;
+        RegisterLinuxLinks(home.side, kExe);
+        EXPECT_EQ(home.MimeApps(), c.registered) << c.name;
+        EXPECT_EQ(LinuxLinkRival(home.side), "") << c.name;
+        // Ticked again (our own line already there): what it replaced is still known.
+        RegisterLinuxLinks(home.side, kExe);
+        EXPECT_EQ(home.MimeApps(), c.registered) << c.name;
+        const std::optional<std::string> desktopFile = home.DesktopFile();
+        ASSERT_TRUE(desktopFile) << c.name;
+        EXPECT_EQ(launch::DesktopEntryValue(*desktopFile, "Exec"),
+                  "env WINEPREFIX=" + home.side.Prefix + " /usr/lib/wine/wine64 C:/Games/Gatewright/Gatewright.exe %u")
+            << c.name;
+        UnregisterLinuxLinks(home.side, "c:\\games\\gatewright\\GATEWRIGHT.EXE");
+        EXPECT_EQ(home.MimeApps(), c.removed) << c.name;
+        EXPECT_EQ(home.DesktopFile(), std::nullopt) << c.name;
+        // Nothing of ours left: removing again changes nothing.
+        UnregisterLinuxLinks(home.side, kExe);
+        EXPECT_EQ(home.MimeApps(), c.removed) << c.name;
+    }
+}
+
+TEST(LinuxLinks, AnotherLaunchersFilesAreNotOursToRemove) {
+    LinuxHome home;
+    RegisterLinuxLinks(home.side, "D:\\Other\\Gatewright.exe");
+    const std::optional<std::string> mimeApps = home.MimeApps(), desktopFile = home.DesktopFile();
+    UnregisterLinuxLinks(home.side, kExe);
+    EXPECT_EQ(home.MimeApps(), mimeApps);
+    EXPECT_EQ(home.DesktopFile(), desktopFile);
+    // A desktop file of that name that the launcher never wrote is kept too.
+    gw::WriteUnixFileAtomically(LinkDesktopFilePath(home.side), "[Desktop Entry]\nExec=something\n");
+    UnregisterLinuxLinks(home.side, "D:\\Other\\Gatewright.exe");
+    EXPECT_EQ(home.DesktopFile(), std::optional<std::string>("[Desktop Entry]\nExec=something\n"));
+}
+
+TEST(LinuxLinks, ALineOfOursLeftWhenTheUserChoseAnotherProgramStaysTheirs) {
+    LinuxHome home;
+    gw::WriteUnixFileAtomically(MimeAppsPath(home.side), "[Default Applications]\nx-scheme-handler/bf2=a.desktop\n");
+    RegisterLinuxLinks(home.side, kExe);
+    // The player picks another program later; removing the links keeps that choice.
+    gw::WriteUnixFileAtomically(MimeAppsPath(home.side), "[Default Applications]\nx-scheme-handler/bf2=b.desktop\n");
+    UnregisterLinuxLinks(home.side, kExe);
+    EXPECT_EQ(home.MimeApps(), std::optional<std::string>("[Default Applications]\nx-scheme-handler/bf2=b.desktop\n"));
+    EXPECT_EQ(home.DesktopFile(), std::nullopt);
+}
+
+TEST(LinuxLinks, AFileThatCannotBeWrittenIsNamedAndMimeAppsKept) {
+    LinuxHome home;
+    // The folder of mimeapps.list holds a folder of that name: it can be neither read nor replaced.
+    home.folder.WriteFile(".config\\mimeapps.list\\inside", "x");
+    try {
+        RegisterLinuxLinks(home.side, kExe);
+        ADD_FAILURE() << "no error";
+    } catch (const gw::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("mimeapps.list"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(gw::ReadFileBytes(home.folder.Path() + "\\.config\\mimeapps.list\\inside"), "x");
+    // The data folder is a file: the desktop file cannot be written, and mimeapps.list
+    // is left as it was.
+    LinuxHome other;
+    gw::WriteUnixFileAtomically(MimeAppsPath(other.side), "[Default Applications]\ntext/html=firefox.desktop\n");
+    other.folder.WriteFile(".local\\share", "a file");
+    EXPECT_THROW(RegisterLinuxLinks(other.side, kExe), gw::Error);
+    EXPECT_EQ(other.MimeApps(), std::optional<std::string>("[Default Applications]\ntext/html=firefox.desktop\n"));
+}
+
+}  // namespace
+
+}  // namespace gw::servers
