@@ -149,9 +149,10 @@ def child(window: dict, cls: str, text: str | None = None) -> dict:
 
 
 def status_line(title: str) -> str:
+    """The status line: the lowest of the window's texts (the players pane's are above it)."""
     window = gw.wait_window(title, cls="TfrmServers")
-    texts = [c["text"] for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
-    return texts[0] if texts else ""
+    statics = [c for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
+    return max(statics, key=lambda c: c["rect"][1])["text"] if statics else ""
 
 
 def wait_status(title: str, predicate, what: str) -> str:
