@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <commctrl.h>
@@ -36,6 +37,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPages = 10;
 constexpr int kPerPage = 100;
 constexpr int kAnswering = 500;
+constexpr int kPlayersPerServer = 32;
+// Friends the window looks for among the players: a few found, most not.
+constexpr int kFriends = 20;
+// Selections of a server, and direct answers shown, timed after the rounds.
+constexpr int kSelections = 25;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -87,6 +93,20 @@ int main(int argc, char** argv) {
                                  "64\0"s});
     gw::test::FakeGameServers game(answering);
 
+    // Every server has 32 players in the list, on two teams, the last four bots.
+    auto playersJson = [](int server) {
+        std::string json = "[";
+        for (int p = 0; p < kPlayersPerServer; ++p) {
+            if (p > 0) json += ",";
+            json += "{\"name\":\"=TAG" + std::to_string(server % 97) + "= Player" + std::to_string(server) + "_" +
+                    std::to_string(p) + "\",\"score\":" + std::to_string((p * 37 + server) % 120 - 10) +
+                    ",\"kills\":" + std::to_string(p % 40) + ",\"deaths\":" + std::to_string((p * 7) % 30) +
+                    ",\"ping\":" + std::to_string(20 + p) + ",\"team\":" + std::to_string(1 + p % 2) +
+                    ",\"teamLabel\":\"" + (p % 2 ? "USMC" : "MEC") +
+                    "\",\"aiBot\":" + (p >= kPlayersPerServer - 4 ? "true" : "false") + "}";
+        }
+        return json + "]";
+    };
     // Page p holds servers p*100 .. p*100+99; a later page is asked for after the last
     // server of the one before it.
     auto pageBody = [&](int page) {
@@ -98,7 +118,9 @@ int main(int argc, char** argv) {
                     std::to_string(i) +
                     "\",\"numPlayers\":12,\"maxPlayers\":64,\"mapName\":\"Dalian Plant\",\"password\":false,"
                     "\"gameType\":\"gpm_cq\",\"gameVariant\":\"" +
-                    (i % 2 ? "xpack" : "bf2") + "\",\"ranked\":true,\"players\":[]}";
+                    (i % 2 ? "xpack" : "bf2") + "\",\"ranked\":true,\"mapSize\":64,\"players\":" + playersJson(i) +
+                    ",\"teams\":[{\"index\":1,\"label\":\"MEC\",\"tickets\":200},"
+                    "{\"index\":2,\"label\":\"USMC\",\"tickets\":180}]}";
         }
         body += "],\"cursor\":\"snapshot\",\"hasMore\":" + std::string(page + 1 < kPages ? "true" : "false") + "}";
         return body;
@@ -228,6 +250,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> folders = {"bf2", "xpack"};
     gw::ui::ServersWindow window(nullptr);
     window.SetMod("", "");
+    // Friends to look for: half of them on servers of the list, half nowhere.
+    std::vector<std::string> friends;
+    for (int f = 0; f < kFriends; ++f)
+        friends.push_back(f % 2 ? "Nobody" + std::to_string(f) : "Player" + std::to_string(f * 41) + "_3");
+    window.SetFriends(friends);
     window.CenterOnScreen();
     window.Show();
     while (DispatchOne()) {
@@ -358,6 +385,102 @@ int main(int argc, char** argv) {
     std::printf("longest ShowList of a round      %7.2f ms %7.2f ms\n", showList.median, showList.longest);
     std::printf("longest ShowAnswers of a round   %7.2f ms %7.2f ms\n", showAnswers.median, showAnswers.longest);
     std::printf("longest paint of a round         %7.2f ms %7.2f ms\n", paint.median, paint.longest);
+
+    // A server selected, its players shown: from the list's players data at once, and
+    // from a direct answer once it arrives (built on another thread, as the launcher's
+    // query thread reads it, and posted to the window's thread). Each is timed from the
+    // selection, or the answer's arrival, to the pane drawn.
+    auto drawn = [&] { RedrawWindow(window.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+    auto rosterOf = [&](const gw::servers::ServerRow& row) {
+        const int server = row.Listed.Port - 20000;
+        gw::servers::Roster roster;
+        roster.Teams = {{1, "MEC"}, {2, "USMC"}};
+        for (int p = 0; p < kPlayersPerServer; ++p)
+            roster.Players.push_back({.Name = "=TAG" + std::to_string(server % 97) + "= Player" +
+                                              std::to_string(server) + "_" + std::to_string(p),
+                                      .Score = (p * 37 + server) % 120 - 10,
+                                      .Kills = p % 40,
+                                      .Deaths = (p * 7) % 30,
+                                      .Ping = 20 + p,
+                                      .Team = 1 + p % 2,
+                                      .Bot = p >= kPlayersPerServer - 4});
+        return roster;
+    };
+    auto selectShown = [&](int k) {
+        HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        const std::size_t item = static_cast<std::size_t>(k * 37) % window.Shown().size();
+        LVITEMA state{};
+        state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+        // The window takes the selection in a message it posts itself.
+        MSG message;
+        while (PeekMessageA(&message, window.Handle(), gw::ui::ServersWindow::kSelectionChanged,
+                            gw::ui::ServersWindow::kSelectionChanged, PM_REMOVE))
+            DispatchMessageA(&message);
+    };
+    std::vector<double> fromList, fromAnswer, answerMessages, selectionMs;
+    std::size_t lastPlayers = 0;
+    // As the launcher does when the list has the server's players.
+    window.OnPlayersWanted = [&](std::size_t row) {
+        window.ShowPlayers(gw::servers::AddressOf(window.Rows()[row]), window.Rows()[row].Listed.Roster);
+    };
+    for (int k = 0; k < kSelections && !window.Shown().empty(); ++k) {
+        while (DispatchOne()) {
+        }
+        const Clock::time_point begin = Clock::now();
+        selectShown(k);
+        const Clock::time_point selected = Clock::now();
+        drawn();
+        fromList.push_back(Ms(Clock::now() - begin));
+        selectionMs.push_back(Ms(selected - begin));
+        lastPlayers = window.PaneLines().size();
+    }
+    std::vector<std::jthread> answerThreads;
+    Clock::time_point arrived;
+    bool shownAnswer = false;
+    window.OnPlayersWanted = [&](std::size_t row) {
+        // As the launcher does: the pane says the server is asked, and a thread asks it.
+        window.ShowAskingPlayers(gw::servers::AddressOf(window.Rows()[row]));
+        answerThreads.emplace_back(
+            [&, address = gw::servers::AddressOf(window.Rows()[row]), roster = rosterOf(window.Rows()[row])]() mutable {
+                arrived = Clock::now();
+                window.Post([&, address, roster = std::move(roster)]() mutable {
+                    window.ShowPlayers(address, std::move(roster), 64);
+                    shownAnswer = true;
+                });
+            });
+    };
+    for (int k = 0; k < kSelections && !window.Shown().empty(); ++k) {
+        shownAnswer = false;
+        selectShown(k + 1);
+        answerThreads.back().join();
+        const Clock::time_point waitFrom = Clock::now();
+        while (!shownAnswer && Clock::now() - waitFrom < std::chrono::seconds(5))
+            if (const std::optional<double> took = DispatchOne()) answerMessages.push_back(*took);
+        drawn();
+        fromAnswer.push_back(Ms(Clock::now() - arrived));
+    }
+    answerThreads.clear();
+    const Stat listPane = Of(fromList), answerPane = Of(fromAnswer);
+    std::printf("\nplayers pane, %d selections each, %zu lines of %d players shown\n", kSelections, lastPlayers,
+                kPlayersPerServer);
+    std::printf("from the list, selection to drawn %7.2f ms %7.2f ms   (goal: within 50 ms)\n", listPane.median,
+                listPane.longest);
+    if (fromList.size() > 1) {
+        // The first selection gives the players list its scroll bar; the others find it.
+        const Stat later = Of(std::vector<double>(fromList.begin() + 1, fromList.end()));
+        std::printf("  the first selection %.2f ms; the others %.2f ms, longest %.2f ms\n", fromList.front(),
+                    later.median, later.longest);
+    }
+    std::printf("direct answer, arrival to drawn   %7.2f ms %7.2f ms   (goal: within 50 ms)\n", answerPane.median,
+                answerPane.longest);
+    const Stat selection = Of(selectionMs);
+    std::printf("of which the selection's message  %7.2f ms %7.2f ms   (the rest: drawing)\n", selection.median,
+                selection.longest);
+    if (!answerMessages.empty()) {
+        const Stat messages = Of(answerMessages);
+        std::printf("messages while an answer came    %7.2f ms %7.2f ms\n", messages.median, messages.longest);
+    }
 
     // What a refill asks of the list control, each alone on the rows of the last
     // round: the new count, and clearing the selection of every row.

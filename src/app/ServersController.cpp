@@ -3,12 +3,18 @@
 #include <utility>
 
 #include "app/PublicList.h"
+#include "launch/GameCommand.h"
 #include "servers/Favourites.h"
+#include "servers/FriendFinder.h"
 #include "servers/Join.h"
+#include "servers/PlayersQuery.h"
 #include "servers/ServerTable.h"
+#include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
 #include "system/Shell.h"
+#include "ui/servers/FriendsDialog.h"
+#include "ui/servers/PasswordDialog.h"
 
 namespace gw::app {
 
@@ -16,9 +22,17 @@ ServersController::ServersController(const catalogue::ModCatalogue& catalogue, H
                                      std::shared_ptr<servers::ListCache> listCache)
     : catalogue_(catalogue), owner_(owner), cache_(std::move(listCache)) {}
 
+namespace {
+
+// The one deadline of a server's players, from the request.
+constexpr int kPlayersDeadlineMs = 1500;
+
+}  // namespace
+
 ServersController::~ServersController() {
     // No report may reach the window once it is going.
     browser_.reset();
+    playersQuery_.Cancel();
 }
 
 std::vector<std::string> ServersController::InstalledFolders() const {
@@ -35,9 +49,17 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window->OnRefresh = [this] { Refresh(); };
         window->OnJoin = [this](std::size_t row, const std::string& password) { Join(row, password); };
         window->OnToggleFavourite = [this](std::size_t row) { ToggleFavourite(row); };
+        window->OnPlayersWanted = [this](std::size_t row) { ShowPlayers(row); };
+        window->OnToggleFriend = [this](const std::string& name) { ToggleFriend(name); };
+        window->OnEditFriends = [this] { EditFriends(); };
         window->PasswordProblem = [](const std::string& password) { return servers::PasswordProblem(password); };
+        // A folder the game cannot take is refused before any password is asked for.
+        window->JoinRefused = [](const servers::ServerRow& row) {
+            return !launch::ModFolderProblem(row.InstalledMod).empty();
+        };
         window->OnClosed = [this] {
             if (browser_) browser_->Cancel();
+            playersQuery_.Cancel();
         };
         // The reports come on the browser's thread: each goes to the window's thread,
         // which never waits for them.
@@ -52,6 +74,7 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         events.OnDone = [window] { window->Post([window] { window->ShowDone(); }); };
         browser_ = std::make_unique<servers::ServerBrowser>(cache_, std::move(events));
     }
+    window_->SetFriends(settings::ReadFriends(settings::GetSettings().Ini));
     window_->SetMod(mod ? mod->Folder : std::string(), mod ? mod->Title : std::string());
     if (!window_->Visible()) window_->CenterOver(owner_);
     window_->Show();
@@ -73,7 +96,6 @@ void ServersController::Refresh() {
 const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& row) const {
     const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
     if (mod != nullptr) {
-        // A folder the game cannot take is refused before any password is asked for.
         if (std::string problem = launch::ModFolderProblem(mod->Folder); !problem.empty()) throw gw::Error(problem);
         return mod;
     }
@@ -106,6 +128,62 @@ void ServersController::ToggleFavourite(std::size_t index) {
         favourites.Add({row.Listed.Ip, row.Listed.Port, queryPort});
         window_->SetFavourite(index, true);
     }
+}
+
+void ServersController::ShowPlayers(std::size_t index) {
+    if (!window_ || index >= window_->Rows().size()) return;
+    const servers::ServerRow& row = window_->Rows()[index];
+    const std::string address = servers::AddressOf(row);
+    // The list's players data when it has some; else the server itself is asked, and
+    // only this one.
+    if (!row.Listed.Roster.Players.empty()) {
+        playersQuery_.Cancel();
+        window_->ShowPlayers(address, row.Listed.Roster);
+        return;
+    }
+    window_->ShowAskingPlayers(address);
+    ui::ServersWindow* window = window_.get();
+    playersQuery_.Run([window, address, target = servers::QueryTarget{row.Listed.Ip, row.Listed.QueryPort}](
+                          const std::atomic<bool>& cancelled) {
+        std::optional<servers::PlayersReply> reply;
+        try {
+            reply = servers::AskServerForPlayers(target, kPlayersDeadlineMs, &cancelled);
+        } catch (const gw::Error&) {
+            // Without a socket no server answers: the pane says so as for silence.
+        }
+        if (cancelled) return;
+        window->Post([window, address, reply = std::move(reply)]() mutable {
+            if (reply)
+                window->ShowPlayers(address, std::move(reply->Players), reply->MapSize);
+            else
+                window->ShowNoPlayers(address);
+        });
+    });
+}
+
+void ServersController::ToggleFriend(const std::string& playerName) {
+    if (!window_) return;
+    settings::Settings& settings = settings::GetSettings();
+    std::vector<std::string> friends = settings::ReadFriends(settings.Ini);
+    // The friend the player is, with or without a clan tag, goes; else its name comes.
+    const servers::FriendFinder finder(friends);
+    if (const std::string* known = finder.FriendOf(playerName)) {
+        const std::string name = *known;
+        settings::RemoveFriend(friends, name);
+    } else if (settings::AddFriend(friends, playerName) == settings::FriendAdded::CannotBeKept) {
+        throw gw::Error("This player's name cannot be kept among the friends");
+    }
+    settings::WriteFriends(settings.Ini, friends);
+    window_->SetFriends(friends);
+}
+
+void ServersController::EditFriends() {
+    if (!window_) return;
+    settings::Settings& settings = settings::GetSettings();
+    const std::vector<std::string> before = settings::ReadFriends(settings.Ini);
+    const std::vector<std::string> after = ui::EditFriends(window_->Handle(), before);
+    if (after != before) settings::WriteFriends(settings.Ini, after);
+    window_->SetFriends(after);
 }
 
 }  // namespace gw::app

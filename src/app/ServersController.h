@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LatestJob.h"
 #include "catalogue/Mod.h"
 #include "servers/ServerBrowser.h"
 #include "ui/servers/ServersWindow.h"
@@ -39,6 +40,13 @@ public:
     void Join(std::size_t row, const std::string& password);
     // Adds the row's server to the favourites, or removes it.
     void ToggleFavourite(std::size_t row);
+    // Shows the players of a row's server: the list's when it has them, else the
+    // server's own answer, asked for on a thread of its own with the one deadline.
+    void ShowPlayers(std::size_t row);
+    // Adds the player of this name to the friends, or removes the friend it is.
+    void ToggleFriend(const std::string& playerName);
+    // The friends dialog.
+    void EditFriends();
 
     [[nodiscard]] ui::ServersWindow* Window() const noexcept { return window_.get(); }
 
@@ -55,6 +63,8 @@ private:
     // The window goes after the browser, whose reports it takes.
     std::unique_ptr<ui::ServersWindow> window_;
     std::unique_ptr<servers::ServerBrowser> browser_;
+    // Asks the selected server who is on it; goes before the window it reports to.
+    LatestJob playersQuery_;
 };
 
 }  // namespace gw::app

@@ -5,6 +5,7 @@
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "system/Error.h"
+#include "system/TextConversion.h"
 
 namespace gw::servers {
 
@@ -42,21 +43,6 @@ std::optional<std::wstring> FromUtf8(const std::string& bytes) {
     return text;
 }
 
-// `text` in the ANSI code page, exactly: none when the code page lacks one of its
-// characters (no listed folder can then have that name).
-std::optional<std::string> ToAnsiExactly(const std::wstring& text) {
-    const int units = static_cast<int>(text.size());
-    BOOL lacking = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, nullptr, 0, nullptr,
-                                         &lacking);
-    if (size <= 0 || lacking) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes.data(), size,
-                                            nullptr, &lacking);
-    if (written != size || lacking) return std::nullopt;
-    return bytes;
-}
-
 // The characters of ANSI `bytes`, a double-byte character as one (its second byte is
 // never read as a character of its own).
 bool AnsiHoldsOnlyFolderCharacters(const std::string& bytes) {
@@ -92,7 +78,8 @@ std::optional<std::string> LinkModFolder(std::string_view text, bool& lacking) {
     if (std::optional<std::wstring> wide = FromUtf8(folder)) {
         for (wchar_t c : *wide)
             if (!IsFolderCharacter(c)) return std::nullopt;
-        std::optional<std::string> ansi = ToAnsiExactly(*wide);
+        // No listed folder can have a name the code page lacks a letter of.
+        std::optional<std::string> ansi = gw::EncodeTextExactly(*wide);
         if (!ansi) {
             lacking = true;
             return std::nullopt;

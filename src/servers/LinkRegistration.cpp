@@ -29,6 +29,8 @@ constexpr std::array<OwnValue, 3> kOwnValues = {{
 }};
 // How many of kRegistrationKeys were there before, as a REG_DWORD.
 constexpr const wchar_t* kKeysThere = L"Keys there";
+// The open command the registration wrote, by which a later one knows it.
+constexpr const wchar_t* kWrittenCommand = L"Written command";
 
 SchemeKey ReadSchemeKey(HKEY root, const std::wstring& path, REGSAM view) {
     SchemeKey key;
@@ -56,6 +58,13 @@ void KeepReplaced(const LinkKeys& keys) {
                            gw::RegistryValue{REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof there)});
 }
 
+// True when the open command now is the one a launcher's registration wrote when it
+// kept what it replaced: a copy of the launcher elsewhere, or this one before it moved.
+bool LauncherRegisteredNow(const LinkKeys& keys) {
+    const auto written = gw::ReadRegistryValue(keys.UserRoot, keys.Replaced, kWrittenCommand);
+    return written && written == gw::ReadRegistryValue(keys.UserRoot, keys.User + kCommandKey, L"");
+}
+
 // Puts back what the registration replaced: a value that was not there goes, and so
 // do the keys it made, once nothing is left in them. Without anything kept (a
 // registration older than the keeping), the launcher's values go the same way.
@@ -80,20 +89,24 @@ void Unregister(const LinkKeys& keys) {
     if (kept) {
         for (const OwnValue& value : kOwnValues) gw::DeleteRegistryValue(keys.UserRoot, keys.Replaced, value.KeptAs);
         gw::DeleteRegistryValue(keys.UserRoot, keys.Replaced, kKeysThere);
+        gw::DeleteRegistryValue(keys.UserRoot, keys.Replaced, kWrittenCommand);
         gw::DeleteEmptyRegistryKey(keys.UserRoot, keys.Replaced);
     }
 }
 
 // What was there is kept before anything is written: a registration that fails half
 // way is taken back from what was kept, so no value of the other program is lost.
+// Over another launcher's registration, what that one kept stays kept: it is what was
+// there before any launcher, and keeping the other launcher's values instead would lose it.
 void Register(const LinkKeys& keys, const LinkTarget& target) {
-    KeepReplaced(keys);
+    if (!LauncherRegisteredNow(keys)) KeepReplaced(keys);
     const std::array<std::wstring, kOwnValues.size()> texts = {L"URL:bf2 join link", L"",
                                                                LinkCommandFor(target.CommandPath)};
     try {
         for (std::size_t i = 0; i < kOwnValues.size(); ++i)
             gw::WriteRegistryValue(keys.UserRoot, keys.User + kOwnValues[i].Key, kOwnValues[i].Name,
                                    gw::RegistryString(texts[i]));
+        gw::WriteRegistryValue(keys.UserRoot, keys.Replaced, kWrittenCommand, gw::RegistryString(texts.back()));
     } catch (...) {
         // The write's error is the one the player reads; taking back does what it can.
         try {

@@ -88,7 +88,8 @@ bool LinksNameLauncher(const LinkKeys& keys, const std::wstring& exePath);
 // Makes the links open with the launcher at `exePath`, or not, as `wanted` says.
 // Registering writes only the launcher's values: the key's default value
 // "URL:bf2 join link", an empty "URL Protocol" and shell\open\command; what those held
-// before is kept under keys.Replaced first, and every other verb and value stays. When
+// before is kept under keys.Replaced first (over the registration of another copy of the
+// launcher, what that one kept stays), and every other verb and value stays. When
 // another program has the links, `confirm` is asked TakeOverQuestion first (No leaves
 // everything as it is). Not wanted, the launcher's own registration goes and what it
 // replaced is put back; another program's is never touched. Raises gw::Error with the

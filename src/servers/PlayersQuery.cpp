@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "servers/Address.h"
+#include "servers/ServerList.h"
 #include "servers/ServerText.h"
 #include "servers/UdpSocket.h"
 
@@ -229,7 +230,7 @@ PlayersReply SplitReplyReader::Read() const {
 std::optional<PlayersReply> AskServerForPlayers(const QueryTarget& target, int deadlineMs,
                                                 const std::atomic<bool>* cancel) {
     std::optional<std::uint32_t> ip = ParseIpv4(target.Ip);
-    if (!ip || target.QueryPort == 0) return std::nullopt;
+    if (!ip || target.QueryPort == 0 || !CanBeGameServer(target.Ip)) return std::nullopt;
     WinsockSession winsock;
     UdpSocket udp;
     const sockaddr_in address = UdpAddress(*ip, target.QueryPort);

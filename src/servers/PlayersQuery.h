@@ -92,7 +92,7 @@ private:
 // request), or soon after `cancel` is set; none when nothing of a reply arrived in
 // time. Only datagrams from the target's address and port with the request's id are
 // read. Throws gw::Error when the socket cannot be made; a target whose Ip is no
-// dotted IPv4 address, or whose port is 0, gives none at once.
+// dotted IPv4 address that CanBeGameServer, or whose port is 0, gives none at once.
 std::optional<PlayersReply> AskServerForPlayers(const QueryTarget& target, int deadlineMs = 1500,
                                                 const std::atomic<bool>* cancel = nullptr);
 

@@ -245,6 +245,8 @@ private:
             s.MaxPlayers.reset();
         } else if (key_ == "mapName") {
             s.MapName.clear();
+        } else if (key_ == "mapSize") {
+            s.MapSize.reset();
         } else if (key_ == "gameType") {
             s.GameType.clear();
         } else if (key_ == "gameVariant") {
@@ -282,6 +284,8 @@ private:
             s.MaxPlayers = Count(value, 0, MaxPlayerCount);
         } else if (key_ == "mapName") {
             s.MapName = Text(value);
+        } else if (key_ == "mapSize") {
+            s.MapSize = Count(value, 0, MaxMapSize);
         } else if (key_ == "gameType") {
             s.GameType = Text(value);
         } else if (key_ == "gameVariant") {

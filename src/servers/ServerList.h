@@ -27,13 +27,16 @@ struct ListedServer {
     std::string GameType{};
     std::string GameVariant{};  // the mod's folder name, as the server gives it
     bool Password = false;
-    servers::Roster Roster{};  // who is on it, as far as the list says (its "players" and "teams")
+    servers::Roster Roster{};      // who is on it, as far as the list says (its "players" and "teams")
+    std::optional<int> MapSize{};  // "mapSize", 0-999
 
     bool operator==(const ListedServer&) const = default;
 };
 
 // The most players a server can have; a larger count is shown empty.
 inline constexpr int MaxPlayerCount = 999;
+// The largest map size shown; a larger one is shown empty.
+inline constexpr int MaxMapSize = 999;
 
 // The most servers one list may give, over all its pages; the rest is dropped and the
 // list is marked as cut. Favourites are not counted against it.

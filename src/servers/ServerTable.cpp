@@ -60,6 +60,7 @@ bool PassesFilter(const ServerRow& row, const RowFilter& filter) {
         return false;
     }
     if (filter.FavouritesOnly && !row.Favourite) return false;
+    if (filter.FriendsPlaying && row.Friends <= 0) return false;
     const std::optional<int> players = PlayersOf(row);
     const std::optional<int> most = MaxPlayersOf(row);
     if (filter.HideEmpty && players && *players == 0) return false;
@@ -104,6 +105,8 @@ SortKey KeyOf(const ServerRow& row, Column column) {
         }
         case Column::Ping:
             return {!row.Status, row.Status ? row.Status->PingMs : 0, {}};
+        case Column::Friends:
+            return {false, row.Friends, {}};
     }
     return {true, 0, {}};
 }
@@ -158,6 +161,8 @@ std::string CellText(const ServerRow& row, Column column) {
             return GameTypeOf(row);
         case Column::Ping:
             return row.Status ? std::to_string(row.Status->PingMs) : "";
+        case Column::Friends:
+            return row.Friends > 0 ? std::to_string(row.Friends) : "";
     }
     return {};
 }
@@ -187,6 +192,9 @@ std::string StatusText(const StatusFacts& facts) {
         if (facts.OfOtherMods > 0) text += ", " + std::to_string(facts.OfOtherMods) + " of other mods not asked";
         text += ", updated " + std::to_string(facts.AgeMs / 1000) + " s ago";
     }
+    if (facts.FriendsOnline)
+        text += *facts.FriendsOnline == 0 ? ", no friends online"
+                                          : ", " + Plural(*facts.FriendsOnline, "friend", "friends") + " online";
     if (facts.Asking) text += ", asking servers...";
     return text;
 }

@@ -11,11 +11,11 @@
 namespace gw::servers {
 
 // The columns of the servers window, in its order.
-enum class Column { Lock, Name, Players, Map, GameMode, Ping };
-inline constexpr int ColumnCount = 6;
+enum class Column { Lock, Name, Players, Map, GameMode, Ping, Friends };
+inline constexpr int ColumnCount = 7;
 
 // The column headings, by Column.
-inline constexpr const char* ColumnTitles[ColumnCount] = {"", "Name", "Players", "Map", "Game mode", "Ping"};
+inline constexpr const char* ColumnTitles[ColumnCount] = {"", "Name", "Players", "Map", "Game mode", "Ping", "Friends"};
 
 // The order of the rows: by one column, ascending unless Descending.
 struct SortOrder {
@@ -35,7 +35,8 @@ struct RowFilter {
     bool HideEmpty = false;
     bool HideFull = false;
     bool FavouritesOnly = false;
-    std::string Mod{};  // the installed mod's folder; empty: all installed mods
+    bool FriendsPlaying = false;  // only servers with friends on them
+    std::string Mod{};            // the installed mod's folder; empty: all installed mods
 };
 
 // What a row shows: its own answer's values where it gave them, else the list's.
@@ -58,7 +59,7 @@ std::vector<std::size_t> VisibleRows(const std::vector<ServerRow>& rows, const R
 
 // A cell's text: "locked" for a password server's lock, players as "12/64" ("12/" or
 // "/64" when one count is unknown, empty when both are), the ping in milliseconds,
-// empty while unanswered.
+// empty while unanswered, and the number of friends on it (empty for none).
 std::string CellText(const ServerRow& row, Column column);
 
 // The index of the row of the server at ip:port; none when no row has it (a list that
@@ -82,13 +83,16 @@ struct StatusFacts {
     std::size_t OfOtherMods = 0;  // of them, those of mods not installed, never asked
     std::size_t Favourites = 0;   // favourites asked directly
     std::uint64_t AgeMs = 0;      // since the list was read
+    // Friends found playing; none while the player keeps no friends.
+    std::optional<std::size_t> FriendsOnline{};
 };
 
-// "312 servers, 41 running your mods, updated 14 s ago" (with ", asking servers..."
-// while they are asked); "20000 servers (the list was cut at 20000), ..." when the
-// list had more; ", 200 of other mods not asked" after the mods' count when there are
-// such; "Reading the server list..." while it loads; the error, and how many
-// favourites were asked all the same, when the list could not be read.
+// "312 servers, 41 running your mods, updated 14 s ago" (with ", 2 friends online"
+// when the player keeps friends, and ", asking servers..." while they are asked);
+// "20000 servers (the list was cut at 20000), ..." when the list had more; ", 200 of
+// other mods not asked" after the mods' count when there are such; "Reading the server
+// list..." while it loads; the error, and how many favourites were asked all the same,
+// when the list could not be read.
 std::string StatusText(const StatusFacts& facts);
 
 }  // namespace gw::servers

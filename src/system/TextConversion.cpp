@@ -40,6 +40,26 @@ std::string EncodeText(std::wstring_view text, unsigned codePage) {
     return out;
 }
 
+std::optional<std::string> EncodeTextExactly(std::wstring_view text, unsigned codePage) {
+    if (text.empty()) return std::string();
+    if (text.size() > INT_MAX) return std::nullopt;
+    const int units = static_cast<int>(text.size());
+    // UTF-8 takes neither the flag nor the lacking character's report, and fails the
+    // call with both: there a broken surrogate is what it cannot convert.
+    if (codePage == kAnsiCodePage) codePage = GetACP();
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL lacking = FALSE;
+    BOOL* lackingReport = utf8 ? nullptr : &lacking;
+    const int size = WideCharToMultiByte(codePage, flags, text.data(), units, nullptr, 0, nullptr, lackingReport);
+    if (size <= 0 || lacking) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const int written =
+        WideCharToMultiByte(codePage, flags, text.data(), units, bytes.data(), size, nullptr, lackingReport);
+    if (written != size || lacking) return std::nullopt;
+    return bytes;
+}
+
 std::wstring DecodeText(std::string_view bytes, unsigned codePage) {
     if (bytes.empty() || bytes.size() > INT_MAX) return std::wstring();
     const int size = static_cast<int>(bytes.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ std::string EncodeText(std::wstring_view text, unsigned codePage = kAnsiCodePage
 // The same into `out`, whose room is reused from call to call (its old text goes);
 // false, and `out` empty, when the code page refuses the text.
 bool EncodeTextInto(std::wstring_view text, unsigned codePage, std::string& out);
+
+// Text in a code page from UTF-16 exactly: none when the code page lacks one of its
+// characters (nothing is replaced, nor given a look-alike), or refuses the text. In
+// UTF-8 (65001, which Windows can make the ANSI code page, and which lacks no
+// character) every text but a broken surrogate converts.
+std::optional<std::string> EncodeTextExactly(std::wstring_view text, unsigned codePage = kAnsiCodePage);
 
 // UTF-16 from text in a code page, sized from the system's own answer; empty when the
 // code page refuses the bytes.

@@ -156,3 +156,48 @@ def test_the_settings_dialog_is_scaled(workdir, launchers, game, dpi):
     ok = next(c for c in dialog["children"] if c["text"] == "Ok")
     ox, oy = dialog["client_origin"]
     assert ok["rect"] == [ox + edge(8, dpi), oy + edge(209, dpi), ox + edge(83, dpi), oy + edge(234, dpi)]
+
+
+def test_the_servers_window_and_its_players_pane_are_scaled(workdir, launchers, game, dpi):
+    from fakelist import ListServer
+    players = [{"name": f"Player{i}", "score": 10 - i, "team": 1 + i % 2} for i in range(6)]
+    # One server of an installed mod, with its players in the list and no query port:
+    # nothing is asked of it, the pane shows the list's players.
+    server = {"ip": "127.0.0.1", "port": 16001, "name": "Scaled", "numPlayers": 6, "maxPlayers": 64,
+              "mapName": "kharkov", "gameType": "gpm_cq", "gameVariant": "mod01", "players": players}
+    with ListServer([[server]]) as listing:
+        window = launchers(workdir / "launcher", gw.settings_ini(SkipMovies=1, list_url=listing.url)).start().main_window(
+            client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+        gw.click_client(window, *centre((*mw.BACKGROUND_SPOT, 1, 1), dpi))
+        gw.press_key("ctrl+f")
+        # The window's layout: 860 x 620, scaled; when that is larger than the screen
+        # (1280 x 1024 here: 1290 x 930 at 144 dpi is too wide) it takes the screen,
+        # but never less than its smallest size (782 x 460, scaled).
+        servers = gw.wait_window("Servers - all installed mods", cls="TfrmServers")
+        width, height = servers["client_size"]
+        frame_width = servers["rect"][2] - servers["rect"][0] - width
+        frame_height = servers["rect"][3] - servers["rect"][1] - height
+        assert width == min(edge(860, dpi), max(edge(782, dpi), 1280 - frame_width))
+        assert height == min(edge(620, dpi), max(edge(460, dpi), 1024 - frame_height))
+        ox, oy = servers["client_origin"]
+        lists = [c for c in servers["children"] if c["class"].lower() == "syslistview32"]
+        assert lists[0]["rect"][0] == ox + edge(8, dpi)
+        assert lists[1]["rect"][0] == ox + edge(266, dpi)
+        assert lists[1]["rect"][2] == ox + width - edge(8, dpi)
+        assert lists[0]["rect"][3] < lists[1]["rect"][1], "the pane is under the list"
+        headers = [c for c in servers["children"] if c["class"].lower() == "sysheader32"]
+        gw.wait_for(lambda: lists_of(servers)[0]["items"], 20, what="the server listed")
+        gw.click_at(headers[0]["rect"][0] + edge(120, dpi), headers[0]["rect"][3] + edge(8, dpi))
+        shown = gw.wait_for(lambda: (lambda rows: rows if any(r[0] for r in rows) else None)(
+            lists_of(servers)[1]["items"]), 20, what="the list's players in the pane")
+        assert [r[0] for r in shown] == ["Team 1 (3)", "Player0", "Player2", "Player4",
+                                         "Team 2 (3)", "Player1", "Player3", "Player5"]
+        # Its rows grow with the font.
+        top, bottom = lists_of(servers)[1]["item_rects"][0][1::2]
+        assert bottom - top >= edge(13, dpi)
+
+
+def lists_of(window: dict) -> list[dict]:
+    """A window's list controls as they are now, in the order it made them."""
+    now = next(w for w in gw.windows() if w["hwnd"] == window["hwnd"])
+    return [c for c in now["children"] if c["class"].lower() == "syslistview32"]

@@ -149,9 +149,10 @@ def child(window: dict, cls: str, text: str | None = None) -> dict:
 
 
 def status_line(title: str) -> str:
+    """The status line: the lowest of the window's texts (the players pane's are above it)."""
     window = gw.wait_window(title, cls="TfrmServers")
-    texts = [c["text"] for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
-    return texts[0] if texts else ""
+    statics = [c for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
+    return max(statics, key=lambda c: c["rect"][1])["text"] if statics else ""
 
 
 def wait_status(title: str, predicate, what: str) -> str:
@@ -290,6 +291,32 @@ def test_a_password_server_asks_for_its_password_and_refuses_one_the_game_cannot
     assert launch.command_line.endswith(join_options("Bravo") + " +password s3cret")
     assert "s3cret" not in (launcher.folder / "settings.ini").read_text()
     assert dialog
+
+
+def test_a_password_server_of_a_folder_the_game_cannot_take_is_refused_before_its_password(workdir, launchers):
+    game = ln.game_with_mods(workdir / "game", [("sands and steel", "Sands and Steel")])
+    locked = GameServer("Sands locked", "sands and steel", password=True)
+    listing = ListServer([[listed(locked, 16010)]])
+    try:
+        launcher = launchers(workdir / "launcher", settings(listing.url)).start()
+        ln.click_row(launcher.main_window(), 1)
+        gw.press_key("ctrl+f")
+        title = "Servers - Sands and Steel"
+        window = gw.wait_window(title, cls="TfrmServers")
+        wait_status(title, lambda s: "1 running your mods" in s and "asking" not in s, "the server's answer")
+        gw.click_at(*first_row(window))
+        gw.press_key("Return")
+        box = gw.wait_any_message_box(gw.TITLE, what="the refusal")
+        assert gw.message_box_text(box) == ('The mod folder "sands and steel" cannot be used: the game cannot take a '
+                                            'folder name with a blank or a "+" on its command line. Rename the '
+                                            'folder to play it.')
+        assert not gw.find_windows("Server password")
+        gw.press_key("Return")
+        gw.wait_for(lambda: not gw.message_boxes(), 10, what="the box to close")
+        assert ln.launches(game) == []
+    finally:
+        listing.stop()
+        locked.stop()
 
 
 def test_a_favourite_is_kept_and_asked_while_the_list_is_down(workdir, launchers, game, servers, list_server):

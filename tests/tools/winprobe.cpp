@@ -5,6 +5,8 @@
 // as if the listing had been taken a moment later, and the tool still succeeds.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "JsonText.h"
@@ -33,6 +35,60 @@ struct Output {
     bool first = true;
 };
 
+// The first rows of a list control in report view: "items", each a JSON array of its
+// cells' texts, and "item_rects", each row's place on the screen. The control is
+// another process's: what it gives is asked for into memory taken in that process and
+// read from there. Empty when it cannot be read.
+std::string ListItemsJson(HWND list) {
+    constexpr int kMostRows = 100;
+    constexpr int kTextRoom = 512;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return "\"items\":[],\"item_rects\":[]";
+    std::string json = "[";
+    std::string rects = "[";
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kTextRoom, MEM_COMMIT, PAGE_READWRITE);
+    DWORD_PTR rows = 0, columns = 0, header = 0;
+    if (remote != nullptr && SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 500, &rows) &&
+        SendMessageTimeoutA(list, LVM_GETHEADER, 0, 0, SMTO_ABORTIFHUNG, 500, &header) && header != 0 &&
+        SendMessageTimeoutA(reinterpret_cast<HWND>(header), HDM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 500, &columns)) {
+        auto* text = static_cast<char*>(remote) + sizeof(LVITEMA);
+        for (int row = 0; row < static_cast<int>(rows) && row < kMostRows; ++row) {
+            json += row > 0 ? ",[" : "[";
+            for (int column = 0; column < static_cast<int>(columns); ++column) {
+                LVITEMA item{};
+                item.iSubItem = column;
+                item.pszText = text;
+                item.cchTextMax = kTextRoom;
+                char cell[kTextRoom] = {};
+                DWORD_PTR length = 0;
+                SIZE_T moved = 0;
+                if (WriteProcessMemory(process, remote, &item, sizeof item, &moved) &&
+                    SendMessageTimeoutA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                                        reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 500, &length))
+                    ReadProcessMemory(process, text, cell, kTextRoom - 1, &moved);
+                json += (column > 0 ? "," : "") + JsonString(cell);
+            }
+            json += "]";
+            RECT place{LVIR_BOUNDS, 0, 0, 0};
+            DWORD_PTR got = 0;
+            SIZE_T moved = 0;
+            if (WriteProcessMemory(process, remote, &place, sizeof place, &moved) &&
+                SendMessageTimeoutA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote),
+                                    SMTO_ABORTIFHUNG, 500, &got) &&
+                got != 0 && ReadProcessMemory(process, remote, &place, sizeof place, &moved))
+                MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&place), 2);
+            else
+                place = {};
+            rects += (row > 0 ? "," : "") + RectJson(place);
+        }
+    }
+    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return "\"items\":" + json + "],\"item_rects\":" + rects + "]";
+}
+
 BOOL CALLBACK AddChild(HWND child, LPARAM param) {
     auto* children = reinterpret_cast<std::string*>(param);
     RECT rect{};
@@ -45,8 +101,10 @@ BOOL CALLBACK AddChild(HWND child, LPARAM param) {
                         ",\"checked\":" + (check == BST_CHECKED ? "true" : "false") +
                         ",\"id\":" + std::to_string(GetDlgCtrlID(child)) +
                         ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
-                        ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect) +
-                        "}";
+                        ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") + ",\"rect\":" + RectJson(rect);
+    // The rows of a list control, which tests read as they read the other texts.
+    if (lstrcmpiA(ClassOf(child).c_str(), WC_LISTVIEWA) == 0) entry += "," + ListItemsJson(child);
+    entry += "}";
     if (!IsWindow(child)) return TRUE;
     if (!children->empty()) *children += ",";
     *children += entry;

@@ -18,16 +18,24 @@ constexpr UINT kPostedWork = WM_APP + 10;
 constexpr UINT_PTR kStatusTimer = 1;
 
 // The layout, in pixels at 96 dpi.
-constexpr int kClientWidth = 760;
-constexpr int kClientHeight = 460;
-constexpr int kMinWidth = 560;
-constexpr int kMinHeight = 240;
+constexpr int kClientWidth = 860;
+constexpr int kClientHeight = 620;
+// The least client area: the filter row's controls and the combo box's least width;
+// the least list, the players pane's least height and the bottom row.
+constexpr int kMinWidth = 782;
+constexpr int kMinHeight = 460;
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 23;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 // The columns' widths, by servers::Column.
-constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52};
+constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52, 56};
+// The players pane: its share of the height below the filter row, its least height,
+// the width of its header at the left, and its columns' widths by PlayerColumn.
+constexpr int kPanePercent = 42;
+constexpr int kPaneMinHeight = 170;
+constexpr int kPaneInfoWidth = 250;
+constexpr int kPlayerColumnWidths[PlayerColumnCount] = {190, 56, 48, 52, 44};
 
 const char* const kScopeAll = "All installed mods";
 
@@ -49,16 +57,27 @@ ServersWindow::ServersWindow(HWND owner) {
             .clientWidth = kClientWidth,
             .clientHeight = kClientHeight,
             .owner = owner});
+    FitToScreen();
     MakeFonts();
     filterLabel_ = AddControl("STATIC", "Filter:", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
     filter_ = AddControl(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     hideEmpty_ = AddControl("BUTTON", "Hide empty", WS_TABSTOP | BS_AUTOCHECKBOX);
     hideFull_ = AddControl("BUTTON", "Hide full", WS_TABSTOP | BS_AUTOCHECKBOX);
     favouritesOnly_ = AddControl("BUTTON", "Favourites only", WS_TABSTOP | BS_AUTOCHECKBOX);
+    friendsPlaying_ = AddControl("BUTTON", "Friends playing", WS_TABSTOP | BS_AUTOCHECKBOX);
     scope_ = AddControl(WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
     list_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                        WS_EX_CLIENTEDGE);
+    paneTitle_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
+    SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
+    paneInfo_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
+    paneNoteLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
+    players_ = AddControl(
+        WC_LISTVIEWA, "",
+        WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+        WS_EX_CLIENTEDGE);
     statusLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
+    friendsButton_ = AddControl("BUTTON", "Friends...", WS_TABSTOP | BS_PUSHBUTTON);
     refresh_ = AddControl("BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON);
     join_ = AddControl("BUTTON", "Join", WS_TABSTOP | BS_DEFPUSHBUTTON);
     close_ = AddControl("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON);
@@ -69,11 +88,25 @@ ServersWindow::ServersWindow(HWND owner) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         const auto kind = static_cast<servers::Column>(i);
-        column.fmt = kind == servers::Column::Players || kind == servers::Column::Ping ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        column.fmt = kind == servers::Column::Players || kind == servers::Column::Ping ||
+                             kind == servers::Column::Friends
+                         ? LVCFMT_RIGHT
+                         : LVCFMT_LEFT;
         column.cx = Scale().Length(kColumnWidths[i]);
         column.pszText = const_cast<char*>(servers::ColumnTitles[i]);
         SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
+    SendMessageA(players_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    for (int i = 0; i < PlayerColumnCount; ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = i == static_cast<int>(PlayerColumn::Name) ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        column.cx = Scale().Length(kPlayerColumnWidths[i]);
+        column.pszText = const_cast<char*>(PlayerColumnTitles[i]);
+        SendMessageA(players_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    }
+    ShowPane();
     SetMod({}, {});
     PlaceControls();
 }
@@ -90,10 +123,13 @@ HWND ServersWindow::AddControl(const char* className, const char* text, DWORD st
 void ServersWindow::MakeFonts() {
     // The new font goes to the controls before the old one is deleted.
     gw::UniqueFont font = ui::MakeFont(Scale().Length(11));
-    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, scope_, list_, statusLabel_,
-                         refresh_, join_, close_})
+    gw::UniqueFont bold = ui::MakeFont(Scale().Length(12), true);
+    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_, scope_, list_,
+                         paneInfo_, paneNoteLabel_, players_, statusLabel_, friendsButton_, refresh_, join_, close_})
         if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    if (paneTitle_ != nullptr) SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
     font_ = std::move(font);
+    boldFont_ = std::move(bold);
 }
 
 void ServersWindow::PlaceControls() {
@@ -118,26 +154,68 @@ void ServersWindow::PlaceControls() {
     x += px(80);
     place(favouritesOnly_, x, margin, px(110), row);
     x += px(116);
+    place(friendsPlaying_, x, margin, px(106), row);
+    x += px(112);
     place(scope_, x, margin, client.right - margin - x, px(200));
     // Below: the status line, then the buttons at the right.
     const int buttonWidth = px(kButtonWidth);
     const int buttonHeight = px(kButtonHeight);
     const int bottom = client.bottom - margin - buttonHeight;
     int right = client.right - margin;
-    for (HWND button : {close_, join_, refresh_}) {
+    for (HWND button : {close_, join_, refresh_, friendsButton_}) {
         right -= buttonWidth;
         place(button, right, bottom, buttonWidth, buttonHeight);
         right -= px(6);
     }
     place(statusLabel_, margin, bottom, right - margin - px(6), buttonHeight);
+    // Between them: the list, and the players pane under it.
     const int top = margin + row + margin;
-    place(list_, margin, top, client.right - 2 * margin, bottom - margin - top);
+    const int middle = bottom - margin - top;
+    const int paneHeight = std::max(px(kPaneMinHeight), middle * kPanePercent / 100);
+    const int listHeight = middle - margin - paneHeight;
+    place(list_, margin, top, client.right - 2 * margin, listHeight);
+    PlacePane(margin, top + listHeight + margin, client.right - margin, bottom - margin);
+}
+
+void ServersWindow::FitToScreen() {
+    // At a high DPI the window's usual size can be larger than the screen: it takes the
+    // screen's work area then, and its controls share what there is.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    const int width = std::min(frame.right - frame.left, monitor.rcWork.right - monitor.rcWork.left);
+    const int height = std::min(frame.bottom - frame.top, monitor.rcWork.bottom - monitor.rcWork.top);
+    if (width != frame.right - frame.left || height != frame.bottom - frame.top)
+        SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ServersWindow::PlacePane(int left, int top, int right, int bottom) {
+    const gw::Scaling scale = Scale();
+    auto px = [&](int layout) { return scale.Length(layout); };
+    auto place = [](HWND control, int x, int y, int w, int h) {
+        SetWindowPos(control, nullptr, x, y, std::max(w, 0), std::max(h, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // At the left the server's name, the header's lines and the note; the players at
+    // the right.
+    const int infoWidth = std::min(px(kPaneInfoWidth), (right - left) / 2);
+    const int titleHeight = px(18);
+    const int infoHeight = px(5 * 15 + 4);
+    place(paneTitle_, left, top, infoWidth, titleHeight);
+    place(paneInfo_, left, top + titleHeight + px(4), infoWidth, infoHeight);
+    const int noteTop = top + titleHeight + px(4) + infoHeight + px(4);
+    place(paneNoteLabel_, left, noteTop, infoWidth, bottom - noteTop);
+    const int playersLeft = left + infoWidth + px(kMargin);
+    place(players_, playersLeft, top, right - playersLeft, bottom - top);
 }
 
 void ServersWindow::OnScaleChanged() {
     MakeFonts();
     for (int i = 0; i < servers::ColumnCount; ++i)
         SendMessageA(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kColumnWidths[i]));
+    for (int i = 0; i < PlayerColumnCount; ++i)
+        SendMessageA(players_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kPlayerColumnWidths[i]));
     PlaceControls();
 }
 
@@ -164,6 +242,7 @@ servers::RowFilter ServersWindow::Filter() const {
             .HideEmpty = Checked(hideEmpty_),
             .HideFull = Checked(hideFull_),
             .FavouritesOnly = Checked(favouritesOnly_),
+            .FriendsPlaying = Checked(friendsPlaying_),
             .Mod = ChosenMod()};
 }
 
@@ -199,7 +278,11 @@ void ServersWindow::OnCommand(HWND control, WORD id, WORD code) {
         JoinSelected();
     } else if (control == close_ && code == BN_CLICKED) {
         Close();
-    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_) && code == BN_CLICKED) {
+    } else if (control == friendsButton_ && code == BN_CLICKED) {
+        if (OnEditFriends) OnEditFriends();
+    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_ ||
+                control == friendsPlaying_) &&
+               code == BN_CLICKED) {
         Refill();
     } else if (control == filter_ && code == EN_CHANGE) {
         Refill();
@@ -229,6 +312,10 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (refillPending_) Refill();
             return 0;
         }
+        case kSelectionChanged:
+            selectionPending_ = false;
+            OnSelectionChanged();
+            return 0;
         case WM_TIMER:
             if (wParam == kStatusTimer) UpdateStatus();
             return 0;
@@ -237,7 +324,11 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_GETMINMAXINFO: {
             auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
-            info.ptMinTrackSize = {Scale().Length(kMinWidth), Scale().Length(kMinHeight)};
+            // The least client area, with the window's frame around it.
+            RECT least{0, 0, Scale().Length(kMinWidth), Scale().Length(kMinHeight)};
+            AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+            info.ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
             return 0;
         }
         case WM_KEYDOWN:

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "servers/Players.h"
 #include "servers/ServerTable.h"
+#include "ui/servers/PlayersPane.h"
 #include "window/Handles.h"
 #include "window/Window.h"
 
@@ -37,11 +39,13 @@ std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row);
 std::string ServersWindowTitle(const std::string& modTitle);
 
 // The servers window: a resizable window with the list of servers (lock, name,
-// players, map, game mode, ping), the filter above it and the status line and
-// buttons below. It shows what its owner hands it (the list's rows and the servers'
-// answers) and leaves every action to the owner through the events below. The list
-// is virtual: the rows are drawn from the window's own copy, so a list of thousands
-// changes in one step.
+// players, map, game mode, ping), the filter above it, the players pane of the
+// selected server below it, and the status line and buttons at the bottom. It shows
+// what its owner hands it (the list's rows, the servers' answers and the selected
+// server's players) and leaves every action to the owner through the events below.
+// The list is virtual: the rows are drawn from the window's own copy, so a list of
+// thousands changes in one step. The selection is the server's address: it stays
+// with its server through new orders, filters, answers and lists.
 class ServersWindow : public gw::Window {
 public:
     // Hidden; `owner` stays below it.
@@ -61,8 +65,21 @@ public:
     // Why a password the player typed cannot be used (empty when it can): the password
     // box then says so and stays open.
     std::function<std::string(const std::string& password)> PasswordProblem;
+    // Whether the row's server cannot be joined whatever its password (its mod's folder,
+    // say): Join is then raised at once, without asking for a password, and the owner
+    // says why.
+    std::function<bool(const servers::ServerRow& row)> JoinRefused;
     // Close, Escape and the close box: the window is hidden afterwards.
     std::function<void()> OnClosed;
+    // The players of a row's server are wanted: it was selected, or a new list came
+    // while it stayed selected. The owner answers with ShowPlayers, or with
+    // ShowAskingPlayers and later ShowPlayers or ShowNoPlayers.
+    std::function<void(std::size_t row)> OnPlayersWanted;
+    // A player's menu: add the player of this name (as kept, UTF-8) to the friends, or
+    // remove the friend it is.
+    std::function<void(const std::string& playerName)> OnToggleFriend;
+    // "Friends...": the friends dialog.
+    std::function<void()> OnEditFriends;
 
     // The mod whose servers show (its folder and title); an empty folder, or the
     // choice of all installed mods, shows them all. Sets the title and the choice.
@@ -83,12 +100,36 @@ public:
     // Marks a row as a favourite or not.
     void SetFavourite(std::size_t row, bool favourite);
 
+    // The players of the server at `address` ("<ip>:<port>"), from the list or from the
+    // server's own answer, and its map size when known; ignored unless that server is
+    // the one selected.
+    void ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize = {});
+    // The server at `address` is being asked for its players.
+    void ShowAskingPlayers(const std::string& address);
+    // The server at `address` gave no answer in time.
+    void ShowNoPlayers(const std::string& address);
+    // The player's friends (as settings::ReadFriends gives them): the rows' friends,
+    // the pane's marks and the status line follow them.
+    void SetFriends(const std::vector<std::string>& friends);
+    [[nodiscard]] const servers::FriendFinder& Friends() const noexcept { return friends_; }
+
     [[nodiscard]] const std::vector<servers::ServerRow>& Rows() const noexcept { return rows_; }
     // The rows shown, in their order, as indices of Rows().
     [[nodiscard]] const std::vector<std::size_t>& Shown() const noexcept { return shown_; }
     // The selected row's index in Rows(); none while nothing is selected.
     [[nodiscard]] std::optional<std::size_t> SelectedRow() const;
     [[nodiscard]] const std::string& StatusLine() const noexcept { return status_; }
+    // The selected server's address, kept while it is out of the list for a moment
+    // (a filter, a list without it); empty while none is selected.
+    [[nodiscard]] const std::string& SelectedAddress() const noexcept { return selected_; }
+    // What the players pane shows: its header's lines, the note under them, and its
+    // lines of players.
+    [[nodiscard]] std::vector<std::string> PaneHeader() const;
+    [[nodiscard]] const std::string& PaneNote() const noexcept { return paneNote_; }
+    [[nodiscard]] const std::vector<PaneLine>& PaneLines() const noexcept { return paneLines_; }
+
+    // The message that takes a new selection of the list, once the list has made it.
+    static constexpr UINT kSelectionChanged = WM_APP + 11;
 
     // Runs `work` on the window's thread, from any thread; the window's thread never
     // waits for the caller. Work posted to a window that is gone is dropped.
@@ -115,7 +156,19 @@ private:
     void MakeFonts();
     void PlaceControls();
     void Refill();
+    // Selects the row of the selected address, or none when it is not shown.
+    void RestoreSelection();
+    // The player changed the list's selection.
+    void OnSelectionChanged();
+    [[nodiscard]] std::optional<std::size_t> RowOf(const std::string& address) const;
     void UpdateStatus();
+    void FitToScreen();
+    void PlacePane(int left, int top, int right, int bottom);
+    void ShowPane();
+    // Counts the friends on each row and in all.
+    void CountFriends();
+    void OpenPlayerMenu();
+    LRESULT OnPlayersNotify(NMHDR& header);
     void OpenRowMenu();
     void RunCommand(ServerCommand command, std::size_t row);
     void JoinSelected();
@@ -127,14 +180,21 @@ private:
     [[nodiscard]] servers::RowFilter Filter() const;
 
     gw::UniqueFont font_;
+    gw::UniqueFont boldFont_;
     HWND filterLabel_ = nullptr;
     HWND filter_ = nullptr;
     HWND hideEmpty_ = nullptr;
     HWND hideFull_ = nullptr;
     HWND favouritesOnly_ = nullptr;
+    HWND friendsPlaying_ = nullptr;
     HWND scope_ = nullptr;
     HWND list_ = nullptr;
+    HWND paneTitle_ = nullptr;
+    HWND paneInfo_ = nullptr;
+    HWND paneNoteLabel_ = nullptr;
+    HWND players_ = nullptr;
     HWND statusLabel_ = nullptr;
+    HWND friendsButton_ = nullptr;
     HWND refresh_ = nullptr;
     HWND join_ = nullptr;
     HWND close_ = nullptr;
@@ -151,6 +211,17 @@ private:
     servers::StatusFacts facts_{};
     std::uint64_t readAt_ = 0;
     std::string status_;
+    // The selected server and what the pane shows of it.
+    std::string selected_;
+    bool selecting_ = false;         // the window itself is selecting: no event
+    bool selectionPending_ = false;  // the player changed it: taken in a message of its own
+    std::optional<servers::Roster> paneRoster_;
+    std::optional<int> paneMapSize_;
+    PaneState paneState_ = PaneState::NoneSelected;
+    unsigned paneShows_ = 0;  // how many times the pane was shown anew
+    std::string paneNote_;
+    std::vector<PaneLine> paneLines_;
+    servers::FriendFinder friends_;
     std::string cell_;  // the text a cell was last given, alive until the list draws it
 
     std::mutex postedMutex_;

@@ -32,27 +32,64 @@ void ServersWindow::Refill() {
         refillPending_ = true;
         return;
     }
-    // The selection follows its server through a new order or filter.
-    const std::optional<std::size_t> selected = SelectedRow();
     const std::size_t shownBefore = shown_.size();
     shown_ = servers::VisibleRows(rows_, Filter(), order_);
-    // Giving the list its count is slow on a long list: only when the count changes.
-    if (shown_.size() != shownBefore || shown_.empty())
-        SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-    if (selected) {
-        auto at = std::find(shown_.begin(), shown_.end(), *selected);
-        if (at != shown_.end()) {
-            LVITEMA item{};
-            item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(at - shown_.begin()),
-                         reinterpret_cast<LPARAM>(&item));
-        }
+    {
+        // The selection follows its server through a new order, filter or list.
+        selecting_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{selecting_};
+        // Giving the list its count is slow on a long list: only when the count changes.
+        if (shown_.size() != shownBefore || shown_.empty())
+            SendMessageA(list_, LVM_SETITEMCOUNT, shown_.size(), LVSICF_NOSCROLL);
+        RestoreSelection();
     }
     InvalidateRect(list_, nullptr, FALSE);
     UpdateStatus();
+}
+
+std::optional<std::size_t> ServersWindow::RowOf(const std::string& address) const {
+    if (address.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (servers::AddressOf(rows_[i]) == address) return i;
+    return std::nullopt;
+}
+
+void ServersWindow::RestoreSelection() {
+    const std::optional<std::size_t> row = RowOf(selected_);
+    std::optional<std::size_t> item;
+    if (row) {
+        auto at = std::find(shown_.begin(), shown_.end(), *row);
+        if (at != shown_.end()) item = static_cast<std::size_t>(at - shown_.begin());
+    }
+    const auto current = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (item && current == static_cast<int>(*item)) return;
+    LVITEMA clear{};
+    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    if (item) {
+        LVITEMA state{};
+        state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(*item), reinterpret_cast<LPARAM>(&state));
+    }
+}
+
+void ServersWindow::OnSelectionChanged() {
+    const std::optional<std::size_t> row = SelectedRow();
+    const std::string address = row ? servers::AddressOf(rows_[*row]) : std::string();
+    if (address == selected_) return;
+    selected_ = address;
+    paneRoster_.reset();
+    paneMapSize_.reset();
+    paneState_ = row ? PaneState::Shown : PaneState::NoneSelected;
+    // A new selection, not a refill, asks for the players. The owner shows them, or
+    // that it asks for them, at once; the pane is drawn once for both (giving the list
+    // of players a new count is slow under Wine).
+    const unsigned shownBefore = paneShows_;
+    if (row && OnPlayersWanted) OnPlayersWanted(*row);
+    if (paneShows_ == shownBefore) ShowPane();
 }
 
 void ServersWindow::UpdateStatus() {
@@ -82,11 +119,14 @@ void ServersWindow::ShowList(const servers::ListSummary& list, std::vector<serve
         if (row.OnList && !row.InstalledMod.empty()) ++facts_.Running;
         if (row.Favourite && !row.OnList) ++facts_.Favourites;
     }
-    // Nothing stays selected from the round before: row indices are new.
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    CountFriends();
     Refill();
+    // The selected server stays selected in the new list, and its players are read
+    // again with it; one no longer there keeps what the pane showed.
+    if (const std::optional<std::size_t> row = RowOf(selected_)) {
+        ShowPane();
+        if (OnPlayersWanted) OnPlayersWanted(*row);
+    }
 }
 
 void ServersWindow::ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
@@ -138,8 +178,9 @@ std::optional<std::string> ServersWindow::AskPassword(const servers::ServerRow& 
 
 void ServersWindow::Join(std::size_t row) {
     if (row >= rows_.size() || !OnJoin) return;
-    // A server of no installed mod is not asked for: the owner says why it cannot be joined.
-    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty()) {
+    // A server of no installed mod, or one the owner cannot join, is not asked for: the
+    // owner says why it cannot be joined.
+    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty() || (JoinRefused && JoinRefused(rows_[row]))) {
         OnJoin(row, {});
         return;
     }
@@ -197,6 +238,7 @@ void ServersWindow::OpenRowMenu() {
 }
 
 LRESULT ServersWindow::OnNotify(NMHDR& header) {
+    if (header.hwndFrom == players_) return OnPlayersNotify(header);
     if (header.hwndFrom != list_) return 0;
     switch (header.code) {
         case LVN_GETDISPINFOA: {
@@ -230,6 +272,17 @@ LRESULT ServersWindow::OnNotify(NMHDR& header) {
         case NM_RCLICK:
             OpenRowMenu();
             return 0;
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            // A click deselects the old row, then selects the new one: the selection
+            // is taken once the list is done with it, not halfway.
+            if (!selecting_ && (change.uChanged & LVIF_STATE) != 0 &&
+                ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 && !selectionPending_) {
+                selectionPending_ = true;
+                PostMessageA(Handle(), kSelectionChanged, 0, 0);
+            }
+            return 0;
+        }
         case LVN_KEYDOWN:
             if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_F5 && OnRefresh) OnRefresh();
             return 0;

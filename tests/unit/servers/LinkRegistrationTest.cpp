@@ -349,6 +349,25 @@ TEST_F(LinkRegistrationTest, ANoChangesNothingAndAnotherProgramsRegistrationIsNe
     EXPECT_EQ(test::ReadRegistryTree(HKEY_CURRENT_USER, kKeys.User), third);
 }
 
+TEST_F(LinkRegistrationTest, TakingOverFromAnotherCopyOfTheLauncherKeepsWhatTheFirstOneReplaced) {
+    // The other program's links, taken over by a copy of the launcher (or by this one
+    // before it was moved), then by this one.
+    PutUser(L"", L"", L"URL:Other");
+    PutUser(L"\\shell\\open\\command", L"", L"other.exe %1");
+    const auto before = test::ReadRegistryTree(HKEY_CURRENT_USER, kKeys.User);
+    const std::wstring copy = L"D:\\Old place\\Gatewright.exe";
+    EXPECT_EQ(Apply(true, true, copy), LinkChange::Registered);
+    EXPECT_EQ(Apply(true), LinkChange::Registered);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(LinksNameLauncher(kKeys, kExe));
+    // Unticked, the other program's are back: not the copy's, which kept them.
+    EXPECT_EQ(Apply(false), LinkChange::Unregistered);
+    EXPECT_EQ(test::ReadRegistryTree(HKEY_CURRENT_USER, kKeys.User), before);
+    EXPECT_FALSE(gw::RegistryKeyExists(HKEY_CURRENT_USER, kKeys.Replaced));
+    EXPECT_EQ(Apply(false, true, copy), LinkChange::Unchanged);
+    EXPECT_EQ(test::ReadRegistryTree(HKEY_CURRENT_USER, kKeys.User), before);
+}
+
 TEST_F(LinkRegistrationTest, ARegistrationWithNothingKeptTakesOnlyTheLaunchersOwnValuesAway) {
     // As an older launcher left it, with a verb added since by hand.
     PutUser(L"", L"", L"URL:bf2 join link");

@@ -465,6 +465,9 @@ TEST(AskServerForPlayers, StopsSoonAfterCancelAndAsksNoInvalidTarget) {
 
     EXPECT_EQ(AskServerForPlayers({"localhost", fake.Port()}), std::nullopt);
     EXPECT_EQ(AskServerForPlayers({"127.0.0.1", 0}), std::nullopt);
+    // Nor an address that no game server has ("this" network reaches the fake here).
+    for (const char* ip : {"0.0.0.0", "224.0.0.1", "240.0.0.1", "255.255.255.255"})
+        EXPECT_EQ(AskServerForPlayers({ip, fake.Port()}, 300), std::nullopt) << ip;
     EXPECT_EQ(fake.Requests(), 1);
 }
 

@@ -43,7 +43,8 @@ TEST(ParseListPage, ReadsAFullServer) {
                           .GameType = "gpm_cq",
                           .GameVariant = "bf2",
                           .Password = false,
-                          .Roster = {.Players = {{.Name = "x", .Score = 3}}}};
+                          .Roster = {.Players = {{.Name = "x", .Score = 3}}},
+                          .MapSize = 64};
     EXPECT_EQ(full, expected);
 }
 
@@ -68,6 +69,11 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
         {R"("numPlayers":12.5,"maxPlayers":64.0)", base},
         {R"("numPlayers":18446744073709551615,"maxPlayers":-9223372036854775808)", base},
         {R"("numPlayers":0,"maxPlayers":999)", with([](ListedServer& s) { s.Players = 0, s.MaxPlayers = 999; })},
+        {R"("mapSize":16)", with([](ListedServer& s) { s.MapSize = 16; })},
+        {R"("mapSize":1000)", base},
+        {R"("mapSize":-1)", base},
+        {R"("mapSize":"64")", base},
+        {R"("mapSize":null)", base},
         {R"("queryPort":0)", base},
         {R"("queryPort":-29900)", base},
         {R"("queryPort":65536)", base},

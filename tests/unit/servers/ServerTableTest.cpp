@@ -46,6 +46,9 @@ std::vector<ServerRow> Rows() {
     rows[4].OnList = false;
     rows[4].Listed.MapName.clear();
     rows[4].Listed.GameType.clear();
+    rows[1].Friends = 2;
+    rows[2].Friends = 1;
+    rows[3].Friends = 3;  // not shown: a mod not installed
     return rows;
 }
 
@@ -67,6 +70,7 @@ TEST(ServerTable, SortsByEachColumnWithRowsWithoutAValueLast) {
         {{Column::Name, false}, {"1", "2", "3", "5"}},  // letter case ignored; no name last
         {{Column::Name, true}, {"3", "2", "1", "5"}},    {{Column::Players, false}, {"2", "1", "3", "5"}},
         {{Column::Players, true}, {"3", "1", "2", "5"}}, {{Column::Lock, false}, {"5", "1", "2", "3"}},
+        {{Column::Friends, true}, {"2", "3", "5", "1"}},  // the most friends first; none then by name
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, c.Order)), c.Expected)
@@ -86,6 +90,7 @@ TEST(ServerTable, FiltersShowOnlyInstalledModsAndWhatTheChoicesLeave) {
         {"hide empty", {.HideEmpty = true}, {"3", "1", "5"}},
         {"hide full", {.HideFull = true}, {"1", "5", "2"}},
         {"favourites only", {.FavouritesOnly = true}, {"5"}},
+        {"friends playing", {.FriendsPlaying = true}, {"3", "2"}},
         {"text in the name, case ignored", {.Text = "ALP"}, {"1"}},
         {"text in the map", {.Text = "karkand"}, {"3", "1", "2"}},
         {"text in the address", {.Text = "5.5.5"}, {"5"}},
@@ -104,6 +109,9 @@ TEST(ServerTable, CellsShowTheServersOwnAnswerOverTheList) {
     EXPECT_EQ(servers::CellText(row, Column::Lock), "locked");
     EXPECT_EQ(servers::CellText(row, Column::Players), "3/64");
     EXPECT_EQ(servers::CellText(row, Column::Ping), "");
+    EXPECT_EQ(servers::CellText(row, Column::Friends), "") << "no friends on it";
+    row.Friends = 2;
+    EXPECT_EQ(servers::CellText(row, Column::Friends), "2");
     row.Status = ServerStatus{.PingMs = 42, .Name = "Own name", .Map = "", .Players = 5};
     EXPECT_EQ(servers::CellText(row, Column::Name), "Own name");
     EXPECT_EQ(servers::CellText(row, Column::Map), "strike_at_karkand") << "an empty answer keeps the list's";
@@ -155,6 +163,14 @@ TEST(ServerTable, StatusLineSaysWhatTheRoundGave) {
         {{.Error = "The server list could not be read: timed out", .Favourites = 2},
          "The server list could not be read: timed out; 2 favourites asked directly"},
         {{.Error = "The server list could not be read: 404"}, "The server list could not be read: 404"},
+        {{.Listed = 3, .Running = 2, .FriendsOnline = 2},
+         "3 servers, 2 running your mods, updated 0 s ago, 2 friends online"},
+        {{.Asking = true, .Listed = 3, .Running = 2, .FriendsOnline = 1},
+         "3 servers, 2 running your mods, updated 0 s ago, 1 friend online, asking servers..."},
+        {{.Listed = 3, .Running = 2, .FriendsOnline = 0},
+         "3 servers, 2 running your mods, updated 0 s ago, no friends online"},
+        {{.Error = "The server list could not be read: 404", .Favourites = 1, .FriendsOnline = 1},
+         "The server list could not be read: 404; 1 favourite asked directly, 1 friend online"},
         {{.Listed = 20000, .Cut = true, .Running = 41, .AgeMs = 3000},
          "20000 servers (the list was cut at 20000), 41 running your mods, updated 3 s ago"},
         {{.Listed = 312, .Running = 41, .OfOtherMods = 200, .AgeMs = 3000},

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "system/TextConversion.h"
@@ -72,6 +73,29 @@ TEST(TextConversion, ACodePageThatRefusesTheTextGivesNothing) {
     EXPECT_EQ(buffer, "");
     EXPECT_EQ(gw::EncodeText(L"text", 12345), "");
     EXPECT_EQ(gw::DecodeText("text", 12345), L"");
+}
+
+// The exact conversion gives nothing where the plain one would replace a letter or
+// give it a look-alike; UTF-8 lacks no letter (a UTF-8 system's links and names).
+TEST(TextConversion, TheExactConversionRefusesWhatTheCodePageLacks) {
+    struct Case {
+        const char* what;
+        unsigned codePage;
+        std::wstring text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"umlauts in 1252", 1252, L"Gr\x00fc\x00df" L"e", "Gr\xfc\xdf" "e"},
+        {"CJK in 1252", 1252, L"\x4e2d", std::nullopt},
+        {"a look-alike in 1252 (A with macron)", 1252, L"\x0100", std::nullopt},
+        {"katakana in Shift-JIS", 932, L"\x30c6\x30b9\x30c8", "\x83\x65\x83\x58\x83\x67"},
+        {"umlauts in Shift-JIS", 932, L"\x00fc", std::nullopt},
+        {"CJK in UTF-8", kUtf8, L"Mod \x4e2d\x6587", "Mod \xe4\xb8\xad\xe6\x96\x87"},
+        {"a surrogate pair in UTF-8", kUtf8, L"\xd83d\xde00", "\xf0\x9f\x98\x80"},
+        {"a broken surrogate in UTF-8", kUtf8, L"a\xd83d", std::nullopt},
+        {"nothing", kUtf8, L"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gw::EncodeTextExactly(c.text, c.codePage), c.bytes) << c.what;
 }
 
 // Without a code page named, the conversions are the system's ANSI ones.

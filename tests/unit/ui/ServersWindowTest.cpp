@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,9 +113,17 @@ public:
     ServerCommand Chosen = ServerCommand::Join;
     std::optional<std::string> Password;
     int Asked = 0;
+    // The texts of the last menu opened.
+    std::vector<std::string> MenuTexts;
 
 protected:
-    UINT TrackRowMenu(HMENU) override {
+    UINT TrackRowMenu(HMENU menu) override {
+        MenuTexts.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            MenuTexts.push_back(text);
+        }
         if (WhileMenuOpen) WhileMenuOpen();
         return static_cast<UINT>(Chosen);
     }
@@ -135,6 +144,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
         ServerCommand chosen;
         std::optional<std::string> password;  // what the password box gives; none: cancelled
         std::optional<std::size_t> acted;     // the row index the command is raised for
+        bool refused = false;                 // the owner cannot join "One" whatever the password
     };
     const Case cases[] = {
         {"no new list", false, Came::Never, {}, ServerCommand::Join, {}, 0},
@@ -158,6 +168,8 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
          ServerCommand::Join,
          "pw",
          std::nullopt},
+        // The owner says why at once, rather than after a password was typed for nothing.
+        {"a password server that cannot be joined", true, Came::Never, {}, ServerCommand::Join, "pw", 0, true},
     };
     auto row = [](const std::string& n, bool locked) {
         ServerRow made = Listed(n + "." + n + "." + n + "." + n, n == "1" ? "One" : n == "2" ? "Two" : "Three", "fh2");
@@ -176,6 +188,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
             joinedWith = password;
         };
         window.OnToggleFavourite = [&](std::size_t at) { toggled = at; };
+        window.JoinRefused = [&](const ServerRow& at) { return c.refused && at.Listed.Ip == "1.1.1.1"; };
         std::vector<ServerRow> newRows;
         for (const char* n : c.newList) newRows.push_back(row(n, c.locked && std::string(n) == "1"));
         auto newList = [&] {
@@ -202,9 +215,9 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
             EXPECT_EQ(window.Rows()[*raised].Listed.Ip, "1.1.1.1") << c.name;
         }
         EXPECT_FALSE(c.chosen == ServerCommand::Join ? toggled : joined) << c.name;
-        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join ? 1 : 0) << c.name;
+        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join && !c.refused ? 1 : 0) << c.name;
         if (joined) {
-            EXPECT_EQ(joinedWith, c.password.value_or("")) << c.name;
+            EXPECT_EQ(joinedWith, c.refused ? "" : c.password.value_or("")) << c.name;
         }
     }
 }
@@ -221,6 +234,170 @@ TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
     window.ShowDone();
     EXPECT_EQ(window.StatusLine(), "The server list could not be read: no answer; 1 favourite asked directly");
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0}));
+}
+
+// Selects the shown row `item` of the servers list as a click does.
+void SelectShown(const ui::ServersWindow& window, int item) {
+    HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+    LVITEMA state{};
+    state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    // The window takes the new selection in a message of its own.
+    Pump();
+}
+
+TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewSelectionOrList) {
+    ui::ServersWindow window(nullptr);
+    window.SetMod("fh2", "Forgotten Hope 2");
+    std::vector<std::string> wanted;  // the addresses whose players were asked for
+    window.OnPlayersWanted = [&](std::size_t row) { wanted.push_back(servers::AddressOf(window.Rows()[row])); };
+    window.ShowList(
+        {.Listed = 3, .ReadAt = servers::ListCache::SystemClock()},
+        {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2"), Listed("3.3.3.3", "Charlie", "fh2")});
+    ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(window.PaneNote(), "Select a server to see who is playing on it.");
+    SelectShown(window, 1);
+    EXPECT_EQ(window.SelectedAddress(), "2.2.2.2:16567");
+    EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567"}));
+
+    // Answers reorder the rows: the selection follows Bravo, and nothing is asked.
+    window.ShowAnswers(
+        {{0, ServerStatus{.PingMs = 90}}, {1, ServerStatus{.PingMs = 80}}, {2, ServerStatus{.PingMs = 10}}}, {});
+    EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{2, 1, 0}));
+    EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(1));
+    EXPECT_EQ(wanted.size(), 1u) << "a refill asks for nothing";
+
+    // The answer for the selected server shows; one for another server does not.
+    window.ShowPlayers("1.1.1.1:16567", {.Players = {{.Name = "elsewhere"}}});
+    EXPECT_TRUE(window.PaneLines().empty());
+    window.ShowAskingPlayers("2.2.2.2:16567");
+    EXPECT_EQ(window.PaneNote(), "Asking the server who is playing...");
+    window.ShowPlayers("2.2.2.2:16567", {.Players = {{.Name = "here", .Score = 3}}}, 32);
+    ASSERT_EQ(window.PaneLines().size(), 1u);
+    EXPECT_EQ(window.PaneLines()[0].Name, "here");
+    EXPECT_EQ(window.PaneHeader(), (std::vector<std::string>{"Bravo", "Address: 2.2.2.2:16567",
+                                                             "Map: ", "Game mode: ", "Map size: 32", "Players: "}));
+
+    // A new list with Bravo elsewhere in it: still selected, and its players asked again.
+    window.ShowList(
+        {.Listed = 3, .ReadAt = servers::ListCache::SystemClock()},
+        {Listed("4.4.4.4", "Delta", "fh2"), Listed("3.3.3.3", "Charlie", "fh2"), Listed("2.2.2.2", "Bravo", "fh2")});
+    EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
+    EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567", "2.2.2.2:16567"}));
+
+    // A filter hides it and brings it back: selected again, nothing asked.
+    HWND filter = FindWindowExA(window.Handle(), nullptr, WC_EDITA, nullptr);
+    SetWindowTextA(filter, "charlie");
+    EXPECT_FALSE(window.SelectedRow());
+    EXPECT_EQ(window.SelectedAddress(), "2.2.2.2:16567");
+    SetWindowTextA(filter, "");
+    EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
+    EXPECT_EQ(wanted.size(), 2u);
+
+    // Another server selected: the pane starts afresh, and that server is asked for.
+    ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{2, 1, 0})) << "by name: Bravo, Charlie, Delta";
+    SelectShown(window, 1);
+    EXPECT_EQ(window.SelectedAddress(), "3.3.3.3:16567");
+    EXPECT_EQ(wanted.size(), 3u);
+    EXPECT_EQ(wanted.back(), window.SelectedAddress());
+    EXPECT_TRUE(window.PaneLines().empty());
+    window.ShowNoPlayers(window.SelectedAddress());
+    EXPECT_EQ(window.PaneNote(), "The server did not say who is playing.");
+}
+
+TEST(ServersWindow, APlayersMenuActsOnThePlayerItWasOpenedForWhateverAnswerCameMeanwhile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> friends;
+        bool answerWhileOpen;  // another answer, in another order, while the menu is open
+        const char* menuText;
+    };
+    const Case cases[] = {
+        {"not a friend", {}, false, "Add to friends"},
+        {"a friend by the name after its clan tag", {"bob"}, false, "Remove from friends"},
+        {"not a friend, the lines changed meanwhile", {}, true, "Add to friends"},
+        {"a friend, the lines changed meanwhile", {"bob"}, true, "Remove from friends"},
+    };
+    for (const Case& c : cases) {
+        WindowWithMenu window;
+        window.SetMod("fh2", "Forgotten Hope 2");
+        window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {Listed("1.1.1.1", "One", "fh2")});
+        window.SetFriends(c.friends);
+        window.OnPlayersWanted = [](std::size_t) {};
+        SelectShown(window, 0);
+        // No team: the lines are the players alone, the best first ("=ABC= Bob" on top
+        // unless a friend is first anyway).
+        const servers::Roster first{.Players = {{.Name = "=ABC= Bob", .Score = 90}, {.Name = "Ann", .Score = 10}}};
+        window.ShowPlayers("1.1.1.1:16567", first);
+        std::vector<std::string> toggled;
+        window.OnToggleFriend = [&](const std::string& name) { toggled.push_back(name); };
+        if (c.answerWhileOpen)
+            window.WhileMenuOpen = [&] {
+                window.ShowPlayers("1.1.1.1:16567",
+                                   {.Players = {{.Name = "Ann", .Score = 500}, {.Name = "=ABC= Bob", .Score = 90}}});
+            };
+        window.Chosen = static_cast<ServerCommand>(1);  // the menu's one item
+
+        // The player selects Bob, the first line, and opens its menu.
+        HWND servers = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        HWND players = FindWindowExA(window.Handle(), servers, WC_LISTVIEWA, nullptr);
+        ASSERT_NE(players, nullptr);
+        ASSERT_EQ(window.PaneLines().at(0).Name, "=ABC= Bob") << c.name;
+        LVITEMA item{};
+        item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(players, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        NMHDR click{players, static_cast<UINT_PTR>(GetDlgCtrlID(players)), static_cast<UINT>(NM_RCLICK)};
+        SendMessageA(window.Handle(), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+
+        EXPECT_EQ(window.MenuTexts, (std::vector<std::string>{c.menuText})) << c.name;
+        EXPECT_EQ(toggled, (std::vector<std::string>{"=ABC= Bob"})) << c.name;
+        if (c.answerWhileOpen) {
+            const auto ann = std::find_if(window.PaneLines().begin(), window.PaneLines().end(),
+                                          [](const PaneLine& line) { return line.Name == "Ann"; });
+            ASSERT_NE(ann, window.PaneLines().end());
+            EXPECT_EQ(ann->Cells[1], "500") << c.name << ": the new answer shows";
+        }
+    }
+}
+
+// A child control's place in the window's client area.
+RECT PlaceOf(HWND window, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST(ServersWindow, AtItsSmallestSizeTheFilterRowThePaneAndTheButtonsStillFit) {
+    ui::ServersWindow window(nullptr);
+    MINMAXINFO info{};
+    SendMessageA(window.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    SetWindowPos(window.Handle(), nullptr, 0, 0, info.ptMinTrackSize.x, info.ptMinTrackSize.y,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    // The controls by class and text, in the order the window makes them.
+    auto find = [&](const char* className, const char* text) {
+        return FindWindowExA(window.Handle(), nullptr, className, text);
+    };
+    HWND lists[2] = {FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr), nullptr};
+    lists[1] = FindWindowExA(window.Handle(), lists[0], WC_LISTVIEWA, nullptr);
+    const RECT friendsBox = PlaceOf(window.Handle(), find("BUTTON", "Friends playing"));
+    const RECT scope = PlaceOf(window.Handle(), find(WC_COMBOBOXA, nullptr));
+    const RECT servers = PlaceOf(window.Handle(), lists[0]);
+    const RECT players = PlaceOf(window.Handle(), lists[1]);
+    const RECT friendsButton = PlaceOf(window.Handle(), find("BUTTON", "Friends..."));
+    const RECT close = PlaceOf(window.Handle(), find("BUTTON", "Close"));
+    EXPECT_LE(friendsBox.right, scope.left) << "the filter row's boxes end before the choice of mods";
+    EXPECT_GE(scope.right - scope.left, 150) << "the choice of mods keeps room for a mod's title";
+    EXPECT_LE(scope.right, client.right);
+    EXPECT_GE(servers.bottom - servers.top, 150) << "the list shows some rows";
+    EXPECT_LE(servers.bottom, players.top) << "the pane is under the list";
+    EXPECT_GE(players.bottom - players.top, 150) << "the pane shows some players";
+    EXPECT_GE(players.right - players.left, 300) << "the players' columns fit";
+    EXPECT_LE(players.bottom, friendsButton.top) << "the buttons are under the pane";
+    EXPECT_LE(close.right, client.right);
+    EXPECT_GE(friendsButton.left, 200) << "the status line keeps room left of the buttons";
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "servers/FriendFinder.h"
+#include "servers/Players.h"
+#include "servers/ServerTable.h"
+
+namespace gw::ui {
+
+// The players pane of the servers window, as values: its header's lines, its note and
+// its lines of players, which the window only draws.
+
+// The columns of the players pane, in its order.
+enum class PlayerColumn { Name, Score, Kills, Deaths, Ping };
+inline constexpr int PlayerColumnCount = 5;
+inline constexpr const char* PlayerColumnTitles[PlayerColumnCount] = {"Player", "Score", "Kills", "Deaths", "Ping"};
+
+// One line of the pane: a team's heading, or a player.
+struct PaneLine {
+    bool Heading = false;
+    // The player's name as kept (UTF-8 bytes), what the player's menu acts on; empty
+    // for a heading.
+    std::string Name{};
+    bool Bot = false;
+    bool Friend = false;
+    // The texts shown, by PlayerColumn, in the ANSI code page.
+    std::array<std::string, PlayerColumnCount> Cells{};
+
+    bool operator==(const PaneLine&) const = default;
+};
+
+// The lines of a roster, in the groups and order of servers::GroupByTeam: the players
+// of each team under the team's heading (its label, or "Team <n>" without one, and how
+// many are in it), players without a team last under "No team"; in each team the
+// friends first ("(friend)" after the name), the other people, then the bots ("(bot)"
+// after the name). A roster whose players have no team at all shows them without a
+// heading.
+std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster, const servers::FriendFinder& friends);
+
+// The header's lines under the server's name: its address, map, game mode, map size
+// (only when known) and players as "12/64".
+std::vector<std::string> PaneHeaderOf(const servers::ServerRow& row, std::optional<int> mapSize);
+
+// What the pane says under its header.
+enum class PaneState { NoneSelected, Asking, NoAnswer, Shown };
+std::string PaneNoteOf(PaneState state, const servers::Roster* roster);
+
+}  // namespace gw::ui

@@ -1,0 +1,137 @@
+// The servers window's players pane: the selected server's header, the note under it
+// and its players, and the menu of a player.
+#include "ui/servers/ServersWindow.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "system/Error.h"
+
+namespace gw::ui {
+
+std::vector<std::string> ServersWindow::PaneHeader() const {
+    const std::optional<std::size_t> row = RowOf(selected_);
+    if (!row) return {};
+    const servers::ServerRow& server = rows_[*row];
+    // The map size of the server's own answer, else the list's.
+    std::vector<std::string> lines = PaneHeaderOf(server, paneMapSize_ ? paneMapSize_ : server.Listed.MapSize);
+    const std::string name = servers::NameOf(server);
+    lines.insert(lines.begin(), name.empty() ? servers::AddressOf(server) : name);
+    return lines;
+}
+
+void ServersWindow::ShowPane() {
+    ++paneShows_;
+    const std::vector<std::string> header = PaneHeader();
+    std::string info;
+    for (std::size_t i = 1; i < header.size(); ++i) info += (i > 1 ? "\r\n" : "") + header[i];
+    SetWindowTextA(paneTitle_, header.empty() ? "" : header.front().c_str());
+    SetWindowTextA(paneInfo_, info.c_str());
+    paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr);
+    SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
+    paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_, friends_) : std::vector<PaneLine>();
+    // While a server is asked, the list keeps its count with blank rows: under Wine a
+    // list that gains its scroll bar takes some 20 ms, which the answer would pay.
+    const auto count = static_cast<std::size_t>(SendMessageA(players_, LVM_GETITEMCOUNT, 0, 0));
+    const bool keepCount = paneState_ == PaneState::Asking && paneLines_.empty();
+    if (!keepCount && paneLines_.size() != count) SendMessageA(players_, LVM_SETITEMCOUNT, paneLines_.size(), 0);
+    InvalidateRect(players_, nullptr, FALSE);
+}
+
+void ServersWindow::ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize) {
+    if (address.empty() || address != selected_) return;
+    paneRoster_ = std::move(roster);
+    if (mapSize) paneMapSize_ = mapSize;
+    paneState_ = PaneState::Shown;
+    ShowPane();
+    // Its friends count from what it said, whether the list had them or not; the list
+    // is refilled only when the count changes what shows or its order.
+    const std::optional<std::size_t> row = RowOf(selected_);
+    const int before = row ? rows_[*row].Friends : 0;
+    CountFriends();
+    if (!row || rows_[*row].Friends == before) return;
+    if (SendMessageA(friendsPlaying_, BM_GETCHECK, 0, 0) == BST_CHECKED || order_.By == servers::Column::Friends) {
+        Refill();
+    } else {
+        InvalidateRect(list_, nullptr, FALSE);
+        UpdateStatus();
+    }
+}
+
+void ServersWindow::SetFriends(const std::vector<std::string>& friends) {
+    friends_ = servers::FriendFinder(friends);
+    CountFriends();
+    ShowPane();
+    Refill();
+}
+
+void ServersWindow::CountFriends() {
+    std::size_t online = 0;
+    const std::optional<std::size_t> selected = RowOf(selected_);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        servers::ServerRow& row = rows_[i];
+        // The selected server by what the pane shows of it (its own answer, or the
+        // list's), the others by the list's players data.
+        const servers::Roster& roster = selected && i == *selected && paneRoster_ ? *paneRoster_ : row.Listed.Roster;
+        row.Friends = friends_.Empty() ? 0 : static_cast<int>(friends_.FriendsOn(roster));
+        online += static_cast<std::size_t>(row.Friends);
+    }
+    facts_.FriendsOnline = friends_.Empty() ? std::nullopt : std::optional<std::size_t>(online);
+}
+
+void ServersWindow::OpenPlayerMenu() {
+    const auto item = static_cast<int>(SendMessageA(players_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (item < 0 || static_cast<std::size_t>(item) >= paneLines_.size() || paneLines_[item].Heading) return;
+    // The player by name: an answer that comes while the menu is open changes the lines.
+    const std::string name = paneLines_[static_cast<std::size_t>(item)].Name;
+    const bool isFriend = friends_.FriendOf(name) != nullptr;
+    gw::UniqueMenu menu(CreatePopupMenu());
+    if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
+    constexpr UINT kToggle = 1;
+    if (!AppendMenuA(menu.get(), MF_STRING, kToggle, isFriend ? "Remove from friends" : "Add to friends"))
+        throw gw::Error(gw::SystemErrorText(GetLastError()));
+    const UINT chosen = TrackRowMenu(menu.get());
+    if (chosen == kToggle && OnToggleFriend) OnToggleFriend(name);
+}
+
+void ServersWindow::ShowAskingPlayers(const std::string& address) {
+    if (address.empty() || address != selected_) return;
+    // What was shown stays until the answer replaces it.
+    paneState_ = PaneState::Asking;
+    ShowPane();
+}
+
+void ServersWindow::ShowNoPlayers(const std::string& address) {
+    if (address.empty() || address != selected_) return;
+    paneRoster_.reset();
+    paneState_ = PaneState::NoAnswer;
+    ShowPane();
+}
+
+LRESULT ServersWindow::OnPlayersNotify(NMHDR& header) {
+    switch (header.code) {
+        case LVN_GETDISPINFOA: {
+            auto& info = reinterpret_cast<NMLVDISPINFOA&>(header);
+            const auto item = static_cast<std::size_t>(info.item.iItem);
+            if ((info.item.mask & LVIF_TEXT) == 0 || item >= paneLines_.size() || info.item.cchTextMax <= 0) return 0;
+            const int column = info.item.iSubItem;
+            const std::string& text = column >= 0 && column < PlayerColumnCount
+                                          ? paneLines_[item].Cells[static_cast<std::size_t>(column)]
+                                          : std::string();
+            const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
+            const std::size_t length = std::min(text.size(), room);
+            std::memcpy(info.item.pszText, text.data(), length);
+            info.item.pszText[length] = '\0';
+            return 0;
+        }
+        case NM_RCLICK:
+            OpenPlayerMenu();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace gw::ui

@@ -1,0 +1,245 @@
+"""The servers window's players pane against the local fake list and game servers of
+test_servers.py: a server's players from its own answer (the split query), the pane's
+word when that answer is incomplete, and friends kept from the pane and the friends
+dialog, found by the Friends column, the filter and the status line."""
+from __future__ import annotations
+
+import os
+import shutil
+import subprocess
+import time
+
+import gatewright as gw
+import launching as ln
+from test_servers import (DOCS, PORTS, child, click_middle, first_row, game, list_server, open_servers,  # noqa: F401
+                          servers, settings, status_line, wait_status)
+from test_servers import listed as listed_entry
+
+
+# ---- the pane -----------------------------------------------------------------
+
+def lists(window: dict) -> tuple[dict, dict]:
+    """The servers list and the players list, in the order the window makes them."""
+    found = [c for c in window["children"] if c["class"].lower() == "syslistview32"]
+    return found[0], found[1]
+
+
+def pane(title: str) -> dict:
+    """What the pane shows: the server's name, the header's lines, the note and the
+    players' rows (each its cells: name, score, kills, deaths, ping)."""
+    window = gw.wait_window(title, cls="TfrmServers")
+    statics = [c for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
+    # The pane's three texts come before the status line, the lowest of them.
+    statics.sort(key=lambda c: c["rect"][1])
+    name, info, note = statics[0], statics[1], statics[2]
+    players = lists(window)[1]
+    return {"name": name["text"], "info": info["text"].splitlines(), "note": note["text"],
+            "rows": players["items"], "rects": players["item_rects"]}
+
+
+def has_players(shown: dict) -> bool:
+    """The pane lists players (while a server is asked its rows stay, blank)."""
+    return any(row[0] for row in shown["rows"])
+
+
+def wait_pane(title: str, predicate, what: str) -> dict:
+    return gw.wait_for(lambda: (lambda p: p if predicate(p) else None)(pane(title)), 20, what=what)
+
+
+def expected_rows(roster: list[dict], labels: list[str], friends: tuple[str, ...] = ()) -> list[str]:
+    """The names the pane lists for a roster of two teams: each team under its label
+    and count, its friends first, then its people by score, then its bots."""
+    shown = []
+    for team, label in enumerate(labels, start=1):
+        members = [p for p in roster if p["team"] == team]
+        def standing(p):
+            name = p["name"].lower()
+            friend = not p["bot"] and any(name == f.lower() or name.endswith(" " + f.lower()) for f in friends)
+            return (0 if friend else 2 if p["bot"] else 1, -p["score"])
+        shown.append(f"{label} ({len(members)})")
+        for p in sorted(members, key=standing):
+            friend = standing(p)[0] == 0
+            shown.append(p["name"] + (" (bot)" if p["bot"] else "") + (" (friend)" if friend else ""))
+    return shown
+
+
+def favourites(*entries: tuple[str, "GameServer"]) -> str:  # noqa: F821
+    return "[Favourites]\r\n" + "".join(f"127.0.0.1:{PORTS[name]}={server.port}\r\n" for name, server in entries)
+
+
+def test_a_favourite_shows_its_players_from_its_own_answer_while_the_list_is_down(
+        workdir, launchers, game, servers, list_server):
+    list_server.down = True
+    folder = workdir / "launcher"
+    launcher = launchers(folder, settings(list_server.url, favourites(("Alpha", servers["Alpha"]),
+                                                                      ("Echo", servers["Echo"])))).start()
+    title, window = open_servers(launcher, None)
+    wait_status(title, lambda s: "could not be read" in s and "asking" not in s, "the list's failure")
+    assert pane(title)["note"] == "Select a server to see who is playing on it."
+
+    # The quickest first: Alpha, whose whole answer arrives out of order and one part twice.
+    gw.click_at(*first_row(window))
+    alpha = servers["Alpha"]
+    shown = wait_pane(title, has_players, "Alpha's players")
+    assert shown["name"] == "Alpha at once"
+    assert shown["info"] == [f"Address: 127.0.0.1:{PORTS['Alpha']}", "Map: Kharkov", "Game mode: gpm_cq",
+                             "Players: 12/64"]
+    assert shown["note"] == ""
+    assert [row[0] for row in shown["rows"]] == expected_rows(alpha.roster, ["MEC", "USMC"])
+    best = max((p for p in alpha.roster if p["team"] == 1 and not p["bot"]), key=lambda p: p["score"])
+    assert shown["rows"][1] == [best["name"], str(best["score"]), str(best["kills"]), str(best["deaths"]),
+                                str(best["ping"])]
+
+    # Echo's last part never comes: what came shows by the deadline, and the pane says
+    # it is not all. Its teams, and the bots' marks, were in that part: the teams go by
+    # their numbers, and every player is there.
+    gw.press_key("Down")
+    echo = servers["Echo"]
+    shown = wait_pane(title, lambda p: p["name"] == "Echo late" and has_players(p), "Echo's players")
+    assert shown["note"] == "Part of the server's answer did not arrive: some players may be missing."
+    names = [row[0] for row in shown["rows"]]
+    assert [n for n in names if n.startswith("Team ")] == ["Team 1 (32)", "Team 2 (32)"]
+    assert sorted(n.removesuffix(" (bot)") for n in names if not n.startswith("Team ")) == sorted(
+        p["name"] for p in echo.roster)
+    assert not gw.message_boxes()
+
+
+def test_friends_kept_from_the_pane_and_the_dialog_are_found_on_their_server(
+        workdir, launchers, game, servers, list_server):
+    folder = workdir / "launcher"
+    launcher = launchers(folder, settings(list_server.url)).start()
+    title, window = open_servers(launcher, 1)
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    assert "friend" not in status_line(title), "no friends kept: none counted"
+
+    # Alpha's players, through the filter.
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "alpha")
+    time.sleep(0.5)
+    gw.click_at(*first_row(window))
+    alpha = servers["Alpha"]
+    shown = wait_pane(title, has_players, "Alpha's players")
+    assert [row[0] for row in shown["rows"]] == expected_rows(alpha.roster, ["MEC", "USMC"])
+
+    # A right click on the best of the first team: "Add to friends".
+    best = shown["rows"][1][0]
+    left, top, right, bottom = shown["rects"][1]
+    gw.click_at(left + 40, (top + bottom) // 2, button=3)
+    time.sleep(0.5)
+    gw.press_key("Down")
+    gw.press_key("Return")
+    gw.wait_for(lambda: f"1={best}" in (folder / "settings.ini").read_text(), 10, what="the friend's line")
+    assert "[Friends]" in (folder / "settings.ini").read_text()
+    shown = wait_pane(title, lambda p: p["rows"][1][0] == best + " (friend)", "the friend marked")
+    wait_status(title, lambda s: "1 friend online" in s, "the friend counted")
+    servers_list = lists(gw.wait_window(title, cls="TfrmServers"))[0]
+    assert servers_list["items"][0][1] == "Alpha at once" and servers_list["items"][0][6] == "1"
+
+    # One more by hand, without its clan tag: "Player6" is "=ABC= Player6".
+    click_middle(child(window, "Button", "Friends..."))
+    dialog = gw.wait_window("Friends", cls="TfrmFriends")
+    assert child(dialog, "Button", "Remove")["enabled"]
+    gw.xdotool("type", "--delay", "50", "player6")
+    gw.press_key("Return")
+    time.sleep(0.5)
+    gw.press_key("Escape")
+    gw.wait_for(lambda: "2=player6" in (folder / "settings.ini").read_text(), 10, what="the typed friend's line")
+    shown = wait_pane(title, lambda p: "=ABC= Player6 (friend)" in [r[0] for r in p["rows"]], "the tagged friend")
+    assert [row[0] for row in shown["rows"]] == expected_rows(alpha.roster, ["MEC", "USMC"],
+                                                              friends=(best, "player6"))
+    wait_status(title, lambda s: "2 friends online" in s, "both friends counted")
+
+    # "Friends playing": only Alpha stays, even with the filter's text gone.
+    click_middle(child(window, "Edit"))
+    gw.press_key("ctrl+a")
+    gw.press_key("BackSpace")
+    gw.wait_for(lambda: len(lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]) == 4, 10,
+                what="every server of the mod again")
+    assert pane(title)["name"] == "Alpha at once", "the selection stays with its server"
+    # The README's picture: GW_UPDATE_DOCS=1 puts it in docs/.
+    left, top, right, bottom = gw.wait_window(title, cls="TfrmServers")["rect"]
+    shot = gw.screenshot(workdir / "screen.png")
+    subprocess.run(["convert", str(shot), "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                    str(workdir / "players.png")], check=True, timeout=30)
+    if os.environ.get("GW_UPDATE_DOCS") == "1":
+        shutil.copy2(workdir / "players.png", DOCS / "players.png")
+    box = child(window, "Button", "Friends playing")["rect"]
+    gw.click_at(box[0] + 8, (box[1] + box[3]) // 2)
+    rows = gw.wait_for(lambda: (lambda items: items if len(items) == 1 else None)(
+        lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]), 10, what="only the friends' server")
+    assert rows[0][1] == "Alpha at once"
+
+    # The pane's menu takes the friend off again.
+    shown = pane(title)
+    at = [r[0] for r in shown["rows"]].index(best + " (friend)")
+    left, top, right, bottom = shown["rects"][at]
+    gw.click_at(left + 40, (top + bottom) // 2, button=3)
+    time.sleep(0.5)
+    gw.press_key("Down")
+    gw.press_key("Return")
+    gw.wait_for(lambda: best not in (folder / "settings.ini").read_text(), 10, what="the friend gone")
+    assert "1=player6" in (folder / "settings.ini").read_text()
+    wait_status(title, lambda s: "1 friend online" in s, "one friend left")
+    assert not gw.message_boxes()
+    assert ln.launches(game) == []
+
+
+# ---- the list's own players data ------------------------------------------------
+
+def list_players(names: list[str]) -> list[dict]:
+    """Players as the list gives them: two teams, the last one a bot, scores falling."""
+    return [{"name": name, "score": 50 - 5 * i, "kills": i, "deaths": 2, "ping": 40 + i, "team": 1 + i % 2,
+             "aiBot": i == len(names) - 1} for i, name in enumerate(names)]
+
+
+FOXTROT_PLAYERS = ["Ace", "=XYZ= Ghost", "Cobra", "Dingo", "Bot1"]
+
+
+def foxtrot_entries(servers, names: list[str]) -> list[dict]:
+    """The list, with players, teams and a map size for Foxtrot (whose own answer is
+    garbage: what the pane shows of it can only come from the list)."""
+    entries = [listed_entry(servers[name], PORTS[name]) for name in PORTS]
+    foxtrot = entries[list(PORTS).index("Foxtrot")]
+    foxtrot.update({"players": list_players(names), "mapSize": 32,
+                    "teams": [{"index": 1, "label": "Wehrmacht", "tickets": 100},
+                              {"index": 2, "label": "Allies", "tickets": 90}]})
+    return entries
+
+
+def test_the_pane_shows_the_lists_players_and_f5_reads_them_again_for_the_same_server(
+        workdir, launchers, game, servers):
+    from fakelist import ListServer
+    with ListServer([foxtrot_entries(servers, FOXTROT_PLAYERS)]) as with_players:
+        folder = workdir / "launcher"
+        launcher = launchers(folder, settings(with_players.url) + "[Friends]\r\n1=ghost\r\n").start()
+        title, window = open_servers(launcher, None)
+        read_at = time.monotonic()
+        # The friend is found in the list's players data, with its clan tag, before
+        # any server is selected.
+        wait_status(title, lambda s: "1 friend online" in s and "asking" not in s, "the friend on Foxtrot")
+        rows = lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]
+        assert [r[6] for r in rows if r[1] == "Foxtrot garbage"] == ["1"]
+        assert all(r[6] == "" for r in rows if r[1] != "Foxtrot garbage")
+
+        click_middle(child(window, "Edit"))
+        gw.xdotool("type", "--delay", "50", "foxtrot")
+        time.sleep(0.5)
+        gw.click_at(*first_row(window))
+        shown = wait_pane(title, has_players, "Foxtrot's players from the list")
+        assert shown["name"] == "Foxtrot garbage"
+        assert "Map size: 32" in shown["info"] and "Players: 12/64" in shown["info"]
+        assert [r[0] for r in shown["rows"]] == ["Wehrmacht (3)", "Ace", "Cobra", "Bot1 (bot)",
+                                                 "Allies (2)", "=XYZ= Ghost (friend)", "Dingo"]
+        assert shown["rows"][1] == ["Ace", "50", "0", "2", "40"]
+        assert shown["note"] == ""
+
+        # A new list after the rate limit: F5 keeps Foxtrot selected and shows its new players.
+        with_players.pages = [foxtrot_entries(servers, ["Newcomer"] + FOXTROT_PLAYERS)]
+        time.sleep(max(0.0, 16 - (time.monotonic() - read_at)))
+        gw.press_key("F5")
+        shown = wait_pane(title, lambda p: "Newcomer" in [r[0] for r in p["rows"]], "the new list's players")
+        assert shown["name"] == "Foxtrot garbage"
+        assert [r[0] for r in shown["rows"]] == ["Wehrmacht (3)", "=XYZ= Ghost (friend)", "Newcomer", "Dingo",
+                                                 "Allies (3)", "Ace", "Cobra", "Bot1 (bot)"]
+        assert len(with_players.requests) == 2
+        assert not gw.message_boxes()

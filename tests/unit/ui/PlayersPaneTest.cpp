@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/CodePage.h"
+#include "ui/servers/FriendsDialog.h"
+#include "ui/servers/PlayersPane.h"
+
+namespace gw::ui {
+
+namespace {
+
+using servers::Player;
+using servers::Roster;
+
+Player Someone(const std::string& name, std::optional<int> score, std::optional<int> team, bool bot = false) {
+    return {.Name = name, .Score = score, .Kills = 3, .Deaths = 4, .Ping = 50, .Team = team, .Bot = bot};
+}
+
+// The first cell of each line: what the pane lists, in its order.
+std::vector<std::string> Names(const std::vector<PaneLine>& lines) {
+    std::vector<std::string> names;
+    for (const PaneLine& line : lines) names.push_back((line.Heading ? "# " : "") + line.Cells[0]);
+    return names;
+}
+
+TEST(PaneLines, GroupsByTeamWithItsLabelAndListsPeopleByScoreThenBots) {
+    struct Case {
+        const char* What;
+        Roster Given;
+        std::vector<std::string> Shown;
+    };
+    const Case cases[] = {
+        {"two teams, one labelled, bots after the people whatever their score",
+         {.Players = {Someone("low", 5, 2), Someone("bot", 900, 1, true), Someone("best", 80, 1), Someone("mid", 40, 1),
+                      Someone("other", 10, 2)},
+          .Teams = {{1, "MEC"}, {2, ""}}},
+         {"# MEC (3)", "best", "mid", "bot (bot)", "# Team 2 (2)", "other", "low"}},
+        {"no team at all: no headings; a missing score last, equal scores by name",
+         {.Players = {Someone("b", 10, {}), Someone("none", {}, {}), Someone("a", 10, {}), Someone("neg", -5, {})}},
+         {"a", "b", "neg", "none"}},
+        {"players without a team go last, under their own heading",
+         {.Players = {Someone("lost", 99, {}), Someone("in", 1, 3)}, .Teams = {{3, "US"}}},
+         {"# US (1)", "in", "# No team (1)", "lost"}},
+        {"teams in the order of their index",
+         {.Players = {Someone("two", 1, 2), Someone("one", 1, 1)}},
+         {"# Team 1 (1)", "one", "# Team 2 (1)", "two"}},
+        {"nobody", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Names(PaneLinesOf(c.Given, {})), c.Shown) << c.What;
+
+    // A friend (here with a clan tag) comes first in its team, marked.
+    Roster roster{.Players = {Someone("best", 80, 1), Someone("=ABC= Bob", 1, 1), Someone("bob", 900, 2, true)}};
+    const std::vector<PaneLine> lines = PaneLinesOf(roster, servers::FriendFinder({"Bob"}));
+    EXPECT_EQ(Names(lines),
+              (std::vector<std::string>{"# Team 1 (2)", "=ABC= Bob (friend)", "best", "# Team 2 (1)", "bob (bot)"}))
+        << "a bot is never a friend";
+    EXPECT_TRUE(lines[1].Friend);
+    EXPECT_EQ(lines[1].Name, "=ABC= Bob");
+}
+
+TEST(PaneLines, ShowsEachNumberAndKeepsTheNameAsGivenForTheMenu) {
+    Roster roster;
+    // "é" in UTF-8: kept as bytes, shown in the ANSI code page.
+    roster.Players = {{.Name = "Ren\xC3\xA9", .Score = 12, .Kills = 7, .Deaths = 2, .Ping = 61},
+                      {.Name = "NoNumbers", .Bot = true}};
+    const std::vector<PaneLine> lines = PaneLinesOf(roster, {});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Name, "Ren\xC3\xA9");
+    EXPECT_EQ(lines[0].Cells[1], "12");
+    EXPECT_EQ(lines[0].Cells[2], "7");
+    EXPECT_EQ(lines[0].Cells[3], "2");
+    EXPECT_EQ(lines[0].Cells[4], "61");
+    EXPECT_NE(lines[0].Cells[0], lines[0].Name) << "converted for showing";
+    EXPECT_TRUE(lines[1].Bot);
+    EXPECT_EQ(lines[1].Cells, (std::array<std::string, PlayerColumnCount>{"NoNumbers (bot)", "", "", "", ""}));
+}
+
+TEST(PaneHeader, GivesTheAddressMapModeSizeWhenKnownAndPlayers) {
+    servers::ServerRow row;
+    row.Listed = {.Ip = "10.0.0.2",
+                  .Port = 16567,
+                  .Name = "Big",
+                  .Players = 12,
+                  .MaxPlayers = 64,
+                  .MapName = "Kubra Dam",
+                  .GameType = "gpm_cq"};
+    EXPECT_EQ(PaneHeaderOf(row, 64), (std::vector<std::string>{"Address: 10.0.0.2:16567", "Map: Kubra Dam",
+                                                               "Game mode: gpm_cq", "Map size: 64", "Players: 12/64"}));
+    EXPECT_EQ(PaneHeaderOf(row, std::nullopt).size(), 4u) << "no map size line without one";
+}
+
+TEST(PaneNote, SaysWhatIsMissing) {
+    Roster whole{.Players = {Someone("a", 1, 1)}};
+    Roster part = whole;
+    part.Incomplete = true;
+    const Roster empty;
+    EXPECT_EQ(PaneNoteOf(PaneState::Shown, &whole), "");
+    EXPECT_EQ(PaneNoteOf(PaneState::Shown, &part),
+              "Part of the server's answer did not arrive: some players may be missing.");
+    EXPECT_EQ(PaneNoteOf(PaneState::Shown, &empty), "No one is playing.");
+    EXPECT_EQ(PaneNoteOf(PaneState::Asking, nullptr), "Asking the server who is playing...");
+    EXPECT_EQ(PaneNoteOf(PaneState::NoAnswer, nullptr), "The server did not say who is playing.");
+}
+
+TEST(FriendsDialog, AddsATypedNameInUtf8OnceWhateverItsCase) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Before;
+        std::string Typed;
+        std::vector<std::string> After;
+        settings::FriendAdded Added = settings::FriendAdded::Added;
+    };
+    const std::string renee = test::Ansi(L"Ren\u00e9");
+    const Case cases[] = {
+        {"a new name goes last", {"Anna"}, "Bob", {"Anna", "Bob"}},
+        {"blanks around it are dropped", {}, "  =ABC= Bob \t", {"=ABC= Bob"}},
+        {"a name there already, in another case", {"Bob"}, "bOB", {"Bob"}, settings::FriendAdded::AlreadyThere},
+        {"a blank name", {"Bob"}, "   ", {"Bob"}, settings::FriendAdded::CannotBeKept},
+        {"kept in UTF-8", {}, renee, {"Ren\xC3\xA9"}},
+        {"the name typed in ANSI is the one kept in UTF-8",
+         {"Ren\xC3\xA9"},
+         test::Ansi(L"REN\u00e9"),
+         {"Ren\xC3\xA9"},
+         settings::FriendAdded::AlreadyThere},
+        {"names with = ; [ stay whole", {}, "a=b;[c]", {"a=b;[c]"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> friends = c.Before;
+        EXPECT_EQ(AddTypedFriend(friends, c.Typed), c.Added) << c.What;
+        EXPECT_EQ(friends, c.After) << c.What;
+    }
+}
+
+}  // namespace
+
+}  // namespace gw::ui
