@@ -166,7 +166,8 @@ def test_the_servers_window_and_its_players_pane_are_scaled(workdir, launchers, 
     server = {"ip": "127.0.0.1", "port": 16001, "name": "Scaled", "numPlayers": 6, "maxPlayers": 64,
               "mapName": "kharkov", "gameType": "gpm_cq", "gameVariant": "mod01", "players": players}
     with ListServer([[server]]) as listing:
-        window = launchers(workdir / "launcher", gw.settings_ini(SkipMovies=1, list_url=listing.url)).start().main_window(
+        settings = gw.settings_ini(SkipMovies=1, list_url=listing.url)
+        window = launchers(workdir / "launcher", settings).start().main_window(
             client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
         gw.click_client(window, *centre((*mw.BACKGROUND_SPOT, 1, 1), dpi))
         gw.press_key("ctrl+f")
