@@ -10,6 +10,15 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
 import gatewright as gw  # noqa: E402
 
 
+@pytest.fixture(autouse=True)
+def private_home():
+    """An empty Unix home for the programs the test starts under Wine."""
+    import shutil
+    shutil.rmtree(gw.TEST_HOME, ignore_errors=True)
+    gw.TEST_HOME.mkdir(parents=True)
+    yield gw.TEST_HOME
+
+
 @pytest.fixture
 def workdir(request) -> Path:
     """A fresh folder per test under the build folder; screenshots stay there."""

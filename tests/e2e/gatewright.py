@@ -40,8 +40,16 @@ WINE_START_FAILURE = b"failed to map the shared user data"
 WINE_START_ATTEMPTS = 5
 
 
+# Wine gives each program it starts its Unix home from HOME, and the launcher writes
+# its Linux desktop files there: the tests give it a home of their own, emptied before
+# each test (conftest.py), so that nothing reaches the home of whoever runs them and no
+# test finds what another left. The XDG folders then lie inside it too.
+TEST_HOME = BUILD_DIR / "e2e-home"
+
+
 def wine_env() -> dict[str, str]:
-    return dict(os.environ, WINEDEBUG="-all,err+virtual")
+    env = {k: v for k, v in os.environ.items() if k not in ("XDG_DATA_HOME", "XDG_CONFIG_HOME")}
+    return dict(env, HOME=str(TEST_HOME), WINEDEBUG="-all,err+virtual")
 
 
 def failed_to_start(returncode: int | None, report: bytes) -> bool:
