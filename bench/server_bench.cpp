@@ -1,5 +1,7 @@
 // The server list's benchmark: a local list of 1,000 servers over 10 pages and 500 of
-// them answering the direct query on loopback (the other 500 never answer). Times,
+// them answering the direct query on loopback (the other 500 never answer), spread
+// over 50 loopback addresses of 20 servers each, so that the reader, which asks a
+// limited number of game ports of one address, asks them all. Times,
 // from the start of a ServerBrowser refresh, the full list (and how long after its
 // last page was sent), the last ping and the end of the round, over several rounds,
 // and what the reports cost the thread that receives them: how many reports, how
@@ -37,6 +39,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPages = 10;
 constexpr int kPerPage = 100;
 constexpr int kAnswering = 500;
+// Hosts 127.0.0.1 .. 127.0.0.50, server i on 127.0.0.(1 + i % 50): 10 answering and 10
+// silent servers on each, well under the ports the reader asks of one address.
+constexpr int kAddresses = 50;
+static_assert(static_cast<std::size_t>((kPages * kPerPage + kAddresses - 1) / kAddresses) <=
+                  gw::servers::MaxPortsAskedPerAddress,
+              "every server of the list is asked");
 constexpr int kPlayersPerServer = 32;
 // Friends the window looks for among the players: a few found, most not.
 constexpr int kFriends = 20;
@@ -86,11 +94,13 @@ int main(int argc, char** argv) {
     using Kind = gw::test::FakeGameServers::Kind;
     std::vector<gw::test::FakeGameServers::Server> answering;
     for (int i = 0; i < kPages * kPerPage; ++i)
-        answering.push_back({i < kAnswering ? Kind::Answer : Kind::Never, 0,
-                             "hostname\0Server "s + std::to_string(i) +
-                                 "\0mapname\0Dalian Plant\0gamevariant\0xpack\0numplayers\0"s + std::to_string(i % 64) +
-                                 "\0maxplayers\0"
-                                 "64\0"s});
+        answering.push_back({.What = i < kAnswering ? Kind::Answer : Kind::Never,
+                             .Keys = "hostname\0Server "s + std::to_string(i) +
+                                     "\0mapname\0Dalian Plant\0gamevariant\0xpack\0numplayers\0"s +
+                                     std::to_string(i % 64) +
+                                     "\0maxplayers\0"
+                                     "64\0"s,
+                             .Ip = "127.0.0." + std::to_string(1 + i % kAddresses)});
     gw::test::FakeGameServers game(answering);
 
     // Every server has 32 players in the list, on two teams, the last four bots.
@@ -113,7 +123,7 @@ int main(int argc, char** argv) {
         std::string body = "{\"servers\":[";
         for (int i = page * kPerPage; i < (page + 1) * kPerPage; ++i) {
             if (i > page * kPerPage) body += ",";
-            body += "{\"ip\":\"127.0.0.1\",\"port\":" + std::to_string(20000 + i) +
+            body += "{\"ip\":\"" + game.Ip(static_cast<std::size_t>(i)) + "\",\"port\":" + std::to_string(20000 + i) +
                     ",\"queryPort\":" + std::to_string(game.Port(static_cast<std::size_t>(i))) + ",\"name\":\"Server " +
                     std::to_string(i) +
                     "\",\"numPlayers\":12,\"maxPlayers\":64,\"mapName\":\"Dalian Plant\",\"password\":false,"
