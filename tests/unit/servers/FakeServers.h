@@ -36,7 +36,9 @@ public:
 };
 
 // A socket on a free port of `ip`, one of the loopback addresses 127.x.y.z (all of
-// them reach this machine, so fakes can stand for servers of different hosts).
+// them reach this machine). On Windows fakes on different ones stand for servers of
+// different hosts; under Wine a UDP socket bound to any of them is bound to the whole
+// loopback interface and sends from 127.0.0.1, so its answers come from 127.0.0.1.
 inline SOCKET BoundLoopbackSocket(int type, unsigned short& port, const std::string& ip = "127.0.0.1") {
     sockaddr_in address{};
     address.sin_family = AF_INET;
