@@ -4,7 +4,7 @@
 // times more, alternating, with GATEWRIGHT_PHASES set, and prints the median of each
 // phase of the launcher beside the same phase of the bare window.
 //
-//   start_bench.exe LAUNCHER BARE_WINDOW [--rounds N] [--phase-rounds N] [--folder F]
+//   start_bench.exe LAUNCHER BARE_WINDOW [--rounds N] [--phase-rounds N] [--folder F] [--players on|off]
 //
 // The installations (generated once under F, default %TEMP%\gw-start-bench, kept):
 // a game without mods; 30 mods and 256 mods, each mod with a
@@ -14,9 +14,19 @@
 // as a copy beside a settings.ini with the update check off. The game's registry key
 // is switched before each start and put back as it was at the end.
 //
+// The players' line is on (--players off turns it off): the settings point the server
+// list at a local one in this process, of 1,000 servers of the installed mods, which a
+// start reads once its window is painted; nothing leaves the machine. A timed start is
+// ended as soon as its window shows, before that; so at the end one start more (of the
+// 30 mods) is left running until the list is asked, and the time from its visible
+// window to the request is printed.
+//
 // Each installation with mods is timed twice: a first start, its localization cache
 // deleted before each round, and a warm start, the cache as the start before left it.
 // Each has a LOCALAPPDATA of its own under F\local, so the player's cache is never touched.
+// The local server list, a test's stand-in; it brings Winsock's headers first.
+#include "../tests/unit/servers/FakeServers.h"
+
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
@@ -273,6 +283,20 @@ void ReadPhases(const std::string& path, PhaseFigures& figures) {
 
 }  // namespace
 
+// One page of 1,000 servers: the mods of the largest installation in turn, with players
+// on most of them.
+std::string ListPage() {
+    std::string page = "{\"servers\":[";
+    for (int i = 0; i < 1000; ++i) {
+        if (i > 0) page += ",";
+        page += "{\"ip\":\"10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) +
+                "\",\"port\":16567,\"queryPort\":29900,\"name\":\"Server " + std::to_string(i) +
+                "\",\"numPlayers\":" + std::to_string(i % 7 * 5) + ",\"maxPlayers\":64,\"gameVariant\":\"" +
+                ModName(i % 256) + "\"}";
+    }
+    return page + "],\"hasMore\":false}";
+}
+
 int main(int argc, char** argv) {
     try {
         if (argc < 3) {
@@ -285,10 +309,12 @@ int main(int argc, char** argv) {
         char temp[MAX_PATH + 1] = {};
         GetTempPathA(sizeof temp, temp);
         std::string root = std::string(temp) + "gw-start-bench";
+        bool players = true;
         for (int i = 3; i + 1 < argc; i += 2) {
             if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
             if (std::strcmp(argv[i], "--phase-rounds") == 0) phaseRounds = std::max(0, std::atoi(argv[i + 1]));
             if (std::strcmp(argv[i], "--folder") == 0) root = argv[i + 1];
+            if (std::strcmp(argv[i], "--players") == 0) players = std::strcmp(argv[i + 1], "off") != 0;
         }
         char full[MAX_PATH] = {};
         GetFullPathNameA(argv[1], sizeof full, full, nullptr);
@@ -300,7 +326,12 @@ int main(int argc, char** argv) {
         MakeFolder(root + "\\launcher");
         const std::string launcher = root + "\\launcher\\Gatewright.exe";
         Check(CopyFileA(builtLauncher.c_str(), launcher.c_str(), FALSE), "copy the launcher");
-        WriteBytes(root + "\\launcher\\settings.ini", "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n");
+        const std::string page = ListPage();
+        gw::test::FakeListServer list([&page](const std::string&) { return gw::test::FakeListServer::Ok(page); });
+        WriteBytes(root + "\\launcher\\settings.ini",
+                   "[Launcher]\r\nAutoUpdate=0\r\nSearchInsideUTXT=1\r\n"
+                   "[Servers]\r\nListUrl=" +
+                       list.Url() + "\r\nShowPlayers=" + (players ? "1" : "0") + "\r\n");
 
         const Scenario scenarios[] = {{"no mods", root + "\\game0", false},
                                       {"30 first", root + "\\game30", false},
@@ -385,6 +416,27 @@ int main(int argc, char** argv) {
             }
             SetEnvironmentVariableA("GATEWRIGHT_PHASES", nullptr);
             SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
+        }
+        if (players) {
+            // The list is asked after the window shows, never before it.
+            const std::size_t asked = list.Paths().size();
+            prepare(scenarios[1]);
+            static const gw::test::FakeListServer* watched = nullptr;
+            static std::size_t askedBefore = 0;
+            static double requestedAfter = -1;
+            watched = &list;
+            askedBefore = asked;
+            const Start shown = Run(launcher, [] {
+                const double from = Milliseconds();
+                while (watched->Paths().size() == askedBefore && Milliseconds() - from < 10000) Sleep(1);
+                if (watched->Paths().size() > askedBefore) requestedAfter = Milliseconds() - from;
+            });
+            std::printf(
+                "\nplayers' line on: the timed starts asked the local list %zu times; one more start of 30 "
+                "mods, visible after %.1f ms, asked it %.1f ms after that\n",
+                asked, shown.milliseconds, requestedAfter);
+        } else {
+            std::printf("\nplayers' line off: the local list was asked %zu times\n", list.Paths().size());
         }
         return 0;
     } catch (const std::exception& e) {

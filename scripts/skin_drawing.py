@@ -439,6 +439,19 @@ def row(dev: Device, kind: str) -> Image.Image:
     return image
 
 
+def live_lamp(dev: Device) -> Image.Image:
+    """The lamp that lies on a row's tick while the row's mod has players online: a lit
+    amber bar in a dark rim, the tick's length. It covers its place whole, so one
+    picture sits on every tick whatever the plate's tread there."""
+    width, height = layout.PICTURES["IMGLIVE"]
+    image = dev.new_image((width, height), INK)
+    draw = dev.pen(image)
+    draw.rectangle([1, 1, width - 2, height - 2], fill=(255, 186, 72))
+    draw.line([(1, 1), (width - 2, 1)], fill=(255, 236, 180))
+    draw.line([(1, height - 2), (width - 2, height - 2)], fill=(214, 136, 32))
+    return image
+
+
 def background(dev: Device, canvas) -> Image.Image:
     image = dev.crop(canvas, "IMGBACKGROUND")
     _, top, _, _ = PLACES["IMGBACKGROUND"]
@@ -470,6 +483,7 @@ def main_window_pictures(dev: Device) -> dict[str, Image.Image]:
         "ROWLIGHT": row(dev, "LIGHT"),
         "ROWLIGHT_MO": row(dev, "LIGHT_MO"),
         "ROWSEL": row(dev, "SEL"),
+        "IMGLIVE": live_lamp(dev),
     }
     for hover in (False, True):
         suffix = "_MO" if hover else ""

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
+#include "app/PublicList.h"
 #include "catalogue/ModScan.h"
 #include "launch/GameCommand.h"
 #include "servers/Address.h"
@@ -52,7 +53,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             // The saved settings, read first so that a settings file that cannot be made is told as such.
             settings::Settings& settings = settings::GetSettings();
             // The name is resolved once: the address asked is the address joined.
-            const servers::LookupServices services = servers::NetworkLookupServices(servers::ReadListUrl(settings.Ini));
+            const servers::LookupServices services = servers::NetworkLookupServices(ListUrlSetting(settings.Ini));
             std::string mod = join.ModFolder;
             std::optional<std::string> ip;
             if (mod.empty()) {

@@ -1,12 +1,17 @@
 #include "app/LauncherController.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "Version.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
 #include "app/LinuxJoinLinkChoice.h"
+#include "app/PublicList.h"
 #include "app/ServersController.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
@@ -14,6 +19,8 @@
 #include "launch/Launch.h"
 #include "launch/Shortcut.h"
 #include "launch/UpdateAnswer.h"
+#include "servers/ListFetch.h"
+#include "servers/ModActivityReader.h"
 #include "settings/Settings.h"
 #include "system/Phases.h"
 #include "system/Process.h"
@@ -71,7 +78,9 @@ EarlyModLoad StartLoadingMods() {
 
 // The catalogue comes first: the window shows it from its first paint on.
 LauncherController::LauncherController(EarlyModLoad early)
-    : early_(std::move(early)), window_(std::make_unique<ui::MainWindow>(Catalogue)) {
+    : early_(std::move(early)),
+      window_(std::make_unique<ui::MainWindow>(Catalogue)),
+      listCache_(std::make_shared<servers::ListCache>()) {
     window_->OnShowing = [this] {
         // The main window is never hidden again, but minimising and restoring must
         // not scan a second time.
@@ -80,6 +89,7 @@ LauncherController::LauncherController(EarlyModLoad early)
         FormShow();
     };
     window_->OnShown = [this] { FormShown(); };
+    window_->OnActivated = [this] { WindowActivated(); };
     window_->OnStart = [this] { OnStartClicked(); };
     window_->OnSettings = [this] { OnSettingsClicked(); };
     window_->OnHomepage = [this] { OnHomepageClicked(); };
@@ -106,9 +116,46 @@ void LauncherController::FormShow() {
 }
 
 void LauncherController::FormShown() {
+    ReadActivity();
     if (ModProblems.empty()) return;
     gw::Application& application = gw::Application::Get();
     application.ShowMessageBox(catalogue::ModProblemsText(ModProblems), application.Title, MB_OK | MB_ICONWARNING);
+}
+
+void LauncherController::ReadActivity() {
+    try {
+        // Without mods there is nobody to count.
+        if (Catalogue.Count() == 0) return;
+        settings::Settings& settings = settings::GetSettings();
+        if (!settings.ReadShowPlayers()) return;
+        std::vector<std::string> folders;
+        for (const catalogue::Mod& mod : Catalogue) folders.push_back(mod.Folder);
+        if (!activityReader_) {
+            ui::MainWindow* window = window_.get();
+            // The report comes on the reader's thread: it goes to the window's thread.
+            activityReader_ = std::make_unique<servers::ModActivityReader>(
+                listCache_, [this, window](std::optional<std::vector<servers::ModActivity>> counts) {
+                    window->Post([this, window, counts = std::move(counts)]() mutable {
+                        activityReading_ = false;
+                        window->ShowActivity(counts ? std::move(*counts) : std::vector<servers::ModActivity>());
+                    });
+                });
+        }
+        activityReader_->Read(ListUrlSetting(settings.Ini), std::move(folders));
+        activityReadAt_ = std::max<std::uint64_t>(GetTickCount64(), 1);
+        activityReading_ = true;
+    } catch (...) {
+        // Who plays is a glance, not a task: settings that cannot be read or a thread
+        // that cannot start leave the line empty, and the player is not bothered.
+    }
+}
+
+bool ActivityReadDue(std::uint64_t lastReadAt, bool reading, std::uint64_t now, std::uint64_t maxAgeMs) {
+    return lastReadAt != 0 && !reading && now >= lastReadAt && now - lastReadAt > maxAgeMs;
+}
+
+void LauncherController::WindowActivated() {
+    if (ActivityReadDue(activityReadAt_, activityReading_, GetTickCount64(), ActivityMaxAgeMs)) ReadActivity();
 }
 
 void LauncherController::LoadMods(bool askForGame) {
@@ -169,6 +216,7 @@ void LauncherController::OnSettingsClicked() {
         }
         settingsDialog_->ShowValues(settings::GetSettings().Values);
         settingsDialog_->ShowJoinLinks(JoinLinksAreOurs());
+        settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
         settingsDialog_->Show();
     } catch (...) {
         window_->SetEnabled(true);
@@ -184,7 +232,11 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
-    settings::GetSettings().Save(settings::WithStoredAccount(entered));
+    settings::Settings& settings = settings::GetSettings();
+    settings.Save(settings::WithStoredAccount(entered));
+    // Written only when it changes: a file that never had the key keeps its lines.
+    if (const bool showPlayers = settingsDialog_->ShowPlayersWanted(); showPlayers != settings.ReadShowPlayers())
+        settings.WriteShowPlayers(showPlayers);
     // The new launcher reads the file just written. This one stays on the screen until
     // the new one's window shows (2 s at most: a launcher that is slow to start, or
     // stops at a box, does not keep two windows up), so the player always sees one of
@@ -222,7 +274,7 @@ void LauncherController::CreateDesktopShortcut() {
 }
 
 void LauncherController::FindServers() {
-    if (!servers_) servers_ = std::make_unique<ServersController>(Catalogue, Handle());
+    if (!servers_) servers_ = std::make_unique<ServersController>(Catalogue, Handle(), listCache_);
     servers_->Open(window_->SelectedMod(), GameDir);
 }
 

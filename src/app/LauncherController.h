@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ class SettingsDialog;
 namespace gw::settings {
 struct SettingsValues;
 }
+namespace gw::servers {
+class ListCache;
+class ModActivityReader;
+}  // namespace gw::servers
 
 namespace gw::app {
 
@@ -33,6 +38,11 @@ struct EarlyModLoad {
 // settings are no worker's business. What fails here is left undone, for LoadMods to
 // do again when the window is shown, where its error is told as ever.
 EarlyModLoad StartLoadingMods();
+
+// Whether the counts of who plays are read again when the window is activated: a read
+// began at `lastReadAt` (0: none ever did, as with the players' line off) more than
+// `maxAgeMs` before `now`, and none is under way.
+bool ActivityReadDue(std::uint64_t lastReadAt, bool reading, std::uint64_t now, std::uint64_t maxAgeMs);
 
 // The controller of the launcher: it owns the mod catalogue, the skinned window that
 // shows it (ui::MainWindow) and the settings dialog, knows where the game is
@@ -55,9 +65,18 @@ public:
 
     // Runs once, before the window first becomes visible: scan, fill, update check.
     void FormShow();
-    // Runs once the window is first visible: the warning naming the mods that could
-    // not be read (ModProblemsText), when there are any.
+    // Runs once the window is first visible and painted: starts reading who plays
+    // (ReadActivity), then warns of the mods that could not be read
+    // (ModProblemsText), when there are any.
     void FormShown();
+    // Reads the server list on a worker, when the settings ask for it (ShowPlayers),
+    // and shows in the window who plays each mod once it answers; nothing while it
+    // has not, or when it cannot be read. Never waits, and never tells of a failure.
+    void ReadActivity();
+    // The player came back to the window: the counts are read again when the last
+    // read began more than ActivityMaxAgeMs ago and none is under way.
+    void WindowActivated();
+    static constexpr std::uint64_t ActivityMaxAgeMs = 60000;
     // Finds the game (LocateGame) and scans its mods into Catalogue. When no rule finds
     // the game and `askForGame` is set, first asks the player for the game's folder
     // (AskForGameFolder); without a game nothing is scanned. The mods that could not
@@ -82,9 +101,10 @@ public:
     void OnSettingsClicked();
     void OnStartClicked();
     void OnHomepageClicked();
-    // The settings dialog's OK: stores `entered` (the account in plain text) in
-    // settings.ini and restarts the launcher, which reads them. When they cannot be
-    // stored it raises, and the values in memory stay as they were.
+    // The settings dialog's OK: stores `entered` (the account in plain text) and
+    // whether to show who plays in settings.ini and restarts the launcher, which reads
+    // them. When they cannot be stored it raises, and the values in memory stay as
+    // they were.
     void SaveSettings(const settings::SettingsValues& entered);
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
@@ -101,6 +121,12 @@ private:
     // it on the screen, so that it goes first.
     std::unique_ptr<ui::SettingsDialog> settingsDialog_;
     std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
+    // The list's last answer, for the servers window and the counts alike.
+    std::shared_ptr<servers::ListCache> listCache_;
+    // Declared after the window, which its reports go to, so that it goes first.
+    std::unique_ptr<servers::ModActivityReader> activityReader_;
+    std::uint64_t activityReadAt_ = 0;  // the clock's time when the last read began; 0: none
+    bool activityReading_ = false;      // a read began and has not reported yet
     bool shown_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/PublicList.h"
 #include "launch/GameCommand.h"
 #include "servers/Favourites.h"
 #include "servers/FriendFinder.h"
@@ -17,8 +18,9 @@
 
 namespace gw::app {
 
-ServersController::ServersController(const catalogue::ModCatalogue& catalogue, HWND owner)
-    : catalogue_(catalogue), owner_(owner) {}
+ServersController::ServersController(const catalogue::ModCatalogue& catalogue, HWND owner,
+                                     std::shared_ptr<servers::ListCache> listCache)
+    : catalogue_(catalogue), owner_(owner), cache_(std::move(listCache)) {}
 
 namespace {
 
@@ -84,7 +86,7 @@ void ServersController::Refresh() {
     if (!window_ || !browser_) return;
     servers::ServerBrowser::Options options;
     const settings::Settings& settings = settings::GetSettings();
-    options.ListUrl = servers::ReadListUrl(settings.Ini);
+    options.ListUrl = ListUrlSetting(settings.Ini);
     options.InstalledFolders = InstalledFolders();
     options.Favourites = servers::Favourites(settings.Ini).Read();
     window_->ShowLoading();

@@ -20,8 +20,11 @@ namespace gw::app {
 // the favourites in settings.ini.
 class ServersController {
 public:
-    // The catalogue must outlive the controller; `owner` is the main window.
-    ServersController(const catalogue::ModCatalogue& catalogue, HWND owner);
+    // The catalogue must outlive the controller; `owner` is the main window. `listCache`
+    // keeps the list's last answer for every reader of the list, so that its rate limit
+    // holds for them all.
+    ServersController(const catalogue::ModCatalogue& catalogue, HWND owner,
+                      std::shared_ptr<servers::ListCache> listCache);
     ServersController(const ServersController&) = delete;
     ServersController& operator=(const ServersController&) = delete;
     ~ServersController();
@@ -56,7 +59,7 @@ private:
     const catalogue::ModCatalogue& catalogue_;
     HWND owner_;
     std::string gameDir_;
-    std::shared_ptr<servers::ListCache> cache_ = std::make_shared<servers::ListCache>();
+    std::shared_ptr<servers::ListCache> cache_;
     // The window goes after the browser, whose reports it takes.
     std::unique_ptr<ui::ServersWindow> window_;
     std::unique_ptr<servers::ServerBrowser> browser_;

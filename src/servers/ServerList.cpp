@@ -466,9 +466,9 @@ ListAddress ParseListUrl(const std::string& url) {
     return address;
 }
 
-std::string ReadListUrl(const gw::IniFile& ini) {
+std::string ReadListUrl(const gw::IniFile& ini, const std::string& publicList) {
     std::string url = ini.ReadString("Servers", "ListUrl", "");
-    return url.empty() ? DefaultListUrl : url;
+    return url.empty() ? publicList : url;
 }
 
 std::string NextPagePath(const std::string& firstPage, const std::string& cursor, const std::string& afterIp,

@@ -117,9 +117,9 @@ inline constexpr const char* DefaultListUrl = "https://api.bflist.io/v2/bf2/serv
 // user names, fragments, blanks or control characters).
 ListAddress ParseListUrl(const std::string& url);
 
-// The list's address from settings.ini: [Servers] ListUrl, the public list's when the
-// key is missing or empty. Read only: nothing is ever written there.
-std::string ReadListUrl(const gw::IniFile& ini);
+// The list's address from settings.ini: [Servers] ListUrl, `publicList` when the key
+// is missing or empty. Read only: nothing is ever written there.
+std::string ReadListUrl(const gw::IniFile& ini, const std::string& publicList = DefaultListUrl);
 
 // The path and query of the page after one ending with the server afterIp:afterPort,
 // for the snapshot `cursor`: the first page's with "cursor=<c>&after=<ip>:<port>"

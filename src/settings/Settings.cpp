@@ -15,6 +15,7 @@ namespace {
 constexpr char kBattlefield[] = "Battlefield";
 constexpr char kUser[] = "User";
 constexpr char kLauncher[] = "Launcher";
+constexpr char kServers[] = "Servers";
 constexpr char kFileName[] = "settings.ini";
 
 // The eleven keys, each with the value it holds, in the order they are written.
@@ -146,6 +147,10 @@ void Settings::SetDefaults() { Values = SettingsValues{}; }
 std::string Settings::ReadGameDir() const { return Ini.ReadString(kBattlefield, "GameDir", ""); }
 
 void Settings::WriteGameDir(const std::string& folder) { Ini.WriteString(kBattlefield, "GameDir", folder); }
+
+bool Settings::ReadShowPlayers() const { return Ini.ReadBool(kServers, "ShowPlayers", true); }
+
+void Settings::WriteShowPlayers(bool show) { Ini.WriteBool(kServers, "ShowPlayers", show); }
 
 std::optional<WindowSize> WindowSizeOf(int resolution) {
     if (resolution < 0 || resolution >= static_cast<int>(std::size(WindowSizes))) return std::nullopt;

@@ -45,6 +45,13 @@ public:
     // Stores `folder` as GameDir at once; raises "Unable to write to %s" as Save does.
     void WriteGameDir(const std::string& folder);
 
+    // Whether the main window shows who is playing, which reads the public server list
+    // at start ([Servers] ShowPlayers=0|1): a line of its own as GameDir, on when the
+    // key is missing (the first-start file has none) or holds no number.
+    [[nodiscard]] bool ReadShowPlayers() const;
+    // Stores the choice at once; raises "Unable to write to %s" as Save does.
+    void WriteShowPlayers(bool show);
+
     gw::IniFile Ini;
     SettingsValues Values;
 };

@@ -351,11 +351,15 @@ class Launcher:
             self.process.wait(timeout=30)
 
 
-def settings_ini(auto_update: int = 0, **battlefield) -> str:
-    """A settings.ini with the update check off unless asked for."""
+def settings_ini(auto_update: int = 0, list_url: str | None = None, show_players: int = 0, **battlefield) -> str:
+    """A settings.ini with the update check off unless asked for, and the players'
+    line off unless asked for: by default the launcher reads the public server list at
+    start, and no test reaches outside the machine. `list_url` points the list at a
+    local one."""
     values = {"Fullscreen": 1, "Resolution": 0, "SkipMovies": 0, "UseOwnPath": 0, "OwnPath": "",
               "UseCustomCmd": 0, "CustomCmd": ""}
     values.update(battlefield)
     lines = ["[Battlefield]"] + [f"{k}={v}" for k, v in values.items()]
     lines += ["[User]", "UserName=", "UserPW=", "[Launcher]", f"AutoUpdate={auto_update}", "SearchInsideUTXT=1"]
+    lines += ["[Servers]"] + ([f"ListUrl={list_url}"] if list_url is not None else []) + [f"ShowPlayers={show_players}"]
     return "\r\n".join(lines) + "\r\n"

@@ -34,7 +34,7 @@ def end_process(pid: int) -> None:
 
 
 # Where the page tabs lie, in the dialog's client coordinates.
-TAB_POINTS = {"About": (35, 18), "Battlefield 2": (100, 18), "Misc": (165, 18)}
+TAB_POINTS = {"About": (35, 18), "Battlefield 2": (100, 18), "Misc": (165, 18), "Online": (207, 18)}
 
 
 def dialog_window(visible: bool | None = True) -> dict | None:
@@ -56,7 +56,8 @@ def open_settings(main: dict) -> dict:
 
 # A control that only its page shows, by text and class.
 PAGE_MARKS = {"About": (f"Gatewright v{VERSION}", "Static"), "Battlefield 2": ("Fullscreen", "Button"),
-              "Misc": ("Search utxt files for MODDESC", "Button")}
+              "Misc": ("Search utxt files for MODDESC", "Button"),
+              "Online": ("Show who is playing (reads the public server list at start)", "Button")}
 
 
 def show_page(dialog: dict, page: str) -> dict:

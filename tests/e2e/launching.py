@@ -169,8 +169,9 @@ class UpdateServer:
         self.sock.close()
 
 
-def update_launcher(make_launcher, folder: Path, settings: str) -> gw.Launcher:
-    """A launcher built to ask the local update server, with its own settings."""
+def update_launcher(make_launcher, folder: Path, settings: str | None) -> gw.Launcher:
+    """A launcher built to ask the local update server (and, when its settings name no
+    server list, a local address for that too), with its own settings; None: none yet."""
     launcher = make_launcher(folder, settings)
     shutil.copy2(LOCAL_UPDATE_EXE, launcher.exe)
     return launcher

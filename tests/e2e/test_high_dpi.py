@@ -13,6 +13,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
+from fakelist import ListServer
 import gatewright as gw
 import gwsettings as gs
 import launching as ln
@@ -117,6 +118,34 @@ def test_the_pictures_are_the_200_percent_set_and_the_outline_stays_see_through(
     assert (255, 0, 255) not in {colour for _, colour in whole.getcolors(1 << 20)}, "no fuchsia is drawn"
 
 
+def test_the_lamp_of_a_mod_with_players_is_drawn_at_the_screens_scale(workdir, launchers, game, dpi):
+    # mod01 (row 2) has players; mod00 only a server without any.
+    servers = [{"ip": "10.0.0.1", "port": 16567, "gameVariant": "mod01", "numPlayers": 12},
+               {"ip": "10.0.0.2", "port": 16567, "gameVariant": "mod00", "numPlayers": 0}]
+    with ListServer([servers]) as lists:
+        settings = gw.settings_ini(SkipMovies=1, list_url=lists.url, show_players=1)
+        size = tuple(edge(v, dpi) for v in layout.CLIENT)
+        window = launchers(workdir / "launcher", settings).start().main_window(client_size=size)
+        ox, oy = window["client_origin"]
+        gw.move_to(ox + edge(mw.BACKGROUND_SPOT[0], dpi), oy + edge(mw.BACKGROUND_SPOT[1], dpi))
+        lamps = [device_rect(layout.rect(f"imgLive{k}"), dpi) for k in (1, 2)]
+
+        def amber_share(shot, rect) -> float:
+            pixels = list(crop(shot, window, rect).getdata())
+            # The lamp's lit amber and its highlight; the plate and an unlit tick are far darker.
+            return sum(1 for r, g, b in pixels if r > 200 and g > 120) / len(pixels)
+
+        def lit():
+            shot = Image.open(gw.screenshot(workdir / "window.png")).convert("RGB")
+            return shot if amber_share(shot, lamps[1]) > 0.3 else None
+
+        shot = gw.wait_for(lit, timeout=20, what="row 2's lamp")
+    assert amber_share(shot, lamps[0]) < 0.1, "row 1's mod has no players"
+    if dpi == 192:
+        expected = Image.open(SKIN / f"{layout.set_name('IMGLIVE', 200)}.png").convert("RGB")
+        assert mw.same(crop(shot, window, lamps[1]), expected), "the 200% lamp, pixel for pixel"
+
+
 def test_the_settings_dialog_is_scaled(workdir, launchers, game, dpi):
     window = start(launchers, workdir, dpi)
     gw.click_at(*(o + c for o, c in zip(window["client_origin"], centre(gs.SETTINGS_BUTTON, dpi))))
@@ -137,8 +166,8 @@ def test_the_servers_window_and_its_players_pane_are_scaled(workdir, launchers, 
     server = {"ip": "127.0.0.1", "port": 16001, "name": "Scaled", "numPlayers": 6, "maxPlayers": 64,
               "mapName": "kharkov", "gameType": "gpm_cq", "gameVariant": "mod01", "players": players}
     with ListServer([[server]]) as listing:
-        window = launchers(workdir / "launcher", gw.settings_ini(SkipMovies=1) +
-                           f"[Servers]\r\nListUrl={listing.url}\r\n").start().main_window(
+        settings = gw.settings_ini(SkipMovies=1, list_url=listing.url)
+        window = launchers(workdir / "launcher", settings).start().main_window(
             client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
         gw.click_client(window, *centre((*mw.BACKGROUND_SPOT, 1, 1), dpi))
         gw.press_key("ctrl+f")

@@ -22,6 +22,7 @@ FOR_GAME_PORT = {"hostport": str(GAME_PORT)}
 LINK_KEY = r"HKCU\Software\Classes\bf2"
 LINK_COMMAND_KEY = LINK_KEY + r"\shell\open\command"
 LINK_CHECK_BOX = "Open bf2:// join links with Gatewright"
+SHOW_PLAYERS_BOX = "Show who is playing (reads the public server list at start)"
 REPLACED_LINK_KEY = r"HKCU\Software\Pellworth\Gatewright\Replaced bf2 link"
 
 
@@ -86,7 +87,7 @@ def game(workdir):
 
 
 def settings_with_list(url: str) -> str:
-    return gw.settings_ini() + f"[Servers]\r\nListUrl={url}\r\n"
+    return gw.settings_ini(list_url=url)
 
 
 def main_windows() -> list[dict]:
@@ -289,17 +290,17 @@ def settings_ok_and_restart(main: dict) -> dict:
                                     None), timeout=30, what="the restarted launcher's window")
 
 
-def misc_page(main: dict, shots=None) -> dict:
-    """Opens the settings of a launcher and shows their Misc page. A launcher just
+def online_page(main: dict, shots=None) -> dict:
+    """Opens the settings of a launcher and shows their Online page. A launcher just
     restarted under load may place its dialog after the first sight of it, so a tab
     click that missed is made again where the dialog now is."""
     st.open_settings(main)
     for attempt in range(3):
         try:
-            return st.show_page(st.wait_dialog(), "Misc")
+            return st.show_page(st.wait_dialog(), "Online")
         except AssertionError:
             if shots:
-                gw.screenshot(shots / f"misc-{attempt}.png")
+                gw.screenshot(shots / f"online-{attempt}.png")
             if attempt == 2:
                 raise
 
@@ -309,11 +310,11 @@ def test_the_dialog_registers_links_for_this_launcher_and_removes_only_its_own(w
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     main = launcher.main_window()
-    dialog = misc_page(main)
+    dialog = online_page(main)
     box = link_box(dialog)
     assert not box["checked"]
-    # Below the other launcher switches, on their page.
-    assert box["rect"][1] > st.visible_child(dialog, "Search utxt files for MODDESC", "Button")["rect"][1]
+    # Below the players' line's box, on the page for online play.
+    assert box["rect"][1] > st.visible_child(dialog, SHOW_PLAYERS_BOX, "Button")["rect"][1]
     st.click_child(box)
     gw.screenshot(workdir / "ticked.png")
     new = settings_ok_and_restart(main)
@@ -323,7 +324,7 @@ def test_the_dialog_registers_links_for_this_launcher_and_removes_only_its_own(w
         assert reg_value(LINK_KEY, "URL Protocol") == ""
         assert reg_value(LINK_COMMAND_KEY, None).lower() == f'"{exe}" "%1"'.lower()
         # Shown ticked while it names this exe; unticked, it goes.
-        dialog = misc_page(new, workdir)
+        dialog = online_page(new, workdir)
         box = link_box(dialog)
         assert box["checked"]
         st.click_child(box)
@@ -340,7 +341,7 @@ def test_taking_links_over_from_another_program_is_asked_first(workdir, launcher
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     launcher.start()
     main = launcher.main_window()
-    dialog = misc_page(main)
+    dialog = online_page(main)
     assert not link_box(dialog)["checked"], "another program's registration is not this launcher's"
     # Unticked, OK leaves the other program's registration alone.
     launchers_seen = [main]
@@ -350,7 +351,7 @@ def test_taking_links_over_from_another_program_is_asked_first(workdir, launcher
         assert reg_value(LINK_COMMAND_KEY, None) == f'"{other}" "%1"'
         for answer, owner in (("&No", other), ("&Yes", None)):
             current = launchers_seen[-1]
-            dialog = misc_page(current, workdir)
+            dialog = online_page(current, workdir)
             st.click_child(link_box(dialog))
             st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
             question = gw.wait_message_box(f'bf2:// join links are opened by "{other}" now. Open them with '
@@ -391,7 +392,7 @@ def test_taking_links_over_keeps_the_other_programs_key_and_unticking_puts_it_ba
         return new
 
     try:
-        st.click_child(link_box(misc_page(main)))
+        st.click_child(link_box(online_page(main)))
         st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
         question = gw.wait_message_box(f'bf2:// join links are opened by "{other}" now. Open them with Gatewright '
                                        f'instead?')
@@ -407,7 +408,7 @@ def test_taking_links_over_keeps_the_other_programs_key_and_unticking_puts_it_ba
         assert reg_value(REPLACED_LINK_KEY, "Open command") == f'"{other}" "%1"'
         assert reg_value(REPLACED_LINK_KEY, "Default") == "URL:Other Protocol"
         # Unticked, everything is as it was.
-        box = link_box(misc_page(new, workdir))
+        box = link_box(online_page(new, workdir))
         assert box["checked"]
         st.click_child(box)
         st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))

@@ -20,7 +20,7 @@ import gatewright as gw
 import gwsettings as st
 import launching as ln
 import mainwindow as mw
-from test_join_command_line import (FOR_GAME_PORT, GAME_PORT, LINK_COMMAND_KEY, LINK_KEY, GameServer, link_box, listed, misc_page,
+from test_join_command_line import (FOR_GAME_PORT, GAME_PORT, LINK_COMMAND_KEY, LINK_KEY, GameServer, link_box, listed, online_page,
                                     reg_value, settings_ok_and_restart, settings_with_list)
 from test_player_input import choose, desktop, open_menu  # noqa: F401 (desktop is a fixture)
 
@@ -102,9 +102,9 @@ def launcher_with_env(launchers, workdir: Path, env: dict[str, str], settings: s
 
 
 def toggle_links(main: dict, answer: str | None = None, question: str | None = None) -> dict:
-    """Clicks the links box on the Misc page, then OK (answering the question asked,
+    """Clicks the links box on the Online page, then OK (answering the question asked,
     if any); the restarted launcher's window."""
-    st.click_child(link_box(misc_page(main)))
+    st.click_child(link_box(online_page(main)))
     if question is None:
         return settings_ok_and_restart(main)
     st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
@@ -170,7 +170,7 @@ def test_another_programs_default_is_asked_about_and_put_back(workdir, launchers
         assert (config / "mimeapps.list").read_bytes() == before.encode()
         assert not (data / "applications" / OURS).exists()
         # Ticked again (it shows ticked: the registry is ours) and OK with Yes.
-        st.click_child(link_box(misc_page(seen[-1])))  # untick
+        st.click_child(link_box(online_page(seen[-1])))  # untick
         seen.append(settings_ok_and_restart(seen[-1]))
         seen.append(toggle_links(seen[-1], "&Yes", question))
         after = (config / "mimeapps.list").read_bytes().decode()
@@ -191,7 +191,7 @@ def test_a_linux_side_that_cannot_be_written_is_told_and_the_registry_keeps_the_
     (home / ".config" / "mimeapps.list").mkdir(parents=True)
     launcher = launcher_with_env(launchers, workdir, home_env(home))
     main = launcher.main_window()
-    st.click_child(link_box(misc_page(main)))
+    st.click_child(link_box(online_page(main)))
     st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
     box = gw.wait_any_message_box(what="the Linux side's error")
     text = gw.message_box_text(box)

@@ -255,7 +255,7 @@ def test_the_menu_opens_the_mods_folder_in_explorer(window, game):
 def test_the_menu_finds_the_servers_of_the_rows_mod(window, game):
     # No list is asked for here: the address leads nowhere, and the window says so.
     ini = window.launcher.folder / "settings.ini"
-    ini.write_bytes(ini.read_bytes() + b"[Servers]\r\nListUrl=http://127.0.0.1:9/list\r\n")
+    ini.write_bytes(ini.read_bytes().replace(b"[Servers]\r\n", b"[Servers]\r\nListUrl=http://127.0.0.1:9/list\r\n"))
     choose(open_menu(window, 2), "Find servers")
     gw.wait_window(f"Servers - {MODS[1][1]}", cls="TfrmServers")
     assert not gw.message_boxes()

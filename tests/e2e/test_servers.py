@@ -138,7 +138,7 @@ def list_server(servers):
 
 
 def settings(list_url: str, favourites: str = "") -> str:
-    return gw.settings_ini() + f"[Servers]\r\nListUrl={list_url}\r\n" + favourites
+    return gw.settings_ini(list_url=list_url) + favourites
 
 
 # ---- the window ---------------------------------------------------------------

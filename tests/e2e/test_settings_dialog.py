@@ -162,6 +162,7 @@ def test_ok_writes_the_settings_and_restarts_the_launcher(workdir, launchers):
             ("Battlefield", "CustomCmd"): b"+multi 1 +szx 800",
             ("Launcher", "AutoUpdate"): b"0",
             ("Launcher", "SearchInsideUTXT"): b"0",
+            ("Servers", "ShowPlayers"): b"0",  # as the test's file had it: the box was left alone
         }
         assert st.decrypt_credential(values[("User", "UserName")]) == b"Kestrel Ash"
         assert st.decrypt_credential(values[("User", "UserPW")]) == b"pw 123!"
@@ -286,11 +287,13 @@ def test_a_launcher_in_a_folder_it_may_not_write_keeps_its_settings_in_the_profi
     game = gw.install_game(workdir / "game")
     gw.add_mod(game, "alpha", gw.mod_desc("Alpha Assault"))
     ln.place_game(game)
-    launcher = launchers(workdir / "launcher")
+    # A first start asks the update server and reads the server list: the launcher
+    # built for the tests asks local addresses, where nothing answers.
+    launcher = ln.update_launcher(launchers, workdir / "launcher", None)
     # A folder in the file's place: the launcher's folder takes no settings.ini.
     (launcher.folder / "settings.ini").mkdir()
     launcher.start()
-    main = launcher.main_window(timeout=30)  # the first start asks the update server
+    main = launcher.main_window(timeout=30)
     assert gw.message_boxes() == [], "no error box"
     ini = per_user_settings / "settings.ini"
     assert ini.read_bytes() == (b"[Battlefield]\r\nFullscreen=1\r\nResolution=0\r\nSkipMovies=0\r\nUseOwnPath=0\r\n"

@@ -22,6 +22,8 @@ enum class Role {
     RowVersion,    // label: the row's mod version
     Panel,         // picture behind the description lines
     DescLine,      // label: one line of the description; index: the line, 0-based
+    RowLive,       // picture on a row's tick, shown while its mod has players; index: the row
+    PlayersLine,   // label: who plays the selected mod
 };
 
 struct ControlLayout {
@@ -57,6 +59,9 @@ constexpr bool IndicesFit() {
     return true;
 }
 static_assert(IndicesFit(), "a control of the layout has an index that the window has no place for");
+
+// The skin's light text on the plate, for the players line.
+constexpr COLORREF kPlayersLineColor = RGB(226, 230, 222);
 
 // White on the dark stripes of rows 1, 3 and 5, black on the light ones.
 COLORREF RowColor(int row) { return row % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0); }
@@ -164,6 +169,12 @@ void MainWindow::BuildControls() {
                 descLines_[k] = label(WindowFont.get(), GetSysColor(COLOR_WINDOWTEXT), false);
                 descLines_[k]->OnMouseWheel = [this](int notches) { WheelDescription(notches); };
                 break;
+            case Role::RowLive:
+                rows_[k].Live = picture(false);
+                break;
+            case Role::PlayersLine:
+                playersLine_ = label(WindowFont.get(), kPlayersLineColor, true);
+                break;
         }
     }
 }
@@ -191,6 +202,7 @@ void MainWindow::ApplyScale() {
         row.Version->SetFont(VersionFont.get());
     }
     for (gw::Label* line : descLines_) line->SetFont(WindowFont.get());
+    playersLine_->SetFont(WindowFont.get());
     if (lineWrapper_) lineWrapper_->Place(Scale().Rect(kLineWrapper), WindowFont.get());
     // The memo wraps anew at its new size: the panel shows the lines it has now.
     bool shown = false;

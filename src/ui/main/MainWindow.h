@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "catalogue/Mod.h"
+#include "servers/ModActivity.h"
 #include "ui/main/RowMenu.h"
 #include "window/Control.h"
 #include "window/Form.h"
@@ -34,14 +38,16 @@ enum class SkinButton {
 };
 inline constexpr int SkinButtonCount = 9;
 
-// One of the six list rows (row k: imgModListk, imgModListk_SEL, eModk and eModVk).
-// Its picture is a button, lit while the pointer is over it or its labels; the
-// selection picture lies on it and the labels above both.
+// One of the six list rows (row k: imgModListk, imgModListk_SEL, eModk and eModVk,
+// and imgLivek on its tick). Its picture is a button, lit while the pointer is over it
+// or its labels; the selection picture lies on it and the labels above both. The lamp
+// on the tick left of it shows while its mod has players online.
 struct ListRow {
     gw::PictureButton* Picture = nullptr;
     gw::Picture* Selection = nullptr;
     gw::Label* Title = nullptr;
     gw::Label* Version = nullptr;
+    gw::Picture* Live = nullptr;
 };
 
 // The catalogue index that a key moves the selection to, among `count` mods of which
@@ -100,6 +106,8 @@ public:
     // Runs once, when the window has first become visible and its messages are being
     // dispatched: what must not hold the window back (a warning) comes here.
     std::function<void()> OnShown;
+    // Runs each time the window becomes the active one (the player comes back to it).
+    std::function<void()> OnActivated;
 
     // ---- mod list ----
     // Refills the six rows from the catalogue, from the first visible mod on.
@@ -153,6 +161,19 @@ public:
     // from the player.
     void WheelDescription(int notches);
 
+    // ---- who is playing ----
+    // What the server list says of each mod, by catalogue index; empty while nothing
+    // is known (not read yet, or the list could not be read). It lights the lamp of
+    // each row whose mod has players online, and the players line
+    // (ModActivityText) tells the selected mod's; with nothing known, or no mod
+    // selected, the lamps are off and the line is empty.
+    void ShowActivity(std::vector<servers::ModActivity> byMod);
+    // The line left of the Find servers button.
+    [[nodiscard]] const gw::Label& PlayersLine() const { return *playersLine_; }
+    // Runs `work` on the window's thread, soon; callable from any thread (a worker's
+    // report). Work posted to a window that is going is never run.
+    void Post(std::function<void()> work);
+
     // ---- skin ----
     // A press on the header (imgHeaderMouseDown): a left press drags the window,
     // translucent while it moves.
@@ -185,6 +206,9 @@ private:
     void WheelOf(SkinButton button, gw::Control& control);
     void RowWide(int row, gw::Control& control);
     void RowLabel(int row, gw::Label& label);
+    // The lamps of the rows shown and the selected mod's line, from activity_.
+    void ShowRowsActivity();
+    void ShowSelectedActivity();
 
     const catalogue::ModCatalogue& catalogue_;
     int firstVisible_ = 0;  // catalogue index shown in row 1
@@ -193,9 +217,13 @@ private:
     std::array<gw::PictureButton*, SkinButtonCount> buttons_{};
     std::array<ListRow, RowCount> rows_{};
     std::array<gw::Label*, DescLineCount> descLines_{};
-    std::unique_ptr<gw::Memo> lineWrapper_;  // holds the start of the description only; none until needed
-    std::string description_;                // the last non-empty description shown
-    bool shownPosted_ = false;               // OnShown is on its way or has run
+    std::unique_ptr<gw::Memo> lineWrapper_;       // holds the start of the description only; none until needed
+    std::string description_;                     // the last non-empty description shown
+    std::vector<servers::ModActivity> activity_;  // by catalogue index; empty: nothing known
+    gw::Label* playersLine_ = nullptr;
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;  // taken by the window's thread
+    bool shownPosted_ = false;                  // OnShown is on its way or has run
 };
 
 }  // namespace gw::ui

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/main/MainWindow.h"
 
@@ -14,6 +15,7 @@ void MainWindow::RefillRows() {
         rows_[k].Title->SetCaption(mod ? mod->Title : "");
         rows_[k].Version->SetCaption(mod ? mod->Version : "");
     }
+    ShowRowsActivity();
 }
 
 void MainWindow::StepList(int delta) {
@@ -26,6 +28,7 @@ void MainWindow::StepList(int delta) {
         descLine_ = 0;
         ShowDescription("");
         for (const ListRow& row : rows_) row.Selection->Hide();
+        ShowSelectedActivity();
     }
     RefillRows();
 }
@@ -38,6 +41,7 @@ void MainWindow::SelectRow(int row) {
     ShowDescription(mod->Description);
     for (int k = 0; k < RowCount; ++k) rows_[k].Selection->SetVisible(k == row);
     selected_ = i;
+    ShowSelectedActivity();
 }
 
 void MainWindow::SelectMod(int index) {
@@ -49,6 +53,25 @@ void MainWindow::SelectMod(int index) {
         RefillRows();
     }
     SelectRow(index - first);
+}
+
+void MainWindow::ShowActivity(std::vector<servers::ModActivity> byMod) {
+    activity_ = std::move(byMod);
+    ShowRowsActivity();
+    ShowSelectedActivity();
+}
+
+void MainWindow::ShowRowsActivity() {
+    for (int k = 0; k < RowCount; ++k) {
+        const auto i = static_cast<std::size_t>(firstVisible_ + k);
+        rows_[k].Live->SetVisible(catalogue_.Find(firstVisible_ + k) != nullptr && i < activity_.size() &&
+                                  activity_[i].Players > 0);
+    }
+}
+
+void MainWindow::ShowSelectedActivity() {
+    const bool known = selected_ >= 0 && static_cast<std::size_t>(selected_) < activity_.size();
+    playersLine_->SetCaption(known ? servers::ModActivityText(activity_[static_cast<std::size_t>(selected_)]) : "");
 }
 
 int KeySelection(UINT key, int count, int firstVisible, int selected) {

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,7 @@ constexpr auto kEveryPage = static_cast<T::Page>(-1);
 constexpr auto About = T::pageAbout;
 constexpr auto BF2 = T::pageBF2;
 constexpr auto Misc = T::pageMisc;
+constexpr auto Online = T::pageOnline;
 
 constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
 constexpr DWORD kLink = SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
@@ -119,12 +121,16 @@ constexpr ControlRow kControls[] = {
     {&C::accountGroup,           Misc, nullptr, "BUTTON", "EA/BF2 Password", kGroup, 0, 3, 3, 198, 159},
     {&C::cbAutoUpdate,   Misc, &C::launcherGroup, "BUTTON", "Check for updates on startup", kCheck, 0, 16, 24, 175, 17},
     {&C::cbUTXT,         Misc, &C::launcherGroup, "BUTTON", "Search utxt files for MODDESC", kCheck, 0, 16, 47, 175, 17},
-    {&C::cbJoinLinks,    Misc, &C::launcherGroup, "BUTTON", "Open bf2:// join links with Gatewright",
-                         kCheck | BS_MULTILINE, 0, 16, 70, 175, 30},
     {&C::searchNote,         Misc, &C::launcherGroup, "STATIC",
                          "Note: Searching for utxt files may increase the startup time of the launcher", kLabel, 0,
-                         16, 112, 161, 44},
+                         16, 78, 161, 44},
     {&C::launcherGroup,      Misc, nullptr, "BUTTON", "Launcher", kGroup, 0, 207, 3, 194, 159},
+
+    {&C::cbShowPlayers,  Online, &C::onlineGroup, "BUTTON",
+                         "Show who is playing (reads the public server list at start)", kCheck, 0, 16, 24, 360, 17},
+    {&C::cbJoinLinks,    Online, &C::onlineGroup, "BUTTON", "Open bf2:// join links with Gatewright", kCheck, 0,
+                         16, 47, 360, 17},
+    {&C::onlineGroup,        Online, nullptr, "BUTTON", "Online play", kGroup, 0, 3, 3, 398, 159},
 
     {&C::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
                          Font::plain, &T::btnSaveClick},
@@ -213,8 +219,8 @@ void SettingsDialog::CreateControls() {
 }
 
 void SettingsDialog::AddPages() {
-    const char* titles[] = {"About", "Battlefield 2", "Misc"};  // by Page
-    for (int i = 0; i < 3; ++i) {
+    const char* titles[] = {"About", "Battlefield 2", "Misc", "Online"};  // by Page
+    for (int i = 0; i < static_cast<int>(std::size(titles)); ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(titles[i]);

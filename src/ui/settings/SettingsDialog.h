@@ -27,7 +27,7 @@ public:
     ~SettingsDialog() override { Destroy(); }
 
     // Pages of pageTabs, in tab order.
-    enum Page : int { pageAbout = 0, pageBF2 = 1, pageMisc = 2 };
+    enum Page : int { pageAbout = 0, pageBF2 = 1, pageMisc = 2, pageOnline = 3 };
 
     // The controls: all are children of the dialog window; the ones inside a group
     // box are placed relative to it, and the group box relative to its page. Only the
@@ -70,6 +70,9 @@ public:
         HWND searchNote = nullptr;
         HWND cbAutoUpdate = nullptr;
         HWND cbUTXT = nullptr;
+        // Online
+        HWND onlineGroup = nullptr;
+        HWND cbShowPlayers = nullptr;
         HWND cbJoinLinks = nullptr;
         // on the window
         HWND btnSave = nullptr;
@@ -106,6 +109,10 @@ public:
     // dialog shows, and reads the player's choice on OK.
     void ShowJoinLinks(bool ours);
     [[nodiscard]] bool JoinLinksWanted() const;
+    // Whether the main window shows who is playing, which is kept beside the eleven
+    // values ([Servers] ShowPlayers): given before the dialog shows, read on OK.
+    void ShowShowPlayers(bool show);
+    [[nodiscard]] bool ShowPlayersWanted() const;
 
     // Closes the dialog as OK, Cancel and the close box do: FormClose, then hidden.
     void Close();

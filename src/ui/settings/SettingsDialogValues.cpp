@@ -121,6 +121,10 @@ void SettingsDialog::ShowJoinLinks(bool ours) { SetChecked(controls_.cbJoinLinks
 
 bool SettingsDialog::JoinLinksWanted() const { return Checked(controls_.cbJoinLinks); }
 
+void SettingsDialog::ShowShowPlayers(bool show) { SetChecked(controls_.cbShowPlayers, show); }
+
+bool SettingsDialog::ShowPlayersWanted() const { return Checked(controls_.cbShowPlayers); }
+
 settings::SettingsValues SettingsDialog::Values() const {
     settings::SettingsValues values;
     for (const Binding& binding : kBindings) {

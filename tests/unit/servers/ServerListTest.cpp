@@ -442,8 +442,11 @@ TEST(ReadListUrl, GivesTheSettingOrThePublicListAndWritesNothing) {
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << "reading made the file";
     ini.WriteString("Servers", "ListUrl", "");
     EXPECT_EQ(servers::ReadListUrl(ini), "https://api.bflist.io/v2/bf2/servers");
+    // An exe built with a list of its own reads that one instead of the public list.
+    EXPECT_EQ(servers::ReadListUrl(ini, "http://127.0.0.1:8/own"), "http://127.0.0.1:8/own");
     ini.WriteString("Servers", "ListUrl", "http://127.0.0.1:9/list");
     EXPECT_EQ(servers::ReadListUrl(ini), "http://127.0.0.1:9/list");
+    EXPECT_EQ(servers::ReadListUrl(ini, "http://127.0.0.1:8/own"), "http://127.0.0.1:9/list");
 }
 
 }  // namespace

@@ -176,6 +176,40 @@ TEST_F(SettingsTest, GameDirIsALineOfItsOwnThatSaveKeeps) {
     EXPECT_EQ(Settings(path_).Values, settings.Values);
 }
 
+TEST_F(SettingsTest, ShowPlayersIsOnUnlessTheFileSaysZero) {
+    struct Case {
+        const char* file;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"[Servers]\r\nListUrl=http://127.0.0.1:1/\r\n", true},
+        {"[Servers]\r\nShowPlayers=0\r\n", false},
+        {"[Servers]\r\nShowPlayers=1\r\n", true},
+        {"[Servers]\r\nShowPlayers=\r\n", true},
+        {"[Servers]\r\nShowPlayers=no\r\n", true},
+        {"[Launcher]\r\nShowPlayers=0\r\n", true},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.file);
+        EXPECT_EQ(Settings(path_).ReadShowPlayers(), c.expected) << c.file;
+    }
+}
+
+TEST_F(SettingsTest, ShowPlayersIsALineOfItsOwnThatSaveKeeps) {
+    WriteFile("[Servers]\r\nListUrl=http://127.0.0.1:1/\r\n");
+    Settings settings(path_);
+    settings.WriteShowPlayers(false);
+    settings.Values.Resolution = 2;
+    settings.Save();
+    const std::string saved = gw::ReadFileBytes(path_);
+    EXPECT_NE(saved.find("[Servers]\r\nListUrl=http://127.0.0.1:1/\r\nShowPlayers=0\r\n"), std::string::npos) << saved;
+    EXPECT_FALSE(Settings(path_).ReadShowPlayers());
+    EXPECT_EQ(Settings(path_).Values, settings.Values);
+    settings.WriteShowPlayers(true);
+    EXPECT_TRUE(Settings(path_).ReadShowPlayers());
+}
+
 TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
     fs::create_directories(path_);
     try {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,7 +148,14 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
                             "eDesc3",
                             "eDesc4",
                             "eDesc5",
-                            "imgServers"};
+                            "imgServers",
+                            "imgLive1",
+                            "imgLive2",
+                            "imgLive3",
+                            "imgLive4",
+                            "imgLive5",
+                            "imgLive6",
+                            "ePlayers"};
     Texts names;
     for (gw::Control* control : form.Controls()) names.push_back(control->Name);
     EXPECT_EQ(names, stacking);
@@ -155,14 +163,17 @@ TEST_F(MainWindowTest, StartsAsTheLayoutSays) {
     EXPECT_EQ(Titles(), Texts(6, ""));
     EXPECT_EQ(Panel(), Texts(5, ""));
     EXPECT_EQ(SelectionShown(), 0);
+    EXPECT_EQ(form.PlayersLine().Caption(), "");
     EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), nullptr) << "the line wrapper waits for a description";
     EXPECT_EQ(form.LineWrapper().Text(), "") << "nothing of the buffer may reach the panel";
     EXPECT_FALSE(form.AlphaBlend());
     EXPECT_FALSE(form.Visible());
     // A skin button and a row are one control each, which draws its own hover: only
-    // the selection pictures start hidden, and nothing starts lit.
+    // the selection pictures and the lamps on the ticks start hidden, and nothing
+    // starts lit.
     for (gw::Control* control : form.Controls()) {
-        EXPECT_EQ(control->Visible(), !control->Name.ends_with("_SEL")) << control->Name;
+        EXPECT_EQ(control->Visible(), !control->Name.ends_with("_SEL") && !control->Name.starts_with("imgLive"))
+            << control->Name;
         const auto* button = dynamic_cast<const gw::PictureButton*>(control);
         EXPECT_FALSE(button != nullptr && button->Lit()) << control->Name;
     }
@@ -524,6 +535,84 @@ TEST_F(MainWindowTest, AfterAStepBlankedThePanelScrollingShowsThePreviousDescrip
     EXPECT_EQ(Panel(), Texts(5, ""));
     Click("imgDescScrollDown");
     EXPECT_EQ(Panel(), (Texts{"B", "C", "", "", ""}));
+}
+
+// 1-based rows whose lamp shows.
+std::vector<int> LampsShown(const ui::MainWindow& window) {
+    std::vector<int> shown;
+    for (int k = 0; k < 6; ++k)
+        if (window.Row(k).Live->Visible()) shown.push_back(k + 1);
+    return shown;
+}
+
+TEST_F(MainWindowTest, TheListsCountsLightTheRowsOfModsWithPlayersAndTellTheSelectedOnesLine) {
+    Fill(8);
+    using A = servers::ModActivity;
+    // Mods 0-7: players on 1, 3 and 7; servers without players for 2; nothing for the rest.
+    form.ShowActivity({A{}, A{2, 30, 0}, A{4, 0, 0}, A{1, 1, 0}, A{}, A{}, A{}, A{9, 212, 0}});
+    EXPECT_EQ(LampsShown(form), (std::vector<int>{2, 4}));
+    EXPECT_EQ(form.PlayersLine().Caption(), "") << "no mod selected";
+
+    // Each step, click or key: the lamps go with their mods, the line with the selection.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> lamps;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"the second row", [&] { Click("imgModList2"); }, {2, 4}, "30 playing on 2 servers"},
+        {"the third row's title", [&] { Click("eMod3"); }, {2, 4}, "4 servers, no one playing"},
+        {"a mod no server runs", [&] { Click("eModV5"); }, {2, 4}, "No servers online"},
+        {"a step down clears the selection", [&] { Click("imgModListDown"); }, {1, 3}, ""},
+        {"End selects the last mod", [&] { Key(VK_END); }, {2, 6}, "212 playing on 9 servers"},
+        {"nothing known any more", [&] { form.ShowActivity({}); }, {}, ""},
+        {"the counts again",
+         [&] {
+             form.ShowActivity({A{}, A{2, 30, 0}, A{}, A{}, A{}, A{}, A{}, A{}});
+         },
+         {},
+         "No servers online"},
+        {"Home", [&] { Key(VK_HOME); }, {2}, "No servers online"},
+        {"the mod with players", [&] { Click("eMod2"); }, {2}, "30 playing on 2 servers"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(LampsShown(form), step.lamps) << step.what;
+        EXPECT_EQ(form.PlayersLine().Caption(), step.line) << step.what;
+    }
+}
+
+TEST_F(MainWindowTest, CountsForFewerModsThanTheListShowsLightNoEmptyOrUncountedRow) {
+    Fill(3);
+    using A = servers::ModActivity;
+    form.ShowActivity({A{1, 5, 0}, A{1, 5, 0}});
+    EXPECT_EQ(LampsShown(form), (std::vector<int>{1, 2}));
+    Click("eMod3");
+    EXPECT_EQ(form.PlayersLine().Caption(), "") << "a mod the counts do not reach is not known";
+}
+
+TEST_F(MainWindowTest, WorkPostedFromAnotherThreadRunsOnTheWindowsThread) {
+    const DWORD windowThread = GetCurrentThreadId();
+    std::vector<DWORD> ranOn;
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i) form.Post([&] { ranOn.push_back(GetCurrentThreadId()); });
+    }).join();
+    EXPECT_TRUE(ranOn.empty()) << "run from the message loop, not at once";
+    MSG message;
+    while (PeekMessageA(&message, form.Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    EXPECT_EQ(ranOn, std::vector<DWORD>(3, windowThread));
+}
+
+TEST_F(MainWindowTest, ActivatingTheWindowRaisesItsEvent) {
+    int activated = 0;
+    form.OnActivated = [&] { ++activated; };
+    SendMessageA(form.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(activated, 0);
+    // The system's own handling may activate the window once more: only whether it
+    // is raised counts, which the owner's rule (a read older than a minute) decides on.
+    SendMessageA(form.Handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_GE(activated, 1);
 }
 
 TEST(KeySelection, MovesByOneByAPageOrToAnEnd) {

@@ -139,7 +139,9 @@ TEST_F(SettingsDialogTest, OnlyTheActivePageShows) {
           ControlsOf(dialog).ePara}},
         {SettingsDialog::pageMisc,
          {ControlsOf(dialog).accountGroup, ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW,
-          ControlsOf(dialog).launcherGroup, ControlsOf(dialog).cbUTXT, ControlsOf(dialog).cbJoinLinks}},
+          ControlsOf(dialog).launcherGroup, ControlsOf(dialog).cbUTXT}},
+        {SettingsDialog::pageOnline,
+         {ControlsOf(dialog).onlineGroup, ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks}},
     };
     for (const auto& [active, unused] : pages) {
         dialog.SetActivePage(active);
@@ -169,8 +171,8 @@ TEST_F(SettingsDialogTest, ControlsLieInsideTheirGroupBoxes) {
          {ControlsOf(dialog).accountNote, ControlsOf(dialog).eUserNameLabel, ControlsOf(dialog).eUserName,
           ControlsOf(dialog).ePWLabel, ControlsOf(dialog).ePW}},
         {ControlsOf(dialog).launcherGroup,
-         {ControlsOf(dialog).searchNote, ControlsOf(dialog).cbAutoUpdate, ControlsOf(dialog).cbUTXT,
-          ControlsOf(dialog).cbJoinLinks}},
+         {ControlsOf(dialog).searchNote, ControlsOf(dialog).cbAutoUpdate, ControlsOf(dialog).cbUTXT}},
+        {ControlsOf(dialog).onlineGroup, {ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks}},
     };
     RECT tabs = Bounds(dialog, ControlsOf(dialog).pageTabs);
     for (const auto& [group, controls] : groups) {
@@ -207,7 +209,10 @@ TEST_F(SettingsDialogTest, TabOrderFollowsTheDesign) {
           ControlsOf(dialog).btnCancel}},
         {SettingsDialog::pageMisc,
          {ControlsOf(dialog).pageTabs, ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW,
-          ControlsOf(dialog).cbAutoUpdate, ControlsOf(dialog).cbUTXT, ControlsOf(dialog).cbJoinLinks,
+          ControlsOf(dialog).cbAutoUpdate, ControlsOf(dialog).cbUTXT, ControlsOf(dialog).btnSave,
+          ControlsOf(dialog).btnCancel}},
+        {SettingsDialog::pageOnline,
+         {ControlsOf(dialog).pageTabs, ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks,
           ControlsOf(dialog).btnSave, ControlsOf(dialog).btnCancel}},
     };
     // Every control takes part, as if its rule had enabled it.

@@ -124,6 +124,24 @@ TEST_F(SettingsDialogLogic, ValuesAreExactlyWhatTheControlsHold) {
     }
 }
 
+// The two boxes kept outside the eleven values: what the controller gives is shown,
+// the player's click is what OK reads, and the eleven values neither set nor carry them.
+TEST_F(SettingsDialogLogic, TheOnlineBoxesShowWhatTheyAreGivenAndGiveThePlayersChoice) {
+    for (const bool showPlayers : {true, false}) {
+        for (const bool joinLinks : {true, false}) {
+            dialog.ShowShowPlayers(showPlayers);
+            dialog.ShowJoinLinks(joinLinks);
+            for (const settings::SettingsValues& sample : kSamples) dialog.ShowValues(sample);
+            EXPECT_EQ(dialog.ShowPlayersWanted(), showPlayers);
+            EXPECT_EQ(dialog.JoinLinksWanted(), joinLinks);
+            SendMessageA(ControlsOf(dialog).cbShowPlayers, BM_CLICK, 0, 0);
+            EXPECT_EQ(dialog.ShowPlayersWanted(), !showPlayers) << "a click turns it";
+            EXPECT_EQ(dialog.JoinLinksWanted(), joinLinks);
+            EXPECT_EQ(dialog.Values(), kSamples[std::size(kSamples) - 1]);
+        }
+    }
+}
+
 // An account text too long for the credential block (typed text stops at 127
 // bytes; this one is set past the limit) cannot be stored: OK raises before
 // anything is written.

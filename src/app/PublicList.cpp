@@ -1,0 +1,13 @@
+// Compiled into each exe on its own (not into the app library), with that exe's
+// GATEWRIGHT_PUBLIC_LIST_URL when it has one.
+#include "app/PublicList.h"
+
+namespace gw::app {
+
+#ifdef GATEWRIGHT_PUBLIC_LIST_URL
+const char* PublicListUrl() { return GATEWRIGHT_PUBLIC_LIST_URL; }
+#else
+const char* PublicListUrl() { return servers::DefaultListUrl; }
+#endif
+
+}  // namespace gw::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "servers/ListFetch.h"
+#include "servers/ModActivity.h"
+
+namespace gw::servers {
+
+// Reads the list through the cache the servers window shares (so its rate limit holds
+// for both) and counts who plays each installed mod, on a thread of its own. The report
+// runs on that thread once per read: the counts by folder, or none when the list could
+// not be read. Cancel, a new Read or the object's end stop the report at once: after
+// they return no report runs or is running. A read in flight is abandoned, never
+// waited for (the list's own deadline ends it), and its result stays in the cache.
+class ModActivityReader {
+public:
+    using Report = std::function<void(std::optional<std::vector<ModActivity>>)>;
+
+    ModActivityReader(std::shared_ptr<ListCache> cache, Report report);
+    ModActivityReader(const ModActivityReader&) = delete;
+    ModActivityReader& operator=(const ModActivityReader&) = delete;
+    ~ModActivityReader();
+
+    // Starts a read of the list at `listUrl`, stopping the report of the one before.
+    // Throws gw::Error when no thread can be started.
+    void Read(const std::string& listUrl, std::vector<std::string> installedFolders, const FetchLimits& limits = {});
+    void Cancel();
+
+private:
+    struct Round;
+    std::shared_ptr<ListCache> cache_;
+    Report report_;
+    std::shared_ptr<Round> round_;
+};
+
+}  // namespace gw::servers
