@@ -1,5 +1,11 @@
 // The server list's benchmark: a local list of 1,000 servers over 10 pages and 500 of
-// them answering the direct query on loopback (the other 500 never answer). Times,
+// them answering the direct query on loopback (the other 500 never answer), spread
+// over 50 loopback addresses of 20 servers each, so that the reader, which asks a
+// limited number of game ports of one address, asks them all. The game servers are
+// this process's own where a socket bound to 127.0.0.2 answers from it (Windows);
+// under Wine, which answers from 127.0.0.1 whatever loopback address a socket is bound
+// to, they come from bench/game_servers.py, whose ports file is the second argument
+// (scripts/bench.sh starts it). Times,
 // from the start of a ServerBrowser refresh, the full list (and how long after its
 // last page was sent), the last ping and the end of the round, over several rounds,
 // and what the reports cost the thread that receives them: how many reports, how
@@ -19,9 +25,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +45,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPages = 10;
 constexpr int kPerPage = 100;
 constexpr int kAnswering = 500;
+// Hosts 127.0.0.1 .. 127.0.0.50, server i on 127.0.0.(1 + i % 50): 10 answering and 10
+// silent servers on each, well under the ports the reader asks of one address.
+constexpr int kAddresses = 50;
+static_assert(static_cast<std::size_t>((kPages * kPerPage + kAddresses - 1) / kAddresses) <=
+                  gw::servers::MaxPortsAskedPerAddress,
+              "every server of the list is asked");
 constexpr int kPlayersPerServer = 32;
 // Friends the window looks for among the players: a few found, most not.
 constexpr int kFriends = 20;
@@ -78,20 +92,86 @@ std::optional<double> DispatchOne() {
     return Ms(Clock::now() - begin);
 }
 
+// The address and query port of each game server of the list.
+struct GameServer {
+    std::string Ip;
+    unsigned short QueryPort = 0;
+};
+
+// Whether a socket bound to another loopback address than 127.0.0.1 answers from that
+// address, as servers of different hosts do.
+bool LoopbackAnswersFromItsAddress() {
+    using namespace std::string_literals;
+    gw::test::FakeGameServers probe({{.Keys = "hostname\0probe"s, .Ip = "127.0.0.2"}});
+    unsigned short port = 0;
+    SOCKET asking = gw::test::BoundLoopbackSocket(SOCK_DGRAM, port);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(probe.Port(0));
+    inet_pton(AF_INET, "127.0.0.2", &to.sin_addr);
+    const std::string query("\xFE\xFD\x00IDID\xFF\x00\x00", 10);
+    sendto(asking, query.data(), static_cast<int>(query.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(asking, &readable);
+    timeval wait{2, 0};
+    sockaddr_in from{};
+    int size = sizeof from;
+    char buffer[256];
+    const bool answered = select(0, &readable, nullptr, nullptr, &wait) > 0 &&
+                          recvfrom(asking, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size) > 0;
+    closesocket(asking);
+    return answered && from.sin_addr.s_addr == to.sin_addr.s_addr;
+}
+
+// The game servers listed in a ports file of bench/game_servers.py: one "ip port" line
+// each, in the list's order.
+std::vector<GameServer> ReadGameServers(const char* path) {
+    std::vector<GameServer> servers;
+    std::ifstream in(path);
+    std::string ip;
+    unsigned port = 0;
+    while (in >> ip >> port && port > 0 && port <= 65535) servers.push_back({ip, static_cast<unsigned short>(port)});
+    return servers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace std::string_literals;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     using Kind = gw::test::FakeGameServers::Kind;
+    std::vector<GameServer> gameServers;
+    std::optional<gw::test::FakeGameServers> ownGameServers;
+    int addresses = kAddresses;
+    if (argc > 2) {
+        gameServers = ReadGameServers(argv[2]);
+        if (gameServers.size() != static_cast<std::size_t>(kPages * kPerPage)) {
+            std::fprintf(stderr, "%s lists %zu game servers, not %d\n", argv[2], gameServers.size(), kPages * kPerPage);
+            return 1;
+        }
+    } else if (!LoopbackAnswersFromItsAddress()) {
+        // All on 127.0.0.1, and so only the first ports of it asked.
+        addresses = 1;
+        std::printf(
+            "NOTE: a socket bound to 127.0.0.2 answers from another address here (Wine): the game servers are all on "
+            "127.0.0.1 and the reader asks %zu of them; scripts/bench.sh servers serves them on 50 addresses\n",
+            gw::servers::MaxPortsAskedPerAddress);
+    }
     std::vector<gw::test::FakeGameServers::Server> answering;
-    for (int i = 0; i < kPages * kPerPage; ++i)
-        answering.push_back({i < kAnswering ? Kind::Answer : Kind::Never, 0,
-                             "hostname\0Server "s + std::to_string(i) +
-                                 "\0mapname\0Dalian Plant\0gamevariant\0xpack\0numplayers\0"s + std::to_string(i % 64) +
-                                 "\0maxplayers\0"
-                                 "64\0"s});
-    gw::test::FakeGameServers game(answering);
+    for (int i = 0; gameServers.empty() && i < kPages * kPerPage; ++i)
+        answering.push_back({.What = i < kAnswering ? Kind::Answer : Kind::Never,
+                             .Keys = "hostname\0Server "s + std::to_string(i) +
+                                     "\0mapname\0Dalian Plant\0gamevariant\0xpack\0numplayers\0"s +
+                                     std::to_string(i % 64) +
+                                     "\0maxplayers\0"
+                                     "64\0"s,
+                             .Ip = "127.0.0." + std::to_string(1 + i % addresses)});
+    if (!answering.empty()) {
+        ownGameServers.emplace(answering);
+        for (std::size_t i = 0; i < answering.size(); ++i)
+            gameServers.push_back({ownGameServers->Ip(i), ownGameServers->Port(i)});
+    }
 
     // Every server has 32 players in the list, on two teams, the last four bots.
     auto playersJson = [](int server) {
@@ -113,9 +193,10 @@ int main(int argc, char** argv) {
         std::string body = "{\"servers\":[";
         for (int i = page * kPerPage; i < (page + 1) * kPerPage; ++i) {
             if (i > page * kPerPage) body += ",";
-            body += "{\"ip\":\"127.0.0.1\",\"port\":" + std::to_string(20000 + i) +
-                    ",\"queryPort\":" + std::to_string(game.Port(static_cast<std::size_t>(i))) + ",\"name\":\"Server " +
-                    std::to_string(i) +
+            body += "{\"ip\":\"" + gameServers[static_cast<std::size_t>(i)].Ip +
+                    "\",\"port\":" + std::to_string(20000 + i) +
+                    ",\"queryPort\":" + std::to_string(gameServers[static_cast<std::size_t>(i)].QueryPort) +
+                    ",\"name\":\"Server " + std::to_string(i) +
                     "\",\"numPlayers\":12,\"maxPlayers\":64,\"mapName\":\"Dalian Plant\",\"password\":false,"
                     "\"gameType\":\"gpm_cq\",\"gameVariant\":\"" +
                     (i % 2 ? "xpack" : "bf2") + "\",\"ranked\":true,\"mapSize\":64,\"players\":" + playersJson(i) +
@@ -146,8 +227,10 @@ int main(int argc, char** argv) {
         return gw::test::FakeListServer::Ok(bodies[static_cast<std::size_t>(page)]);
     });
 
-    std::printf("servers listed: %d on %d pages, answering: %d, rounds: %d\n", kPages * kPerPage, kPages, kAnswering,
-                rounds);
+    std::set<std::string> hosts;
+    for (const GameServer& server : gameServers) hosts.insert(server.Ip);
+    std::printf("servers listed: %d on %d pages, addresses: %zu, answering: %d (%s), rounds: %d\n", kPages * kPerPage,
+                kPages, hosts.size(), kAnswering, ownGameServers ? "in this process" : "bench/game_servers.py", rounds);
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
         Round round;

@@ -7,7 +7,8 @@
 #   scripts/bench.sh start [--rounds N] [--phase-rounds N]
 #                               the launcher's start-up against a bare window
 #   scripts/bench.sh servers [ROUNDS]
-#                               reading a local list of 1,000 servers and asking 500 of them,
+#                               reading a local list of 1,000 servers and asking 500 of them
+#                               (served by bench/game_servers.py on 50 loopback addresses),
 #                               alone and then shown in the servers window
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,5 +28,16 @@ if [[ $which == all || $which == start ]]; then
   wine "$root/build/bench/start_bench.exe" "$root/build/Gatewright.exe" "$root/build/bench/bare_window.exe" "$@"
 fi
 if [[ $which == all || $which == servers ]]; then
-  wine "$root/build/bench/server_bench.exe" "$@"
+  # The game servers from a native process, on 50 loopback addresses: under Wine a
+  # socket of the benchmark's own answers from 127.0.0.1 whatever address it is bound to.
+  ports_file="$root/build/bench/game_servers.ports"
+  rm -f "$ports_file"
+  /usr/bin/python3 "$root/bench/game_servers.py" "$ports_file" &
+  game_servers_pid=$!
+  trap 'kill "$game_servers_pid" 2>/dev/null || true; gw_wine_stop' EXIT
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $ports_file ]] && break
+    sleep 0.1
+  done
+  wine "$root/build/bench/server_bench.exe" "${1:-7}" "Z:$ports_file"
 fi

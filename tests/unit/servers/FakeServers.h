@@ -5,6 +5,7 @@
 #define FD_SETSIZE 1024
 #endif
 #include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,15 +35,22 @@ public:
     ~Winsock() { WSACleanup(); }
 };
 
-inline SOCKET BoundLoopbackSocket(int type, unsigned short& port) {
-    SOCKET s = socket(AF_INET, type, type == SOCK_STREAM ? IPPROTO_TCP : IPPROTO_UDP);
+// A socket on a free port of `ip`, one of the loopback addresses 127.x.y.z (all of
+// them reach this machine). On Windows fakes on different ones stand for servers of
+// different hosts; under Wine a UDP socket bound to any of them is bound to the whole
+// loopback interface and sends from 127.0.0.1, so its answers come from 127.0.0.1.
+inline SOCKET BoundLoopbackSocket(int type, unsigned short& port, const std::string& ip = "127.0.0.1") {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1 || (ntohl(address.sin_addr.s_addr) >> 24) != 127)
+        throw std::runtime_error(ip + " is not a loopback address");
+    SOCKET s = socket(AF_INET, type, type == SOCK_STREAM ? IPPROTO_TCP : IPPROTO_UDP);
     int size = sizeof address;
     if (s == INVALID_SOCKET || bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("cannot bind on 127.0.0.1");
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (s != INVALID_SOCKET) closesocket(s);
+        throw std::runtime_error("cannot bind on " + ip);
+    }
     port = ntohs(address.sin_port);
     return s;
 }
@@ -137,8 +145,9 @@ private:
     std::thread thread_;
 };
 
-// Game servers' query ports on 127.0.0.1, each answering as it is told: after a
-// delay, never, with garbage, with another request's id, or from the next server's port.
+// Game servers' query ports on loopback (127.0.0.1 unless a server is given another
+// 127.x.y.z), each answering as it is told: after a delay, never, with garbage, with
+// another request's id, or from the next server's socket.
 class FakeGameServers {
 public:
     enum class Kind { Answer, Never, Garbage, WrongId, FromOtherPort };
@@ -147,10 +156,11 @@ public:
         int DelayMs = 0;
         std::string Keys;         // "key\0value\0..." without the final empty key
         unsigned short Port = 0;  // filled in
+        std::string Ip = "127.0.0.1";
     };
 
     explicit FakeGameServers(std::vector<Server> servers) : servers_(std::move(servers)) {
-        for (Server& server : servers_) sockets_.push_back(BoundLoopbackSocket(SOCK_DGRAM, server.Port));
+        for (Server& server : servers_) sockets_.push_back(BoundLoopbackSocket(SOCK_DGRAM, server.Port, server.Ip));
         thread_ = std::thread([this] { Serve(); });
     }
     FakeGameServers(const FakeGameServers&) = delete;
@@ -162,6 +172,7 @@ public:
     }
 
     [[nodiscard]] unsigned short Port(std::size_t i) const { return servers_[i].Port; }
+    [[nodiscard]] const std::string& Ip(std::size_t i) const { return servers_[i].Ip; }
     [[nodiscard]] int Requests() const { return requests_; }
 
     static std::string Reply(const std::string& id4, const std::string& keys) {
