@@ -21,6 +21,7 @@
 #include "launch/UpdateAnswer.h"
 #include "servers/ListFetch.h"
 #include "servers/ModActivityReader.h"
+#include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Phases.h"
 #include "system/Process.h"
@@ -141,7 +142,7 @@ void LauncherController::ReadActivity() {
                     });
                 });
         }
-        activityReader_->Read(ListUrlSetting(settings.Ini), std::move(folders));
+        activityReader_->Read(ListUrlSetting(settings.Ini), std::move(folders), settings::ReadFriends(settings.Ini));
         activityReadAt_ = std::max<std::uint64_t>(GetTickCount64(), 1);
         activityReading_ = true;
     } catch (...) {
@@ -274,7 +275,12 @@ void LauncherController::CreateDesktopShortcut() {
 }
 
 void LauncherController::FindServers() {
-    if (!servers_) servers_ = std::make_unique<ServersController>(Catalogue, Handle(), listCache_);
+    if (!servers_) {
+        servers_ = std::make_unique<ServersController>(Catalogue, Handle(), listCache_);
+        // The selected mod's line counts the friends anew, from the list's last answer
+        // while it is fresh.
+        servers_->OnFriendsChanged = [this] { ReadActivity(); };
+    }
     servers_->Open(window_->SelectedMod(), GameDir);
 }
 

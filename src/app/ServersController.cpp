@@ -175,6 +175,7 @@ void ServersController::ToggleFriend(const std::string& playerName) {
     }
     settings::WriteFriends(settings.Ini, friends);
     window_->SetFriends(friends);
+    if (OnFriendsChanged) OnFriendsChanged();
 }
 
 void ServersController::EditFriends() {
@@ -184,6 +185,7 @@ void ServersController::EditFriends() {
     const std::vector<std::string> after = ui::EditFriends(window_->Handle(), before);
     if (after != before) settings::WriteFriends(settings.Ini, after);
     window_->SetFriends(after);
+    if (after != before && OnFriendsChanged) OnFriendsChanged();
 }
 
 }  // namespace gw::app

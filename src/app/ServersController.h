@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     void ToggleFriend(const std::string& playerName);
     // The friends dialog.
     void EditFriends();
+    // Runs after the friends changed (from the players' menu or the dialog), for the
+    // main window to count them again.
+    std::function<void()> OnFriendsChanged;
 
     [[nodiscard]] ui::ServersWindow* Window() const noexcept { return window_.get(); }
 

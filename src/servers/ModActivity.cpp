@@ -14,7 +14,8 @@ int PlayersOn(const ListedServer& server) {
 }
 
 std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& servers,
-                                          const std::vector<std::string>& installedFolders) {
+                                          const std::vector<std::string>& installedFolders,
+                                          const FriendFinder& friends) {
     std::vector<ModActivity> counts(installedFolders.size());
     // A list names few mods for many servers: each name is matched with the folders once.
     std::map<std::string, std::optional<std::size_t>> folderOf;
@@ -29,6 +30,7 @@ std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& serve
         ModActivity& activity = counts[*found->second];
         ++activity.Servers;
         activity.Players += PlayersOn(server);
+        if (!friends.Empty()) activity.Friends += static_cast<int>(friends.FriendsOn(server.Roster));
     }
     return counts;
 }

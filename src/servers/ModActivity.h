@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/FriendFinder.h"
 #include "servers/ServerList.h"
 
 namespace gw::servers {
@@ -22,10 +23,12 @@ struct ModActivity {
 int PlayersOn(const ListedServer& server);
 
 // For each folder of `installedFolders`, in their order, the servers of `servers`
-// whose mod ("gameVariant") is that folder, letter case ignored, and the players on
-// them. A server naming no mod, or one that is not installed, counts for none.
+// whose mod ("gameVariant") is that folder, letter case ignored, the players on them,
+// and the friends `friends` finds in their players data. A server naming no mod, or
+// one that is not installed, counts for none.
 std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& servers,
-                                          const std::vector<std::string>& installedFolders);
+                                          const std::vector<std::string>& installedFolders,
+                                          const FriendFinder& friends = {});
 
 // The line the main window shows for a mod: "212 playing on 9 servers", "9 servers,
 // no one playing" or "No servers online", with ", 2 friends" after it when friends

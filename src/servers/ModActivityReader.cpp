@@ -38,15 +38,16 @@ void ModActivityReader::Cancel() {
 }
 
 void ModActivityReader::Read(const std::string& listUrl, std::vector<std::string> installedFolders,
-                             const FetchLimits& limits) {
+                             std::vector<std::string> friends, const FetchLimits& limits) {
     Cancel();
     auto round = std::make_shared<Round>();
     // The thread owns copies of all it uses, so nobody waits for it to end.
-    auto work = [round, cache = cache_, report = report_, listUrl, folders = std::move(installedFolders), limits] {
+    auto work = [round, cache = cache_, report = report_, listUrl, folders = std::move(installedFolders),
+                 friends = std::move(friends), limits] {
         std::optional<std::vector<ModActivity>> counts;
         try {
             const std::shared_ptr<const ListResult> list = cache->Get([&] { return ReadServerList(listUrl, limits); });
-            if (list->Error.empty()) counts = CountModActivity(list->Servers, folders);
+            if (list->Error.empty()) counts = CountModActivity(list->Servers, folders, FriendFinder(friends));
         } catch (...) {
             // Nothing may leave a thread: whatever went wrong (memory, say), nothing is known.
         }

@@ -26,9 +26,11 @@ public:
     ModActivityReader& operator=(const ModActivityReader&) = delete;
     ~ModActivityReader();
 
-    // Starts a read of the list at `listUrl`, stopping the report of the one before.
+    // Starts a read of the list at `listUrl`, stopping the report of the one before;
+    // `friends` (as settings::ReadFriends gives them) are counted on each mod's servers.
     // Throws gw::Error when no thread can be started.
-    void Read(const std::string& listUrl, std::vector<std::string> installedFolders, const FetchLimits& limits = {});
+    void Read(const std::string& listUrl, std::vector<std::string> installedFolders,
+              std::vector<std::string> friends = {}, const FetchLimits& limits = {});
     void Cancel();
 
 private:

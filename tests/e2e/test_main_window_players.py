@@ -177,3 +177,27 @@ def test_a_start_with_mod_never_asks_the_list(workdir, launchers, game):
         assert launcher.wait_exit() == 0
         ln.wait_launches(game, 1)
         assert lists.requests == []
+
+
+def test_the_selected_mods_line_counts_the_friends_playing_it(workdir, launchers, game):
+    """The same list with and without a friend on Alpha's server: the line differs only
+    when the friend is there (with a clan tag before the name, in another case)."""
+    on_alpha = dict(listed(1, "mod00", 2), players=[{"name": "=ABC= Kestrel", "score": 5}, {"name": "Other"}])
+    lines = {}
+    with ListServer(two_pages([on_alpha, listed(2, "mod01", 3)])) as lists:
+        for name, friends in (("none", []), ("stranger", ["Nobody"]), ("friend", ["kestrel"])):
+            settings = gw.settings_ini(list_url=lists.url, show_players=1)
+            settings += "[Friends]\r\n" + "".join(f"{n}={f}\r\n" for n, f in enumerate(friends, start=1))
+            window = mw.MainWindow(launchers(workdir / name, settings).start(), workdir)
+            window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+            gw.wait_for(lambda: lamps_lit(window, window.shot(f"{name}-counted")), timeout=20,
+                        what="the counts to arrive")
+            ln.click_row(window.info, 1)
+            window.move(*mw.BACKGROUND_SPOT)
+            lines[name] = line_shown(window, window.shot(f"{name}-selected"))
+            assert lines[name] is not None
+            window.launcher.stop()
+    # "2 playing on 1 server", the same with a friend who plays elsewhere, and
+    # "2 playing on 1 server, 1 friend".
+    assert mw.same(lines["none"], lines["stranger"])
+    assert not mw.same(lines["none"], lines["friend"])

@@ -29,12 +29,19 @@ ListedServer WithRoster(const std::string& mod, std::optional<int> players, int 
     return server;
 }
 
+ListedServer WithPlayers(const std::string& mod, const std::vector<Player>& players, unsigned short port = 16567) {
+    ListedServer server = Server(mod, std::nullopt, port);
+    server.Roster.Players = players;
+    return server;
+}
+
 TEST(CountModActivity, CountsTheServersAndPlayersOfEachInstalledFolder) {
     const std::vector<std::string> installed = {"fh2", "XPack", "bf2", "pr"};
     struct Case {
         const char* what;
         std::vector<ListedServer> servers;
         std::vector<ModActivity> expected;  // by installed folder
+        std::vector<std::string> friends{};
     };
     const Case cases[] = {
         {"an empty list", {}, {{}, {}, {}, {}}},
@@ -56,8 +63,14 @@ TEST(CountModActivity, CountsTheServersAndPlayersOfEachInstalledFolder) {
         {"the list's count wins over its players data",
          {WithRoster("bf2", 40, 3, 0, 16567), WithRoster("bf2", 0, 5, 0, 16568)},
          {{}, {}, {2, 40, 0}, {}}},
+        {"the friends among their players count, with a clan tag before the name too, and no bot",
+         {WithPlayers("fh2", {{.Name = "=ABC= Bob"}, {.Name = "ann"}, {.Name = "Carl", .Bot = true}}),
+          WithPlayers("bf2", {{.Name = "BOB"}, {.Name = "Bobby"}}, 16568), WithPlayers("poe2", {{.Name = "Ann"}}, 16569)},
+         {{1, 2, 2}, {}, {1, 2, 1}, {}},
+         {"bob", "Ann", "Carl"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CountModActivity(c.servers, installed), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(CountModActivity(c.servers, installed, FriendFinder(c.friends)), c.expected) << c.what;
 }
 
 TEST(ModActivityText, SaysWhoPlaysOnHowManyServers) {
