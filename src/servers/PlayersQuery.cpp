@@ -169,7 +169,8 @@ Roster RosterOf(const Sections& sections) {
         roster.Players.push_back(std::move(player));
     }
     for (std::size_t i : Indexes(sections.Teams, {"team_t"})) {
-        roster.Teams.push_back({static_cast<int>(i) + 1, CleanPlayerName(*Value(sections.Teams, "team_t", i), MaxPlayerName)});
+        roster.Teams.push_back(
+            {static_cast<int>(i) + 1, CleanPlayerName(*Value(sections.Teams, "team_t", i), MaxPlayerName)});
     }
     return roster;
 }

@@ -54,8 +54,8 @@ std::optional<std::string> EncodeTextExactly(std::wstring_view text, unsigned co
     const int size = WideCharToMultiByte(codePage, flags, text.data(), units, nullptr, 0, nullptr, lackingReport);
     if (size <= 0 || lacking) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    const int written =
-        WideCharToMultiByte(codePage, flags, text.data(), units, bytes.data(), size, nullptr, lackingReport);
+    const int written = WideCharToMultiByte(codePage, flags, text.data(), units, bytes.data(), size, nullptr,
+                                            lackingReport);
     if (written != size || lacking) return std::nullopt;
     return bytes;
 }

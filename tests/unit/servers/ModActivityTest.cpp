@@ -65,7 +65,8 @@ TEST(CountModActivity, CountsTheServersAndPlayersOfEachInstalledFolder) {
          {{}, {}, {2, 40, 0}, {}}},
         {"the friends among their players count, with a clan tag before the name too, and no bot",
          {WithPlayers("fh2", {{.Name = "=ABC= Bob"}, {.Name = "ann"}, {.Name = "Carl", .Bot = true}}),
-          WithPlayers("bf2", {{.Name = "BOB"}, {.Name = "Bobby"}}, 16568), WithPlayers("poe2", {{.Name = "Ann"}}, 16569)},
+          WithPlayers("bf2", {{.Name = "BOB"}, {.Name = "Bobby"}}, 16568),
+          WithPlayers("poe2", {{.Name = "Ann"}}, 16569)},
          {{1, 2, 2}, {}, {1, 2, 1}, {}},
          {"bob", "Ann", "Carl"}},
     };

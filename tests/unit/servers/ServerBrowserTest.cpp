@@ -25,7 +25,9 @@ TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList
         {.Ip = "5.5.5.5", .Port = 16567, .QueryPort = 29900, .GameVariant = "pr"},
     };
     servers::ListRows made = servers::MakeRows(
-        listed, {{"2.2.2.2", 16567, 29900}, {"3.3.3.3", 16567, 29900}, {"4.4.4.4", 16000, 29950}, {"6.6.6.6", 16567, 29900}}, kInstalled);
+        listed,
+        {{"2.2.2.2", 16567, 29900}, {"3.3.3.3", 16567, 29900}, {"4.4.4.4", 16000, 29950}, {"6.6.6.6", 16567, 29900}},
+        kInstalled);
     EXPECT_EQ(made.OfOtherMods, 2u) << "the servers of a mod not installed are counted";
     std::vector<ServerRow>& rows = made.Rows;
     ASSERT_EQ(rows.size(), 4u) << "a server of a mod not installed has no row, a favourite one neither";

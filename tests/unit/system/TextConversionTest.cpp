@@ -85,7 +85,11 @@ TEST(TextConversion, TheExactConversionRefusesWhatTheCodePageLacks) {
         std::optional<std::string> bytes;
     };
     const Case cases[] = {
-        {"umlauts in 1252", 1252, L"Gr\x00fc\x00df" L"e", "Gr\xfc\xdf" "e"},
+        {"umlauts in 1252", 1252,
+         L"Gr\x00fc\x00df"
+         L"e",
+         "Gr\xfc\xdf"
+         "e"},
         {"CJK in 1252", 1252, L"\x4e2d", std::nullopt},
         {"a look-alike in 1252 (A with macron)", 1252, L"\x0100", std::nullopt},
         {"katakana in Shift-JIS", 932, L"\x30c6\x30b9\x30c8", "\x83\x65\x83\x58\x83\x67"},
