@@ -201,3 +201,49 @@ def test_the_selected_mods_line_counts_the_friends_playing_it(workdir, launchers
     # "2 playing on 1 server, 1 friend".
     assert mw.same(lines["none"], lines["stranger"])
     assert not mw.same(lines["none"], lines["friend"])
+
+
+def test_a_friend_added_in_the_servers_window_is_counted_in_the_main_window(workdir, launchers, game):
+    from test_players_pane import pane, wait_pane
+
+    tagged = "=ABC= Kestrel"
+    on_alpha = dict(listed(1, "mod00", 2), players=[{"name": tagged, "score": 5, "team": 1},
+                                                   {"name": "Other", "score": 3, "team": 1}])
+    with ListServer([[on_alpha, listed(2, "mod01", 3)]]) as lists:
+        window = start(launchers, workdir, lists.url)
+        gw.wait_for(lambda: lamps_lit(window, window.shot("counted")), timeout=20, what="the counts to arrive")
+        ln.click_row(window.info, 1)
+        window.move(*mw.BACKGROUND_SPOT)
+        before = line_shown(window, window.shot("before"))
+        assert before is not None
+
+        # Alpha's servers window: its one server, its players from the list.
+        gw.press_key("ctrl+f")
+        title = "Servers - Alpha Assault"
+        servers = gw.wait_window(title, cls="TfrmServers")
+        lists_shown = [c for c in servers["children"] if c["class"].lower() == "syslistview32"]
+        left, top, _, _ = lists_shown[0]["rect"]
+        header = next(c for c in servers["children"] if c["class"].lower() == "sysheader32")
+        gw.click_at(left + 120, header["rect"][3] + 8)
+        shown = wait_pane(title, lambda p: tagged in [r[0] for r in p["rows"]], "Alpha's players")
+        at = [r[0] for r in shown["rows"]].index(tagged)
+        left, top, right, bottom = shown["rects"][at]
+        gw.click_at(left + 40, (top + bottom) // 2, button=3)
+        time.sleep(0.5)
+        gw.press_key("Down")
+        gw.press_key("Return")
+        ini = window.launcher.folder / "settings.ini"
+        gw.wait_for(lambda: f"1={tagged}" in ini.read_text(), 10, what="the friend's line")
+        wait_pane(title, lambda p: f"{tagged} (friend)" in [r[0] for r in p["rows"]], "the friend marked")
+        gw.press_key("Escape")
+        gw.wait_for(lambda: not gw.find_windows(title, cls="TfrmServers"), 10, what="the servers window to close")
+
+        # "2 playing on 1 server, 1 friend", from the list's answer of a moment ago.
+        def changed():
+            window.move(*mw.BACKGROUND_SPOT, settle=0.3)
+            seen = line_shown(window, window.shot("after"))
+            return seen is not None and not mw.same(seen, before)
+
+        gw.wait_for(changed, timeout=10, what="the line to count the friend")
+        assert len(lists.requests) == 1, "counted again from the last answer, not read again"
+        assert not gw.message_boxes()
