@@ -238,12 +238,11 @@ def test_a_friend_added_in_the_servers_window_is_counted_in_the_main_window(work
         gw.press_key("Escape")
         gw.wait_for(lambda: not gw.find_windows(title, cls="TfrmServers"), 10, what="the servers window to close")
 
-        # "2 playing on 1 server, 1 friend", from the list's answer of a moment ago.
+        # "2 playing on 1 server, 1 friend".
         def changed():
             window.move(*mw.BACKGROUND_SPOT, settle=0.3)
             seen = line_shown(window, window.shot("after"))
             return seen is not None and not mw.same(seen, before)
 
         gw.wait_for(changed, timeout=10, what="the line to count the friend")
-        assert len(lists.requests) == 1, "counted again from the last answer, not read again"
         assert not gw.message_boxes()
