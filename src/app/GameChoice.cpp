@@ -31,11 +31,14 @@ std::optional<catalogue::GameInstall> AcceptChosenGameFolder(const std::string& 
 }
 
 std::string GameFolderQuestion(const catalogue::GameInstall& notFound) {
-    std::string question =
-        "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
-        "beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?";
-    if (notFound.LostFolder.empty()) return question;
-    return "Battlefield 2 is no longer in \"" + notFound.LostFolder + "\" (no bf2.exe there).\n\n" + question;
+    // A folder that was lost is the whole reason: the rules that found nothing else
+    // need no telling then.
+    const std::string why =
+        notFound.LostFolder.empty()
+            ? "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
+              "beside Gatewright.exe."
+            : "Battlefield 2 is no longer in \"" + notFound.LostFolder + "\" (no bf2.exe there).";
+    return why + "\n\nDo you want to choose the folder Battlefield 2 is installed in?";
 }
 
 catalogue::GameInstall AskForGameFolder(const catalogue::GameInstall& notFound) {

@@ -28,8 +28,9 @@ std::optional<catalogue::GameInstall> AcceptChosenGameFolder(const std::string& 
                                                              const catalogue::PathProbe& fileExists,
                                                              const catalogue::PathProbe& folderExists);
 
-// The question asked when no rule finds the game; it first names the folder that was
-// lost, when `notFound` (what LocateGame gave) has one.
+// The question asked when no rule finds the game, in one message: why it was not
+// found (the folder that was lost, when `notFound`, what LocateGame gave, has one;
+// else that no rule found it), then whether to choose its folder.
 std::string GameFolderQuestion(const catalogue::GameInstall& notFound);
 
 // Asks whether to choose the game's folder (GameFolderQuestion), until the player

@@ -106,6 +106,9 @@ LauncherController::~LauncherController() = default;
 
 void LauncherController::FormShow() {
     LoadMods(true);
+    // The player said No to choosing the folder: the window tells what is missing and
+    // where it is set.
+    if (GameDir.empty()) window_->ShowEmptyListReason(GameNotFoundText);
     {
         gw::PhaseScope phase("list");
         RefillRows();
@@ -265,13 +268,16 @@ void LauncherController::CreateDesktopShortcut() {
     if (mod == nullptr) return;
     gw::Application& application = gw::Application::Get();
     // No is the default: a hurried Enter keeps the shortcut that is there.
-    launch::CreateModShortcut(
+    const std::vector<std::string> written = launch::CreateModShortcut(
         Catalogue, *mod, gw::DesktopFolder(), gw::ExePath(),
         [&application](const std::string& question) {
             return application.ShowMessageBox(question, application.Title,
                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         },
         gw::FindUnixSide());
+    // The desktop may lie under other windows: the player is told where it went.
+    if (!written.empty())
+        application.ShowMessageBox(launch::ShortcutCreatedText(written), application.Title, MB_OK | MB_ICONINFORMATION);
 }
 
 void LauncherController::FindServers() {

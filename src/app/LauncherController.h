@@ -63,7 +63,11 @@ public:
     // The mods the last scan could not read whole; told once the window is shown.
     std::vector<catalogue::ModProblem> ModProblems;
 
-    // Runs once, before the window first becomes visible: scan, fill, update check.
+    // What the empty list says when no game was found.
+    static constexpr const char* GameNotFoundText = "Battlefield 2 was not found. Choose its folder in the settings.";
+
+    // Runs once, before the window first becomes visible: scan, fill, update check, and
+    // without a game GameNotFoundText in the window.
     void FormShow();
     // Runs once the window is first visible and painted: starts reading who plays
     // (ReadActivity), then warns of the mods that could not be read

@@ -138,11 +138,30 @@ ModDescValues ParseModDesc(std::string_view bytes) {
     ModDescValues values;
     values.Descriptions = FieldValues(lines, "<desc>", "</desc>");
     for (const std::string& version : FieldValues(lines, "<version>", "</version>"))
-        values.Versions.push_back(text::RemoveAll(version, "BF2"));  // not trimmed again
+        values.Versions.push_back(text::Trim(text::RemoveAll(version, "BF2")));
     values.Urls = FieldValues(lines, "<url>", "</url>");
     values.Titles = FieldValues(lines, "<title>", "</title>");
     return values;
 }
+
+namespace {
+
+// The first MaxModDescBytes of the file: what lies beyond is no description any mod
+// writes, and reading it would only hold the window back.
+std::string ReadModDescBytes(const std::string& path) {
+    gw::FileReader file(path);
+    std::string bytes(MaxModDescBytes, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t read = file.Read(bytes.data() + done, bytes.size() - done);
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace
 
 std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string& language, const std::string& folder,
                                       const std::string& modsDir, const LocalizedSearchSwitch& searchInsideUtxt,
@@ -152,7 +171,7 @@ std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string
     if (!gw::FileExists(descPath)) return std::nullopt;
     std::string bytes;
     try {
-        bytes = gw::ReadFileBytes(descPath);
+        bytes = ReadModDescBytes(descPath);
     } catch (const gw::FileError& error) {
         return ModProblem{folder, error.what(), false};
     }
@@ -168,7 +187,9 @@ std::optional<ModProblem> ReadModDesc(ModCatalogue& catalogue, const std::string
         problem = ModProblem{folder, error.what(), true};
     }
     const std::string description = Resolved(LastOf(values.Descriptions), texts);
-    const std::string title = Resolved(LastOf(values.Titles), texts);
+    // A mod without a title is still one the player can tell from the others.
+    std::string title = Resolved(LastOf(values.Titles), texts);
+    if (title.empty()) title = folder;
     catalogue.Add(Mod(title, folder, description, LastOf(values.Urls), LastOf(values.Versions)));
     return problem;
 }

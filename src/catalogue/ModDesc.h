@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@ namespace gw::catalogue {
 // What a Mod.desc says, field by field: one value per line that carries the field
 // (its opening tag, ignoring case), in the file's order, with the field's tags
 // removed exactly as written in lower case, trimmed, and for the version every
-// "BF2" removed. The last value of a field is the one that counts; titles and
+// "BF2" removed and the rest trimmed again. The last value of a field is the one that counts; titles and
 // descriptions may still be localization keys.
 struct ModDescValues {
     std::vector<std::string> Descriptions;
@@ -25,6 +26,10 @@ struct ModDescValues {
 // Any other file is already ANSI text and is taken as it is. `codePage` names another
 // code page than the ANSI one (0) to convert to.
 std::string ModDescText(std::string_view bytes, unsigned codePage = 0);
+
+// How much of a Mod.desc is read: real ones are a few hundred bytes; the rest of a
+// larger file is ignored.
+inline constexpr std::size_t MaxModDescBytes = 64 * 1024;
 
 // Parses the bytes of a Mod.desc (their ModDescText).
 ModDescValues ParseModDesc(std::string_view bytes);

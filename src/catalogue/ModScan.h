@@ -135,8 +135,9 @@ int FindModFolder(const ModCatalogue& catalogue, const std::string& folder);
 // of names that compare equal only the first (in the given order) is kept.
 std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 
-// Reads modsDir\folder\Mod.desc and appends its record; nothing when there is no such
-// file. A Mod.desc that exists but cannot be read appends nothing; a localization file
+// Reads modsDir\folder\Mod.desc (its first MaxModDescBytes) and appends its record,
+// titled by the folder's name when the file gives no title; nothing when there is no
+// such file. A Mod.desc that exists but cannot be read appends nothing; a localization file
 // that cannot be read leaves the mod its keys (as when no text is found) and the record
 // is appended. Either gives the problem ("Cannot open file "%s". %s"); nothing when the
 // mod was read whole. `cache` as for ScanMods, `buffers` as for FindLocalizedTexts.

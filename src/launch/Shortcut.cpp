@@ -9,6 +9,8 @@
 #include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
+#include "system/TextConversion.h"
+#include "system/UnixFiles.h"
 
 namespace gw::launch {
 
@@ -101,21 +103,22 @@ std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue
     return cut.empty() ? suffix : cut + " " + suffix;
 }
 
-std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
-                                             const std::string& folder, const std::string& launcherExe,
-                                             const ReplaceQuestion& replace,
-                                             const std::optional<gw::UnixSide>& unixSide) {
+std::vector<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
+                                           const std::string& folder, const std::string& launcherExe,
+                                           const ReplaceQuestion& replace,
+                                           const std::optional<gw::UnixSide>& unixSide) {
     // A shortcut that could only fail to start the game is not made, of either kind.
     if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += ModShortcutName(mods, mod) + ".lnk";
     const std::string arguments = ModArguments(mod.Folder);
+    const bool windowsShortcut = !unixSide || !gw::IsUnixFolder(folder, unixSide->Desktop);
     // Another program's shortcut, or the player's own with their own arguments, is the
     // player's to give up. A folder in the way is left to the writing, which names it.
     std::string question;
     std::size_t filesInTheWay = 0;
-    if (gw::FileExists(path)) {
+    if (windowsShortcut && gw::FileExists(path)) {
         const gw::ShellLink old = gw::LoadShellLink(path).value_or(gw::ShellLink{});
         const bool ours = Upper(old.Target) == Upper(launcherExe) && old.Arguments == arguments;
         if (!ours) {
@@ -130,16 +133,30 @@ std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods
         if (!foreign.empty()) question += (question.empty() ? "" : " ") + InTheWaySentence(foreign);
         filesInTheWay += foreign.size();
     }
-    if (filesInTheWay > 0 && !replace(question + (filesInTheWay == 1 ? " Replace it?" : " Replace them?")))
-        return std::nullopt;
-    const std::size_t slash = launcherExe.find_last_of('\\');
-    gw::SaveShellLink(path, {.Target = launcherExe,
-                             .Arguments = arguments,
-                             .WorkingFolder = slash == std::string::npos ? std::string() : launcherExe.substr(0, slash),
-                             .IconPath = launcherExe,
-                             .IconIndex = 0});
-    if (linuxShortcut) WriteLinuxShortcut(*linuxShortcut);
-    return path;
+    if (filesInTheWay > 0 && !replace(question + (filesInTheWay == 1 ? " Replace it?" : " Replace them?"))) return {};
+    std::vector<std::string> written;
+    if (windowsShortcut) {
+        const std::size_t slash = launcherExe.find_last_of('\\');
+        gw::SaveShellLink(path,
+                          {.Target = launcherExe,
+                           .Arguments = arguments,
+                           .WorkingFolder = slash == std::string::npos ? std::string() : launcherExe.substr(0, slash),
+                           .IconPath = launcherExe,
+                           .IconIndex = 0});
+        written.push_back(path);
+    }
+    if (linuxShortcut) {
+        WriteLinuxShortcut(*linuxShortcut);
+        written.push_back(gw::EncodeText(gw::DecodeText(linuxShortcut->Paths.front(), CP_UTF8)));
+    }
+    return written;
+}
+
+std::string ShortcutCreatedText(const std::vector<std::string>& paths) {
+    std::string named;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        named += (i == 0 ? "\"" : i + 1 == paths.size() ? " and \"" : ", \"") + paths[i] + "\"";
+    return (paths.size() == 1 ? "Shortcut created: " : "Shortcuts created: ") + named + ".";
 }
 
 }  // namespace gw::launch

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/Mod.h"
 #include "system/Wine.h"
@@ -39,17 +40,25 @@ using ReplaceQuestion = std::function<bool(const std::string& question)>;
 // shortcut of that name that starts `launcherExe` (ignoring letter case) with exactly
 // these arguments is replaced; any other file of that name only when `replace`
 // answers yes to ""<path>" starts something else (<target> <arguments>). Replace
-// it?", and on no nothing is written. Returns the shortcut's path, or nothing when it
-// was kept. Raises a gw::Error naming the path and the system's reason when it cannot
-// be written, and one with ModFolderProblem's message, writing nothing, for a folder
-// the game cannot take.
+// it?", and on no nothing is written. Returns the paths of the desktop's files it
+// wrote (the .lnk by its Windows path, a Linux desktop's file by its Unix path in the
+// ANSI code page, as messages name them), none when they were kept. Raises a gw::Error
+// naming the path and the system's reason when it cannot be written, and one with
+// ModFolderProblem's message, writing nothing, for a folder the game cannot take.
 //
 // Given the Unix side (under Wine), it writes the mod's LinuxShortcut as well, and the
 // one question names every file in the way that the launcher did not write for the
-// mod: the answer covers them all.
-std::optional<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
-                                             const std::string& folder, const std::string& launcherExe,
-                                             const ReplaceQuestion& replace,
-                                             const std::optional<gw::UnixSide>& unixSide = std::nullopt);
+// mod: the answer covers them all. When `folder` is the Unix side's desktop folder
+// itself (a prefix's Desktop links to it), the Linux file alone goes there: the .lnk
+// would be a second icon of the same mod, and it is neither asked about nor written.
+std::vector<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, const catalogue::Mod& mod,
+                                           const std::string& folder, const std::string& launcherExe,
+                                           const ReplaceQuestion& replace,
+                                           const std::optional<gw::UnixSide>& unixSide = std::nullopt);
+
+// What the player is told once a shortcut is made, naming the files CreateModShortcut
+// wrote: "Shortcut created: "<path>"." or, for two, "Shortcuts created: "<path>" and
+// "<path>".".
+std::string ShortcutCreatedText(const std::vector<std::string>& paths);
 
 }  // namespace gw::launch

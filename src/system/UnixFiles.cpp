@@ -115,6 +115,24 @@ void RemoveUnixFile(std::string_view path) {
     throw FileFailure("Cannot remove file \"%s\". %s", path, code);
 }
 
+bool IsUnixFolder(const std::string& windowsFolder, std::string_view unixFolder) {
+    const std::wstring unixSide = WindowsPathOf(unixFolder);
+    if (windowsFolder.empty() || unixSide.empty()) return false;
+    // A name no other file has: the process's and the moment's. The file goes when it
+    // is closed, whatever happens in between.
+    const std::string name = ".gatewright-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount64()) + ".probe";
+    std::string probePath = windowsFolder;
+    if (probePath.back() != '\\') probePath += '\\';
+    probePath += name;
+    const UniqueFile probe(CreateFileA(probePath.c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!probe) return false;
+    const std::wstring seen = unixSide + (unixSide.back() == L'\\' ? L"" : L"\\") + DecodeText(name);
+    return GetFileAttributesW(seen.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void MakeUnixFileExecutable(std::string_view path) {
     constexpr const wchar_t* kChmod = L"/bin/chmod";
     // The path is one word of the command line, whatever it holds: no shell reads it.

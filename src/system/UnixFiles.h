@@ -25,6 +25,12 @@ void WriteUnixFileAtomically(std::string_view path, std::string_view bytes);
 // system's reason when it stays.
 void RemoveUnixFile(std::string_view path);
 
+// Whether the Windows folder `windowsFolder` (ANSI) is the Unix folder `unixFolder`
+// itself, through whatever links lie between them (a prefix's Desktop that links to
+// the player's): a hidden file made in the one, gone again at once, is looked for in
+// the other. False when either folder is missing or cannot take the file.
+bool IsUnixFolder(const std::string& windowsFolder, std::string_view unixFolder);
+
 // Asks /bin/chmod (Wine starts a Unix program given by its Unix path) to make the
 // file executable for those who may read it, as desktops require of a launcher on
 // the desktop. Wine hands back no handle to wait on: the change follows shortly.

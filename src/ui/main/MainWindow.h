@@ -131,6 +131,9 @@ public:
     // The wheel over the list: each notch is one step of the list, up when it turns
     // away from the player.
     void WheelList(int notches);
+    // Tells in the description panel why the list is empty (the game was not found),
+    // while the catalogue holds no mod; nothing once it holds one.
+    void ShowEmptyListReason(const std::string& reason);
 
     // The catalogue index shown in row 1.
     [[nodiscard]] int FirstVisible() const noexcept { return firstVisible_; }

@@ -18,6 +18,13 @@ void MainWindow::RefillRows() {
     ShowRowsActivity();
 }
 
+void MainWindow::ShowEmptyListReason(const std::string& reason) {
+    // No row can be selected in an empty list, so nothing else takes the panel.
+    if (!catalogue_.Empty()) return;
+    descLine_ = 0;
+    ShowDescription(reason);
+}
+
 void MainWindow::StepList(int delta) {
     const int count = catalogue_.Count();
     bool moves = delta > 0 ? count > RowCount && firstVisible_ + RowCount < count : firstVisible_ > 0;

@@ -43,15 +43,27 @@ TEST(AcceptChosenGameFolder, StoresAndUsesAFolderWithTheGameAndItsModsAndRefuses
     EXPECT_EQ(settings::Settings(settings.Ini.Path()).Values, settings.Values);
 }
 
-TEST(GameFolderQuestion, NamesTheFolderThatWasLostBeforeTheQuestion) {
-    const std::string question =
-        "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
-        "beside Gatewright.exe.\n\nDo you want to choose the folder Battlefield 2 is installed in?";
-    catalogue::GameInstall none;
-    EXPECT_EQ(GameFolderQuestion(none), question);
-    none.LostFolder = "D:\\Games\\Battlefield 2";
-    EXPECT_EQ(GameFolderQuestion(none),
-              "Battlefield 2 is no longer in \"D:\\Games\\Battlefield 2\" (no bf2.exe there).\n\n" + question);
+TEST(GameFolderQuestion, SaysOnceWhyTheGameWasNotFoundAndAsksForItsFolder) {
+    struct Case {
+        const char* lostFolder;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"",
+         "Battlefield 2 was not found: the registry names no game folder, and none is set in the settings or lies "
+         "beside Gatewright.exe."},
+        {"D:\\Games\\Battlefield 2", "Battlefield 2 is no longer in \"D:\\Games\\Battlefield 2\" (no bf2.exe there)."},
+        {"C:\\Games\\Moved Away", "Battlefield 2 is no longer in \"C:\\Games\\Moved Away\" (no bf2.exe there)."},
+    };
+    for (const Case& c : cases) {
+        catalogue::GameInstall notFound;
+        notFound.LostFolder = c.lostFolder;
+        const std::string question = GameFolderQuestion(notFound);
+        EXPECT_EQ(question, std::string(c.why) + "\n\nDo you want to choose the folder Battlefield 2 is installed in?")
+            << c.lostFolder;
+        // One reason: a lost folder is not followed by the rules that found nothing.
+        EXPECT_EQ(question.find("not found") == std::string::npos, *c.lostFolder != '\0') << c.lostFolder;
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(LoadModsTest, RegisteredGameFillsTheFieldsAndTheCatalogue) {
     ASSERT_EQ(form.Catalogue.Count(), 2);
     EXPECT_EQ(form.Catalogue[0].Folder, "bf2");
     EXPECT_EQ(form.Catalogue[1].Folder, "xpack");
-    EXPECT_EQ(form.Catalogue[1].Version, " 1.5");
+    EXPECT_EQ(form.Catalogue[1].Version, "1.5");
 }
 
 // The scan keeps the texts it found in the player's cache, and the next start takes

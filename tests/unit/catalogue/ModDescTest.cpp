@@ -55,11 +55,11 @@ TEST(ParseModDesc, TakesEachFieldFromTheLinesCarryingItsTag) {
          {},
          {},
          {"First", "Second"}},
-        {"every BF2 leaves the version, exactly and untrimmed",
+        {"every BF2 leaves the version, exactly, and what stays is trimmed",
          "<version>BF2 1.5</version>\n<version>bf2 1.5</version>\n<version>BF21.5BF2</version>\n"
-         "<version> 1.0 BF2</version>\n",
+         "<version> 1.0 BF2</version>\n<version>BF2 \t</version>\n<version>1 BF2 2</version>\n",
          {},
-         {" 1.5", "bf2 1.5", "1.5", "1.0 "},
+         {"1.5", "bf2 1.5", "1.5", "1.0", "", "1  2"},
          {},
          {}},
         {"BF2 stays in other fields", "<title>BF2 Classic</title>\n", {}, {}, {}, {"BF2 Classic"}},
@@ -91,7 +91,7 @@ TEST(ParseModDesc, TakesEachFieldFromTheLinesCarryingItsTag) {
          "er</title>\n"
          "<version>\xc3\xa9t\xc3\xa9 BF2</version>\n",
          {},
-         {"\xe9t\xe9 "},
+         {"\xe9t\xe9"},
          {},
          {"\xdc"
           "berall: gr\xf6\xdf"
@@ -214,7 +214,7 @@ TEST_F(ReadModDescTest, AppendsOneRecordWithTheLastValueOfEachField) {
     EXPECT_EQ(mod.Folder, "MyMod");
     EXPECT_EQ(mod.Description, "Two");
     EXPECT_EQ(mod.Url, "http://my.invalid/");
-    EXPECT_EQ(mod.Version, " 0.9");
+    EXPECT_EQ(mod.Version, "0.9");
 }
 
 TEST_F(ReadModDescTest, KeepsLocalizationKeysAsTheValues) {
@@ -231,7 +231,53 @@ TEST_F(ReadModDescTest, FileWithoutTagsGivesARecordWithOnlyItsFolder) {
     ASSERT_EQ(catalogue.Count(), 1);
     const Mod& mod = catalogue[0];
     EXPECT_EQ(mod.Folder, "bare");
-    EXPECT_EQ(mod.Title + mod.Description + mod.Url + mod.Version, "");
+    EXPECT_EQ(mod.Title, mod.Folder);
+    EXPECT_EQ(mod.Description + mod.Url + mod.Version, "");
+}
+
+TEST_F(ReadModDescTest, AModWithoutATitleIsTitledByItsFolder) {
+    struct Case {
+        const char* folder;
+        std::string file;
+        std::string title;  // empty: the folder's name
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"binary", "\x7f\x45\x4c\x46\x01\x02\x01\x00\x00\x00<title>hidden</title>"s, ""},
+        {"blanks", "<title> \t </title>\r\n<desc>only a description</desc>\r\n", ""},
+        {"untitled key", "<title>MODDESC_NONE</title>\n", "MODDESC_NONE"},
+        {"titled", "<title>Real Title</title>\n", "Real Title"},
+    };
+    for (const Case& c : cases) {
+        ModCatalogue read;
+        folder.WriteFile("bf2\\mods\\" + std::string(c.folder) + "\\Mod.desc", c.file);
+        ReadModDesc(read, "english", c.folder, modsDir, searchOn);
+        ASSERT_EQ(read.Count(), 1) << c.folder;
+        EXPECT_EQ(read[0].Title, c.title.empty() ? std::string(c.folder) : c.title) << c.folder;
+    }
+}
+
+TEST_F(ReadModDescTest, ReadsOnlyTheFirstPartOfALargeFile) {
+    struct Case {
+        const char* what;
+        std::size_t padding;  // bytes of blank lines before the last title line
+        std::string title;
+    };
+    const std::string lastLine = "<title>Last</title>\n";
+    const Case cases[] = {
+        {"a last line inside the bound counts", MaxModDescBytes - lastLine.size(), "Last"},
+        {"a last line beyond the bound is ignored", MaxModDescBytes, "First"},
+        {"a file of many times the bound", 16 * MaxModDescBytes, "First"},
+    };
+    const std::string firstLine = "<title>First</title>\n";
+    for (const Case& c : cases) {
+        std::string file = firstLine + std::string(c.padding - firstLine.size(), '\n') + lastLine;
+        folder.WriteFile("bf2\\mods\\large\\Mod.desc", file);
+        ModCatalogue read;
+        ReadModDesc(read, "english", "large", modsDir, searchOn);
+        ASSERT_EQ(read.Count(), 1) << c.what;
+        EXPECT_EQ(read[0].Title, c.title) << c.what;
+    }
 }
 
 TEST_F(ReadModDescTest, NoDescriptionFileAppendsNothing) {

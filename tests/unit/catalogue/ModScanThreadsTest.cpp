@@ -150,7 +150,7 @@ TEST_F(ModScanThreadsTest, TheInstallationsGiveTheirTextsProblemsAndErrors) {
     };
     const ScanOutcome many = scan(installations[0]);
     ASSERT_EQ(many.Mods.size(), 40u);
-    EXPECT_EQ(many.Mods[0], (std::vector<std::string>{"Titel 0", "mod100", "About 0", "x.org/0", " 1.0"}));
+    EXPECT_EQ(many.Mods[0], (std::vector<std::string>{"Titel 0", "mod100", "About 0", "x.org/0", "1.0"}));
     EXPECT_EQ(many.Mods[1][0], "Title 1");
     EXPECT_EQ(many.Mods[2][0], "MODDESC_TITLE");
     EXPECT_EQ(many.Mods[39][1], "mod139");

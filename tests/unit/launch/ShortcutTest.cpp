@@ -20,6 +20,8 @@ namespace gw::launch {
 
 namespace {
 
+using Paths = std::vector<std::string>;
+
 TEST(ShortcutName, MakesTheTitleSafeForAFileName) {
     struct Case {
         const char* title;
@@ -154,7 +156,7 @@ TEST(ModShortcutName, TwinsGetTheirFolderWithinTheLimit) {
 
 class CreateModShortcutTest : public ::testing::Test {
 protected:
-    std::optional<std::string> Create(const catalogue::Mod& mod, const std::string& where) {
+    std::vector<std::string> Create(const catalogue::Mod& mod, const std::string& where) {
         return launch::CreateModShortcut(catalogue, mod, where, exe, [this](const std::string& question) {
             questions.push_back(question);
             return answer;
@@ -180,9 +182,9 @@ TEST_F(CreateModShortcutTest, StartsTheLauncherWithTheModInItsFolder) {
         {catalogue::Mod("", "untitled", "", "", ""), "untitled.lnk", "--mod untitled"},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> path = Create(c.mod, folder.Path());
-        ASSERT_EQ(path, folder.Path() + "\\" + c.file);
-        const gw::ShellLink link = gw::test::ReadShellLink(*path);
+        const std::vector<std::string> written = Create(c.mod, folder.Path());
+        ASSERT_EQ(written, std::vector<std::string>{folder.Path() + "\\" + c.file});
+        const gw::ShellLink link = gw::test::ReadShellLink(written[0]);
         EXPECT_EQ(link.Target, exe) << c.file;
         EXPECT_EQ(link.Arguments, c.arguments);
         EXPECT_EQ(link.WorkingFolder, "C:\\Games\\Gatewright");
@@ -234,11 +236,11 @@ TEST_F(CreateModShortcutTest, ReplacesOnlyItsOwnShortcutWithoutAsking) {
         const std::string before = gw::ReadFileBytes(path);
         questions.clear();
         answer = c.answer;
-        const std::optional<std::string> written = Create(mod, folder.Path() + "\\");
+        const std::vector<std::string> written = Create(mod, folder.Path() + "\\");
         EXPECT_EQ(questions, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question})
             << c.what;
         const bool replaced = c.question.empty() || c.answer;
-        EXPECT_EQ(written, replaced ? std::optional(path) : std::nullopt) << c.what;
+        EXPECT_EQ(written, replaced ? Paths{path} : Paths{}) << c.what;
         if (replaced)
             EXPECT_EQ(gw::test::ReadShellLink(path).Arguments, "--mod dc") << c.what;
         else
@@ -298,11 +300,12 @@ TEST_F(CreateModShortcutTest, UnderWineOneQuestionCoversTheLinuxFilesToo) {
                 },
                 side);
         };
-        const std::optional<std::string> written = create();
+        const std::vector<std::string> written = create();
         EXPECT_EQ(questions, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question})
             << c.what;
         const bool replaced = c.question.empty() || c.answer;
-        EXPECT_EQ(written, replaced ? std::optional(lnk) : std::nullopt) << c.what;
+        const std::vector<std::string> wanted = replaced ? std::vector<std::string>{lnk, onDesktop} : Paths{};
+        EXPECT_EQ(written, wanted) << c.what;
         if (replaced) {
             const std::optional<std::string> text = gw::ReadUnixFile(onDesktop);
             ASSERT_TRUE(text) << c.what;
@@ -330,6 +333,63 @@ TEST_F(CreateModShortcutTest, UnderWineOneQuestionCoversTheLinuxFilesToo) {
                  gw::Error);
     EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/Desktop/gatewright-sands and steel.desktop"), std::nullopt);
     EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/share/applications/gatewright-sands and steel.desktop"), std::nullopt);
+}
+
+// Where the Windows desktop is the Linux one, its .lnk would be a second icon of the
+// mod beside the Linux file: that goes alone, and a .lnk there is left as it is.
+TEST_F(CreateModShortcutTest, UnderWineADesktopThatIsTheLinuxOneGetsOnlyTheLinuxFile) {
+    catalogue.Add(catalogue::Mod("Desert Conflict", "dc", "", "", ""));
+    const std::string unixFolder = gw::UnixPathOf(std::wstring(folder.Path().begin(), folder.Path().end()));
+    const gw::UnixSide side{.Wine = "/usr/lib/wine/wine64",
+                            .Prefix = "/home/p/.wine",
+                            .Home = unixFolder,
+                            .DataHome = unixFolder + "/share",
+                            .ConfigHome = unixFolder + "/config",
+                            .Desktop = unixFolder};
+    const std::string lnk = folder.Path() + "\\Desert Conflict.lnk";
+    const std::string onDesktop = unixFolder + "/gatewright-dc.desktop";
+    struct Case {
+        const char* what;
+        bool lnkThere;  // another program's .lnk of the mod's name stands on the desktop
+    };
+    const Case cases[] = {{"an empty desktop", false}, {"another program's .lnk there", true}};
+    for (const Case& c : cases) {
+        const std::string notepad = "C:\\Windows\\notepad.exe";
+        if (c.lnkThere)
+            gw::SaveShellLink(
+                lnk, {.Target = notepad, .Arguments = "", .WorkingFolder = "", .IconPath = "", .IconIndex = 0});
+        questions.clear();
+        const std::vector<std::string> written = launch::CreateModShortcut(
+            catalogue, catalogue[0], folder.Path(), exe,
+            [this](const std::string& question) {
+                questions.push_back(question);
+                return true;
+            },
+            side);
+        EXPECT_EQ(written, std::vector<std::string>{onDesktop}) << c.what;
+        EXPECT_EQ(questions, std::vector<std::string>{}) << c.what;
+        EXPECT_TRUE(gw::ReadUnixFile(onDesktop).has_value()) << c.what;
+        EXPECT_TRUE(gw::ReadUnixFile(unixFolder + "/share/applications/gatewright-dc.desktop").has_value()) << c.what;
+        if (c.lnkThere)
+            EXPECT_EQ(gw::test::ReadShellLink(lnk).Target, notepad) << c.what;
+        else
+            EXPECT_FALSE(gw::FileExists(lnk)) << c.what;
+    }
+}
+
+TEST(ShortcutCreatedText, NamesEveryFileWritten) {
+    struct Case {
+        std::vector<std::string> paths;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"C:\\Desktop\\Bravo.lnk"}, "Shortcut created: \"C:\\Desktop\\Bravo.lnk\"."},
+        {{"/home/p/Desktop/gatewright-bravo.desktop"},
+         "Shortcut created: \"/home/p/Desktop/gatewright-bravo.desktop\"."},
+        {{"C:\\Desktop\\Bravo.lnk", "/home/p/Desktop/gatewright-bravo.desktop"},
+         "Shortcuts created: \"C:\\Desktop\\Bravo.lnk\" and \"/home/p/Desktop/gatewright-bravo.desktop\"."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(launch::ShortcutCreatedText(c.paths), c.text) << c.paths.front();
 }
 
 // The game could not start such a folder: the shortcut would only fail.

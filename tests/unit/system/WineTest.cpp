@@ -185,6 +185,36 @@ TEST(UnixFiles, AFailedWriteKeepsWhatStoodThere) {
     EXPECT_THROW((void)gw::ReadUnixFile(unix + "/mimeapps.list"), gw::Error);
 }
 
+TEST(UnixFiles, AWindowsFolderIsTheUnixFolderOnlyWhereTheyAreOne) {
+    TestFolder folder;
+    const std::string unix = UnixPathOfFolder(folder);
+    folder.MakeFolder("Desktop");
+    folder.MakeFolder("Other");
+    struct Case {
+        const char* what;
+        std::string windowsFolder;
+        std::string unixFolder;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same folder", folder.Path() + "\\Desktop", unix + "/Desktop", true},
+        {"the same, with trailing separators", folder.Path() + "\\Desktop\\", unix + "/Desktop/", true},
+        {"another folder beside it", folder.Path() + "\\Desktop", unix + "/Other", false},
+        {"the folder above it", folder.Path() + "\\Desktop", unix, false},
+        {"a missing Unix folder", folder.Path() + "\\Desktop", unix + "/Missing", false},
+        {"a missing Windows folder", folder.Path() + "\\Missing", unix + "/Desktop", false},
+        {"no Windows folder", "", unix + "/Desktop", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gw::IsUnixFolder(c.windowsFolder, c.unixFolder), c.same) << c.what;
+    // The probe leaves nothing behind, in either folder.
+    for (const char* inside : {"\\Desktop\\*", "\\Other\\*"}) {
+        const auto entries = gw::ListFolder(folder.Path() + inside).value_or(std::vector<gw::FolderEntry>{});
+        std::size_t count = 0;
+        for (const gw::FolderEntry& entry : entries) count += entry.Name != "." && entry.Name != "..";
+        EXPECT_EQ(count, 0u) << inside;
+    }
+}
+
 TEST(UnixFiles, RemovingAMissingFileIsNoError) {
     TestFolder folder;
     const std::string unix = UnixPathOfFolder(folder);

@@ -520,6 +520,29 @@ TEST_F(MainWindowTest, AnEmptyDescriptionBlanksThePanelAndKeepsTheLastOneForScro
     EXPECT_EQ(Panel(), (Texts{"Two", "Three", "", "", ""}));
 }
 
+TEST_F(MainWindowTest, AnEmptyListTellsWhyInThePanelAndAFilledOneDoesNot) {
+    const std::string reason = "Battlefield 2 was not found. Choose its folder in the settings.";
+    struct Case {
+        int mods;
+        std::string panel;  // the panel's lines, one after the other: wrapped at blanks
+    };
+    const Case cases[] = {
+        {0, reason},
+        {2, ""},
+    };
+    for (const Case& c : cases) {
+        catalogue::ModCatalogue catalogue;
+        for (int i = 0; i < c.mods; ++i) catalogue.Add(catalogue::Mod("Mod", "mod" + std::to_string(i), "", "", ""));
+        ui::MainWindow window{catalogue};
+        window.RefillRows();
+        window.ShowEmptyListReason(reason);
+        std::string panel;
+        for (int i = 0; i < 5; ++i) panel += window.DescLine(i)->Caption();
+        EXPECT_EQ(panel, c.panel) << c.mods << " mods";
+        EXPECT_EQ(window.Selected(), -1) << c.mods << " mods";
+    }
+}
+
 TEST_F(MainWindowTest, ScrollingBeforeAnyDescriptionShowsNothing) {
     Fill(2);
     Click("imgDescScrollDown");
