@@ -8,8 +8,11 @@ import sys
 import time
 from pathlib import Path
 
+import pytest
+
 import gatewright as gw
 import launching as ln
+import mainwindow as mw
 
 # Wine carries non-ASCII file names only under a UTF-8 Unix locale; the ANSI code
 # page stays 1252 with it.
@@ -52,6 +55,74 @@ def test_garbage_huge_and_non_ascii_mods_leave_the_good_ones_startable(workdir, 
         launch = ln.wait_launches(game, before + 1)[-1]
         assert launch == ln.Launch(f'"{exe}" +menu 1 +modPath mods/{folder}', gw.win_path(game))
     assert launcher.running()
+
+
+@pytest.mark.parametrize("blank", [b"", garbage(4096), b"<title> \t </title>\r\n<desc>No title</desc>\r\n"],
+                         ids=["empty", "binary", "blank-title"])
+def test_a_mod_without_a_title_shows_its_folders_name(workdir, launchers, blank):
+    """Rows 2 and 4 share their shading: the untitled mod in row 2 reads as a mod
+    titled by its folder's name in row 4."""
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "a_first", gw.mod_desc("First"))
+    gw.add_mod(game, "b_untitled", blank)
+    gw.add_mod(game, "c_third", gw.mod_desc("Third"))
+    gw.add_mod(game, "d_titled", "<title>b_untitled</title>\r\n")
+    window = mw.MainWindow(launchers(workdir / "launcher", gw.settings_ini()).start(), workdir)
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    listed = window.shot("listed")
+    untitled, titled, other = (window.region(listed, mw.ROWS[k]) for k in (1, 3, 5))
+    assert mw.same(untitled, titled), "the folder's name as the title"
+    assert not mw.same(untitled, other), "a row with a title differs from an empty one"
+
+
+def large_mod_desc(path: Path, head: bytes, size: int) -> None:
+    """A Mod.desc of `size` bytes, written a megabyte at a time: `head`, lines of text
+    (no NUL, which would end the text early), and a last title line."""
+    tail = b"\r\n<title>Beyond</title>\r\n"
+    line = b"more of the description, line after line " * 3 + b"\r\n"
+    chunk = line * (1024 * 1024 // len(line))
+    with open(path, "wb") as file:
+        file.write(head)
+        left = size - len(head) - len(tail)
+        while left > 0:
+            file.write(chunk[:left])
+            left -= min(left, len(chunk))
+        file.write(tail)
+
+
+def seconds_to_window(launcher: gw.Launcher) -> float:
+    started = time.monotonic()
+    launcher.start()
+    launcher.main_window(timeout=60)
+    seconds = time.monotonic() - started
+    launcher.stop()
+    return seconds
+
+
+def test_a_mod_desc_of_200_mb_does_not_hold_the_window_back(workdir, launchers):
+    game = gw.install_game(workdir / "game")
+    for folder in ("alpha", "bravo", "charlie"):
+        gw.add_mod(game, folder, gw.mod_desc(folder.title()))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    huge = game / "mods" / "bravo" / "Mod.desc"
+    usual, with_huge = [], []
+    # In turns, so that what else the machine does weighs on both alike.
+    for _ in range(2):
+        huge.write_bytes(gw.mod_desc("Bravo").encode())
+        usual.append(seconds_to_window(launcher))
+        large_mod_desc(huge, gw.mod_desc("Bravo").encode(), 200 * 1024 * 1024)
+        with_huge.append(seconds_to_window(launcher))
+    assert huge.stat().st_size == 200 * 1024 * 1024
+    # Read whole, the file took about 5 s more than the usual start.
+    assert min(with_huge) < min(usual) + 2, f"usual {usual}, with 200 MB {with_huge}"
+
+    # The mod reads as its first part says, and starts.
+    window = launcher.start().main_window()
+    ln.click_row(window, 2)
+    ln.click_start(window)
+    [launch] = ln.wait_launches(game, 1)
+    assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/bravo', gw.win_path(game))
 
 
 class HeldFile:

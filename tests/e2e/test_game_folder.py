@@ -8,6 +8,7 @@ import pytest
 
 import gatewright as gw
 import launching as ln
+import mainwindow as mw
 
 
 def unregistered_game(folder: Path) -> Path:
@@ -60,16 +61,35 @@ def test_a_registry_key_left_behind_gives_way_to_the_game_dir_setting(workdir, l
     assert launch == ln.Launch(f'"{gw.win_path(game / "bf2.exe")}" +menu 1 +modPath mods/bravo', gw.win_path(game))
 
 
+NOT_FOUND = "Battlefield 2 was not found. Choose its folder in the settings."
+
+
 def test_a_game_that_has_gone_from_its_folder_is_named_in_the_question(workdir, launchers):
     gone = workdir / "Battlefield 2"
     gone.mkdir()  # the folder is still there, its game is not
     gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(gone)), "Language": ("REG_SZ", "english")})
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    # One reason, the folder that lost its game, then the question.
     question = gw.wait_message_box(f'Battlefield 2 is no longer in "{gw.win_path(gone)}" (no bf2.exe there).\n\n'
-                                   + gw.GAME_QUESTION)
+                                   'Do you want to choose the folder Battlefield 2 is installed in?')
     gw.click_button(question, "&No")
-    launcher.main_window()
+    window = mw.MainWindow(launcher, workdir / "shots")
     assert not gw.message_boxes(), "no box about its mods folder"
+
+    # The empty list says why, in the panel: as a mod's description of those words reads.
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    told = window.region(window.shot("not-found"), mw.PANEL)
+    launcher.stop()
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha", desc=NOT_FOUND))
+    window = mw.MainWindow(launchers(workdir / "other", gw.settings_ini()).start(), workdir / "shots")
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    empty = window.region(window.shot("no-description"), mw.PANEL)
+    window.click(*mw.centre(mw.ROWS[0]))
+    window.move(*mw.BACKGROUND_SPOT)
+    described = window.region(window.shot("described"), mw.PANEL)
+    assert mw.same(told, described), "the reason in the panel"
+    assert not mw.same(told, empty)
 
 
 def test_launcher_beside_the_game_uses_its_own_folder(workdir, launchers):

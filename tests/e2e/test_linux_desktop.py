@@ -22,7 +22,7 @@ import launching as ln
 import mainwindow as mw
 from test_join_command_line import (FOR_GAME_PORT, GAME_PORT, LINK_COMMAND_KEY, LINK_KEY, GameServer, link_box, listed, online_page,
                                     reg_value, settings_ok_and_restart, settings_with_list)
-from test_player_input import choose, desktop, open_menu  # noqa: F401 (desktop is a fixture)
+from test_player_input import SHELL_FOLDERS, choose, confirm_shortcut, desktop, open_menu  # noqa: F401 (desktop is a fixture)
 
 MODS = [("bravo", "Bravo"), ("xpack", "Special Forces")]
 OURS = "gatewright-bf2.desktop"
@@ -219,6 +219,7 @@ def test_a_mods_shortcut_gets_an_executable_linux_launcher_that_starts_the_mod(w
     choose(open_menu(window, 1), "Create desktop shortcut")
     on_desktop = home / "My Desk" / "gatewright-bravo.desktop"
     in_menu = data / "applications" / "gatewright-bravo.desktop"
+    assert confirm_shortcut() == [gw.win_path(desktop / "Bravo.lnk"), str(on_desktop)]
     gw.wait_for(lambda: on_desktop.exists() and in_menu.exists(), 20, what="the Linux launchers")
     gw.wait_for(lambda: on_desktop.stat().st_mode & stat.S_IXUSR, 20, what="the desktop's file to be executable")
     assert (desktop / "Bravo.lnk").exists()
@@ -236,3 +237,26 @@ def test_a_mods_shortcut_gets_an_executable_linux_launcher_that_starts_the_mod(w
     assert started.returncode == 0
     [launch] = ln.wait_launches(game, 1, timeout=60)
     assert "+modPath mods/bravo" in launch.command_line
+
+
+def test_a_windows_desktop_that_is_the_linux_one_gets_one_icon_per_shortcut(workdir, launchers, game, home,
+                                                                           desktop):
+    """As in a prefix that Wine made: its Desktop is a link to the player's own."""
+    linux_desktop = home / "Desktop"
+    linux_desktop.mkdir()
+    linked = workdir / "prefix-desktop"
+    linked.symlink_to(linux_desktop, target_is_directory=True)
+    gw.wine("reg", "add", SHELL_FOLDERS, "/v", "Desktop", "/t", "REG_EXPAND_SZ", "/d", gw.win_path(linked), "/f")
+    launcher = launcher_with_env(launchers, workdir, home_env(home))
+    window = mw.MainWindow(launcher, workdir / "shots")
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    for row, folder in ((1, "bravo"), (2, "xpack")):
+        choose(open_menu(window, row), "Create desktop shortcut")
+        on_desktop = linux_desktop / f"gatewright-{folder}.desktop"
+        assert confirm_shortcut() == [str(on_desktop)]
+        gw.wait_for(lambda: on_desktop.exists() and on_desktop.stat().st_mode & stat.S_IXUSR, 20,
+                    what=f"the Linux launcher of {folder}")
+        assert (home / ".local/share/applications" / on_desktop.name).read_bytes() == on_desktop.read_bytes()
+    # One icon per mod: no .lnk beside the Linux launchers, and nothing else left there.
+    assert sorted(p.name for p in linux_desktop.iterdir()) == ["gatewright-bravo.desktop",
+                                                               "gatewright-xpack.desktop"]

@@ -286,11 +286,33 @@ def read_shortcut(path: Path) -> dict:
     return json.loads(gw.wine(str(gw.TOOLS / "lnkprobe.exe"), gw.win_path(path)).stdout.decode("latin-1"))
 
 
+CREATED = re.compile(r'Shortcuts? created: "([^"]+)"(?: and "([^"]+)")?\.')
+
+
+def confirm_shortcut() -> list[str]:
+    """Waits for the box that says where the shortcut went, closes it, and gives the
+    paths it names."""
+    box = gw.wait_for(lambda: next((b for b in gw.message_boxes(gw.TITLE) if CREATED.fullmatch(gw.message_box_text(b))),
+                                   None), 20, what="the box that says where the shortcut went")
+    named = [path for path in CREATED.fullmatch(gw.message_box_text(box)).groups() if path]
+    gw.click_button(box, "OK")
+    gw.wait_for(lambda: not gw.message_boxes(), 10, what="the box to close")
+    return named
+
+
+def linux_desktop_file(folder: str) -> str:
+    """The Linux launcher of a mod on the tests' Unix home's desktop, as the box names it."""
+    return str(gw.TEST_HOME / "Desktop" / f"gatewright-{folder}.desktop")
+
+
 def test_the_menu_puts_a_shortcut_that_starts_the_mod_on_the_desktop(window, desktop):
     launcher = window.launcher
     for _ in range(2):  # the second time replaces the first shortcut
         menu = open_menu(window, 1)
         choose(menu, "Create desktop shortcut")
+        # The prefix's Desktop is not the Unix one here: both get the mod's icon.
+        assert confirm_shortcut() == [gw.win_path(desktop / "Desert Conflict.lnk"),
+                                      linux_desktop_file("desert_conflict")]
         shortcut = gw.wait_for(lambda: next(desktop.glob("*.lnk"), None), 20, what="the shortcut")
     time.sleep(1)
     assert sorted(p.name for p in desktop.iterdir()) == ["Desert Conflict.lnk"]
@@ -313,8 +335,10 @@ def test_two_mods_of_one_title_get_a_shortcut_each_that_starts_its_own_folder(wo
     launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
     window = mw.MainWindow(launcher, workdir / "shots")
     window.move(*mw.BACKGROUND_SPOT, settle=0.6)
-    for row in (1, 2):
+    for row, folder in ((1, "fh2"), (2, "fh2_old")):
         choose(open_menu(window, row), "Create desktop shortcut")
+        assert confirm_shortcut() == [gw.win_path(desktop / f"Forgotten Hope 2 ({folder}).lnk"),
+                                      linux_desktop_file(folder)]
         gw.wait_for(lambda: len(list(desktop.glob("*.lnk"))) == row, 20, what=f"shortcut {row}")
     time.sleep(1)
     names = sorted(p.name for p in desktop.iterdir())
