@@ -73,6 +73,39 @@ std::vector<std::string> SplitCommandLine(std::string_view line, UINT codePage) 
     }
 }
 
+namespace {
+
+// --select and --first, each with its folder, each at most once.
+LaunchRequest ParseViewArguments(const std::vector<std::string>& arguments) {
+    LaunchRequest request;
+    auto usage = [&request](std::string problem) {
+        request = LaunchRequest{};
+        request.What = LaunchRequest::Kind::Usage;
+        request.Problem = std::move(problem);
+        return request;
+    };
+    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+        const std::string& option = arguments[i];
+        std::string* folder = option == "--select"  ? &request.SelectFolder
+                              : option == "--first" ? &request.FirstFolder
+                                                    : nullptr;
+        if (folder == nullptr || !folder->empty()) return usage("Unexpected \"" + option + "\"");
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+            return usage(option + " needs the name of a mod's folder");
+        *folder = arguments[i + 1];
+    }
+    return request;
+}
+
+}  // namespace
+
+std::string ViewArguments(const std::string& selectFolder, const std::string& firstFolder) {
+    std::string arguments;
+    if (!selectFolder.empty()) arguments = "--select \"" + selectFolder + "\"";
+    if (!firstFolder.empty()) arguments += (arguments.empty() ? "" : " ") + ("--first \"" + firstFolder + "\"");
+    return arguments;
+}
+
 LaunchRequest ParseArguments(const std::vector<std::string>& arguments) {
     LaunchRequest request;
     if (arguments.empty()) return request;
@@ -90,6 +123,7 @@ LaunchRequest ParseArguments(const std::vector<std::string>& arguments) {
         }
         return request;
     }
+    if (first == "--select" || first == "--first") return ParseViewArguments(arguments);
     if (first == "--help" || first == "-h" || first == "/?") {
         request.What = LaunchRequest::Kind::Help;
     } else if (first != "--mod") {

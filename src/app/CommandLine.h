@@ -33,11 +33,21 @@ struct LaunchRequest {
     std::string ModFolder;          // for StartMod
     std::string Problem;            // for Usage: the word that was not understood, or what is missing
     servers::JoinArguments Join{};  // for Join
+    // For ShowWindow: the mod to select and the one the list shows in its first row
+    // (--select <folder>, --first <folder>, in any order), as a launcher restarting
+    // after the settings' OK hands them to its successor; empty for none.
+    std::string SelectFolder{};
+    std::string FirstFolder{};
 
     bool operator==(const LaunchRequest&) const = default;
 };
 
 LaunchRequest ParseArguments(const std::vector<std::string>& arguments);
+
+// The arguments that ask the next launcher for the same view of the list (the
+// selected mod's folder and the first row's, each left out when empty), to be read by
+// ParseArguments: each folder in quotes, which no folder name holds.
+std::string ViewArguments(const std::string& selectFolder, const std::string& firstFolder);
 
 // The usage box's text; `problem` (when not empty) comes first on a line of its own.
 std::string UsageText(const std::string& problem);

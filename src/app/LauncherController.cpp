@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Version.h"
+#include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
 #include "app/LinuxJoinLinkChoice.h"
@@ -112,6 +113,11 @@ void LauncherController::FormShow() {
     {
         gw::PhaseScope phase("list");
         RefillRows();
+        // A restart's successor shows the list as its predecessor left it.
+        if (const int first = catalogue::FindModFolder(Catalogue, restoreFirst_); first >= 0)
+            window_->ShowFromMod(first);
+        if (const int selected = catalogue::FindModFolder(Catalogue, restoreSelect_); selected >= 0)
+            window_->SelectMod(selected);
     }
     if (settings::GetSettings().Values.AutoUpdate) {
         gw::PhaseScope phase("update check");
@@ -198,6 +204,11 @@ void LauncherController::LoadMods(bool askForGame) {
 
 void LauncherController::RefillRows() { window_->RefillRows(); }
 
+void LauncherController::RestoreView(std::string selectFolder, std::string firstFolder) {
+    restoreSelect_ = std::move(selectFolder);
+    restoreFirst_ = std::move(firstFolder);
+}
+
 void LauncherController::CheckForUpdate() {
     if (launch::CheckForUpdate()) {
         gw::Application::Get().ShowMessageBox(launch::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
@@ -246,7 +257,11 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // stops at a box, does not keep two windows up), so the player always sees one of
     // them and two only for a moment. It then ends once control returns to the message
     // loop, its windows going with the process.
-    gw::UniqueProcess next = gw::ShellStartProcess(gw::ExePath(), {}, {});
+    // It is handed the view of the list, so the player finds the same mod selected.
+    const catalogue::Mod* selected = window_->SelectedMod();
+    const catalogue::Mod* first = Catalogue.Find(window_->FirstVisible());
+    gw::UniqueProcess next = gw::ShellStartProcess(
+        gw::ExePath(), ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
 }

@@ -89,6 +89,10 @@ public:
     void LoadMods(bool askForGame = false);
     // Refills the six list rows from the catalogue.
     void RefillRows();
+    // The view of the list that FormShow gives once the mods are listed: the mod of
+    // `firstFolder` in the first row (as far as the list can move) and that of
+    // `selectFolder` selected, in view; a folder that no mod has is passed over.
+    void RestoreView(std::string selectFolder, std::string firstFolder);
     // Tells the player when a newer launcher exists; silent on every failure.
     void CheckForUpdate();
 
@@ -132,6 +136,8 @@ private:
     std::uint64_t activityReadAt_ = 0;  // the clock's time when the last read began; 0: none
     bool activityReading_ = false;      // a read began and has not reported yet
     bool shown_ = false;
+    std::string restoreSelect_;  // RestoreView's folders, until FormShow
+    std::string restoreFirst_;
 };
 
 }  // namespace gw::app

@@ -43,6 +43,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             gw::PhaseScope phase("main window");
             controller = std::make_unique<gw::app::LauncherController>(std::move(early));
         }
+        controller->RestoreView(request.SelectFolder, request.FirstFolder);
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
         gw::RunMessageLoop(controller->Window());

@@ -83,6 +83,15 @@ void Label::SetFont(HFONT font) {
     Invalidate();
 }
 
+bool Label::Fits(const std::string& text) const {
+    WindowDc screen(nullptr);
+    SelectScope selected(screen.Dc(), font_);
+    SIZE extent{};
+    GetTextExtentPoint32A(screen.Dc(), text.c_str(), static_cast<int>(text.size()), &extent);
+    const RECT box = DeviceBounds();
+    return extent.cx <= box.right - box.left;
+}
+
 void Label::Paint(HDC dc) const {
     if (caption_.empty()) return;
     SelectScope selected(dc, font_);

@@ -143,6 +143,8 @@ public:
     [[nodiscard]] const std::string& Caption() const noexcept { return caption_; }
     void SetCaption(const std::string& caption);
     void SetFont(HFONT font);
+    // Whether `text` would show whole on the label, in its font at its form's scale.
+    [[nodiscard]] bool Fits(const std::string& text) const;
 
     void Paint(HDC dc) const override;
 

@@ -19,6 +19,10 @@ public:
 
     [[nodiscard]] bool Lit() const noexcept { return lit_; }
     void SetLit(bool lit);
+    // A dimmed button shows its picture faded to grey, at every scale, and is not lit
+    // by the pointer: its action would do nothing. It still raises OnClick.
+    [[nodiscard]] bool Dimmed() const noexcept { return dimmed_; }
+    void SetDimmed(bool dimmed);
 
     void MouseEntered() override;
     void MouseLeft() override;
@@ -28,6 +32,7 @@ private:
     ControlBitmap normal_;
     ControlBitmap hover_;
     bool lit_ = false;
+    bool dimmed_ = false;
 };
 
 }  // namespace gw

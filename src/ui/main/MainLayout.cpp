@@ -204,9 +204,12 @@ void MainWindow::ApplyScale() {
     for (gw::Label* line : descLines_) line->SetFont(WindowFont.get());
     playersLine_->SetFont(WindowFont.get());
     if (lineWrapper_) lineWrapper_->Place(Scale().Rect(kLineWrapper), WindowFont.get());
-    // The memo wraps anew at its new size: the panel shows the lines it has now.
+    // The memo wraps anew at its new size: the panel shows the lines it has now, and
+    // the selected mod's version line as the new fonts need it.
     bool shown = false;
     for (const gw::Label* line : descLines_) shown = shown || !line->Caption().empty();
+    if (const catalogue::Mod* mod = SelectedMod())
+        if (std::string text = PanelText(*mod); !text.empty()) description_ = std::move(text);
     if (shown) ShowDescription(description_);
 }
 

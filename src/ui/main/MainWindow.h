@@ -98,7 +98,9 @@ public:
     // mod (all installed mods while none is selected).
     std::function<void()> OnFindServers;
     // Whether the homepage button would open a mod's address: enables the row menu's
-    // "Open homepage". Unset, it stays disabled.
+    // "Open homepage", and undims the button while that mod is selected. Unset, both
+    // stay disabled for every mod. With no mod selected the button shows as the skin
+    // draws it.
     std::function<bool(const catalogue::Mod&)> CanOpenHomepage;
     // Runs each time the window is about to become visible; an error it raises is
     // shown in the error box and the window is shown all the same.
@@ -122,6 +124,10 @@ public:
     // the list as little as brings it into the six rows. An index outside the
     // catalogue changes nothing.
     void SelectMod(int index);
+    // Shows the list from the mod at a catalogue index in row 1, or from the last six
+    // mods when it lies among them, clearing the selection when the list moves, as a
+    // step does. An index outside the catalogue changes nothing.
+    void ShowFromMod(int index);
     // A key pressed while the window is active (repeat: held down): the list keys of
     // KeySelection move the selection, Enter starts the selected mod as Start does
     // (once, however long it is held), Ctrl+F raises OnFindServers. Nothing while the
@@ -204,6 +210,14 @@ private:
     // Gives the labels and the memo the fonts of the window's scale, and the memo its
     // place.
     void ApplyScale();
+    // Shows the list from catalogue index `first` on, without a selection; the rows
+    // are refilled by the caller.
+    void MoveList(int first);
+    // What the description panel shows of a selected mod: its description, after its
+    // whole version when the list's version column cannot show it whole.
+    [[nodiscard]] std::string PanelText(const catalogue::Mod& mod) const;
+    // Dims the homepage button while the selected mod has no address it would open.
+    void ShowHomepageState();
     // What a click on a skin button does.
     void ClickButton(SkinButton button);
     void WheelOf(SkinButton button, gw::Control& control);

@@ -28,15 +28,8 @@ void MainWindow::ShowEmptyListReason(const std::string& reason) {
 void MainWindow::StepList(int delta) {
     const int count = catalogue_.Count();
     bool moves = delta > 0 ? count > RowCount && firstVisible_ + RowCount < count : firstVisible_ > 0;
-    if (moves) {
-        // Each click moves the list by one mod; the selection goes with the old view.
-        firstVisible_ += delta;
-        selected_ = -1;
-        descLine_ = 0;
-        ShowDescription("");
-        for (const ListRow& row : rows_) row.Selection->Hide();
-        ShowSelectedActivity();
-    }
+    // Each click moves the list by one mod.
+    if (moves) MoveList(firstVisible_ + delta);
     RefillRows();
 }
 
@@ -45,10 +38,25 @@ void MainWindow::SelectRow(int row) {
     const catalogue::Mod* mod = catalogue_.Find(i);
     if (mod == nullptr) return;  // an empty row
     descLine_ = 0;
-    ShowDescription(mod->Description);
+    ShowDescription(PanelText(*mod));
     for (int k = 0; k < RowCount; ++k) rows_[k].Selection->SetVisible(k == row);
     selected_ = i;
     ShowSelectedActivity();
+    ShowHomepageState();
+}
+
+// The version column holds a few characters: a version it would cut ("5.5.614") is
+// read whole at the top of the panel.
+std::string MainWindow::PanelText(const catalogue::Mod& mod) const {
+    if (mod.Version.empty() || rows_[0].Version->Fits(mod.Version)) return mod.Description;
+    return "Version " + mod.Version + (mod.Description.empty() ? "" : "\r\n" + mod.Description);
+}
+
+// Greyed as the row menu greys its item: for a mod without an address it would open.
+void MainWindow::ShowHomepageState() {
+    const catalogue::Mod* mod = SelectedMod();
+    const bool opens = mod == nullptr || (CanOpenHomepage && CanOpenHomepage(*mod));
+    buttons_[static_cast<std::size_t>(SkinButton::ModHP)]->SetDimmed(!opens);
 }
 
 void MainWindow::SelectMod(int index) {
@@ -60,6 +68,25 @@ void MainWindow::SelectMod(int index) {
         RefillRows();
     }
     SelectRow(index - first);
+}
+
+// The selection goes with the old view.
+void MainWindow::MoveList(int first) {
+    firstVisible_ = first;
+    selected_ = -1;
+    descLine_ = 0;
+    ShowDescription("");
+    for (const ListRow& row : rows_) row.Selection->Hide();
+    ShowSelectedActivity();
+    ShowHomepageState();
+}
+
+void MainWindow::ShowFromMod(int index) {
+    if (catalogue_.Find(index) == nullptr) return;
+    const int first = std::min(index, std::max(catalogue_.Count() - RowCount, 0));
+    if (first == firstVisible_) return;
+    MoveList(first);
+    RefillRows();
 }
 
 void MainWindow::ShowActivity(std::vector<servers::ModActivity> byMod) {

@@ -142,6 +142,50 @@ TEST(ParseArguments, KnowsJoinsByOptionOrLinkAndRefusesWhatTheyLack) {
     }
 }
 
+TEST(ParseArguments, ReadsTheViewOfTheListThatARestartHandsOver) {
+    using Kind = LaunchRequest::Kind;
+    struct Case {
+        Words arguments;
+        Kind what;
+        std::string select, first, problem;
+    };
+    const Case cases[] = {
+        {{"--select", "fh2"}, Kind::ShowWindow, "fh2", "", ""},
+        {{"--first", "alpha"}, Kind::ShowWindow, "", "alpha", ""},
+        {{"--select", "my mod", "--first", "alpha"}, Kind::ShowWindow, "my mod", "alpha", ""},
+        {{"--first", "alpha", "--select", "--first"}, Kind::ShowWindow, "--first", "alpha", ""},
+        {{"--select"}, Kind::Usage, "", "", "--select needs the name of a mod's folder"},
+        {{"--select", "a", "--first", ""}, Kind::Usage, "", "", "--first needs the name of a mod's folder"},
+        {{"--select", "a", "--select", "b"}, Kind::Usage, "", "", "Unexpected \"--select\""},
+        {{"--first", "a", "--mod", "b"}, Kind::Usage, "", "", "Unexpected \"--mod\""},
+    };
+    for (const Case& c : cases) {
+        const LaunchRequest request = ParseArguments(c.arguments);
+        const std::string shown = c.arguments.size() > 1 ? c.arguments[0] + " " + c.arguments[1] : c.arguments[0];
+        EXPECT_EQ(request.What, c.what) << shown;
+        EXPECT_EQ(request.SelectFolder, c.select) << shown;
+        EXPECT_EQ(request.FirstFolder, c.first) << shown;
+        EXPECT_EQ(request.Problem, c.problem) << shown;
+    }
+}
+
+TEST(ViewArguments, ReachTheNextLauncherAsTheyWereGiven) {
+    struct Case {
+        std::string select, first;
+    };
+    const Case cases[] = {
+        {"fh2", "alpha"}, {"my mod", ""}, {"", "pr_1.9"}, {"", ""}, {"a\\b c", "--select"},
+    };
+    for (const Case& c : cases) {
+        Words words = SplitCommandLine("Gatewright.exe " + ViewArguments(c.select, c.first), 1252);
+        words.erase(words.begin());
+        const LaunchRequest request = ParseArguments(words);
+        EXPECT_EQ(request.What, LaunchRequest::Kind::ShowWindow) << c.select << " " << c.first;
+        EXPECT_EQ(request.SelectFolder, c.select);
+        EXPECT_EQ(request.FirstFolder, c.first);
+    }
+}
+
 TEST(UsageText, PutsTheProblemFirstAndShowsTheForms) {
     const std::string usage = UsageText("Unknown option \"-x\"");
     EXPECT_EQ(usage.rfind("Unknown option \"-x\".\n\n", 0), 0u) << usage;

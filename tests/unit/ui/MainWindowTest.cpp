@@ -543,6 +543,39 @@ TEST_F(MainWindowTest, AnEmptyListTellsWhyInThePanelAndAFilledOneDoesNot) {
     }
 }
 
+TEST_F(MainWindowTest, ShowingTheListFromAModMovesItAsFarAsItCan) {
+    struct Case {
+        int mods, from, current;  // the catalogue, the index asked for, the first row before
+        int first;                // the first row after
+    };
+    const Case cases[] = {
+        {20, 7, 0, 7}, {20, 19, 0, 14}, {20, 14, 3, 14}, {20, 0, 9, 0},
+        {4, 3, 0, 0},  {20, 20, 5, 5},  {20, -1, 5, 5},  {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        catalogue::ModCatalogue catalogue;
+        for (int i = 0; i < c.mods; ++i)
+            catalogue.Add(catalogue::Mod("Mod " + std::to_string(i), "mod" + std::to_string(i), "About", "", ""));
+        ui::MainWindow window{catalogue};
+        window.RefillRows();
+        window.ShowFromMod(c.current);
+        ASSERT_EQ(window.FirstVisible(), c.current) << c.mods << " mods from " << c.current;
+        window.SelectMod(c.current);
+        window.ShowFromMod(c.from);
+        const std::string row = std::to_string(c.mods) + " mods, from " + std::to_string(c.from);
+        EXPECT_EQ(window.FirstVisible(), c.first) << row;
+        EXPECT_EQ(TitlesOf(window), Rows(c.first, c.mods)) << row;
+        // The selection stays only while the list stays.
+        EXPECT_EQ(window.Selected(), c.first == c.current && c.mods > 0 ? c.current : -1) << row;
+        // Then the mod is selected in view, where the player left it.
+        if (c.from >= 0 && c.from < c.mods) {
+            window.SelectMod(c.from);
+            EXPECT_EQ(window.FirstVisible(), c.first) << row;
+            EXPECT_EQ(window.Selected(), c.from) << row;
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ScrollingBeforeAnyDescriptionShowsNothing) {
     Fill(2);
     Click("imgDescScrollDown");
@@ -1038,6 +1071,71 @@ TEST_F(MainWindowTest, AtEveryScaleThePointerFindsTheControlDrawnUnderIt) {
         }
         EXPECT_EQ(disagree, 0) << dpi;
     }
+}
+
+TEST_F(MainWindowTest, AVersionTheColumnCutsIsReadWholeAtTheTopOfThePanelAtEveryScale) {
+    struct Case {
+        const char* version;
+        const char* description;
+        bool cut;  // too long for the column's few characters
+    };
+    const Case cases[] = {
+        {"1.5", "About the mod", false}, {"5.5.614", "About the mod", true}, {"1.9.0.1", "About the mod", true},
+        {"1.9.0.1", "", true},           {"", "About the mod", false},       {"2", "", false},
+    };
+    for (const Case& c : cases) mods.Add(catalogue::Mod("Mod", "mod", c.description, "", c.version));
+    form.RefillRows();
+    for (const int dpi : {96, 192}) {
+        if (dpi == 192) MoveToDpi(form.Handle(), 192, {100, 50, 100 + 870, 50 + 900});
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+            const Case& c = cases[i];
+            const std::string row = std::to_string(dpi) + " dpi, version \"" + c.version + "\"";
+            form.SelectMod(i);
+            const Texts panel = Panel();
+            if (c.cut) {
+                EXPECT_EQ(panel[0], std::string("Version ") + c.version) << row;
+                EXPECT_EQ(panel[1], c.description) << row;
+            } else {
+                EXPECT_EQ(panel[0], c.description) << row;
+            }
+            // The column keeps the skin's size and shows what it can of the version.
+            EXPECT_EQ(form.Row(i - form.FirstVisible()).Version->Caption(), c.version) << row;
+        }
+    }
+    // Rescaled with a mod selected, the panel keeps its version line.
+    form.SelectMod(1);
+    MoveToDpi(form.Handle(), 96, {0, 0, layout::MainClient.Width, layout::MainClient.Height});
+    EXPECT_EQ(Panel()[0], "Version 5.5.614");
+}
+
+TEST_F(MainWindowTest, TheHomepageButtonIsDimmedWhileTheSelectedModHasNoAddressItWouldOpen) {
+    for (int i = 0; i < 8; ++i)
+        mods.Add(catalogue::Mod("Mod", "mod" + std::to_string(i), "", i % 2 == 0 ? "http://mod.invalid/" : "", ""));
+    form.CanOpenHomepage = [](const catalogue::Mod& mod) { return !mod.Url.empty(); };
+    form.RefillRows();
+    const gw::PictureButton& homepage = form.Button(SkinButton::ModHP);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool dimmed;
+    };
+    const Step steps[] = {
+        {"nothing selected", [] {}, false},
+        {"a mod with an address", [&] { Click("imgModList1"); }, false},
+        {"a mod without one", [&] { Click("eMod2"); }, true},
+        {"by a key", [&] { Key(VK_DOWN); }, false},
+        {"by its menu's row", [&] { form.SelectMod(5); }, true},
+        {"a step clears the selection", [&] { Click("imgModListDown"); }, false},
+        {"selected again", [&] { Click("eModV1"); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(homepage.Dimmed(), step.dimmed) << step.what;
+    }
+    // Without a way to tell, no mod's address counts, as in the row menu.
+    form.CanOpenHomepage = nullptr;
+    Click("eMod2");
+    EXPECT_TRUE(homepage.Dimmed());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -244,6 +245,50 @@ TEST(PictureButton, LightsWhileThePointerIsOverItAndClicksOnIt) {
         }
     }
     EXPECT_NE(Drawn(button), litAt100) << "the 200% set is drawn at 192 dpi";
+}
+
+TEST(PictureButton, DimmedItDrawsItsPictureGreyAtEveryScaleAndIsNotLit) {
+    FakeForm form;
+    gw::PictureButton button("button", 4, 4, 24, 43, true, "IMGDESCSCROLLUP", "IMGDESCSCROLLUP_MO");
+    gw::Picture normal("normal", 4, 4, 24, 43, true, "IMGDESCSCROLLUP");
+    form.Put(button);
+    form.Put(normal);
+    const auto channel = [](std::uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xFF); };
+    for (const int dpi : {96, 192}) {
+        form.scale = gw::Scaling(dpi);
+        const RECT inside = button.DeviceBounds();
+        const std::vector<std::uint32_t> plain = Drawn(normal);
+        button.SetLit(false);
+        button.SetDimmed(true);
+        const std::vector<std::uint32_t> dimmed = Drawn(button);
+        button.SetLit(true);
+        EXPECT_EQ(Drawn(button), dimmed) << dpi << " dpi: the pointer does not light it";
+        int plainRange[2] = {255, 0}, dimmedRange[2] = {255, 0};  // the darkest and brightest channel
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 128 + x;
+                const bool within = x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+                if (!within) {
+                    ASSERT_EQ(dimmed[i], plain[i]) << dpi << " dpi: nothing around it changes, at " << x << "," << y;
+                    continue;
+                }
+                const std::uint32_t d = dimmed[i];
+                ASSERT_TRUE(channel(d, 16) == channel(d, 8) && channel(d, 8) == channel(d, 0))
+                    << dpi << " dpi: grey at " << x << "," << y;
+                for (int shift : {0, 8, 16}) {
+                    plainRange[0] = std::min(plainRange[0], channel(plain[i], shift));
+                    plainRange[1] = std::max(plainRange[1], channel(plain[i], shift));
+                }
+                dimmedRange[0] = std::min(dimmedRange[0], channel(d, 0));
+                dimmedRange[1] = std::max(dimmedRange[1], channel(d, 0));
+            }
+        }
+        EXPECT_LT(dimmedRange[1] - dimmedRange[0], plainRange[1] - plainRange[0]) << dpi << " dpi: less contrast";
+        EXPECT_GT(dimmedRange[1], dimmedRange[0]) << dpi << " dpi: the picture still shows";
+        button.SetDimmed(false);
+        button.SetLit(false);
+        EXPECT_EQ(Drawn(button), plain) << dpi << " dpi: undimmed, the skin's picture again";
+    }
 }
 
 }  // namespace
