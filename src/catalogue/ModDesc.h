@@ -10,8 +10,8 @@ namespace gw::catalogue {
 // What a Mod.desc says, field by field: one value per line that carries the field
 // (its opening tag, ignoring case), in the file's order, with the field's tags
 // removed exactly as written in lower case, trimmed, and for the version every
-// "BF2" removed and the rest trimmed again. The last value of a field is the one that counts; titles and
-// descriptions may still be localization keys.
+// "BF2" removed and the rest trimmed again. The last value of a field is the one
+// that counts; titles and descriptions may still be localization keys.
 struct ModDescValues {
     std::vector<std::string> Descriptions;
     std::vector<std::string> Versions;

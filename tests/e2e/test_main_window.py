@@ -5,6 +5,8 @@ import pytest
 from PIL import Image
 
 import gatewright as gw
+import gwsettings as st
+import launching as ln
 import layout
 import mainwindow as mw
 
@@ -224,3 +226,57 @@ def test_utf8_mod_descriptions_show_like_ansi_ones(workdir, launchers):
         panels[row] = window.region(window.shot(f"row{row + 1}-selected"), mw.PANEL)
     assert mw.same(panels[1], panels[5]) and mw.same(panels[3], panels[5]), "descriptions as the ANSI one"
     assert not mw.same(panels[2], panels[5])
+
+
+def test_the_homepage_button_is_greyed_for_a_mod_without_an_address_it_would_open(workdir, launchers):
+    game = gw.install_game(workdir / "game")
+    gw.add_mod(game, "alpha", gw.mod_desc("Alpha", url="http://www.alpha.invalid/"))
+    gw.add_mod(game, "bravo", gw.mod_desc("Bravo"))
+    gw.add_mod(game, "charlie", gw.mod_desc("Charlie", url="C:\\Windows\\notepad.exe"))
+    window = mw.MainWindow(launchers(workdir / "launcher", gw.settings_ini()).start(), workdir)
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    button = {"none selected": window.region(window.shot("none"), mw.MOD_HP)}
+    for row, name in enumerate(("alpha", "bravo", "charlie")):
+        window.click(*mw.centre(mw.ROWS[row]))
+        window.move(*mw.BACKGROUND_SPOT)
+        button[name] = window.region(window.shot(name), mw.MOD_HP)
+    assert mw.same(button["alpha"], button["none selected"]), "a web address: the skin's picture"
+    for name in ("bravo", "charlie"):
+        assert not mw.same(button[name], button["alpha"]), f"{name}: greyed"
+        assert all(r == g == b for r, g, b in button[name].getdata()), f"{name}: grey only"
+    # The pointer does not light a greyed button.
+    window.move(*mw.centre(mw.MOD_HP))
+    assert mw.same(window.region(window.shot("over-greyed"), mw.MOD_HP), button["charlie"])
+
+
+def test_the_restart_after_the_settings_ok_shows_the_same_mod_selected_in_view(workdir, launchers):
+    game = gw.install_game(workdir / "game")
+    mw.install_mods(game, mw.numbered_mods(12))
+    ln.place_game(game)
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    window = mw.MainWindow(launcher.start(), workdir)
+    window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+    for _ in range(4):
+        window.click(*mw.centre(mw.LIST_DOWN))
+    window.click(*mw.centre(mw.ROWS[2]))  # the seventh mod, in the third row
+    window.move(*mw.BACKGROUND_SPOT)
+    before = window.shot("before")
+    shown = {name: window.region(before, rect) for name, rect in (("list", mw.LIST), ("panel", mw.PANEL))}
+    main = window.refresh()
+    st.open_settings(main)
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != main["pid"] and w["visible"]),
+                                   None), timeout=30, what="the restarted launcher's window")
+    try:
+        gw.wait_for(lambda: all(w["pid"] == new["pid"] for w in st.launcher_windows()), 30,
+                    what="the first launcher to end")
+        window.info = new
+        window.move(*mw.BACKGROUND_SPOT, settle=0.6)
+        after = window.shot("after")
+        for name, rect in (("list", mw.LIST), ("panel", mw.PANEL)):
+            assert mw.same(shown[name], window.region(after, rect)), f"the same {name}"
+        ln.click_start(new)
+        [launch] = ln.wait_launches(game, 1)
+        assert launch.command_line.endswith("+modPath mods/mod06")
+    finally:
+        st.end_process(new["pid"])
