@@ -106,7 +106,7 @@ public:
     void ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize = {});
     // The server at `address` is being asked for its players.
     void ShowAskingPlayers(const std::string& address);
-    // The server at `address` gave no answer in time.
+    // The server at `address` gave no answer in time, or none that speaks for it.
     void ShowNoPlayers(const std::string& address);
     // The player's friends (as settings::ReadFriends gives them): the rows' friends,
     // the pane's marks and the status line follow them.
@@ -167,6 +167,8 @@ private:
     void ShowPane();
     // Counts the friends on each row and in all.
     void CountFriends();
+    // Counts them again once the pane's roster changed, and shows what that changes.
+    void RecountForPane();
     void OpenPlayerMenu();
     LRESULT OnPlayersNotify(NMHDR& header);
     void OpenRowMenu();

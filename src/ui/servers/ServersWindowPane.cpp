@@ -29,7 +29,9 @@ void ServersWindow::ShowPane() {
     for (std::size_t i = 1; i < header.size(); ++i) info += (i > 1 ? "\r\n" : "") + header[i];
     SetWindowTextA(paneTitle_, header.empty() ? "" : header.front().c_str());
     SetWindowTextA(paneInfo_, info.c_str());
-    paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr);
+    const std::optional<std::size_t> row = RowOf(selected_);
+    paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr,
+                           row ? servers::PlayersOf(rows_[*row]) : std::nullopt);
     SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
     paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_, friends_) : std::vector<PaneLine>();
     // While a server is asked, the list keeps its count with blank rows: under Wine a
@@ -46,6 +48,10 @@ void ServersWindow::ShowPlayers(const std::string& address, servers::Roster rost
     if (mapSize) paneMapSize_ = mapSize;
     paneState_ = PaneState::Shown;
     ShowPane();
+    RecountForPane();
+}
+
+void ServersWindow::RecountForPane() {
     // Its friends count from what it said, whether the list had them or not; the list
     // is refilled only when the count changes what shows or its order.
     const std::optional<std::size_t> row = RowOf(selected_);
@@ -108,6 +114,8 @@ void ServersWindow::ShowNoPlayers(const std::string& address) {
     paneRoster_.reset();
     paneState_ = PaneState::NoAnswer;
     ShowPane();
+    // Friends it was shown with before (a new list asks it again) are no longer counted.
+    RecountForPane();
 }
 
 LRESULT ServersWindow::OnPlayersNotify(NMHDR& header) {
