@@ -157,7 +157,7 @@ void ServersController::ShowPlayers(std::size_t index) {
         if (cancelled) return;
         window->Post([window, address, reply = std::move(reply)]() mutable {
             if (reply)
-                window->ShowPlayers(address, std::move(reply->Players), reply->MapSize);
+                window->ShowPlayers(address, std::move(reply->Players), reply->MapSize, reply->Status.Players);
             else
                 window->ShowNoPlayers(address);
         });

@@ -117,7 +117,7 @@ TEST(PaneNote, SaysWhatIsMissing) {
     const Case cases[] = {
         {"a full server listing 64 of 100", &listed, 100, "The server lists 64 of its 100 players."},
         {"as many as it says", &listed, 64, ""},
-        {"more than it says (a count read before)", &listed, 60, ""},
+        {"more than it says", &listed, 60, ""},
         {"no count", &listed, std::nullopt, ""},
         {"a missing datagram is told as such", &listedPart, 100,
          "Part of the server's answer did not arrive: some players may be missing."},

@@ -318,7 +318,7 @@ TEST(ServersWindow, CountsFriendsAndTellsAShortListByTheAnswerThePaneShows) {
     servers::Roster listed;
     for (int i = 0; i < 63; ++i) listed.Players.push_back({.Name = "p" + std::to_string(i)});
     listed.Players.push_back({.Name = "=ABC= hekutooo"});
-    window.ShowPlayers(window.SelectedAddress(), listed);
+    window.ShowPlayers(window.SelectedAddress(), listed, std::nullopt, 100);
     EXPECT_EQ(window.PaneHeader().back(), "Players: 100/100");
     EXPECT_EQ(window.PaneNote(), "The server lists 64 of its 100 players.");
     EXPECT_EQ(window.Rows()[0].Friends, 1);
