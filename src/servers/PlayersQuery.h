@@ -68,8 +68,8 @@ struct PlayersReply {
 // past the last datagram's number nothing is taken. A value for a place replaces the
 // one an earlier datagram (by number) gave it, so a cut value whose whole one never
 // comes stays as it came, in a reply that is Incomplete. Names and labels are cleaned
-// and cut as CleanPlayerName does (a name's leading blank, a player without a clan
-// tag, goes); at most MaxPlayersPerServer players (indexes from 0) and MaxTeams teams are
+// and cut as CleanPlayerName does (the blank before the name of a player without a
+// clan tag goes); at most MaxPlayersPerServer players (indexes from 0) and MaxTeams teams are
 // kept; a number is plain decimal digits (a "-" before a score's) within its range
 // (scores -99,999 to 999,999, kills and deaths 0 to 99,999, pings 0 to 9,999, teams
 // 0 to 255), else kept empty. A player's kills are its "skill_" column, as the game
