@@ -143,7 +143,7 @@ void ServersController::ShowPlayers(std::size_t index) {
     }
     window_->ShowAskingPlayers(address);
     ui::ServersWindow* window = window_.get();
-    playersQuery_.Run([window, address, target = servers::QueryTarget{row.Listed.Ip, row.Listed.QueryPort}](
+    playersQuery_.Run([window, address, row, target = servers::QueryTarget{row.Listed.Ip, row.Listed.QueryPort}](
                           const std::atomic<bool>& cancelled) {
         std::optional<servers::PlayersReply> reply;
         try {
@@ -151,10 +151,13 @@ void ServersController::ShowPlayers(std::size_t index) {
         } catch (const gw::Error&) {
             // Without a socket no server answers: the pane says so as for silence.
         }
+        // Another server's roster, from a query port guessed for a favourite, is none
+        // of this one's: the pane and its friends count say it did not answer.
+        if (reply && !servers::AnswerSpeaksForRow(row, reply->Status)) reply.reset();
         if (cancelled) return;
         window->Post([window, address, reply = std::move(reply)]() mutable {
             if (reply)
-                window->ShowPlayers(address, std::move(reply->Players), reply->MapSize);
+                window->ShowPlayers(address, std::move(reply->Players), reply->MapSize, reply->Status.Players);
             else
                 window->ShowNoPlayers(address);
         });

@@ -50,8 +50,10 @@ std::optional<int> Number(std::string_view text, int low, int high) {
     return value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
 }
 
-// The values of one section's columns, by key name and index; the first value for a
-// place wins.
+// The values of one section's columns, by key name and index. A server that fills a
+// datagram inside a value cuts it short and sends it whole again at the next
+// datagram's start: the value read last for a place wins, the datagrams being read in
+// the order of their numbers.
 using Columns = std::map<std::string, std::map<std::size_t, std::string>, std::less<>>;
 
 // Reads a datagram's texts one at a time, each ended by a NUL; a text without its NUL
@@ -92,7 +94,7 @@ bool ReadColumn(Texts& texts, std::map<std::size_t, std::string>& column, std::s
         std::string_view value;
         if (!texts.Next(value)) return false;
         if (value.empty()) return true;
-        if (index < bound) column.try_emplace(index, value);
+        if (index < bound) column.insert_or_assign(index, std::string(value));
     }
 }
 

@@ -38,7 +38,9 @@ struct PlayersReply {
     std::optional<int> MapSize{};              // "bf2_mapsize", 0-999
     // The players and teams, in the server's order; Incomplete when a datagram is
     // missing (a gap: the players it carried are not here, and players it carried a
-    // part of lack those values). Teams are numbered from 1 as the players' Team is.
+    // part of lack those values). A server may list fewer players than Status.Players
+    // says (a full one of 100 slots lists 64): that is no gap. Teams are numbered from
+    // 1 as the players' Team is.
     Roster Players{};
 
     bool operator==(const PlayersReply&) const = default;
@@ -55,14 +57,19 @@ struct PlayersReply {
 // datagram, its values each ended by a NUL, and an empty value ending the column; an
 // empty key name ends the section. A full datagram ends inside a column, which the
 // next datagram takes up again with the column's name and the index to go on from.
+// Its last value may be cut short there (still ended by a NUL, in any column), and the
+// next datagram then starts with that value's index and sends it whole; an older form
+// ends the datagram inside the value, without its NUL, and such a part is not read. A
+// datagram may start with any section, the teams' among them.
 //
 // All of it is untrusted: a datagram of more than MaxReplyDatagramSize bytes, with a
 // number of MaxReplyDatagrams or more, for another id, or without the split head is no
 // part of the reply; one whose number came already is a repeat and changes nothing;
-// past the last datagram's number nothing is taken. A value wins over a later one for
-// the same place (taken in the datagrams' order by number). Names and labels are cut
-// to MaxPlayerName bytes where a UTF-8 character starts and cleaned as other server
-// texts; at most MaxPlayersPerServer players (indexes from 0) and MaxTeams teams are
+// past the last datagram's number nothing is taken. A value for a place replaces the
+// one an earlier datagram (by number) gave it, so a cut value whose whole one never
+// comes stays as it came, in a reply that is Incomplete. Names and labels are cleaned
+// and cut as CleanPlayerName does (the blank before the name of a player without a
+// clan tag goes); at most MaxPlayersPerServer players (indexes from 0) and MaxTeams teams are
 // kept; a number is plain decimal digits (a "-" before a score's) within its range
 // (scores -99,999 to 999,999, kills and deaths 0 to 99,999, pings 0 to 9,999, teams
 // 0 to 255), else kept empty. A player's kills are its "skill_" column, as the game

@@ -76,12 +76,16 @@ std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows) {
     return targets;
 }
 
+bool AnswerSpeaksForRow(const ServerRow& row, const ServerStatus& answer) {
+    const bool queryPortKnown = row.OnList || row.Listed.QueryPort != DefaultQueryPort;
+    return AnswerSpeaksFor(answer, row.Listed.Port, queryPortKnown);
+}
+
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders) {
     // A favourite's stored usual query port may be another server's of the same host:
     // such an answer is not this server's, and the row stays as one that did not answer
     // (no name, map, players or ping of another server on it).
-    const bool queryPortKnown = row.OnList || row.Listed.QueryPort != DefaultQueryPort;
-    if (!AnswerSpeaksFor(status, row.Listed.Port, queryPortKnown)) return;
+    if (!AnswerSpeaksForRow(row, status)) return;
     row.Status = status;
     if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(row.Status->Mod, installedFolders);
 }

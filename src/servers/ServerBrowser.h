@@ -66,10 +66,16 @@ struct ListSummary {
     std::uint64_t ReadAt = 0;  // the clock's time when the list was read
 };
 
+// Whether a server's own answer, to the short query or the players query, is the
+// row's server's: always for a row on the list (asked on the query port the list
+// gives); for a favourite off the list asked on DefaultQueryPort (its own not known),
+// only when the answer's "hostport" is the favourite's game port, since any server of
+// the host may hold that port.
+bool AnswerSpeaksForRow(const ServerRow& row, const ServerStatus& answer);
+
 // Gives a row its server's answer, and the installed mod that answer names when the
-// list named none. The answer of a favourite off the list asked on DefaultQueryPort
-// (its own not known) counts only when its "hostport" is the favourite's game port:
-// otherwise it is another server's, and the row is left as it was.
+// list named none. An answer that does not speak for the row (AnswerSpeaksForRow) is
+// another server's, and the row is left as it was.
 void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders);
 
 // The installed folder among `installedFolders` that is `mod`, letter case ignored;

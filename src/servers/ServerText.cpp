@@ -19,11 +19,11 @@ std::string CleanPlayerName(std::string_view utf8, std::size_t maxBytes) {
     name.reserve(std::min(utf8.size(), maxBytes + 1));
     for (std::size_t i = 0; i < utf8.size() && name.size() <= maxBytes; ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 32 || c == 127) {
-            name += ' ';
+        if (c < 32 || c == 127 || c == ' ') {
+            if (!name.empty()) name += ' ';
         } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            name += ' ';  // U+0080-U+009F, the C1 controls
+            if (!name.empty()) name += ' ';  // U+0080-U+009F, the C1 controls
             ++i;
         } else {
             name += static_cast<char>(c);

@@ -18,9 +18,11 @@ std::string CleanServerText(std::string_view bytes);
 // code page lacks shown the system's way; then cleaned as CleanServerText does.
 std::string ServerTextFromUtf8(std::string_view utf8);
 
-// A player's name or a team's label as the list gives it in UTF-8, kept in UTF-8:
-// control characters (C0, DEL and C1) as blanks, then cut to at most `maxBytes` bytes
-// at a character's boundary. Bytes that are no UTF-8 are kept as they are.
+// A player's name or a team's label as the list or the server gives it in UTF-8, kept
+// in UTF-8: control characters (C0, DEL and C1) as blanks, the blanks before its first
+// other character dropped (servers put one before the name of a player without a clan
+// tag), then cut to at most `maxBytes` bytes at a character's boundary. Bytes that are
+// no UTF-8 are kept as they are.
 std::string CleanPlayerName(std::string_view utf8, std::size_t maxBytes);
 
 }  // namespace gw::servers

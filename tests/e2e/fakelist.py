@@ -73,21 +73,29 @@ def split_request(data: bytes) -> bool:
 
 
 def split_reply(request_id: bytes, keys: bytes, players: list[dict], teams: list[str],
-                body_size: int = 250) -> list[bytes]:
+                body_size: int = 250, teams_apart: bool = False) -> list[bytes]:
     """The datagrams of a server's split reply, in order, as the game's servers write
     them: 00, the id, "splitnum", the datagram's number (0x80 added on the last), then
     the server's `keys` (b"key\\0value\\0...", without the empty key that ends them) and
-    the players' and teams' columns. A datagram that would grow past `body_size` bytes
-    ends inside its column, and the next one takes the column up again with its name
-    and the index its values go on from. The fake's datagrams are smaller than a real
-    server's 1,400 bytes, so that a few players already need several."""
+    the players' and teams' columns. A name without a clan tag comes with a blank
+    before it. A datagram that would grow past `body_size` bytes ends inside its
+    column, with the value that does not fit cut to what fits (still ended by a NUL);
+    the next one takes the column up again with its name and that value's index, and
+    sends it whole. With `teams_apart` the teams start a datagram, as after a players'
+    section that ended exactly at a datagram's end. The fake's datagrams are smaller
+    than a real server's 1,400 bytes, so that a few players already need several."""
     columns = [("player_", "name"), ("score_", "score"), ("ping_", "ping"), ("team_", "team"),
-               ("deaths_", "deaths"), ("skill_", "kills"), ("AIBot_", "bot")]
+               ("deaths_", "deaths"), ("pid_", "pid"), ("skill_", "kills"), ("AIBot_", "bot")]
+    # The account's number, which the launcher does not show.
+    players = [{"pid": 43_000_000 + 7 * i, **p} for i, p in enumerate(players)]
 
     def text(value) -> bytes:
         if isinstance(value, bool):
             value = int(value)
         return str(value).encode("utf-8")
+
+    def wire_name(name: str) -> bytes:
+        return text(name if " " in name else " " + name)
 
     bodies = [b"\x00" + keys + b"\x00"]
 
@@ -97,12 +105,18 @@ def split_reply(request_id: bytes, keys: bytes, players: list[dict], teams: list
             bodies[-1] += name.encode() + b"\0\0"
             for i, value in enumerate(values):
                 if len(bodies[-1]) + len(value) + 1 > body_size:
+                    room = body_size - len(bodies[-1]) - 1
+                    if room > 0:
+                        bodies[-1] += value[:room] + b"\0"
                     bodies.append(bytes([byte]) + name.encode() + b"\0" + bytes([i]))
                 bodies[-1] += value + b"\0"
             bodies[-1] += b"\0"
         bodies[-1] += b"\0"
 
-    section(1, [(name, [text(p[field]) for p in players]) for name, field in columns])
+    section(1, [(name, [wire_name(p[field]) if field == "name" else text(p[field]) for p in players])
+                for name, field in columns])
+    if teams_apart:
+        bodies.append(b"")
     section(2, [("team_t", [t.encode("utf-8") for t in teams]), ("score_t", [b"0" for _ in teams])])
     head = b"\x00" + request_id + b"splitnum\0"
     return [head + bytes([i | (0x80 if i == len(bodies) - 1 else 0)]) + body for i, body in enumerate(bodies)]

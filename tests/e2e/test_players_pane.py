@@ -5,14 +5,16 @@ dialog, found by the Friends column, the filter and the status line."""
 from __future__ import annotations
 
 import os
+import random
 import shutil
 import subprocess
 import time
 
+from fakelist import ListServer
 import gatewright as gw
 import launching as ln
-from test_servers import (DOCS, PORTS, child, click_middle, first_row, game, list_server, open_servers,  # noqa: F401
-                          servers, settings, status_line, wait_status)
+from test_servers import (DOCS, PORTS, GameServer, child, click_middle, first_row, game,  # noqa: F401
+                          list_server, open_servers, servers, settings, status_line, wait_status)
 from test_servers import listed as listed_entry
 
 
@@ -184,6 +186,76 @@ def test_friends_kept_from_the_pane_and_the_dialog_are_found_on_their_server(
     assert ln.launches(game) == []
 
 
+def on_usual_query_port(name: str, host_port: int) -> GameServer:
+    """A server on the game's usual query port, 29900, of a loopback address that no
+    other program holds it on."""
+    for last in random.sample(range(2, 255), 40):
+        try:
+            return GameServer(name, "fh2", address=(f"127.0.0.{last}", 29900), host_port=host_port, teams_apart=True)
+        except OSError:
+            continue
+    raise RuntimeError("no loopback address has port 29900 free")
+
+
+def click_server(title: str, name: str) -> None:
+    servers_list = lists(gw.wait_window(title, cls="TfrmServers"))[0]
+    at = [row[1] for row in servers_list["items"]].index(name)
+    left, top, right, bottom = servers_list["item_rects"][at]
+    gw.click_at(left + 120, (top + bottom) // 2)
+
+
+def test_a_full_server_says_how_many_it_lists_and_a_guessed_query_port_shows_only_its_own_servers_players(
+        workdir, launchers, game):
+    # Golf has 100 slots, all taken, and lists 64 of them. Hotel answers on the usual
+    # query port for its game port 16008; India, a favourite of the same host on game
+    # port 16009 whose query port is not known, is asked there too and gets Hotel's answer.
+    golf = GameServer("Golf full", "fh2", players=100, listed=64, slots=100)
+    hotel = on_usual_query_port("Hotel on the usual port", 16008)
+    host = hotel.sock.getsockname()[0]
+    try:
+        with ListServer([[]]) as down:
+            down.down = True
+            favourites = (f"[Favourites]\r\n127.0.0.1:16007={golf.port}\r\n{host}:16008=29900\r\n"
+                          f"{host}:16009=29900\r\n")
+            # A friend without a clan tag, whose name Hotel sends with a blank before it.
+            launcher = launchers(workdir / "launcher",
+                                 settings(down.url, favourites) + "[Friends]\r\n1=Player3\r\n").start()
+            title, _ = open_servers(launcher, None)
+            wait_status(title, lambda s: "could not be read" in s and "asking" not in s, "the list's failure")
+
+            click_server(title, "Golf full")
+            shown = wait_pane(title, has_players, "Golf's players")
+            assert "Players: 100/100" in shown["info"], shown["info"]
+            assert shown["note"] == "The server lists 64 of its 100 players."
+            assert [row[0] for row in shown["rows"]] == expected_rows(golf.roster, ["MEC", "USMC"],
+                                                                      friends=("Player3",))
+
+            click_server(title, "Hotel on the usual port")
+            shown = wait_pane(title, lambda p: p["name"] == "Hotel on the usual port" and has_players(p),
+                              "Hotel's players")
+            assert shown["note"] == ""
+            assert [row[0] for row in shown["rows"]] == expected_rows(hotel.roster, ["MEC", "USMC"],
+                                                                      friends=("Player3",))
+            wait_status(title, lambda s: "1 friend online" in s, "the friend on Hotel")
+
+            # India's row has no name: the answers on its query port are not its own.
+            names = [row[1] for row in lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]]
+            assert sorted(names) == ["", "Golf full", "Hotel on the usual port"], names
+            click_server(title, "")
+            shown = wait_pane(title, lambda p: p["name"] == f"{host}:16009" and "Asking" not in p["note"],
+                              "India's answer")
+            assert shown["note"] == "The server did not say who is playing."
+            assert not has_players(shown)
+            wait_status(title, lambda s: "no friends online" in s, "no friend counted on India")
+            rows = lists(gw.wait_window(title, cls="TfrmServers"))[0]["items"]
+            assert [r[6] for r in rows if r[1] == ""] == [""]
+            assert hotel.asked >= 4, "Hotel was asked for Hotel and for India, each for its ping and its players"
+            assert not gw.message_boxes()
+    finally:
+        golf.stop()
+        hotel.stop()
+
+
 # ---- the list's own players data ------------------------------------------------
 
 def list_players(names: list[str]) -> list[dict]:
@@ -208,7 +280,6 @@ def foxtrot_entries(servers, names: list[str]) -> list[dict]:
 
 def test_the_pane_shows_the_lists_players_and_f5_reads_them_again_for_the_same_server(
         workdir, launchers, game, servers):
-    from fakelist import ListServer
     with ListServer([foxtrot_entries(servers, FOXTROT_PLAYERS)]) as with_players:
         folder = workdir / "launcher"
         launcher = launchers(folder, settings(with_players.url) + "[Friends]\r\n1=ghost\r\n").start()

@@ -32,17 +32,23 @@ COLUMNS = [52, 290, 64, 150, 90, 52]
 class GameServer:
     """One server's query port: answers the keys-only query as Battlefield 2 does,
     after `delay` seconds; `kind` "never" stays silent, "garbage" answers nonsense. The
-    split query for its players is answered too (see _serve)."""
+    split query for its players is answered too (see _serve), in datagrams of
+    `body_size` bytes, its teams in one of their own when `teams_apart`. A full
+    server of many slots says `players` in "numplayers" and lists only `listed` of
+    them; `host_port` is the game port it says it serves ("hostport"), when given."""
 
     def __init__(self, name: str, mod: str, delay: float = 0.0, kind: str = "answer", password: bool = False,
-                 players: int = 12, drops_last: bool = False):
+                 players: int = 12, drops_last: bool = False, body_size: int = 250, teams_apart: bool = False,
+                 listed: int | None = None, slots: int = 64, address: tuple[str, int] = ("127.0.0.1", 0),
+                 host_port: int | None = None):
         self.name, self.mod, self.delay, self.kind, self.password, self.players = (
             name, mod, delay, kind, password, players)
+        self.body_size, self.teams_apart, self.slots, self.host_port = body_size, teams_apart, slots, host_port
         # Who is on it, for the split query: `players` of them, two bots among them.
-        self.roster = fakelist.players_of(players, tag="=ABC=", bots=min(2, players))
+        self.roster = fakelist.players_of(players if listed is None else listed, tag="=ABC=", bots=min(2, players))
         self.drops_last = drops_last
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.sock.bind(("127.0.0.1", 0))
+        self.sock.bind(address)
         self.sock.settimeout(0.2)
         self.port = self.sock.getsockname()[1]
         self.asked = 0
@@ -54,7 +60,10 @@ class GameServer:
         if self.kind == "garbage":
             return b"\x00\xde\xad\xbe\xefno pairs at all"
         keys = {"hostname": self.name, "mapname": "Kharkov", "gametype": "gpm_cq", "gamevariant": self.mod,
-                "numplayers": str(self.players), "maxplayers": "64", "password": "1" if self.password else "0"}
+                "numplayers": str(self.players), "maxplayers": str(self.slots),
+                "password": "1" if self.password else "0"}
+        if self.host_port is not None:
+            keys["hostport"] = str(self.host_port)
         body = b"".join(k.encode() + b"\0" + v.encode() + b"\0" for k, v in keys.items())
         return b"\x00" + request_id + body + b"\0"
 
@@ -76,7 +85,7 @@ class GameServer:
                 # may bring them: out of order and one twice; the last one lost for a
                 # server that `drops_last`. The keys are those of the short reply.
                 datagrams = fakelist.split_reply(data[3:7], self.reply(data[3:7])[5:-1], self.roster,
-                                                 ["MEC", "USMC"])
+                                                 ["MEC", "USMC"], self.body_size, self.teams_apart)
                 for datagram in fakelist.as_they_arrive(datagrams, drop_last=self.drops_last):
                     timer = threading.Timer(self.delay, self._send, (datagram, peer))
                     timer.daemon = True
@@ -101,7 +110,7 @@ class GameServer:
 
 def listed(server: GameServer, game_port: int) -> dict:
     return {"ip": "127.0.0.1", "port": game_port, "queryPort": server.port, "name": server.name,
-            "numPlayers": server.players, "maxPlayers": 64, "mapName": "kharkov", "gameType": "gpm_cq",
+            "numPlayers": server.players, "maxPlayers": server.slots, "mapName": "kharkov", "gameType": "gpm_cq",
             "gameVariant": server.mod, "password": server.password, "joinLink": None, "unknownField": [1, 2]}
 
 
@@ -117,7 +126,8 @@ PORTS = {"Alpha": 16001, "Bravo": 16002, "Charlie": 16003, "Delta": 16004, "Echo
 @pytest.fixture
 def servers():
     made = {
-        "Alpha": GameServer("Alpha at once", "fh2"),
+        # Alpha's answer cuts a name, a ping and an account's number at its datagrams' ends.
+        "Alpha": GameServer("Alpha at once", "fh2", body_size=170, teams_apart=True),
         "Bravo": GameServer("Bravo locked", "FH2", delay=0.25, password=True, players=0),
         "Charlie": GameServer("Charlie of a mod not installed", "pr"),
         "Delta": GameServer("Delta silent", "fh2", kind="never"),

@@ -52,11 +52,11 @@ std::string Cleaned(std::string_view input) {
 
 bool InRange(const std::optional<int>& value, int low, int high) { return !value || (*value >= low && *value <= high); }
 
-// A name or label as it may be kept: within the bound, no control characters, not
-// ending inside a UTF-8 character the input carried whole, and made of the input's
-// own bytes.
+// A name or label as it may be kept: within the bound, no blank before it, no control
+// characters, and made of the input's own bytes.
 void CheckName(const std::string& name, const std::string& cleanedInput, const char* what) {
     Expect(name.size() <= servers::MaxPlayerName, std::string(what) + " over the bound");
+    Expect(name.empty() || name.front() != ' ', std::string(what) + " with a leading blank");
     for (unsigned char c : name) Expect(c >= 32 && c != 127, std::string(what) + " with a control character");
     if (name.empty()) return;
     Expect(cleanedInput.find(name) != std::string::npos, std::string(what) + " that is not in the reply: " + name);

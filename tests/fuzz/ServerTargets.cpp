@@ -108,10 +108,10 @@ void RunListAnswer(const std::string& input) {
 
 // ---- the players of the list's servers --------------------------------------------------
 
-// A name or label as kept: at most MaxPlayerName bytes, no control character (C0, DEL,
-// or C1 as UTF-8 writes it), and whole UTF-8 characters.
+// A name or label as kept: at most MaxPlayerName bytes, no blank before it, no control
+// character (C0, DEL, or C1 as UTF-8 writes it), and whole UTF-8 characters.
 bool KeepableName(const std::string& name) {
-    if (name.size() > servers::MaxPlayerName) return false;
+    if (name.size() > servers::MaxPlayerName || (!name.empty() && name.front() == ' ')) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         if (c < 32 || c == 127) return false;
@@ -148,7 +148,8 @@ void RunListPlayers(const std::string& input) {
                                                       " players of a server, by rule " + std::to_string(expected));
         inAll += roster.Players.size();
         for (const servers::Player& player : roster.Players) {
-            Expect(KeepableName(player.Name), "a name that is too long, cut inside a letter or holds a control");
+            Expect(KeepableName(player.Name),
+                   "a name that is too long, cut inside a letter, has a leading blank or holds a control");
             Expect(Within(player.Score, -servers::MaxPlayerScore, servers::MaxPlayerScore) &&
                        Within(player.Kills, 0, servers::MaxPlayerKills) &&
                        Within(player.Deaths, 0, servers::MaxPlayerKills) &&

@@ -154,6 +154,27 @@ def split_reply() -> None:
     write("split-reply", "last-missing", end.join(datagrams[:-1]))
     write("split-reply", "other-id", datagrams[0].replace(b"\x01\x02\x03\x04", b"\x09\x09\x09\x09", 1))
 
+    # As real servers send it: a name without a clan tag with a blank before it, the
+    # value that does not fit cut (still ended by a NUL) and sent whole at the next
+    # datagram's start, the teams in a datagram of their own.
+    wire = [name if name.startswith(b"=") else b" " + name for name in names]
+    bodies = [keys + b"\x01"]
+    for name, values in [(b"player_", wire)] + columns[1:]:
+        bodies[-1] += name + b"\0\0"
+        for i, value in enumerate(values):
+            if len(bodies[-1]) + len(value) + 1 > 400:
+                room = 400 - len(bodies[-1]) - 1
+                if room > 0:
+                    bodies[-1] += value[:room] + b"\0"
+                bodies.append(b"\x01" + name + b"\0" + bytes([i]))
+            bodies[-1] += value + b"\0"
+        bodies[-1] += b"\0"
+    bodies[-1] += b"\0"
+    bodies.append(b"\x02team_t\0\0MEC\0USMC\0\0score_t\0\x0012\x0030\0\0\0")
+    cut = [head + bytes([i | (0x80 if i == len(bodies) - 1 else 0)]) + body for i, body in enumerate(bodies)]
+    write("split-reply", "cut-repeated", end.join(cut))
+    write("split-reply", "cut-shuffled", end.join([cut[2], cut[0], cut[-1]] + cut[3:-1] + [cut[1]]))
+
 
 if __name__ == "__main__":
     mod_desc()

@@ -52,7 +52,7 @@ std::vector<std::string> PaneHeaderOf(const servers::ServerRow& row, std::option
     return lines;
 }
 
-std::string PaneNoteOf(PaneState state, const servers::Roster* roster) {
+std::string PaneNoteOf(PaneState state, const servers::Roster* roster, std::optional<int> playersSaid) {
     switch (state) {
         case PaneState::NoneSelected:
             return "Select a server to see who is playing on it.";
@@ -65,6 +65,11 @@ std::string PaneNoteOf(PaneState state, const servers::Roster* roster) {
     }
     if (roster == nullptr) return {};
     if (roster->Incomplete) return "Part of the server's answer did not arrive: some players may be missing.";
+    // A full server of many slots lists only some of them (64 of 100), in an answer
+    // that is whole.
+    const auto listed = static_cast<int>(roster->Players.size());
+    if (playersSaid && *playersSaid > listed)
+        return "The server lists " + std::to_string(listed) + " of its " + std::to_string(*playersSaid) + " players.";
     if (roster->Players.empty()) return "No one is playing.";
     return {};
 }

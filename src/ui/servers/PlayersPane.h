@@ -45,8 +45,10 @@ std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster, const servers::
 // (only when known) and players as "12/64".
 std::vector<std::string> PaneHeaderOf(const servers::ServerRow& row, std::optional<int> mapSize);
 
-// What the pane says under its header.
+// What the pane says under its header. `playersSaid` is the count of players the
+// server's own answer gives with its roster: a whole roster that lists fewer is said
+// to be so.
 enum class PaneState { NoneSelected, Asking, NoAnswer, Shown };
-std::string PaneNoteOf(PaneState state, const servers::Roster* roster);
+std::string PaneNoteOf(PaneState state, const servers::Roster* roster, std::optional<int> playersSaid = {});
 
 }  // namespace gw::ui

@@ -101,12 +101,14 @@ public:
     void SetFavourite(std::size_t row, bool favourite);
 
     // The players of the server at `address` ("<ip>:<port>"), from the list or from the
-    // server's own answer, and its map size when known; ignored unless that server is
-    // the one selected.
-    void ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize = {});
+    // server's own answer, its map size when known, and the count of its players the
+    // answer gives (a full server lists fewer); ignored unless that server is the one
+    // selected.
+    void ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize = {},
+                     std::optional<int> playersSaid = {});
     // The server at `address` is being asked for its players.
     void ShowAskingPlayers(const std::string& address);
-    // The server at `address` gave no answer in time.
+    // The server at `address` gave no answer in time, or none that speaks for it.
     void ShowNoPlayers(const std::string& address);
     // The player's friends (as settings::ReadFriends gives them): the rows' friends,
     // the pane's marks and the status line follow them.
@@ -167,6 +169,8 @@ private:
     void ShowPane();
     // Counts the friends on each row and in all.
     void CountFriends();
+    // Counts them again once the pane's roster changed, and shows what that changes.
+    void RecountForPane();
     void OpenPlayerMenu();
     LRESULT OnPlayersNotify(NMHDR& header);
     void OpenRowMenu();
@@ -217,6 +221,7 @@ private:
     bool selectionPending_ = false;  // the player changed it: taken in a message of its own
     std::optional<servers::Roster> paneRoster_;
     std::optional<int> paneMapSize_;
+    std::optional<int> paneSaid_;  // the count of players the pane's answer gives
     PaneState paneState_ = PaneState::NoneSelected;
     unsigned paneShows_ = 0;  // how many times the pane was shown anew
     std::string paneNote_;

@@ -29,7 +29,7 @@ void ServersWindow::ShowPane() {
     for (std::size_t i = 1; i < header.size(); ++i) info += (i > 1 ? "\r\n" : "") + header[i];
     SetWindowTextA(paneTitle_, header.empty() ? "" : header.front().c_str());
     SetWindowTextA(paneInfo_, info.c_str());
-    paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr);
+    paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr, paneSaid_);
     SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
     paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_, friends_) : std::vector<PaneLine>();
     // While a server is asked, the list keeps its count with blank rows: under Wine a
@@ -40,12 +40,18 @@ void ServersWindow::ShowPane() {
     InvalidateRect(players_, nullptr, FALSE);
 }
 
-void ServersWindow::ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize) {
+void ServersWindow::ShowPlayers(const std::string& address, servers::Roster roster, std::optional<int> mapSize,
+                                std::optional<int> playersSaid) {
     if (address.empty() || address != selected_) return;
     paneRoster_ = std::move(roster);
+    paneSaid_ = playersSaid;
     if (mapSize) paneMapSize_ = mapSize;
     paneState_ = PaneState::Shown;
     ShowPane();
+    RecountForPane();
+}
+
+void ServersWindow::RecountForPane() {
     // Its friends count from what it said, whether the list had them or not; the list
     // is refilled only when the count changes what shows or its order.
     const std::optional<std::size_t> row = RowOf(selected_);
@@ -108,6 +114,8 @@ void ServersWindow::ShowNoPlayers(const std::string& address) {
     paneRoster_.reset();
     paneState_ = PaneState::NoAnswer;
     ShowPane();
+    // Friends it was shown with before (a new list asks it again) are no longer counted.
+    RecountForPane();
 }
 
 LRESULT ServersWindow::OnPlayersNotify(NMHDR& header) {

@@ -44,9 +44,13 @@ using Placement = std::map<std::tuple<int, std::string, std::size_t>, std::size_
 // players' and teams' columns; a datagram that would grow past `bodySize` bytes ends
 // inside its column, and the next one starts again with the section's byte, the
 // column's name and the index its values go on from. `placement` tells where each
-// value went.
+// value went. With `cutColumns`, a value that does not fit whole is written as far as
+// it fits (ended by a NUL) and sent whole at the next datagram's start, and the teams
+// open a datagram of their own, as after a players' section that ended exactly at a
+// datagram's end; `cutColumns` gets the columns that had a value cut.
 std::vector<std::string> WriteReply(const std::string& keys, const std::vector<Column>& players,
-                                    const std::vector<Column>& teams, std::size_t bodySize, Placement* placement) {
+                                    const std::vector<Column>& teams, std::size_t bodySize, Placement* placement,
+                                    std::set<std::string>* cutColumns = nullptr) {
     std::vector<std::string> bodies(1, "\0"s + keys + '\0');
     auto section = [&](int byte, const std::vector<Column>& columns) {
         bodies.back() += static_cast<char>(byte);
@@ -54,6 +58,11 @@ std::vector<std::string> WriteReply(const std::string& keys, const std::vector<C
             bodies.back() += Z(column.Name) + '\0';
             for (std::size_t i = 0; i < column.Values.size(); ++i) {
                 if (bodies.back().size() + column.Values[i].size() + 1 > bodySize) {
+                    const std::size_t room = bodySize - std::min(bodySize, bodies.back().size() + 1);
+                    if (cutColumns && room > 0) {
+                        bodies.back() += Z(column.Values[i].substr(0, room));
+                        cutColumns->insert(column.Name);
+                    }
                     bodies.push_back(std::string(1, static_cast<char>(byte)) + Z(column.Name) + static_cast<char>(i));
                 }
                 bodies.back() += Z(column.Values[i]);
@@ -64,6 +73,7 @@ std::vector<std::string> WriteReply(const std::string& keys, const std::vector<C
         bodies.back() += '\0';
     };
     section(1, players);
+    if (cutColumns) bodies.emplace_back();
     section(2, teams);
     std::vector<std::string> datagrams;
     for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -97,7 +107,8 @@ struct FullServer {
             for (const Player& p : People) c.Values.push_back(value(p));
             Players.push_back(c);
         };
-        column("player_", [](const Player& p) { return p.Name; });
+        // A name without a clan tag comes with a blank before it.
+        column("player_", [](const Player& p) { return (p.Name[0] == '=' ? "" : " ") + p.Name; });
         column("score_", [](const Player& p) { return std::to_string(*p.Score); });
         column("ping_", [](const Player& p) { return std::to_string(*p.Ping); });
         column("team_", [](const Player& p) { return std::to_string(*p.Team); });
@@ -203,6 +214,113 @@ TEST(SplitReplyReader, AssemblesTheDatagramsInAnyOrderRepeatedOrMissing) {
     SplitReplyReader reader(kId);
     for (const std::string& datagram : datagrams) reader.Add(datagram);
     EXPECT_EQ(reader.Read().Players.Players, server.People);
+}
+
+TEST(SplitReplyReader, TakesTheWholeValuesOfCutOnesInAnyOrderOfTheDatagrams) {
+    // Values cut at each datagram's end and sent whole at the next one's start, in
+    // whatever column the datagram filled; the teams in a datagram of their own.
+    FullServer server;
+    std::set<std::string> cut;
+    const std::vector<std::string> datagrams = WriteReply(server.Keys, server.Players, server.Teams, 200, nullptr,
+                                                          &cut);
+    ASSERT_GE(cut.size(), 3u) << "the fixture must cut values in several columns";
+    ASSERT_TRUE(cut.count("pid_") + cut.count("player_") > 0) << "the fixture must cut a name or an account's number";
+    ASSERT_EQ(datagrams.back()[15], '\x02') << "the fixture's last datagram must start with the teams";
+    const std::size_t last = datagrams.size() - 1;
+    std::vector<std::size_t> all(datagrams.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    std::vector<std::size_t> reversed(all.rbegin(), all.rend());
+    std::vector<std::size_t> oddsFirst, repeated = {last, 1, 0, 1};
+    for (std::size_t i = 1; i < all.size(); i += 2) oddsFirst.push_back(i);
+    for (std::size_t i = 0; i < all.size(); i += 2) oddsFirst.push_back(i);
+    for (std::size_t i = 2; i < last; ++i) repeated.push_back(i);
+    repeated.push_back(last);
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> order;
+    };
+    const Case cases[] = {
+        {"in order", all}, {"reversed", reversed}, {"odd ones first", oddsFirst}, {"with repeats", repeated}};
+    for (const Case& c : cases) {
+        SplitReplyReader reader(kId);
+        for (std::size_t i : c.order) reader.Add(datagrams[i]);
+        ASSERT_TRUE(reader.Complete()) << c.name;
+        const Roster roster = reader.Read().Players;
+        EXPECT_FALSE(roster.Incomplete) << c.name;
+        EXPECT_EQ(roster.Players, server.People) << c.name;
+        EXPECT_EQ(roster.Teams, (std::vector<Team>{{1, "MEC"}, {2, "USMC"}})) << c.name;
+    }
+}
+
+TEST(SplitReplyReader, ReadsCutValuesAndTheTeamsAsRealServersSendThem) {
+    // As captured from real servers: a name cut short, one cut to its first blank, a
+    // score cut to its sign's first digit, each ended by a NUL and repeated whole at the
+    // next datagram's start; names without a clan tag have a blank before them.
+    const std::string keys = "\0"s + Z("numplayers") + Z("4") + Z("maxplayers") + Z("64") + '\0';
+    const std::vector<std::string> cutAndRepeated = {
+        Head(0, false) + keys + "\x01"s + Z("player_") + '\0' + Z(" BlackBull33") + Z(" hekut"),
+        Head(1, false) + "\x01"s + Z("player_") + "\x01"s + Z(" hekutooo") + Z(" [PR]EMC|gwaihir") + Z(" "),
+        Head(2, false) + "\x01"s + Z("player_") + "\x03"s + Z(" Rifleman1") + '\0' + Z("score_") + '\0' + Z("12") +
+            Z("-3") + Z("-1"),
+        Head(3, true) + "\x01"s + Z("score_") + "\x02"s + Z("-17") + Z("0") + '\0' + '\0' + "\x02"s + Z("team_t") +
+            '\0' + Z("MEC") + Z("USMC") + '\0' + '\0',
+    };
+    // An older form: the datagram ends inside the value, without its NUL.
+    const std::vector<std::string> cutWithoutNul = {
+        Head(0, false) + keys + "\x01"s + Z("player_") + '\0' + Z(" BlackBull33") + " hek",
+        Head(1, true) + "\x01"s + Z("player_") + "\x01"s + Z(" hekutooo") + Z(" [PR]EMC|gwaihir") + Z(" Rifleman1") +
+            '\0' + Z("score_") + '\0' + Z("12") + Z("-3") + Z("-17") + Z("0") + '\0' + '\0' + "\x02"s + Z("team_t") +
+            '\0' + Z("MEC") + Z("USMC") + '\0' + '\0',
+    };
+    // The players' section ends exactly at the first datagram's end.
+    const std::vector<std::string> teamsApart = {
+        Head(0, false) + keys + "\x01"s + Z("player_") + '\0' + Z(" BlackBull33") + Z(" hekutooo") +
+            Z(" [PR]EMC|gwaihir") + Z(" Rifleman1") + '\0' + Z("score_") + '\0' + Z("12") + Z("-3") + Z("-17") +
+            Z("0") + '\0' + '\0',
+        Head(1, true) + "\x02"s + Z("team_t") + '\0' + Z("MEC") + Z("USMC") + '\0' + '\0',
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> datagrams;
+    };
+    const Case cases[] = {{"cut values ended by a NUL and repeated", cutAndRepeated},
+                          {"a value cut without its NUL", cutWithoutNul},
+                          {"a datagram that starts with the teams", teamsApart}};
+    const std::vector<std::string> names = {"BlackBull33", "hekutooo", "[PR]EMC|gwaihir", "Rifleman1"};
+    const std::vector<std::optional<int>> scores = {12, -3, -17, 0};
+    for (const Case& c : cases) {
+        std::vector<std::size_t> order(c.datagrams.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        do {
+            std::string orderText;
+            for (std::size_t i : order) orderText += std::to_string(i);
+            SplitReplyReader reader(kId);
+            for (std::size_t i : order) EXPECT_TRUE(reader.Add(c.datagrams[i])) << c.name << ", order " << orderText;
+            ASSERT_TRUE(reader.Complete()) << c.name << ", order " << orderText;
+            const PlayersReply reply = reader.Read();
+            std::vector<std::string> readNames;
+            std::vector<std::optional<int>> readScores;
+            for (const Player& player : reply.Players.Players) {
+                readNames.push_back(player.Name);
+                readScores.push_back(player.Score);
+            }
+            EXPECT_EQ(readNames, names) << c.name << ", order " << orderText;
+            EXPECT_EQ(readScores, scores) << c.name << ", order " << orderText;
+            EXPECT_EQ(reply.Players.Teams, (std::vector<Team>{{1, "MEC"}, {2, "USMC"}}))
+                << c.name << ", order " << orderText;
+            EXPECT_FALSE(reply.Players.Incomplete) << c.name << ", order " << orderText;
+            EXPECT_EQ(reply.Status.Players, 4) << c.name << ", order " << orderText;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    // Without the datagram that repeats it, a cut value stays as it came, in an answer
+    // that says it is not all.
+    SplitReplyReader reader(kId);
+    for (std::size_t i : {0, 2, 3}) reader.Add(cutAndRepeated[i]);
+    const Roster roster = reader.Read().Players;
+    EXPECT_TRUE(roster.Incomplete);
+    ASSERT_EQ(roster.Players.size(), 4u);
+    EXPECT_EQ(roster.Players[1].Name, "hekut");
+    EXPECT_EQ(roster.Players[3].Name, "Rifleman1");
 }
 
 TEST(SplitReplyReader, TakesAColumnUpAgainWhereTheNextDatagramSaysItGoesOn) {
@@ -343,6 +461,11 @@ TEST(CleanPlayerName, CutsOnlyWhereACharacterStarts) {
         {"a four-byte character across the bound", sixtyTwo + "\xF0\x9F\x98\x80", sixtyTwo},
         {"a two-byte character ending at the bound", sixtyTwo + "\xC3\xA9z", sixtyTwo + "\xC3\xA9"},
         {"bytes that are no UTF-8 are kept", "\xFF\xFE", "\xFF\xFE"},
+        {"the blank before a name without a clan tag goes", " hekutooo", "hekutooo"},
+        {"so do control characters before it", "\t \x01Name", "Name"},
+        {"and a C1 control", "\xC2\x85 Name", "Name"},
+        {"a name of blanks is none", "   ", ""},
+        {"the bound counts from the first character", "  " + sixtyTwo + "bc", sixtyTwo + "bc"},
     };
     for (const Case& c : cases) EXPECT_EQ(CleanPlayerName(c.bytes, MaxPlayerName), c.kept) << c.name;
 }

@@ -68,6 +68,31 @@ TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList
     }
 }
 
+TEST(AnswerSpeaksForRow, TakesAGuessedQueryPortsAnswerOnlyForTheRowsGamePort) {
+    struct Case {
+        const char* name;
+        bool onList;
+        unsigned short queryPort;
+        std::optional<unsigned short> hostPort;
+        bool speaks;
+    };
+    const Case cases[] = {
+        {"a listed server, whatever its answer says", true, servers::DefaultQueryPort, 16568, true},
+        {"a listed server that says no game port", true, 29950, std::nullopt, true},
+        {"a favourite's own query port", false, 29950, 16568, true},
+        {"a guessed query port, answered for the game port", false, servers::DefaultQueryPort, 16567, true},
+        {"a guessed query port, answered for another", false, servers::DefaultQueryPort, 16568, false},
+        {"a guessed query port, no game port said", false, servers::DefaultQueryPort, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        ServerRow row;
+        row.Listed = {.Ip = "4.4.4.4", .Port = 16567, .QueryPort = c.queryPort};
+        row.OnList = c.onList;
+        row.Favourite = true;
+        EXPECT_EQ(servers::AnswerSpeaksForRow(row, {.Name = "Other", .HostPort = c.hostPort}), c.speaks) << c.name;
+    }
+}
+
 TEST(QueryTargetsOf, AsksAtMostSixtyFourPortsOfOneAddressAndNoAddressWithoutServers) {
     struct Case {
         const char* ip;

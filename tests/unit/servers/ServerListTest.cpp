@@ -265,6 +265,8 @@ TEST(ParseListPage, ReadsWhoIsOnAServer) {
         // Names: control characters as blanks, UTF-8 kept, cut at a character's boundary.
         {R"("players":[{"name":"a\tb\u0001c\u007fd\u0085e"}])", {.Players = {{.Name = "a b c d e"}}}},
         {R"("players":[{"name":"K\u00e4rl \u0416"}])", {.Players = {{.Name = "K\xC3\xA4rl \xD0\x96"}}}},
+        {R"("players":[{"name":" hekutooo"},{"name":" =ABC= Nick"}])",
+         {.Players = {{.Name = "hekutooo"}, {.Name = "=ABC= Nick"}}}},
         {R"("players":[{"name":")" + longName + R"("}])",
          {.Players = {{.Name = std::string(servers::MaxPlayerName, 'n')}}}},
         // Teams: from "teams", else from a player's "teamLabel"; a team without an index is none.

@@ -102,6 +102,30 @@ TEST(PaneNote, SaysWhatIsMissing) {
     EXPECT_EQ(PaneNoteOf(PaneState::Shown, &empty), "No one is playing.");
     EXPECT_EQ(PaneNoteOf(PaneState::Asking, nullptr), "Asking the server who is playing...");
     EXPECT_EQ(PaneNoteOf(PaneState::NoAnswer, nullptr), "The server did not say who is playing.");
+
+    // Against the count the server gives of its players.
+    Roster listed;
+    for (int i = 0; i < 64; ++i) listed.Players.push_back(Someone("p" + std::to_string(i), 1, i));
+    Roster listedPart = listed;
+    listedPart.Incomplete = true;
+    struct Case {
+        const char* name;
+        const Roster* roster;
+        std::optional<int> said;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a full server listing 64 of 100", &listed, 100, "The server lists 64 of its 100 players."},
+        {"as many as it says", &listed, 64, ""},
+        {"more than it says", &listed, 60, ""},
+        {"no count", &listed, std::nullopt, ""},
+        {"a missing datagram is told as such", &listedPart, 100,
+         "Part of the server's answer did not arrive: some players may be missing."},
+        {"none listed of some", &empty, 12, "The server lists 0 of its 12 players."},
+        {"none listed of none", &empty, 0, "No one is playing."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PaneNoteOf(PaneState::Shown, c.roster, c.said), c.note) << c.name;
+    EXPECT_EQ(PaneNoteOf(PaneState::NoAnswer, nullptr, 100), "The server did not say who is playing.");
 }
 
 TEST(FriendsDialog, AddsATypedNameInUtf8OnceWhateverItsCase) {

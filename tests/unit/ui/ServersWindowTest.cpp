@@ -305,6 +305,32 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     EXPECT_EQ(window.PaneNote(), "The server did not say who is playing.");
 }
 
+TEST(ServersWindow, CountsFriendsAndTellsAShortListByTheAnswerThePaneShows) {
+    ui::ServersWindow window(nullptr);
+    window.SetMod("fh2", "Forgotten Hope 2");
+    window.SetFriends({"hekutooo"});
+    ServerRow full = Listed("1.1.1.1", "Alpha", "fh2");
+    full.Listed.Players = 100;
+    full.Listed.MaxPlayers = 100;
+    const auto list = [&] { window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {full}); };
+    list();
+    SelectShown(window, 0);
+    servers::Roster listed;
+    for (int i = 0; i < 63; ++i) listed.Players.push_back({.Name = "p" + std::to_string(i)});
+    listed.Players.push_back({.Name = "=ABC= hekutooo"});
+    window.ShowPlayers(window.SelectedAddress(), listed, std::nullopt, 100);
+    EXPECT_EQ(window.PaneHeader().back(), "Players: 100/100");
+    EXPECT_EQ(window.PaneNote(), "The server lists 64 of its 100 players.");
+    EXPECT_EQ(window.Rows()[0].Friends, 1);
+    // A new list keeps what the pane showed until the server is asked again: an answer
+    // that is none of its own leaves no friend counted on it.
+    list();
+    EXPECT_EQ(window.Rows()[0].Friends, 1);
+    window.ShowNoPlayers(window.SelectedAddress());
+    EXPECT_EQ(window.PaneNote(), "The server did not say who is playing.");
+    EXPECT_EQ(window.Rows()[0].Friends, 0);
+}
+
 TEST(ServersWindow, APlayersMenuActsOnThePlayerItWasOpenedForWhateverAnswerCameMeanwhile) {
     struct Case {
         const char* name;
