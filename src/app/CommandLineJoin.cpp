@@ -10,6 +10,7 @@
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinLookup.h"
+#include "servers/ListSources.h"
 #include "servers/ServerList.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
@@ -53,7 +54,10 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             // The saved settings, read first so that a settings file that cannot be made is told as such.
             settings::Settings& settings = settings::GetSettings();
             // The name is resolved once: the address asked is the address joined.
-            const servers::LookupServices services = servers::NetworkLookupServices(ListUrlSetting(settings.Ini));
+            // Forgotten Hope 2's servers are on a list of their own, read when that mod is installed.
+            const bool fh2Installed = catalogue::FindListedMod(game.ModsDir, servers::Fh2Folder).has_value();
+            const servers::LookupServices services = servers::NetworkLookupServices(
+                ListUrlSetting(settings.Ini), fh2Installed ? Fh2ListUrlSetting(settings.Ini) : std::string());
             std::string mod = join.ModFolder;
             std::optional<std::string> ip;
             if (mod.empty()) {

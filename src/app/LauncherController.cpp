@@ -151,7 +151,8 @@ void LauncherController::ReadActivity() {
                     });
                 });
         }
-        activityReader_->Read(ListUrlSetting(settings.Ini), std::move(folders), settings::ReadFriends(settings.Ini));
+        activityReader_->Read(ListUrlSetting(settings.Ini), std::move(folders), settings::ReadFriends(settings.Ini), {},
+                              Fh2ListUrlSetting(settings.Ini));
         activityReadAt_ = std::max<std::uint64_t>(GetTickCount64(), 1);
         activityReading_ = true;
     } catch (...) {

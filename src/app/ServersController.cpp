@@ -87,6 +87,7 @@ void ServersController::Refresh() {
     servers::ServerBrowser::Options options;
     const settings::Settings& settings = settings::GetSettings();
     options.ListUrl = ListUrlSetting(settings.Ini);
+    options.Fh2ListUrl = Fh2ListUrlSetting(settings.Ini);
     options.InstalledFolders = InstalledFolders();
     options.Favourites = servers::Favourites(settings.Ini).Read();
     window_->ShowLoading();

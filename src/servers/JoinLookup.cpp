@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include "servers/Address.h"
+#include "servers/ListSources.h"
 #include "servers/ServerLookup.h"
 
 namespace gw::servers {
@@ -62,9 +63,20 @@ std::optional<std::string> ResolveIpv4(const std::string& host) {
     return result;
 }
 
-LookupServices NetworkLookupServices(const std::string& listUrl) {
+LookupServices NetworkLookupServices(const std::string& listUrl, const std::string& fh2ListUrl) {
     LookupServices services;
-    services.ReadList = [listUrl] { return ReadServerList(listUrl); };
+    services.ReadList = [listUrl, fh2ListUrl] {
+        // The caller gives Forgotten Hope 2's list only when that mod is installed.
+        const std::vector<ListSource> sources = ListSourcesFor(listUrl, fh2ListUrl, {Fh2Folder});
+        CombinedList combined = CombineLists(sources, ReadListsTogether(sources, [](const ListSource& source) {
+                                                 return std::make_shared<const ListResult>(ReadServerList(source.Url));
+                                             }));
+        ListResult list;
+        list.Servers = std::move(combined.Servers);
+        list.Cut = combined.Cut;
+        list.Error = combined.Error.empty() ? std::move(combined.Unread) : std::move(combined.Error);
+        return list;
+    };
     services.Resolve = ResolveIpv4;
     services.Ask = [](const std::string& ip, unsigned short port) -> std::optional<ServerStatus> {
         try {

@@ -45,8 +45,10 @@ FoundServer LookUpServer(const JoinAddress& address, const LookupServices& servi
 // IPv4 address the system's resolver gives; none when it gives none.
 std::optional<std::string> ResolveIpv4(const std::string& host);
 
-// The services of LookUpServer for real: the list at `listUrl`, the system's resolver,
-// the direct query with its 1.5 s deadline.
-LookupServices NetworkLookupServices(const std::string& listUrl);
+// The services of LookUpServer for real: the list at `listUrl` (and Forgotten Hope 2's
+// at `fh2ListUrl` beside it, read together, when that address is given; either one's
+// failure is the ListError), the system's resolver, the direct query with its 1.5 s
+// deadline.
+LookupServices NetworkLookupServices(const std::string& listUrl, const std::string& fh2ListUrl = {});
 
 }  // namespace gw::servers

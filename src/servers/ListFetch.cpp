@@ -95,14 +95,22 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
 
 ListCache::ListCache(Clock clock, std::uint64_t intervalMs) : clock_(std::move(clock)), intervalMs_(intervalMs) {}
 
-std::shared_ptr<const ListResult> ListCache::Get(const std::function<ListResult()>& read) {
-    std::lock_guard lock(mutex_);
+std::shared_ptr<const ListResult> ListCache::Get(const std::string& key, const std::function<ListResult()>& read) {
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard lock(entriesMutex_);
+        std::shared_ptr<Entry>& found = entries_[key];
+        if (!found) found = std::make_shared<Entry>();
+        entry = found;
+    }
+    std::lock_guard lock(entry->Reading);
     std::uint64_t now = clock_();
-    if (last_ && now >= last_->ReadAt && now - last_->ReadAt < intervalMs_) return last_;
+    const std::shared_ptr<const ListResult>& last = entry->Last;
+    if (last && now >= last->ReadAt && now - last->ReadAt < intervalMs_) return last;
     auto result = std::make_shared<ListResult>(read());
     result->ReadAt = now;
-    last_ = result;
-    return last_;
+    entry->Last = result;
+    return entry->Last;
 }
 
 std::uint64_t ListCache::SystemClock() { return GetTickCount64(); }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,10 +52,11 @@ struct ListResult {
     std::uint64_t ReadAt = 0;  // the clock's time when the read began
 };
 
-// The list is read at most once per interval: a read asked for sooner gives the last
+// Each list is read at most once per interval: a read asked for sooner gives the last
 // read's result (a failed one too, so a dead list is not asked again and again).
-// Reads through one cache never overlap: a second caller waits for the first one's
-// result. The clock gives milliseconds.
+// Every list has an entry of its own, named by its key (its address). Reads of one
+// entry never overlap: a second caller waits for the first one's result; reads of two
+// entries run side by side. The clock gives milliseconds.
 class ListCache {
 public:
     using Clock = std::function<std::uint64_t()>;
@@ -65,15 +67,21 @@ public:
     // The last result when its read began less than the interval ago; otherwise the
     // result of `read` (which should not throw: it reports failures in Error), kept.
     // The result is shared, never copied: a list of thousands is held once.
-    std::shared_ptr<const ListResult> Get(const std::function<ListResult()>& read);
+    std::shared_ptr<const ListResult> Get(const std::string& key, const std::function<ListResult()>& read);
+    // The same for a cache that holds one list.
+    std::shared_ptr<const ListResult> Get(const std::function<ListResult()>& read) { return Get({}, read); }
 
     static std::uint64_t SystemClock();
 
 private:
+    struct Entry {
+        std::mutex Reading;
+        std::shared_ptr<const ListResult> Last;
+    };
     Clock clock_;
     std::uint64_t intervalMs_;
-    std::mutex mutex_;
-    std::shared_ptr<const ListResult> last_;
+    std::mutex entriesMutex_;  // guards the map alone, never held while a list is read
+    std::map<std::string, std::shared_ptr<Entry>> entries_;
 };
 
 // Reads the list at `url` as the cache's read does: never throws, a failure is the

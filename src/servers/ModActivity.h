@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "servers/FriendFinder.h"
+#include "servers/ListSources.h"
 #include "servers/ServerList.h"
 
 namespace gw::servers {
@@ -11,9 +14,10 @@ namespace gw::servers {
 // Who is playing one installed mod right now, as the list tells it: values that the
 // main window shows, with nothing that reads the list.
 struct ModActivity {
-    int Servers = 0;  // listed servers that run it
-    int Players = 0;  // the players on them
-    int Friends = 0;  // the player's friends among them
+    int Servers = 0;    // listed servers that run it
+    int Players = 0;    // the players on them
+    int Friends = 0;    // the player's friends among them
+    bool Known = true;  // false: the list of its servers could not be read, nothing is told
 
     bool operator==(const ModActivity&) const = default;
 };
@@ -30,9 +34,16 @@ std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& serve
                                           const std::vector<std::string>& installedFolders,
                                           const FriendFinder& friends = {});
 
+// Who plays each installed mod on the lists that were read (ListSourcesFor's, with their
+// results): CountModActivity over their servers together, a mod whose list could not
+// be read not Known. Nothing when no list could be read.
+std::optional<std::vector<ModActivity>> CountListsActivity(
+    const std::vector<ListSource>& sources, const std::vector<std::shared_ptr<const ListResult>>& results,
+    const std::vector<std::string>& installedFolders, const FriendFinder& friends = {});
+
 // The line the main window shows for a mod: "212 playing on 9 servers", "9 servers,
 // no one playing" or "No servers online", with ", 2 friends" after it when friends
-// play.
+// play; nothing when it is not Known.
 std::string ModActivityText(const ModActivity& activity);
 
 }  // namespace gw::servers

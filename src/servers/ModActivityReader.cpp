@@ -38,16 +38,18 @@ void ModActivityReader::Cancel() {
 }
 
 void ModActivityReader::Read(const std::string& listUrl, std::vector<std::string> installedFolders,
-                             std::vector<std::string> friends, const FetchLimits& limits) {
+                             std::vector<std::string> friends, const FetchLimits& limits,
+                             const std::string& fh2ListUrl) {
     Cancel();
     auto round = std::make_shared<Round>();
+    std::vector<ListSource> sources = ListSourcesFor(listUrl, fh2ListUrl, installedFolders);
     // The thread owns copies of all it uses, so nobody waits for it to end.
-    auto work = [round, cache = cache_, report = report_, listUrl, folders = std::move(installedFolders),
-                 friends = std::move(friends), limits] {
+    auto work = [round, cache = cache_, report = report_, sources = std::move(sources),
+                 folders = std::move(installedFolders), friends = std::move(friends), limits] {
         std::optional<std::vector<ModActivity>> counts;
         try {
-            const std::shared_ptr<const ListResult> list = cache->Get([&] { return ReadServerList(listUrl, limits); });
-            if (list->Error.empty()) counts = CountModActivity(list->Servers, folders, FriendFinder(friends));
+            const std::vector<std::shared_ptr<const ListResult>> lists = ReadListsTogether(*cache, sources, limits);
+            counts = CountListsActivity(sources, lists, folders, FriendFinder(friends));
         } catch (...) {
             // Nothing may leave a thread: whatever went wrong (memory, say), nothing is known.
         }

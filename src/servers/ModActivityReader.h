@@ -28,9 +28,13 @@ public:
 
     // Starts a read of the list at `listUrl`, stopping the report of the one before;
     // `friends` (as settings::ReadFriends gives them) are counted on each mod's servers.
-    // Throws gw::Error when no thread can be started.
+    // With Forgotten Hope 2 installed and `fh2ListUrl` given, that list is read too,
+    // beside the other (each with the limits); a mod whose list could not be read is
+    // not Known, and the report has nothing only when neither could be. Throws
+    // gw::Error when no thread can be started.
     void Read(const std::string& listUrl, std::vector<std::string> installedFolders,
-              std::vector<std::string> friends = {}, const FetchLimits& limits = {});
+              std::vector<std::string> friends = {}, const FetchLimits& limits = {},
+              const std::string& fh2ListUrl = {});
     void Cancel();
 
 private:

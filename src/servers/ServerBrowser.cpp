@@ -125,18 +125,22 @@ void ServerBrowser::Refresh(const Options& options) {
     auto work = [round, cache = cache_, events = events_, options] {
         // Not cancelled with the round: the read's result is kept for the next round,
         // which waits for it rather than asking the list again.
-        std::shared_ptr<const ListResult> list = cache->Get(
-            [&] { return ReadServerList(options.ListUrl, options.Fetch); });
-        // A round given up while the list was read ends here: nothing more is made.
+        const std::vector<ListSource> sources = ListSourcesFor(options.ListUrl, options.Fh2ListUrl,
+                                                               options.InstalledFolders);
+        std::vector<std::shared_ptr<const ListResult>> lists = ReadListsTogether(*cache, sources, options.Fetch);
+        // A round given up while the lists were read ends here: nothing more is made.
         if (round->Cancelled) return;
-        ListRows made = MakeRows(list->Servers, options.Favourites, options.InstalledFolders);
+        CombinedList list = CombineLists(sources, lists);
+        lists.clear();
+        ListRows made = MakeRows(list.Servers, options.Favourites, options.InstalledFolders);
         const std::vector<QueryTarget> targets = QueryTargetsOf(made.Rows);
-        const ListSummary summary{.Error = list->Error,
-                                  .Listed = list->Servers.size(),
-                                  .Cut = list->Cut,
+        const ListSummary summary{.Error = std::move(list.Error),
+                                  .Unread = std::move(list.Unread),
+                                  .Listed = list.Servers.size(),
+                                  .Cut = list.Cut,
                                   .OfOtherMods = made.OfOtherMods,
-                                  .ReadAt = list->ReadAt};
-        list.reset();
+                                  .ReadAt = list.ReadAt};
+        list = {};
         round->Report([&] {
             if (events.OnList) events.OnList(summary, std::move(made.Rows));
         });

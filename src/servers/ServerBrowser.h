@@ -13,6 +13,7 @@
 
 #include "servers/Favourites.h"
 #include "servers/ListFetch.h"
+#include "servers/ListSources.h"
 #include "servers/Pinger.h"
 #include "servers/ServerList.h"
 
@@ -59,7 +60,8 @@ std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows);
 
 // What the status line is told of a round's list.
 struct ListSummary {
-    std::string Error{};     // why the list could not be read; empty when it was
+    std::string Error{};     // why no list could be read; empty when one was
+    std::string Unread{};    // the lists that could not be read beside one that was, and why
     std::size_t Listed = 0;  // servers on the list (kept ones, when it was cut)
     bool Cut = false;        // the list had more than MaxListedServers
     std::size_t OfOtherMods = 0;
@@ -82,7 +84,8 @@ void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<s
 // empty when none is.
 std::string InstalledFolderFor(const std::string& mod, const std::vector<std::string>& installedFolders);
 
-// Reads the list and asks every server directly, on a thread of its own, and reports
+// Reads the lists (each through its own entry of the cache, together) and asks every
+// server directly, on a thread of its own, and reports
 // through the callbacks, which run on that thread (the window posts what they give to
 // its own thread). A round cancelled while the list is read stops once the read is
 // over, before any row is made. Cancel, a new Refresh or the object's end stop the
@@ -93,6 +96,9 @@ class ServerBrowser {
 public:
     struct Options {
         std::string ListUrl = DefaultListUrl;
+        // Forgotten Hope 2's list, read beside the other when that mod is installed;
+        // empty: none.
+        std::string Fh2ListUrl{};
         std::vector<std::string> InstalledFolders;
         std::vector<Favourite> Favourites;
         FetchLimits Fetch;

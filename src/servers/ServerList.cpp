@@ -471,6 +471,27 @@ std::string ReadListUrl(const gw::IniFile& ini, const std::string& publicList) {
     return url.empty() ? publicList : url;
 }
 
+std::string Fh2ListUrlBeside(const std::string& listUrl, const std::string& publicFh2List) {
+    const std::size_t scheme = listUrl.find("://");
+    if (scheme == std::string::npos) return publicFh2List;
+    const std::size_t pathStart = listUrl.find_first_of("/?", scheme + 3);
+    if (pathStart == std::string::npos || listUrl[pathStart] != '/') return publicFh2List;
+    const std::size_t pathEnd = std::min(listUrl.find('?', pathStart), listUrl.size());
+    static constexpr std::string_view kSegment = "/bf2/";
+    for (std::size_t at = pathStart; at + kSegment.size() <= pathEnd; ++at) {
+        if (!StartsWithIgnoringCase(listUrl.substr(at, kSegment.size()), kSegment)) continue;
+        std::string url = listUrl;
+        url.replace(at, kSegment.size(), "/fh2/");
+        return url;
+    }
+    return publicFh2List;
+}
+
+std::string ReadFh2ListUrl(const gw::IniFile& ini, const std::string& listUrl, const std::string& publicFh2List) {
+    std::string url = ini.ReadString("Servers", "Fh2ListUrl", "");
+    return url.empty() ? Fh2ListUrlBeside(listUrl, publicFh2List) : url;
+}
+
 std::string NextPagePath(const std::string& firstPage, const std::string& cursor, const std::string& afterIp,
                          unsigned short afterPort) {
     static constexpr char kHex[] = "0123456789ABCDEF";

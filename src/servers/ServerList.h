@@ -121,6 +121,19 @@ ListAddress ParseListUrl(const std::string& url);
 // is missing or empty. Read only: nothing is ever written there.
 std::string ReadListUrl(const gw::IniFile& ini, const std::string& publicList = DefaultListUrl);
 
+// Forgotten Hope 2's own list on the public service, in the same form as the game's.
+inline constexpr const char* DefaultFh2ListUrl = "https://api.bflist.io/v2/fh2/servers";
+
+// Forgotten Hope 2's list beside the game's list at `listUrl`: that address with the
+// first "/bf2/" segment of its path (letter case ignored) made "/fh2/", so that a mirror
+// of the public list serves both; `publicFh2List` when its path has no such segment.
+std::string Fh2ListUrlBeside(const std::string& listUrl, const std::string& publicFh2List = DefaultFh2ListUrl);
+
+// Forgotten Hope 2's list from settings.ini: [Servers] Fh2ListUrl, else the one beside
+// `listUrl` (the game's list the settings give). Read only, as ReadListUrl.
+std::string ReadFh2ListUrl(const gw::IniFile& ini, const std::string& listUrl,
+                           const std::string& publicFh2List = DefaultFh2ListUrl);
+
 // The path and query of the page after one ending with the server afterIp:afterPort,
 // for the snapshot `cursor`: the first page's with "cursor=<c>&after=<ip>:<port>"
 // added, after "&" when it already has a query and "?" when it has none. The cursor is

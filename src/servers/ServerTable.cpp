@@ -196,6 +196,11 @@ std::string StatusText(const StatusFacts& facts) {
         text += *facts.FriendsOnline == 0 ? ", no friends online"
                                           : ", " + Plural(*facts.FriendsOnline, "friend", "friends") + " online";
     if (facts.Asking) text += ", asking servers...";
+    if (!facts.Unread.empty()) {
+        if (!text.ends_with('.')) text += '.';
+        text += " " + facts.Unread;
+        if (!text.ends_with('.')) text += '.';
+    }
     return text;
 }
 

@@ -77,6 +77,7 @@ struct StatusFacts {
     bool Loading = false;         // the list is being read
     bool Asking = false;          // the servers are being asked
     std::string Error{};          // why the list could not be read; empty when it was
+    std::string Unread{};         // the lists that could not be read beside one that was, and why
     std::size_t Listed = 0;       // servers on the list
     bool Cut = false;             // the list had more than MaxListedServers; Listed were kept
     std::size_t Running = 0;      // of them, those running an installed mod
@@ -92,7 +93,8 @@ struct StatusFacts {
 // "20000 servers (the list was cut at 20000), ..." when the list had more; ", 200 of
 // other mods not asked" after the mods' count when there are such; "Reading the server
 // list..." while it loads; the error, and how many favourites were asked all the same,
-// when the list could not be read.
+// when the list could not be read. A list that could not be read beside one that was is
+// told at the end, in a sentence of its own.
 std::string StatusText(const StatusFacts& facts);
 
 }  // namespace gw::servers

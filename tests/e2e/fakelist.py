@@ -8,31 +8,41 @@ from urllib.parse import parse_qs, urlsplit
 
 
 class ListServer:
-    """The public list's JSON API on 127.0.0.1, serving from the start: `pages` of
-    servers, each page after the first reached through the cursor of the one before;
-    while `down`, every request is answered 503 with nothing. It keeps each request's
-    path and User-Agent. stop() (or the end of a `with`) ends it."""
+    """The public list's JSON API on 127.0.0.1, serving from the start, as the public
+    service does at two paths: Battlefield 2's list (`url`, "/v2/bf2/servers") with
+    `pages` of servers, and Forgotten Hope 2's beside it (`fh2_url`, "/v2/fh2/servers")
+    with `fh2_pages` (none by default), each page after the first reached through the
+    cursor of the one before. While `down`, every request is answered 503 with nothing;
+    while `bf2_down` or `fh2_down`, those of that list alone. It keeps each request's
+    path (Battlefield 2's list's in `requests`, Forgotten Hope 2's in `fh2_requests`)
+    and User-Agent. stop() (or the end of a `with`) ends it."""
 
-    def __init__(self, pages: list[list[dict]]):
+    def __init__(self, pages: list[list[dict]], fh2_pages: list[list[dict]] | None = None):
         self.pages = pages
+        self.fh2_pages = fh2_pages if fh2_pages is not None else [[]]
         self.down = False
+        self.bf2_down = False
+        self.fh2_down = False
         self.requests: list[str] = []
+        self.fh2_requests: list[str] = []
         self.agents: list[str] = []
         outer = self
 
         class Handler(BaseHTTPRequestHandler):
             def do_GET(self):  # noqa: N802
-                outer.requests.append(self.path)
+                fh2 = urlsplit(self.path).path.startswith("/v2/fh2/")
+                (outer.fh2_requests if fh2 else outer.requests).append(self.path)
                 outer.agents.append(self.headers.get("User-Agent", ""))
-                if outer.down:
+                if outer.down or (outer.fh2_down if fh2 else outer.bf2_down):
                     self.send_response(503)
                     self.send_header("Content-Length", "0")
                     self.end_headers()
                     return
+                pages = outer.fh2_pages if fh2 else outer.pages
                 query = parse_qs(urlsplit(self.path).query)
                 page = int(query["cursor"][0][4:]) if "cursor" in query else 0
-                body = json.dumps({"servers": outer.pages[page], "cursor": f"snap{page + 1}",
-                                   "hasMore": page + 1 < len(outer.pages)}).encode()
+                body = json.dumps({"servers": pages[page], "cursor": f"snap{page + 1}",
+                                   "hasMore": page + 1 < len(pages)}).encode()
                 self.send_response(200)
                 self.send_header("Content-Type", "application/json")
                 self.send_header("Content-Length", str(len(body)))
@@ -44,6 +54,7 @@ class ListServer:
 
         self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/v2/bf2/servers"
+        self.fh2_url = f"http://127.0.0.1:{self.httpd.server_address[1]}/v2/fh2/servers"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 

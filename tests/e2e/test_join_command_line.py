@@ -129,6 +129,7 @@ def test_join_finds_the_mod_on_the_list_by_the_game_port_and_starts_it_last_on_t
         launcher.start(args=("--password", "s3cret", "--join", f"{ip}:{GAME_PORT}"))
         assert run_to_end(launcher) == 0
         assert len(lists.requests) == 2, "every page of the list is read"
+        assert lists.fh2_requests == [], "without Forgotten Hope 2 its list is never asked"
     [launch] = ln.wait_launches(game, 1)
     assert launch == ln.Launch(f"{base} +joinServer {ip} +port {GAME_PORT} +password s3cret", gw.win_path(game))
 

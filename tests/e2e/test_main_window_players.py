@@ -94,6 +94,7 @@ def test_rows_of_mods_with_players_light_and_the_selected_mod_says_who_plays(wor
         assert lamps_lit(window, shot) == [1], "Alpha alone has players"
         assert line_shown(window, shot) is None, "no mod is selected"
         assert len(lists.requests) == 2, "both pages, once"
+        assert lists.fh2_requests == [], "without Forgotten Hope 2 its list is never asked"
         assert set(lists.agents) == {f"Gatewright/{st.VERSION}"}
 
         lines = {}

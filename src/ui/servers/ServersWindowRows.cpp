@@ -112,6 +112,7 @@ void ServersWindow::ShowList(const servers::ListSummary& list, std::vector<serve
     facts_ = {};
     facts_.Asking = true;
     facts_.Error = list.Error;
+    facts_.Unread = list.Unread;
     facts_.Listed = list.Listed;
     facts_.Cut = list.Cut;
     facts_.OfOtherMods = list.OfOtherMods;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeServers.h"
 #include "servers/JoinLookup.h"
 
 namespace gw::servers {
@@ -112,6 +113,48 @@ TEST(ResolveIpv4, KeepsADottedAddressAndRefusesWhatIsNoHostName) {
     // A number in disguise is no name, whatever the resolver would make of it.
     for (const char* disguised : {"0x7f.1", "0x7f000001", "127.1", "2130706433", "127.0.0.0x1"})
         EXPECT_EQ(servers::ResolveIpv4(disguised), std::nullopt) << disguised;
+}
+
+TEST(NetworkLookupServices, ReadsForgottenHope2sListBesideTheGamesWhenGivenIt) {
+    struct Case {
+        const char* what;
+        bool withFh2;
+        bool fh2Down;
+        std::vector<std::string> servers;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"both read, the server on both once", true, false, {"10.0.0.1:16567", "10.0.0.2:16567", "10.0.0.3:16567"}, ""},
+        {"Forgotten Hope 2's down",
+         true,
+         true,
+         {"10.0.0.1:16567", "10.0.0.2:16567"},
+         "Forgotten Hope 2's list could not be read: the list's server answered with status 503"},
+        {"no list of Forgotten Hope 2 given", false, false, {"10.0.0.1:16567", "10.0.0.2:16567"}, ""},
+    };
+    for (const Case& c : cases) {
+        gw::test::FakeListServer list([&](const std::string& path) {
+            const bool fh2 = path.starts_with("/v2/fh2/");
+            if (fh2 && c.fh2Down)
+                return std::vector<gw::test::FakeListServer::Piece>{
+                    {0, gw::test::FakeListServer::Answer(503, "", "Service Unavailable")}};
+            return gw::test::FakeListServer::Ok(
+                fh2 ? R"({"servers":[{"ip":"10.0.0.2","port":16567,"gameVariant":"fh2"},)"
+                      R"({"ip":"10.0.0.3","port":16567,"gameVariant":"fh2"}]})"
+                    : R"({"servers":[{"ip":"10.0.0.1","port":16567,"gameVariant":"bf2"},)"
+                      R"({"ip":"10.0.0.2","port":16567,"gameVariant":"fh2"}]})");
+        });
+        const ListResult read =
+            NetworkLookupServices(list.Url(), c.withFh2 ? list.Url("/v2/fh2/servers") : std::string()).ReadList();
+        std::vector<std::string> servers;
+        for (const ListedServer& server : read.Servers)
+            servers.push_back(server.Ip + ":" + std::to_string(server.Port));
+        EXPECT_EQ(servers, c.servers) << c.what;
+        EXPECT_EQ(read.Error, c.error) << c.what;
+        std::size_t fh2Asked = 0;
+        for (const std::string& path : list.Paths()) fh2Asked += path.starts_with("/v2/fh2/") ? 1 : 0;
+        EXPECT_EQ(fh2Asked, c.withFh2 ? 1u : 0u) << c.what;
+    }
 }
 
 }  // namespace

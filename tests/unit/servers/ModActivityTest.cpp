@@ -170,6 +170,39 @@ TEST(ModActivityReader, AReadCancelledOrLeftBehindReportsNothingAndIsNotWaitedFo
     EXPECT_FALSE(reports.Wait(1, 3000));
 }
 
+TEST(ModActivityReader, CountsForgottenHope2FromItsOwnListBesideTheGames) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> installed;
+        bool fh2Down;
+        std::optional<std::vector<ModActivity>> expected;
+    };
+    const Case cases[] = {
+        // 10.0.0.1 is on both lists, and counts once.
+        {"both read", {"pr", "fh2"}, false, std::vector<ModActivity>{{1, 9, 0}, {3, 39, 0}}},
+        {"Forgotten Hope 2's down", {"pr", "fh2"}, true, std::vector<ModActivity>{{1, 9, 0}, {.Known = false}}},
+        {"without Forgotten Hope 2", {"pr"}, false, std::vector<ModActivity>{{1, 9, 0}}},
+    };
+    for (const Case& c : cases) {
+        FakeListServer list([&](const std::string& path) {
+            if (!path.starts_with("/v2/fh2/")) return FakeListServer::Ok(kTwoServers);
+            if (c.fh2Down)
+                return std::vector<FakeListServer::Piece>{{0, FakeListServer::Answer(503, "", "Service Unavailable")}};
+            return FakeListServer::Ok(
+                R"({"servers":[{"ip":"10.0.0.1","port":16567,"numPlayers":20,"gameVariant":"fh2"},)"
+                R"({"ip":"10.0.0.7","port":16567,"numPlayers":14,"gameVariant":"fh2"}]})");
+        });
+        Reports reports;
+        ModActivityReader reader(std::make_shared<ListCache>(), reports.Report());
+        reader.Read(list.Url(), c.installed, {}, {}, list.Url("/v2/fh2/servers"));
+        ASSERT_TRUE(reports.Wait(1, 10000)) << c.what;
+        EXPECT_EQ(reports.Got[0], c.expected) << c.what;
+        std::size_t fh2Asked = 0;
+        for (const std::string& path : list.Paths()) fh2Asked += path.starts_with("/v2/fh2/") ? 1 : 0;
+        EXPECT_EQ(fh2Asked, c.installed.size() > 1 ? 1u : 0u) << c.what;
+    }
+}
+
 }  // namespace
 
 }  // namespace gw::servers

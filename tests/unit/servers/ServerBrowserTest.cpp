@@ -283,6 +283,76 @@ TEST(ServerBrowser, ARefreshWithinTheIntervalUsesTheLastAnswer) {
     EXPECT_EQ(list.Paths().size(), 1u);
 }
 
+TEST(ServerBrowser, ReadsForgottenHope2sListBesideTheGamesAndShowsWhatEitherGave) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> installed;
+        bool gameDown;
+        bool fh2Down;
+        std::vector<std::string> rows;  // "<ip>:<port> <installed mod>"
+        std::string error;
+        const char* unread;
+        std::size_t listed;
+    };
+    const char* const gameDown = "Battlefield 2's list could not be read: the list's server answered with status 503";
+    const char* const fh2Down = "Forgotten Hope 2's list could not be read: the list's server answered with status 503";
+    const Case cases[] = {
+        {"both read, the server on both once",
+         kInstalled,
+         false,
+         false,
+         {"10.0.0.1:16567 bf2", "10.0.0.2:16567 FH2", "10.0.0.3:16567 FH2"},
+         "",
+         "",
+         3},
+        {"Forgotten Hope 2's down",
+         kInstalled,
+         false,
+         true,
+         {"10.0.0.1:16567 bf2", "10.0.0.2:16567 FH2"},
+         "",
+         fh2Down,
+         2},
+        {"the game's down", kInstalled, true, false, {"10.0.0.2:16567 FH2", "10.0.0.3:16567 FH2"}, "", gameDown, 2},
+        {"both down", kInstalled, true, true, {}, std::string(gameDown) + "; " + fh2Down, "", 0},
+        {"without Forgotten Hope 2 its list is never asked", {"bf2"}, false, false, {"10.0.0.1:16567 bf2"}, "", "", 2},
+    };
+    for (const Case& c : cases) {
+        FakeListServer list([&](const std::string& path) {
+            const bool fh2 = path.starts_with("/v2/fh2/");
+            if (fh2 ? c.fh2Down : c.gameDown)
+                return std::vector<FakeListServer::Piece>{{0, FakeListServer::Answer(503, "", "Service Unavailable")}};
+            return FakeListServer::Ok(
+                fh2 ? R"({"servers":[{"ip":"10.0.0.2","port":16567,"gameVariant":"fh2","name":"fh2's"},)"
+                      R"({"ip":"10.0.0.3","port":16567,"gameVariant":"fh2"}]})"
+                    : R"({"servers":[{"ip":"10.0.0.1","port":16567,"gameVariant":"bf2"},)"
+                      R"({"ip":"10.0.0.2","port":16567,"gameVariant":"fh2","name":"the game's"}]})");
+        });
+        Reports reports;
+        servers::ServerBrowser browser(std::make_shared<servers::ListCache>(), reports.Events());
+        servers::ServerBrowser::Options options;
+        options.ListUrl = list.Url();
+        options.Fh2ListUrl = list.Url("/v2/fh2/servers");
+        options.InstalledFolders = c.installed;
+        browser.Refresh(options);
+        ASSERT_TRUE(reports.WaitDone(10000)) << c.what;
+        std::lock_guard lock(reports.Mutex);
+        std::vector<std::string> rows;
+        for (const ServerRow& row : reports.Rows)
+            rows.push_back(row.Listed.Ip + ":" + std::to_string(row.Listed.Port) + " " + row.InstalledMod);
+        EXPECT_EQ(rows, c.rows) << c.what;
+        EXPECT_EQ(reports.List->Error, c.error) << c.what;
+        EXPECT_EQ(reports.List->Unread, c.unread) << c.what;
+        EXPECT_EQ(reports.List->Listed, c.listed) << c.what;
+        if (!c.gameDown && c.rows.size() > 1) {
+            EXPECT_EQ(reports.Rows[1].Listed.Name, "the game's") << c.what << ": the first list's entry is kept";
+        }
+        std::size_t fh2Asked = 0;
+        for (const std::string& path : list.Paths()) fh2Asked += path.starts_with("/v2/fh2/") ? 1 : 0;
+        EXPECT_EQ(fh2Asked, c.installed.size() > 1 ? 1u : 0u) << c.what;
+    }
+}
+
 }  // namespace
 
 }  // namespace gw::servers

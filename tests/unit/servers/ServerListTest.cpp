@@ -451,6 +451,59 @@ TEST(ReadListUrl, GivesTheSettingOrThePublicListAndWritesNothing) {
     EXPECT_EQ(servers::ReadListUrl(ini, "http://127.0.0.1:8/own"), "http://127.0.0.1:9/list");
 }
 
+TEST(Fh2ListUrlBeside, MakesTheGamesSegmentFh2sOrGivesThePublicList) {
+    struct Case {
+        const char* what;
+        const char* listUrl;
+        const char* expected;
+    };
+    const char* const publicFh2 = "https://public.example/v2/fh2/servers";
+    const Case cases[] = {
+        {"the public list", "https://api.bflist.io/v2/bf2/servers", "https://api.bflist.io/v2/fh2/servers"},
+        {"a local mirror with a port", "http://127.0.0.1:8080/v2/bf2/servers", "http://127.0.0.1:8080/v2/fh2/servers"},
+        {"the segment in capitals", "http://mirror.example/v2/BF2/servers", "http://mirror.example/v2/fh2/servers"},
+        {"the first of two such segments", "http://m.example/bf2/bf2/list", "http://m.example/fh2/bf2/list"},
+        {"a query stays as it was", "http://m.example/v2/bf2/servers?perPage=50&x=/bf2/",
+         "http://m.example/v2/fh2/servers?perPage=50&x=/bf2/"},
+        {"no segment: the path ends in it", "http://m.example/v2/bf2", publicFh2},
+        {"no segment: a longer name", "http://m.example/v2/bf2x/servers", publicFh2},
+        {"no segment: only in the query", "http://m.example/list?game=/bf2/", publicFh2},
+        {"no segment: a host named so", "http://bf2/servers", publicFh2},
+        {"no path at all", "http://m.example", publicFh2},
+        {"no address", "not an address /bf2/", publicFh2},
+        {"nothing", "", publicFh2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(servers::Fh2ListUrlBeside(c.listUrl, publicFh2), c.expected) << c.what;
+    EXPECT_EQ(servers::Fh2ListUrlBeside("http://m.example/list"), servers::DefaultFh2ListUrl);
+}
+
+TEST(ReadFh2ListUrl, GivesTheSettingOrTheListBesideTheGamesAndWritesNothing) {
+    gw::test::TestFolder folder;
+    const std::string path = folder.Path() + "\\settings.ini";
+    gw::IniFile ini(path);
+    struct Case {
+        const char* what;
+        const char* setting;  // [Servers] Fh2ListUrl; null: the key is missing
+        const char* listUrl;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing, beside the public list", nullptr, servers::DefaultListUrl, servers::DefaultFh2ListUrl},
+        {"missing, beside a mirror", nullptr, "http://127.0.0.1:9/v2/bf2/servers", "http://127.0.0.1:9/v2/fh2/servers"},
+        {"missing, a list without the segment", nullptr, "http://127.0.0.1:9/list", "https://own.example/fh2"},
+        {"empty counts as missing", "", "http://127.0.0.1:9/v2/bf2/servers", "http://127.0.0.1:9/v2/fh2/servers"},
+        {"given, it wins", "http://127.0.0.1:7/fh2list", "http://127.0.0.1:9/v2/bf2/servers",
+         "http://127.0.0.1:7/fh2list"},
+    };
+    for (const Case& c : cases) {
+        if (c.setting) ini.WriteString("Servers", "Fh2ListUrl", c.setting);
+        EXPECT_EQ(servers::ReadFh2ListUrl(ini, c.listUrl, "https://own.example/fh2"), c.expected) << c.what;
+        if (!c.setting) {
+            EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << c.what << ": reading made the file";
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace gw::servers

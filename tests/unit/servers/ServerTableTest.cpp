@@ -178,6 +178,15 @@ TEST(ServerTable, StatusLineSaysWhatTheRoundGave) {
         {{.Asking = true, .Listed = 20000, .Cut = true, .Running = 1, .OfOtherMods = 19999},
          "20000 servers (the list was cut at 20000), 1 running your mods, 19999 of other mods not asked, updated 0 s "
          "ago, asking servers..."},
+        {{.Unread = "Forgotten Hope 2's list could not be read: status 503", .Listed = 3, .Running = 2},
+         "3 servers, 2 running your mods, updated 0 s ago. Forgotten Hope 2's list could not be read: status 503."},
+        {{.Asking = true,
+          .Unread = "Battlefield 2's list could not be read: no connection to api.bflist.io.",
+          .Listed = 1,
+          .Running = 1,
+          .FriendsOnline = 0},
+         "1 server, 1 running your mods, updated 0 s ago, no friends online, asking servers... Battlefield 2's list "
+         "could not be read: no connection to api.bflist.io."},
     };
     for (const Case& c : cases) EXPECT_EQ(servers::StatusText(c.Facts), c.Expected);
 }
