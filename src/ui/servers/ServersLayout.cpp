@@ -58,34 +58,37 @@ ServersLayout LayOutServersWindow(const ServersLayoutInput& in) {
     ServersLayout out;
 
     // The filter row: label, field, four boxes, the choice of mods. The parts that
-    // cannot give way are the texts; the field and the choice share the rest.
-    std::vector<int> fixed = {in.FilterLabelText + px(4)};
-    for (int text : in.BoxTexts) fixed.push_back(in.CheckWidth + text + px(kBoxPadding));
-    const int gaps = px(2) + px(10) + 4 * px(kBoxGap);
-    const int fixedWidth = std::accumulate(fixed.begin(), fixed.end(), 0);
-    const int room = width - 2 * margin - gaps;
-    int field = std::clamp(room - fixedWidth - px(kLeastScopeWidth), px(kLeastFilterWidth), px(kFilterWidth));
-    int scope = room - fixedWidth - field;
-    if (scope < px(kLeastScopeWidth)) {
-        // Not even the least widths fit: every part gives way in proportion.
-        std::vector<int> parts = fixed;
-        parts.push_back(px(kLeastFilterWidth));
-        parts.push_back(px(kLeastScopeWidth));
-        Squeeze(parts, room);
-        for (std::size_t i = 0; i < fixed.size(); ++i) fixed[i] = parts[i];
-        field = parts[fixed.size()];
-        scope = std::max(0, room - std::accumulate(parts.begin(), parts.end() - 1, 0));
-    }
+    // cannot give way are the texts; the field and the choice share the rest. When even
+    // their least widths do not fit, the boxes go to a second row of their own.
+    const int label = in.FilterLabelText + px(4);
+    std::vector<int> boxes;
+    for (int text : in.BoxTexts) boxes.push_back(in.CheckWidth + text + px(kBoxPadding));
+    const int boxesWidth = std::accumulate(boxes.begin(), boxes.end(), 0) + 4 * px(kBoxGap);
+    const int room = width - 2 * margin - label - px(2) - px(10);
+    const int least = px(kLeastFilterWidth) + px(kLeastScopeWidth);
+    out.FilterOnTwoRows = room - boxesWidth < least;
+    const int shared = out.FilterOnTwoRows ? room : room - boxesWidth;
+    const int field = std::clamp(shared - px(kLeastScopeWidth), std::min(px(kLeastFilterWidth), shared / 3),
+                                 px(kFilterWidth));
+    const int scope = std::max(shared - field, 0);
     int x = margin;
-    out.FilterLabel = At(x, margin, fixed[0], row);
-    x += fixed[0] + px(2);
+    out.FilterLabel = At(x, margin, label, row);
+    x += label + px(2);
     out.Filter = At(x, margin, field, row);
     x += field + px(10);
-    for (std::size_t i = 0; i < out.Boxes.size(); ++i) {
-        out.Boxes[i] = At(x, margin, fixed[i + 1], row);
-        x += fixed[i + 1] + px(kBoxGap);
+    int boxTop = margin;
+    if (out.FilterOnTwoRows) {
+        out.Scope = At(x, margin, std::min(scope, width - margin - x), px(200));
+        // The second row: the boxes from the left, in proportion if even they do not fit.
+        Squeeze(boxes, width - 2 * margin - 4 * px(kBoxGap));
+        boxTop = margin + row + px(4);
+        x = margin;
     }
-    out.Scope = At(x, margin, std::min(scope, width - margin - x), px(200));
+    for (std::size_t i = 0; i < out.Boxes.size(); ++i) {
+        out.Boxes[i] = At(x, boxTop, boxes[i], row);
+        x += boxes[i] + px(kBoxGap);
+    }
+    if (!out.FilterOnTwoRows) out.Scope = At(x, margin, std::min(scope, width - margin - x), px(200));
 
     // The bottom row: the buttons at the right, each at least as wide as designed and
     // as its text needs.
@@ -113,7 +116,7 @@ ServersLayout LayOutServersWindow(const ServersLayoutInput& in) {
     }
 
     // Between them the list, and the pane under it.
-    const int top = margin + row + margin;
+    const int top = (out.FilterOnTwoRows ? out.Boxes[0].bottom : margin + row) + margin;
     const int middle = std::max(middleBottom - top, 0);
     const int share = middle * kPanePercent / 100;
     int pane = std::max(px(kPaneLeastHeight), share);

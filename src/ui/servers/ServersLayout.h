@@ -49,11 +49,12 @@ struct ServersLayout {
     RECT Status{};
     std::array<RECT, 4> Buttons{};  // Friends..., Refresh, Join, Close
     bool StatusOnOwnRow = false;    // too long to share the bottom row with the buttons
+    bool FilterOnTwoRows = false;   // the boxes under the filter, for want of room beside it
 };
 
 // The filter row on top (the filter's field and the choice of mods share what the
-// label and the boxes leave; when even their least widths do not fit, every part gives
-// way in proportion), the buttons at the bottom right with the status line beside them,
+// label and the boxes leave; when even their least widths do not fit, the boxes take a
+// second row under them), the buttons at the bottom right with the status line beside them,
 // or on a row of its own above them when its text does not fit there, and between them
 // the list over the players pane: the pane takes its share of the height, never less
 // than its least height while the list keeps its own; on a screen too small for both,
