@@ -184,6 +184,40 @@ def test_friends_kept_from_the_pane_and_the_dialog_are_found_on_their_server(
     assert ln.launches(game) == []
 
 
+def test_a_server_that_leaves_the_list_is_said_gone_and_cannot_be_joined(
+        workdir, launchers, game, servers, list_server):
+    folder = workdir / "launcher"
+    launcher = launchers(folder, settings(list_server.url) + "[Friends]\r\n1=player3\r\n").start()
+    title, window = open_servers(launcher, 1)
+    read_at = time.monotonic()
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "alpha")
+    time.sleep(0.5)
+    gw.click_at(*first_row(window))
+    shown = wait_pane(title, has_players, "Alpha's players")
+    assert "Player3 (friend)" in [row[0] for row in shown["rows"]]
+    wait_status(title, lambda s: "1 friend online" in s, "the friend on Alpha")
+    assert child(gw.wait_window(title, cls="TfrmServers"), "Button", "Join")["enabled"]
+
+    # The next list no longer holds Alpha: the pane says so, shows none of its players
+    # nor counts its friend, and Join cannot be pressed.
+    list_server.pages = [[listed_entry(servers[name], PORTS[name]) for name in PORTS if name != "Alpha"]]
+    time.sleep(max(0.0, 16 - (time.monotonic() - read_at)))
+    gw.press_key("F5")
+    shown = wait_pane(title, lambda p: p["note"] == "This server is no longer on the list.", "the server gone")
+    assert shown["name"] == "Alpha at once"
+    assert shown["info"] == [f"Address: 127.0.0.1:{PORTS['Alpha']}"]
+    assert not has_players(shown)
+    assert not child(gw.wait_window(title, cls="TfrmServers"), "Button", "Join")["enabled"]
+    wait_status(title, lambda s: "no friends online" in s and "asking" not in s, "no friend counted")
+    assert len(list_server.requests) >= 3, "the new list was read"
+    gw.press_key("Return")
+    time.sleep(1)
+    assert ln.launches(game) == []
+    assert not gw.message_boxes()
+
+
 # ---- the list's own players data ------------------------------------------------
 
 def list_players(names: list[str]) -> list[dict]:

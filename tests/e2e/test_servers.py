@@ -155,6 +155,31 @@ def status_line(title: str) -> str:
     return max(statics, key=lambda c: c["rect"][1])["text"] if statics else ""
 
 
+# The test display's screen, all of it the work area (no window manager, no task bar).
+SCREEN = (1280, 1024)
+
+
+def assert_inside_the_screen(window: dict) -> None:
+    """The window lies inside the screen's work area, and each of its visible controls
+    inside its client area, none of them over another of the filter row or the bottom."""
+    left, top, right, bottom = window["rect"]
+    assert 0 <= left and 0 <= top and right <= SCREEN[0] and bottom <= SCREEN[1], window["rect"]
+    ox, oy = window["client_origin"]
+    width, height = window["client_size"]
+    shown = [c for c in window["children"] if c["visible"] and c["class"].lower() != "sysheader32"]
+    for control in shown:
+        c_left, c_top, c_right, c_bottom = control["rect"]
+        assert ox <= c_left and oy <= c_top and c_right <= ox + width and c_bottom <= oy + height, control
+    # The filter row's and the bottom row's controls each have a place of their own.
+    rows = [c for c in shown if c["class"].lower() in ("button", "edit", "combobox")
+            or (c["class"].lower() == "static" and c["text"] == "Filter:")]
+    for i, a in enumerate(rows):
+        for b in rows[i + 1:]:
+            apart = a["rect"][2] <= b["rect"][0] or b["rect"][2] <= a["rect"][0] or \
+                a["rect"][3] <= b["rect"][1] or b["rect"][3] <= a["rect"][1]
+            assert apart, (a, b)
+
+
 def wait_status(title: str, predicate, what: str) -> str:
     return gw.wait_for(lambda: (lambda s: predicate(s) and s)(status_line(title)), 20, what=what)
 
@@ -205,6 +230,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     # Both pages read; the server of a mod not installed is counted, never shown nor asked.
     status = wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
     assert status.startswith("6 servers, 5 running your mods, 1 of other mods not asked, updated "), status
+    assert_inside_the_screen(gw.wait_window(title, cls="TfrmServers"))
     assert servers["Charlie"].asked == 0
     assert servers["Alpha"].asked >= 1
     assert list_server.agents and all(a.startswith("Gatewright/") for a in list_server.agents)
