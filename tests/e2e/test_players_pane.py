@@ -25,15 +25,19 @@ def lists(window: dict) -> tuple[dict, dict]:
 
 
 def pane(title: str) -> dict:
-    """What the pane shows: the server's name, the header's lines, the note and the
-    players' rows (each its cells: name, score, kills, deaths, ping)."""
+    """What the pane shows: the server's name, the header's lines, its links (each its
+    text and place), the note and the players' rows (each its cells: name, score, kills,
+    deaths, ping)."""
     window = gw.wait_window(title, cls="TfrmServers")
-    statics = [c for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
-    # The pane's three texts come before the status line, the lowest of them.
+    statics = [c for c in window["children"]
+               if c["class"].lower() == "static" and c["visible"] and c["text"] != "Filter:"]
+    # The pane's texts from the top: the name, the header, the links shown and the
+    # note; the status line is the lowest of all.
     statics.sort(key=lambda c: c["rect"][1])
-    name, info, note = statics[0], statics[1], statics[2]
+    name, info, links, note = statics[0], statics[1], statics[2:-2], statics[-2]
     players = lists(window)[1]
     return {"name": name["text"], "info": info["text"].splitlines(), "note": note["text"],
+            "links": [(link["text"], link["rect"]) for link in links],
             "rows": players["items"], "rects": players["item_rects"]}
 
 
@@ -234,7 +238,9 @@ def foxtrot_entries(servers, names: list[str]) -> list[dict]:
     garbage: what the pane shows of it can only come from the list)."""
     entries = [listed_entry(servers[name], PORTS[name]) for name in PORTS]
     foxtrot = entries[list(PORTS).index("Foxtrot")]
-    foxtrot.update({"players": list_players(names), "mapSize": 32,
+    foxtrot.update({"players": list_players(names), "mapSize": 32, "ranked": True, "anticheat": False,
+                    "friendlyfire": 1, "tkmode": "Punish", "sponsorText": "Play with us: www.clan.example.",
+                    "demoIndex": "file://c:/windows/notepad.exe",
                     "teams": [{"index": 1, "label": "Wehrmacht", "tickets": 100},
                               {"index": 2, "label": "Allies", "tickets": 90}]})
     return entries
@@ -262,6 +268,19 @@ def test_the_pane_shows_the_lists_players_and_f5_reads_them_again_for_the_same_s
         shown = wait_pane(title, has_players, "Foxtrot's players from the list")
         assert shown["name"] == "Foxtrot garbage"
         assert "Map size: 32" in shown["info"] and "Players: 12/64" in shown["info"]
+        # The list's rules; the sponsor's address a link that the browser opens, the demo
+        # index none: the homepage button would not open it.
+        at = shown["info"].index("Players: 12/64")
+        assert shown["info"][at + 1:] == ["Ranked: yes, anti-cheat: no", "Friendly fire: on, team kills: Punish",
+                                          "Sponsor: Play with us: www.clan.example.",
+                                          "Demos: file://c:/windows/notepad.exe"]
+        [(link, rect)] = shown["links"]
+        assert link == "Sponsor: http://www.clan.example"
+        with gw.BrowserRecorder(workdir / "browser") as browser:
+            gw.click_at(rect[0] + 20, (rect[1] + rect[3]) // 2)
+            gw.wait_for(lambda: browser.addresses(), 20, what="the sponsor's page opened")
+        # Wine's hand-over to the browser ends a bare host with "/".
+        assert [address.rstrip("/") for address in browser.addresses()] == ["http://www.clan.example"]
         assert [r[0] for r in shown["rows"]] == ["Wehrmacht (3)", "Ace", "Cobra", "Bot1 (bot)",
                                                  "Allies (2)", "=XYZ= Ghost (friend)", "Dingo"]
         assert shown["rows"][1] == ["Ace", "50", "0", "2", "40"]

@@ -125,6 +125,9 @@ void ServersWindow::UpdateStatus() {
     if (text != status_) {
         status_ = std::move(text);
         SetWindowTextA(statusLabel_, status_.c_str());
+        // A text that no longer fits beside the buttons takes a row of its own, and
+        // gives it back once it fits again.
+        if (LayOutServersWindow(LayoutInput()).StatusOnOwnRow != statusOnOwnRow_) PlaceControls();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/servers/ServersWindow.h"
+#include "window/Window.h"
 
 namespace gw::ui {
 
@@ -549,6 +550,59 @@ TEST(ServersWindow, AtItsSmallestSizeTheFilterRowThePaneAndTheButtonsStillFit) {
     EXPECT_LE(players.bottom, friendsButton.top) << "the buttons are under the pane";
     EXPECT_LE(close.right, client.right);
     EXPECT_GE(friendsButton.left, 200) << "the status line keeps room left of the buttons";
+}
+
+TEST(ServersWindow, TheStatusLineShowsItsWholeTextBesideTheButtonsOrOnARowOfItsOwn) {
+    struct Case {
+        const char* What;
+        std::string Error;  // the list's error; empty: a list read
+        bool Least;         // at the window's least size
+    };
+    const std::string longError =
+        "The server list could not be read: no connection to a-rather-long-mirror-name.api.bflist.example.";
+    const Case cases[] = {
+        {"a list read", "", false},
+        {"a list read, at the least size", "", true},
+        {"a long error", longError, false},
+        {"a long error, at the least size", longError, true},
+    };
+    for (const Case& c : cases) {
+        ui::ServersWindow window(nullptr);
+        if (c.Least) {
+            MINMAXINFO info{};
+            SendMessageA(window.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            SetWindowPos(window.Handle(), nullptr, 0, 0, info.ptMinTrackSize.x, info.ptMinTrackSize.y,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        window.SetFriends({"bob"});
+        ServerRow favourite = Listed("5.5.5.5", "Fav", "fh2");
+        favourite.Favourite = true;
+        favourite.Listed.Roster.Players = {{.Name = "Bob"}, {.Name = "=X= bob"}};
+        window.ShowList(
+            {.Error = c.Error, .Listed = 312, .OfOtherMods = 200, .ReadAt = servers::ListCache::SystemClock()},
+            {favourite});
+        ASSERT_NE(window.StatusLine().find("2 friends online"), std::string::npos)
+            << c.What << ": " << window.StatusLine();
+        // The label whose text is the status line, and the room its text needs at its width.
+        HWND label = nullptr;
+        for (HWND child = GetWindow(window.Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            if (gw::WindowText(child) == window.StatusLine()) label = child;
+        ASSERT_NE(label, nullptr) << c.What;
+        const RECT place = PlaceOf(window.Handle(), label);
+        HDC dc = GetDC(label);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        RECT needed{0, 0, place.right - place.left, 0};
+        DrawTextA(dc, window.StatusLine().c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+        EXPECT_LE(needed.bottom, place.bottom - place.top) << c.What << ": the whole text shows";
+        EXPECT_LE(needed.right, place.right - place.left) << c.What;
+        const RECT friends = PlaceOf(window.Handle(), FindWindowExA(window.Handle(), nullptr, "BUTTON", "Friends..."));
+        EXPECT_TRUE(place.right <= friends.left || place.bottom <= friends.top) << c.What << ": clear of the buttons";
+        RECT client{};
+        GetClientRect(window.Handle(), &client);
+        EXPECT_LE(place.right, client.right) << c.What;
+    }
 }
 
 }  // namespace
