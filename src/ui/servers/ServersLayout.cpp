@@ -29,6 +29,9 @@ constexpr int kListLeastHeight = 150;
 constexpr int kColumnWidths[] = {52, 290, 64, 150, 90, 52, 56, 120};
 constexpr int kLeastColumnWidths[] = {0, 120, 0, 80, 0, 0, 0, 80};
 constexpr int kPaneInfoWidth = 250;
+// The players' columns' designed widths (by PlayerColumn), and the name's least width.
+constexpr int kPlayerColumnWidths[] = {190, 56, 48, 52, 44};
+constexpr int kLeastPlayerNameWidth = 100;
 constexpr int kPaneTitleHeight = 18;
 
 RECT At(int x, int y, int w, int h) { return {x, y, x + std::max(w, 0), y + std::max(h, 0)}; }
@@ -143,6 +146,15 @@ std::vector<int> ServerColumnWidths(gw::Scaling scale, int room, bool modColumn)
         widths[i] -= give;
         over -= give;
     }
+    Squeeze(widths, room);
+    return widths;
+}
+
+std::vector<int> PlayerColumnWidths(gw::Scaling scale, int room) {
+    std::vector<int> widths;
+    for (int width : kPlayerColumnWidths) widths.push_back(scale.Length(width));
+    const int over = std::accumulate(widths.begin(), widths.end(), 0) - room;
+    if (over > 0) widths[0] -= std::min(over, widths[0] - scale.Length(kLeastPlayerNameWidth));
     Squeeze(widths, room);
     return widths;
 }

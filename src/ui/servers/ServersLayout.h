@@ -67,6 +67,11 @@ ServersLayout LayOutServersWindow(const ServersLayoutInput& input);
 // in proportion.
 std::vector<int> ServerColumnWidths(gw::Scaling scale, int room, bool modColumn);
 
+// The widths of the players' columns (by PlayerColumn) for a list whose rows have `room`
+// pixels: as designed while they fit, else the name gives way down to its least width,
+// and then every column in proportion.
+std::vector<int> PlayerColumnWidths(gw::Scaling scale, int room);
+
 // The players pane's parts: the server's name, its header's lines, the links under them
 // and the note at the left; the players at the right. `infoHeight` is what the header's
 // text needs at `infoWidth` (PaneInfoWidth), and `links` how many link lines there are.

@@ -20,8 +20,6 @@ constexpr UINT_PTR kStatusTimer = 1;
 
 // The list's columns without the mod's, which is last.
 constexpr int kColumnsWithoutMod = static_cast<int>(servers::Column::Mod);
-// The players pane's columns' widths, by PlayerColumn, in pixels at 96 dpi.
-constexpr int kPlayerColumnWidths[PlayerColumnCount] = {190, 56, 48, 52, 44};
 // The colour of a link's text.
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
@@ -82,7 +80,7 @@ ServersWindow::ServersWindow(HWND owner) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = i == static_cast<int>(PlayerColumn::Name) ? LVCFMT_LEFT : LVCFMT_RIGHT;
-        column.cx = Scale().Length(kPlayerColumnWidths[i]);
+        column.cx = Scale().Length(50);  // FitColumns sets the width
         column.pszText = const_cast<char*>(PlayerColumnTitles[i]);
         SendMessageA(players_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
@@ -181,6 +179,12 @@ void ServersWindow::FitColumns() {
     for (std::size_t i = 0; i < widths.size(); ++i)
         if (SendMessageA(list_, LVM_GETCOLUMNWIDTH, i, 0) != widths[i])
             SendMessageA(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), widths[i]);
+    RECT players{};
+    GetClientRect(players_, &players);
+    const std::vector<int> playerWidths = PlayerColumnWidths(Scale(), players.right - GetSystemMetrics(SM_CXVSCROLL));
+    for (std::size_t i = 0; i < playerWidths.size(); ++i)
+        if (SendMessageA(players_, LVM_GETCOLUMNWIDTH, i, 0) != playerWidths[i])
+            SendMessageA(players_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), playerWidths[i]);
 }
 
 void ServersWindow::InsertServerColumn(int index) {
@@ -278,8 +282,6 @@ bool ServersWindow::IsPaneLink(HWND control) const noexcept {
 
 void ServersWindow::OnScaleChanged() {
     MakeFonts();
-    for (int i = 0; i < PlayerColumnCount; ++i)
-        SendMessageA(players_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kPlayerColumnWidths[i]));
     PlaceControls();
 }
 

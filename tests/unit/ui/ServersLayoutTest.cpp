@@ -206,6 +206,32 @@ TEST(ServersLayout, ColumnsKeepTheirWidthsWhileTheyFitThenTheNameTheMapAndTheMod
     }
 }
 
+TEST(ServersLayout, ThePlayersColumnsKeepTheirWidthsWhileTheyFitThenTheNameGivesWay) {
+    struct Case {
+        int Dpi;
+        int Room;
+    };
+    const Case cases[] = {{96, 560}, {96, 390}, {96, 330}, {144, 500}, {192, 682}, {192, 400}, {96, 100}};
+    for (const Case& c : cases) {
+        const gw::Scaling scale(c.Dpi);
+        const std::vector<int> designed = PlayerColumnWidths(scale, 1 << 20);
+        const std::vector<int> widths = PlayerColumnWidths(scale, c.Room);
+        const std::string what = std::to_string(c.Dpi) + " dpi, room " + std::to_string(c.Room);
+        ASSERT_EQ(widths.size(), 5u) << what;
+        const int total = std::accumulate(widths.begin(), widths.end(), 0);
+        const int designedTotal = std::accumulate(designed.begin(), designed.end(), 0);
+        EXPECT_LE(total, c.Room) << what;
+        if (designedTotal <= c.Room) {
+            EXPECT_EQ(widths, designed) << what;
+        } else if (designedTotal - c.Room <= designed[0] - scale.Length(100)) {
+            EXPECT_EQ(total, c.Room) << what << ": the numbers keep their widths, the name takes the rest";
+            for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(widths[i], designed[i]) << what << ", column " << i;
+        } else {
+            EXPECT_LT(widths[1], designed[1]) << what << ": every column gives way";
+        }
+    }
+}
+
 TEST(ServersLayout, ThePaneKeepsTwoLinesForItsNoteAndCutsAHeaderTooLong) {
     struct Case {
         int Dpi;
