@@ -242,14 +242,19 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     if os.environ.get("GW_UPDATE_DOCS") == "1":
         shutil.copy2(workdir / "servers.png", DOCS / "servers.png")
 
+    assert len(child(gw.wait_window(title, cls="TfrmServers"), "SysListView32")["items"][0]) == len(COLUMNS) + 1, \
+        "one mod in view: no mod's column"
+
     # By ping (the default): the quickest answer first, then the later ones.
     first = join_first_row(window, game, 1)
     assert first.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
     click_heading(window, 5)  # ping, now from the slowest; unanswered still last
     assert join_first_row(window, game, 2).command_line.endswith(join_options("Echo"))
+    click_heading(window, 2)  # players: the most first
+    assert join_first_row(window, game, 3).command_line.endswith(join_options("Echo"))  # 64/64
     click_heading(window, 1)  # name
     click_heading(window, 1)  # name, descending
-    assert join_first_row(window, game, 3).command_line.endswith(join_options("Echo"))
+    assert join_first_row(window, game, 4).command_line.endswith(join_options("Echo"))
 
     # The filter: a text of the mod not installed leaves nothing to join.
     click_middle(child(window, "Edit"))
@@ -258,7 +263,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     gw.click_at(*first_row(window))
     gw.press_key("Return")
     time.sleep(2)
-    assert len(ln.launches(game)) == 3
+    assert len(ln.launches(game)) == 4
     assert not gw.message_boxes()
 
     # With the text gone, "Hide full" drops Echo (64/64): by name descending, Delta
@@ -270,7 +275,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     button = child(window, "Button", "Hide full")["rect"]
     gw.click_at(button[0] + 8, (button[1] + button[3]) // 2)
     time.sleep(0.5)
-    assert join_first_row(window, game, 4).command_line.endswith(join_options("Delta"))
+    assert join_first_row(window, game, 5).command_line.endswith(join_options("Delta"))
 
     # All installed mods: Foxtrot (xpack) joins with its own mod.
     click_middle(child(window, "Edit"))
@@ -281,8 +286,12 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     gw.press_key("Down")
     gw.press_key("Return")
     time.sleep(0.5)
-    assert gw.wait_window("Servers - all installed mods", cls="TfrmServers")
-    assert join_first_row(window, game, 5).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
+    servers_window = gw.wait_window("Servers - all installed mods", cls="TfrmServers")
+    # Servers of two mods in view: the list names each one's mod in a column of its own,
+    # which the mod's choice alone did not show.
+    [row] = child(servers_window, "SysListView32")["items"]
+    assert len(row) == len(COLUMNS) + 2 and row[1] == "Foxtrot garbage" and row[-1] == "Special Forces", row
+    assert join_first_row(window, game, 6).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
 
 
 def test_the_skin_button_opens_the_window_on_all_installed_mods(workdir, launchers, game, servers, list_server):
