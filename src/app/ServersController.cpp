@@ -52,6 +52,8 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window->OnPlayersWanted = [this](std::size_t row) { ShowPlayers(row); };
         window->OnToggleFriend = [this](const std::string& name) { ToggleFriend(name); };
         window->OnEditFriends = [this] { EditFriends(); };
+        // The window lets through only addresses that the homepage's rule opens.
+        window->OnOpenLink = [](const std::string& address) { gw::ShellOpen(address); };
         window->PasswordProblem = [](const std::string& password) { return servers::PasswordProblem(password); };
         // A folder the game cannot take is refused before any password is asked for.
         window->JoinRefused = [](const servers::ServerRow& row) {
@@ -75,6 +77,9 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         browser_ = std::make_unique<servers::ServerBrowser>(cache_, std::move(events));
     }
     window_->SetFriends(settings::ReadFriends(settings::GetSettings().Ini));
+    std::vector<std::pair<std::string, std::string>> titles;
+    for (const catalogue::Mod& installed : catalogue_) titles.emplace_back(installed.Folder, installed.Title);
+    window_->SetModTitles(std::move(titles));
     window_->SetMod(mod ? mod->Folder : std::string(), mod ? mod->Title : std::string());
     if (!window_->Visible()) window_->CenterOver(owner_);
     window_->Show();

@@ -78,6 +78,7 @@ ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::strin
         else if (key == "hostport")
             status.HostPort = ParsePort(value);
     }
+    status.Rules = RulesFromReply(keys);
     return status;
 }
 

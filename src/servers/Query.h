@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "servers/ServerRules.h"
+
 namespace gw::servers {
 
 // The direct query of a server (GameSpy's version 3, which Battlefield 2 answers
@@ -31,6 +33,7 @@ struct ServerStatus {
     std::optional<int> MaxPlayers{};
     bool Password = false;
     std::optional<unsigned short> HostPort{};  // the game port it says it serves
+    ServerRules Rules{};                       // RulesFromReply
 
     bool operator==(const ServerStatus&) const = default;
 };
@@ -38,7 +41,7 @@ struct ServerStatus {
 // The status a reply's keys give ("hostname", "mapname", "gamevariant", "gametype",
 // "numplayers", "maxplayers", "password", "hostport"): texts cleaned as the list's
 // are, counts of 0-999 in plain decimal digits, the password when its value is "1",
-// the game port when it is one (ParsePort).
+// the game port when it is one (ParsePort), and its rules (RulesFromReply).
 ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::string>>& keys, int pingMs);
 
 // Whether an answer speaks for the server of game port `gamePort`: always when it

@@ -28,6 +28,7 @@ struct ServerRow {
     std::optional<ServerStatus> Status{};  // its own answer; none while unanswered
     std::string InstalledMod{};            // the installed mod's folder; empty: not joinable
     int Friends = 0;                       // the player's friends on it, as the window found them
+    std::string ModTitle{};                // the installed mod's title, as the window shows it
 
     // The mod the server runs: the list's word, else its own answer's.
     [[nodiscard]] std::string Mod() const;

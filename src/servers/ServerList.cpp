@@ -258,6 +258,40 @@ private:
             server_.TeamLabels.clear();
         } else if (key_ == "teams") {
             s.Roster.Teams.clear();
+        } else {
+            ForgetRule();
+        }
+    }
+
+    // The server's rules: a switch is true or false (or 1 and 0), the texts are texts.
+    std::optional<bool>* RuleSwitch() {
+        ServerRules& r = server_.Server.Rules;
+        if (key_ == "ranked") return &r.Ranked;
+        if (key_ == "anticheat") return &r.AntiCheat;
+        if (key_ == "friendlyfire") return &r.FriendlyFire;
+        if (key_ == "autobalance") return &r.Autobalance;
+        if (key_ == "voip") return &r.Voip;
+        if (key_ == "battlerecorder") return &r.BattleRecorder;
+        return nullptr;
+    }
+    std::string* RuleText() {
+        ServerRules& r = server_.Server.Rules;
+        if (key_ == "tkmode") return &r.TeamKillMode;
+        if (key_ == "sponsorText") return &r.SponsorText;
+        if (key_ == "demoIndex") return &r.DemoIndex;
+        return nullptr;
+    }
+    void ForgetRule() {
+        if (std::optional<bool>* rule = RuleSwitch()) rule->reset();
+        if (std::string* rule = RuleText()) rule->clear();
+    }
+    void RuleField(const Value& value) {
+        if (std::optional<bool>* rule = RuleSwitch()) {
+            if (value.Kind == Value::Type::Bool) *rule = value.Flag;
+            if (value.Kind == Value::Type::Whole && !value.Number.Negative && value.Number.Magnitude <= 1)
+                *rule = value.Number.Magnitude == 1;
+        } else if (std::string* rule = RuleText()) {
+            *rule = Text(value);
         }
     }
 
@@ -292,6 +326,8 @@ private:
             s.GameVariant = Text(value);
         } else if (key_ == "password") {
             s.Password = value.Kind == Value::Type::Bool && value.Flag;
+        } else {
+            RuleField(value);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "servers/Players.h"
+#include "servers/ServerRules.h"
 #include "system/Http.h"
 #include "system/IniFile.h"
 
@@ -29,6 +30,9 @@ struct ListedServer {
     bool Password = false;
     servers::Roster Roster{};      // who is on it, as far as the list says (its "players" and "teams")
     std::optional<int> MapSize{};  // "mapSize", 0-999
+    // "ranked", "anticheat", "friendlyfire", "tkmode", "autobalance", "voip",
+    // "battlerecorder" (true or false, or 1 and 0), "sponsorText" and "demoIndex".
+    ServerRules Rules{};
 
     bool operator==(const ListedServer&) const = default;
 };

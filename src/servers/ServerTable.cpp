@@ -28,7 +28,9 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
 
 SortOrder NextSort(SortOrder current, Column clicked) {
     if (current.By == clicked) return {clicked, !current.Descending};
-    return {clicked, false};
+    // A player looks for the full servers and those of friends first.
+    const bool count = clicked == Column::Players || clicked == Column::Friends;
+    return {clicked, count};
 }
 
 std::string NameOf(const ServerRow& row) {
@@ -107,6 +109,8 @@ SortKey KeyOf(const ServerRow& row, Column column) {
             return {!row.Status, row.Status ? row.Status->PingMs : 0, {}};
         case Column::Friends:
             return {false, row.Friends, {}};
+        case Column::Mod:
+            return {row.ModTitle.empty(), 0, Upper(row.ModTitle)};
     }
     return {true, 0, {}};
 }
@@ -163,8 +167,25 @@ std::string CellText(const ServerRow& row, Column column) {
             return row.Status ? std::to_string(row.Status->PingMs) : "";
         case Column::Friends:
             return row.Friends > 0 ? std::to_string(row.Friends) : "";
+        case Column::Mod:
+            return row.ModTitle;
     }
     return {};
+}
+
+bool ModColumnShown(const std::vector<ServerRow>& rows, const RowFilter& filter) {
+    if (!filter.Mod.empty()) return false;
+    const RowFilter scope{.Mod = filter.Mod};
+    std::string first;
+    for (const ServerRow& row : rows) {
+        if (row.InstalledMod.empty() || !PassesFilter(row, scope)) continue;
+        const std::string mod = Upper(row.InstalledMod);
+        if (first.empty())
+            first = mod;
+        else if (mod != first)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::size_t> FindServerRow(const std::vector<ServerRow>& rows, const std::string& ip,

@@ -10,12 +10,14 @@
 
 namespace gw::servers {
 
-// The columns of the servers window, in its order.
-enum class Column { Lock, Name, Players, Map, GameMode, Ping, Friends };
-inline constexpr int ColumnCount = 7;
+// The columns of the servers window, in its order. The mod's column is last: it shows
+// only while servers of more than one mod are in view (ModColumnShown).
+enum class Column { Lock, Name, Players, Map, GameMode, Ping, Friends, Mod };
+inline constexpr int ColumnCount = 8;
 
 // The column headings, by Column.
-inline constexpr const char* ColumnTitles[ColumnCount] = {"", "Name", "Players", "Map", "Game mode", "Ping", "Friends"};
+inline constexpr const char* ColumnTitles[ColumnCount] = {"",          "Name", "Players", "Map",
+                                                          "Game mode", "Ping", "Friends", "Mod"};
 
 // The order of the rows: by one column, ascending unless Descending.
 struct SortOrder {
@@ -26,7 +28,8 @@ struct SortOrder {
 };
 
 // A click on a heading: the column sorted by turns its order round; another column
-// sorts ascending.
+// sorts the most first when it counts (players, friends), else ascending (ping, name,
+// map, ...).
 SortOrder NextSort(SortOrder current, Column clicked);
 
 // Which rows show.
@@ -59,8 +62,14 @@ std::vector<std::size_t> VisibleRows(const std::vector<ServerRow>& rows, const R
 
 // A cell's text: "locked" for a password server's lock, players as "12/64" ("12/" or
 // "/64" when one count is unknown, empty when both are), the ping in milliseconds,
-// empty while unanswered, and the number of friends on it (empty for none).
+// empty while unanswered, the number of friends on it (empty for none), and the title
+// of its installed mod (its ModTitle).
 std::string CellText(const ServerRow& row, Column column);
+
+// Whether the rows that pass `filter`'s choice of mod (its other parts aside, so the
+// column does not come and go as the player types) run more than one installed mod:
+// the list then shows the mod's column, and the pane names the mod.
+bool ModColumnShown(const std::vector<ServerRow>& rows, const RowFilter& filter);
 
 // The index of the row of the server at ip:port; none when no row has it (a list that
 // came meanwhile no longer lists it). A command that waited for the player (a menu, a

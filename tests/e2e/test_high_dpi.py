@@ -19,6 +19,7 @@ import gwsettings as gs
 import launching as ln
 import layout
 import mainwindow as mw
+from test_servers import assert_inside_the_screen
 
 SKIN = Path(__file__).resolve().parents[2] / "res" / "skin"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
@@ -172,14 +173,16 @@ def test_the_servers_window_and_its_players_pane_are_scaled(workdir, launchers, 
         gw.click_client(window, *centre((*mw.BACKGROUND_SPOT, 1, 1), dpi))
         gw.press_key("ctrl+f")
         # The window's layout: 860 x 620, scaled; when that is larger than the screen
-        # (1280 x 1024 here: 1290 x 930 at 144 dpi is too wide) it takes the screen,
-        # but never less than its smallest size (782 x 460, scaled).
+        # (1280 x 1024 here: 1290 x 930 at 144 dpi and 1720 x 1240 at 192 dpi are too
+        # large) it takes the screen, even where that is less than its smallest size
+        # (782 x 460, scaled: 1564 x 920 at 192 dpi), and its controls give way.
         servers = gw.wait_window("Servers - all installed mods", cls="TfrmServers")
         width, height = servers["client_size"]
         frame_width = servers["rect"][2] - servers["rect"][0] - width
         frame_height = servers["rect"][3] - servers["rect"][1] - height
-        assert width == min(edge(860, dpi), max(edge(782, dpi), 1280 - frame_width))
-        assert height == min(edge(620, dpi), max(edge(460, dpi), 1024 - frame_height))
+        assert width == min(edge(860, dpi), 1280 - frame_width)
+        assert height == min(edge(620, dpi), 1024 - frame_height)
+        assert_inside_the_screen(servers)
         ox, oy = servers["client_origin"]
         lists = [c for c in servers["children"] if c["class"].lower() == "syslistview32"]
         assert lists[0]["rect"][0] == ox + edge(8, dpi)

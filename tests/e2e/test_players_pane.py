@@ -27,15 +27,19 @@ def lists(window: dict) -> tuple[dict, dict]:
 
 
 def pane(title: str) -> dict:
-    """What the pane shows: the server's name, the header's lines, the note and the
-    players' rows (each its cells: name, score, kills, deaths, ping)."""
+    """What the pane shows: the server's name, the header's lines, its links (each its
+    text and place), the note and the players' rows (each its cells: name, score, kills,
+    deaths, ping)."""
     window = gw.wait_window(title, cls="TfrmServers")
-    statics = [c for c in window["children"] if c["class"].lower() == "static" and c["text"] != "Filter:"]
-    # The pane's three texts come before the status line, the lowest of them.
+    statics = [c for c in window["children"]
+               if c["class"].lower() == "static" and c["visible"] and c["text"] != "Filter:"]
+    # The pane's texts from the top: the name, the header, the links shown and the
+    # note; the status line is the lowest of all.
     statics.sort(key=lambda c: c["rect"][1])
-    name, info, note = statics[0], statics[1], statics[2]
+    name, info, links, note = statics[0], statics[1], statics[2:-2], statics[-2]
     players = lists(window)[1]
     return {"name": name["text"], "info": info["text"].splitlines(), "note": note["text"],
+            "links": [(link["text"], link["rect"]) for link in links],
             "rows": players["items"], "rects": players["item_rects"]}
 
 
@@ -256,6 +260,40 @@ def test_a_full_server_says_how_many_it_lists_and_a_guessed_query_port_shows_onl
         hotel.stop()
 
 
+def test_a_server_that_leaves_the_list_is_said_gone_and_cannot_be_joined(
+        workdir, launchers, game, servers, list_server):
+    folder = workdir / "launcher"
+    launcher = launchers(folder, settings(list_server.url) + "[Friends]\r\n1=player3\r\n").start()
+    title, window = open_servers(launcher, 1)
+    read_at = time.monotonic()
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "alpha")
+    time.sleep(0.5)
+    gw.click_at(*first_row(window))
+    shown = wait_pane(title, has_players, "Alpha's players")
+    assert "Player3 (friend)" in [row[0] for row in shown["rows"]]
+    wait_status(title, lambda s: "1 friend online" in s, "the friend on Alpha")
+    assert child(gw.wait_window(title, cls="TfrmServers"), "Button", "Join")["enabled"]
+
+    # The next list no longer holds Alpha: the pane says so, shows none of its players
+    # nor counts its friend, and Join cannot be pressed.
+    list_server.pages = [[listed_entry(servers[name], PORTS[name]) for name in PORTS if name != "Alpha"]]
+    time.sleep(max(0.0, 16 - (time.monotonic() - read_at)))
+    gw.press_key("F5")
+    shown = wait_pane(title, lambda p: p["note"] == "This server is no longer on the list.", "the server gone")
+    assert shown["name"] == "Alpha at once"
+    assert shown["info"] == [f"Address: 127.0.0.1:{PORTS['Alpha']}"]
+    assert not has_players(shown)
+    assert not child(gw.wait_window(title, cls="TfrmServers"), "Button", "Join")["enabled"]
+    wait_status(title, lambda s: "no friends online" in s and "asking" not in s, "no friend counted")
+    assert len(list_server.requests) >= 3, "the new list was read"
+    gw.press_key("Return")
+    time.sleep(1)
+    assert ln.launches(game) == []
+    assert not gw.message_boxes()
+
+
 # ---- the list's own players data ------------------------------------------------
 
 def list_players(names: list[str]) -> list[dict]:
@@ -272,7 +310,9 @@ def foxtrot_entries(servers, names: list[str]) -> list[dict]:
     garbage: what the pane shows of it can only come from the list)."""
     entries = [listed_entry(servers[name], PORTS[name]) for name in PORTS]
     foxtrot = entries[list(PORTS).index("Foxtrot")]
-    foxtrot.update({"players": list_players(names), "mapSize": 32,
+    foxtrot.update({"players": list_players(names), "mapSize": 32, "ranked": True, "anticheat": False,
+                    "friendlyfire": 1, "tkmode": "Punish", "sponsorText": "Play with us: www.clan.example.",
+                    "demoIndex": "file://c:/windows/notepad.exe",
                     "teams": [{"index": 1, "label": "Wehrmacht", "tickets": 100},
                               {"index": 2, "label": "Allies", "tickets": 90}]})
     return entries
@@ -299,6 +339,19 @@ def test_the_pane_shows_the_lists_players_and_f5_reads_them_again_for_the_same_s
         shown = wait_pane(title, has_players, "Foxtrot's players from the list")
         assert shown["name"] == "Foxtrot garbage"
         assert "Map size: 32" in shown["info"] and "Players: 12/64" in shown["info"]
+        # The list's rules; the sponsor's address a link that the browser opens, the demo
+        # index none: the homepage button would not open it.
+        at = shown["info"].index("Players: 12/64")
+        assert shown["info"][at + 1:] == ["Ranked: yes, anti-cheat: no", "Friendly fire: on, team kills: Punish",
+                                          "Sponsor: Play with us: www.clan.example.",
+                                          "Demos: file://c:/windows/notepad.exe"]
+        [(link, rect)] = shown["links"]
+        assert link == "Sponsor: http://www.clan.example"
+        with gw.BrowserRecorder(workdir / "browser") as browser:
+            gw.click_at(rect[0] + 20, (rect[1] + rect[3]) // 2)
+            gw.wait_for(lambda: browser.addresses(), 20, what="the sponsor's page opened")
+        # Wine's hand-over to the browser ends a bare host with "/".
+        assert [address.rstrip("/") for address in browser.addresses()] == ["http://www.clan.example"]
         assert [r[0] for r in shown["rows"]] == ["Wehrmacht (3)", "Ace", "Cobra", "Bot1 (bot)",
                                                  "Allies (2)", "=XYZ= Ghost (friend)", "Dingo"]
         assert shown["rows"][1] == ["Ace", "50", "0", "2", "40"]

@@ -165,6 +165,31 @@ def status_line(title: str) -> str:
     return max(statics, key=lambda c: c["rect"][1])["text"] if statics else ""
 
 
+# The test display's screen, all of it the work area (no window manager, no task bar).
+SCREEN = (1280, 1024)
+
+
+def assert_inside_the_screen(window: dict) -> None:
+    """The window lies inside the screen's work area, and each of its visible controls
+    inside its client area, none of them over another of the filter row or the bottom."""
+    left, top, right, bottom = window["rect"]
+    assert 0 <= left and 0 <= top and right <= SCREEN[0] and bottom <= SCREEN[1], window["rect"]
+    ox, oy = window["client_origin"]
+    width, height = window["client_size"]
+    shown = [c for c in window["children"] if c["visible"] and c["class"].lower() != "sysheader32"]
+    for control in shown:
+        c_left, c_top, c_right, c_bottom = control["rect"]
+        assert ox <= c_left and oy <= c_top and c_right <= ox + width and c_bottom <= oy + height, control
+    # The filter row's and the bottom row's controls each have a place of their own.
+    rows = [c for c in shown if c["class"].lower() in ("button", "edit", "combobox")
+            or (c["class"].lower() == "static" and c["text"] == "Filter:")]
+    for i, a in enumerate(rows):
+        for b in rows[i + 1:]:
+            apart = a["rect"][2] <= b["rect"][0] or b["rect"][2] <= a["rect"][0] or \
+                a["rect"][3] <= b["rect"][1] or b["rect"][3] <= a["rect"][1]
+            assert apart, (a, b)
+
+
 def wait_status(title: str, predicate, what: str) -> str:
     return gw.wait_for(lambda: (lambda s: predicate(s) and s)(status_line(title)), 20, what=what)
 
@@ -215,6 +240,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     # Both pages read; the server of a mod not installed is counted, never shown nor asked.
     status = wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
     assert status.startswith("6 servers, 5 running your mods, 1 of other mods not asked, updated "), status
+    assert_inside_the_screen(gw.wait_window(title, cls="TfrmServers"))
     assert servers["Charlie"].asked == 0
     assert servers["Alpha"].asked >= 1
     assert list_server.agents and all(a.startswith("Gatewright/") for a in list_server.agents)
@@ -226,14 +252,19 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     if os.environ.get("GW_UPDATE_DOCS") == "1":
         shutil.copy2(workdir / "servers.png", DOCS / "servers.png")
 
+    assert len(child(gw.wait_window(title, cls="TfrmServers"), "SysListView32")["items"][0]) == len(COLUMNS) + 1, \
+        "one mod in view: no mod's column"
+
     # By ping (the default): the quickest answer first, then the later ones.
     first = join_first_row(window, game, 1)
     assert first.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
     click_heading(window, 5)  # ping, now from the slowest; unanswered still last
     assert join_first_row(window, game, 2).command_line.endswith(join_options("Echo"))
+    click_heading(window, 2)  # players: the most first
+    assert join_first_row(window, game, 3).command_line.endswith(join_options("Echo"))  # 64/64
     click_heading(window, 1)  # name
     click_heading(window, 1)  # name, descending
-    assert join_first_row(window, game, 3).command_line.endswith(join_options("Echo"))
+    assert join_first_row(window, game, 4).command_line.endswith(join_options("Echo"))
 
     # The filter: a text of the mod not installed leaves nothing to join.
     click_middle(child(window, "Edit"))
@@ -242,7 +273,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     gw.click_at(*first_row(window))
     gw.press_key("Return")
     time.sleep(2)
-    assert len(ln.launches(game)) == 3
+    assert len(ln.launches(game)) == 4
     assert not gw.message_boxes()
 
     # With the text gone, "Hide full" drops Echo (64/64): by name descending, Delta
@@ -254,7 +285,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     button = child(window, "Button", "Hide full")["rect"]
     gw.click_at(button[0] + 8, (button[1] + button[3]) // 2)
     time.sleep(0.5)
-    assert join_first_row(window, game, 4).command_line.endswith(join_options("Delta"))
+    assert join_first_row(window, game, 5).command_line.endswith(join_options("Delta"))
 
     # All installed mods: Foxtrot (xpack) joins with its own mod.
     click_middle(child(window, "Edit"))
@@ -265,8 +296,12 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     gw.press_key("Down")
     gw.press_key("Return")
     time.sleep(0.5)
-    assert gw.wait_window("Servers - all installed mods", cls="TfrmServers")
-    assert join_first_row(window, game, 5).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
+    servers_window = gw.wait_window("Servers - all installed mods", cls="TfrmServers")
+    # Servers of two mods in view: the list names each one's mod in a column of its own,
+    # which the mod's choice alone did not show.
+    [row] = child(servers_window, "SysListView32")["items"]
+    assert len(row) == len(COLUMNS) + 2 and row[1] == "Foxtrot garbage" and row[-1] == "Special Forces", row
+    assert join_first_row(window, game, 6).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
 
 
 def test_the_skin_button_opens_the_window_on_all_installed_mods(workdir, launchers, game, servers, list_server):

@@ -41,14 +41,33 @@ struct PaneLine {
 // heading.
 std::vector<PaneLine> PaneLinesOf(const servers::Roster& roster, const servers::FriendFinder& friends);
 
-// The header's lines under the server's name: its address, map, game mode, map size
-// (only when known) and players as "12/64".
-std::vector<std::string> PaneHeaderOf(const servers::ServerRow& row, std::optional<int> mapSize);
+// The header's lines under the server's name: its address, its mod's title (when
+// `nameMod`, as while servers of several mods are in view), map, game mode, map size
+// (only when known) and players as "12/64"; then its rules as far as its answer or the
+// list tells them (servers::MergedRules): "Ranked: yes, anti-cheat: no", "Friendly
+// fire: on, team kills: Punish", "Autobalance: on, VoIP: off", "Battle recorder: on",
+// "Sponsor: <text>", and "Demos: <index>" for a demo index that is no link (PaneLinksOf).
+std::vector<std::string> PaneHeaderOf(const servers::ServerRow& row, std::optional<int> mapSize, bool nameMod = false);
 
-// What the pane says under its header. `playersSaid` is the count of players the
+// A link under the pane's header: what it shows, and the web address a click opens.
+struct PaneLink {
+    std::string Text{};
+    std::string Address{};
+
+    bool operator==(const PaneLink&) const = default;
+};
+inline constexpr std::size_t MaxPaneLinks = 2;
+
+// The server's links: the address in its sponsor text ("Sponsor: <address>") and its
+// demo index ("Demos: <address>"), each only when the mod homepage's rule would open it.
+std::vector<PaneLink> PaneLinksOf(const servers::ServerRow& row);
+
+// What the pane says under its header. Gone: the selected server has left the list (and
+// is no favourite); ListUnread: the list could not be read, and the selected server is
+// no favourite, so nothing is known of it. `playersSaid` is the count of players the
 // server's own answer gives with its roster: a whole roster that lists fewer is said
 // to be so.
-enum class PaneState { NoneSelected, Asking, NoAnswer, Shown };
+enum class PaneState { NoneSelected, Asking, NoAnswer, Shown, Gone, ListUnread };
 std::string PaneNoteOf(PaneState state, const servers::Roster* roster, std::optional<int> playersSaid = {});
 
 }  // namespace gw::ui

@@ -8,6 +8,7 @@
 
 #include "ui/Skin.h"
 #include "window/Application.h"
+#include "window/Gdi.h"
 
 namespace gw::ui {
 
@@ -17,25 +18,10 @@ namespace {
 constexpr UINT kPostedWork = WM_APP + 10;
 constexpr UINT_PTR kStatusTimer = 1;
 
-// The layout, in pixels at 96 dpi.
-constexpr int kClientWidth = 860;
-constexpr int kClientHeight = 620;
-// The least client area: the filter row's controls and the combo box's least width;
-// the least list, the players pane's least height and the bottom row.
-constexpr int kMinWidth = 782;
-constexpr int kMinHeight = 460;
-constexpr int kMargin = 8;
-constexpr int kRowHeight = 23;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 25;
-// The columns' widths, by servers::Column.
-constexpr int kColumnWidths[servers::ColumnCount] = {52, 290, 64, 150, 90, 52, 56};
-// The players pane: its share of the height below the filter row, its least height,
-// the width of its header at the left, and its columns' widths by PlayerColumn.
-constexpr int kPanePercent = 42;
-constexpr int kPaneMinHeight = 170;
-constexpr int kPaneInfoWidth = 250;
-constexpr int kPlayerColumnWidths[PlayerColumnCount] = {190, 56, 48, 52, 44};
+// The list's columns without the mod's, which is last.
+constexpr int kColumnsWithoutMod = static_cast<int>(servers::Column::Mod);
+// The colour of a link's text.
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 const char* const kScopeAll = "All installed mods";
 
@@ -54,8 +40,8 @@ ServersWindow::ServersWindow(HWND owner) {
             .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
             // Tab moves between the controls, as in a dialog.
             .exStyle = WS_EX_CONTROLPARENT,
-            .clientWidth = kClientWidth,
-            .clientHeight = kClientHeight,
+            .clientWidth = ServersClientSize.cx,
+            .clientHeight = ServersClientSize.cy,
             .owner = owner});
     FitToScreen();
     MakeFonts();
@@ -71,12 +57,14 @@ ServersWindow::ServersWindow(HWND owner) {
     paneTitle_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
     SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     paneInfo_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
+    for (HWND& link : paneLinks_) link = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_ENDELLIPSIS);
     paneNoteLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
     players_ = AddControl(
         WC_LISTVIEWA, "",
         WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
         WS_EX_CLIENTEDGE);
-    statusLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
+    // The status line wraps where it has a row of its own (PlaceControls).
+    statusLabel_ = AddControl("STATIC", "", SS_LEFT | SS_NOPREFIX);
     friendsButton_ = AddControl("BUTTON", "Friends...", WS_TABSTOP | BS_PUSHBUTTON);
     refresh_ = AddControl("BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON);
     join_ = AddControl("BUTTON", "Join", WS_TABSTOP | BS_DEFPUSHBUTTON);
@@ -84,25 +72,15 @@ ServersWindow::ServersWindow(HWND owner) {
 
     SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    for (int i = 0; i < servers::ColumnCount; ++i) {
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        const auto kind = static_cast<servers::Column>(i);
-        column.fmt = kind == servers::Column::Players || kind == servers::Column::Ping ||
-                             kind == servers::Column::Friends
-                         ? LVCFMT_RIGHT
-                         : LVCFMT_LEFT;
-        column.cx = Scale().Length(kColumnWidths[i]);
-        column.pszText = const_cast<char*>(servers::ColumnTitles[i]);
-        SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-    }
+    // The mod's column comes and goes with the mods in view (ShowModColumn).
+    for (int i = 0; i < kColumnsWithoutMod; ++i) InsertServerColumn(i);
     SendMessageA(players_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int i = 0; i < PlayerColumnCount; ++i) {
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = i == static_cast<int>(PlayerColumn::Name) ? LVCFMT_LEFT : LVCFMT_RIGHT;
-        column.cx = Scale().Length(kPlayerColumnWidths[i]);
+        column.cx = Scale().Length(50);  // FitColumns sets the width
         column.pszText = const_cast<char*>(PlayerColumnTitles[i]);
         SendMessageA(players_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
@@ -124,98 +102,186 @@ void ServersWindow::MakeFonts() {
     // The new font goes to the controls before the old one is deleted.
     gw::UniqueFont font = ui::MakeFont(Scale().Length(11));
     gw::UniqueFont bold = ui::MakeFont(Scale().Length(12), true);
+    gw::UniqueFont link = ui::MakeFont(Scale().Length(11), false, true);
     for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_, scope_, list_,
                          paneInfo_, paneNoteLabel_, players_, statusLabel_, friendsButton_, refresh_, join_, close_})
         if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     if (paneTitle_ != nullptr) SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
+    for (HWND control : paneLinks_)
+        if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(link.get()), TRUE);
     font_ = std::move(font);
     boldFont_ = std::move(bold);
+    linkFont_ = std::move(link);
+}
+
+int ServersWindow::TextWidth(HWND control, const std::string& text) const {
+    const gw::WindowDc dc(Handle());
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    const gw::SelectScope selected(dc.Dc(), font != nullptr ? static_cast<HGDIOBJ>(font) : font_.get());
+    RECT size{0, 0, 0, 0};
+    DrawTextA(dc.Dc(), text.c_str(), -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    // Some room to spare: under Wine the drawn glyphs can run wider than measured.
+    return size.right + size.right / 20 + 2;
+}
+
+int ServersWindow::LineHeight() const {
+    const gw::WindowDc dc(Handle());
+    const gw::SelectScope selected(dc.Dc(), font_.get());
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc.Dc(), &metrics);
+    return metrics.tmHeight;
+}
+
+ServersLayoutInput ServersWindow::LayoutInput() const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    ServersLayoutInput input{.Scale = Scale(), .Client = {client.right, client.bottom}};
+    input.FilterLabelText = TextWidth(filterLabel_, gw::WindowText(filterLabel_));
+    const HWND boxes[] = {hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_};
+    for (std::size_t i = 0; i < input.BoxTexts.size(); ++i)
+        input.BoxTexts[i] = TextWidth(boxes[i], gw::WindowText(boxes[i]));
+    const HWND buttons[] = {friendsButton_, refresh_, join_, close_};
+    for (std::size_t i = 0; i < input.ButtonTexts.size(); ++i)
+        input.ButtonTexts[i] = TextWidth(buttons[i], gw::WindowText(buttons[i]));
+    input.StatusText = TextWidth(statusLabel_, status_);
+    input.LineHeight = LineHeight();
+    input.CheckWidth = GetSystemMetrics(SM_CXMENUCHECK) + Scale().Length(4);
+    return input;
 }
 
 void ServersWindow::PlaceControls() {
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    const gw::Scaling scale = Scale();
-    auto px = [&](int layout) { return scale.Length(layout); };
-    auto place = [](HWND control, int x, int y, int w, int h) {
-        SetWindowPos(control, nullptr, x, y, std::max(w, 0), std::max(h, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    const ServersLayout layout = LayOutServersWindow(LayoutInput());
+    statusOnOwnRow_ = layout.StatusOnOwnRow;
+    auto place = [](HWND control, const RECT& at) {
+        SetWindowPos(control, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    const int margin = px(kMargin);
-    const int row = px(kRowHeight);
-    // Above: the filter, the three boxes and the choice of mods.
-    int x = margin;
-    place(filterLabel_, x, margin, px(34), row);
-    x += px(36);
-    place(filter_, x, margin, px(170), row);
-    x += px(180);
-    place(hideEmpty_, x, margin, px(88), row);
-    x += px(92);
-    place(hideFull_, x, margin, px(76), row);
-    x += px(80);
-    place(favouritesOnly_, x, margin, px(110), row);
-    x += px(116);
-    place(friendsPlaying_, x, margin, px(106), row);
-    x += px(112);
-    place(scope_, x, margin, client.right - margin - x, px(200));
-    // Below: the status line, then the buttons at the right.
-    const int buttonWidth = px(kButtonWidth);
-    const int buttonHeight = px(kButtonHeight);
-    const int bottom = client.bottom - margin - buttonHeight;
-    int right = client.right - margin;
-    for (HWND button : {close_, join_, refresh_, friendsButton_}) {
-        right -= buttonWidth;
-        place(button, right, bottom, buttonWidth, buttonHeight);
-        right -= px(6);
-    }
-    place(statusLabel_, margin, bottom, right - margin - px(6), buttonHeight);
-    // Between them: the list, and the players pane under it.
-    const int top = margin + row + margin;
-    const int middle = bottom - margin - top;
-    const int paneHeight = std::max(px(kPaneMinHeight), middle * kPanePercent / 100);
-    const int listHeight = middle - margin - paneHeight;
-    place(list_, margin, top, client.right - 2 * margin, listHeight);
-    PlacePane(margin, top + listHeight + margin, client.right - margin, bottom - margin);
+    place(filterLabel_, layout.FilterLabel);
+    place(filter_, layout.Filter);
+    const HWND boxes[] = {hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_};
+    for (std::size_t i = 0; i < layout.Boxes.size(); ++i) place(boxes[i], layout.Boxes[i]);
+    place(scope_, layout.Scope);
+    const HWND buttons[] = {friendsButton_, refresh_, join_, close_};
+    for (std::size_t i = 0; i < layout.Buttons.size(); ++i) place(buttons[i], layout.Buttons[i]);
+    place(statusLabel_, layout.Status);
+    place(list_, layout.List);
+    paneArea_ = layout.Pane;
+    PlacePane();
+    FitColumns();
+}
+
+void ServersWindow::FitColumns() {
+    RECT list{};
+    GetClientRect(list_, &list);
+    // The rows' room: the list's, less a scroll bar it may gain.
+    const int room = list.right - GetSystemMetrics(SM_CXVSCROLL);
+    const std::vector<int> widths = ServerColumnWidths(Scale(), room, modColumn_);
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        if (SendMessageA(list_, LVM_GETCOLUMNWIDTH, i, 0) != widths[i])
+            SendMessageA(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), widths[i]);
+    RECT players{};
+    GetClientRect(players_, &players);
+    const std::vector<int> playerWidths = PlayerColumnWidths(Scale(), players.right - GetSystemMetrics(SM_CXVSCROLL));
+    for (std::size_t i = 0; i < playerWidths.size(); ++i)
+        if (SendMessageA(players_, LVM_GETCOLUMNWIDTH, i, 0) != playerWidths[i])
+            SendMessageA(players_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), playerWidths[i]);
+}
+
+void ServersWindow::InsertServerColumn(int index) {
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    const auto kind = static_cast<servers::Column>(index);
+    column.fmt = kind == servers::Column::Players || kind == servers::Column::Ping || kind == servers::Column::Friends
+                     ? LVCFMT_RIGHT
+                     : LVCFMT_LEFT;
+    column.cx = Scale().Length(60);  // FitColumns sets the width
+    column.pszText = const_cast<char*>(servers::ColumnTitles[index]);
+    SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+}
+
+void ServersWindow::ShowModColumn(bool shown) {
+    if (shown == modColumn_) return;
+    modColumn_ = shown;
+    const int mod = static_cast<int>(servers::Column::Mod);
+    if (shown)
+        InsertServerColumn(mod);
+    else
+        SendMessageA(list_, LVM_DELETECOLUMN, static_cast<WPARAM>(mod), 0);
+    // A list sorted by the mod goes back to the ping once the column is gone.
+    if (!shown && order_.By == servers::Column::Mod) order_ = {};
+    FitColumns();
 }
 
 void ServersWindow::FitToScreen() {
     // At a high DPI the window's usual size can be larger than the screen: it takes the
-    // screen's work area then, and its controls share what there is.
+    // screen's work area then, and its controls share what there is. It is kept inside
+    // the work area too (centred over a smaller window it could stand out of it).
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoA(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT work = monitor.rcWork;
     RECT frame{};
     GetWindowRect(Handle(), &frame);
-    const int width = std::min(frame.right - frame.left, monitor.rcWork.right - monitor.rcWork.left);
-    const int height = std::min(frame.bottom - frame.top, monitor.rcWork.bottom - monitor.rcWork.top);
-    if (width != frame.right - frame.left || height != frame.bottom - frame.top)
-        SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = std::min(frame.right - frame.left, work.right - work.left);
+    const int height = std::min(frame.bottom - frame.top, work.bottom - work.top);
+    const int left = std::clamp(static_cast<int>(frame.left), static_cast<int>(work.left),
+                                static_cast<int>(work.right) - width);
+    const int top = std::clamp(static_cast<int>(frame.top), static_cast<int>(work.top),
+                               static_cast<int>(work.bottom) - height);
+    if (width != frame.right - frame.left || height != frame.bottom - frame.top || left != frame.left ||
+        top != frame.top)
+        SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ServersWindow::PlacePane(int left, int top, int right, int bottom) {
-    const gw::Scaling scale = Scale();
-    auto px = [&](int layout) { return scale.Length(layout); };
-    auto place = [](HWND control, int x, int y, int w, int h) {
-        SetWindowPos(control, nullptr, x, y, std::max(w, 0), std::max(h, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+SIZE ServersWindow::WorkAreaClientRoom() const {
+    // The client area that the monitor's work area leaves inside the window's frame.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor)) return {LONG_MAX, LONG_MAX};
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+    return {monitor.rcWork.right - monitor.rcWork.left - (frame.right - frame.left),
+            monitor.rcWork.bottom - monitor.rcWork.top - (frame.bottom - frame.top)};
+}
+
+void ServersWindow::PlacePane() {
+    const int links = static_cast<int>(std::count_if(paneLinkTargets_.begin(), paneLinkTargets_.end(),
+                                                     [](const std::string& link) { return !link.empty(); }));
+    const int infoWidth = PaneInfoWidth(Scale(), paneArea_);
+    // The header's text as it wraps at the pane's width.
+    int infoHeight = 0;
+    {
+        const gw::WindowDc dc(Handle());
+        const gw::SelectScope selected(dc.Dc(), font_.get());
+        const std::string text = gw::WindowText(paneInfo_);
+        RECT size{0, 0, infoWidth, 0};
+        if (!text.empty()) DrawTextA(dc.Dc(), text.c_str(), -1, &size, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        infoHeight = size.bottom;
+    }
+    const PaneLayout pane = LayOutPane(Scale(), paneArea_, LineHeight(), infoHeight, links);
+    auto place = [](HWND control, const RECT& at) {
+        SetWindowPos(control, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    // At the left the server's name, the header's lines and the note; the players at
-    // the right.
-    const int infoWidth = std::min(px(kPaneInfoWidth), (right - left) / 2);
-    const int titleHeight = px(18);
-    const int infoHeight = px(5 * 15 + 4);
-    place(paneTitle_, left, top, infoWidth, titleHeight);
-    place(paneInfo_, left, top + titleHeight + px(4), infoWidth, infoHeight);
-    const int noteTop = top + titleHeight + px(4) + infoHeight + px(4);
-    place(paneNoteLabel_, left, noteTop, infoWidth, bottom - noteTop);
-    const int playersLeft = left + infoWidth + px(kMargin);
-    place(players_, playersLeft, top, right - playersLeft, bottom - top);
+    place(paneTitle_, pane.Title);
+    place(paneInfo_, pane.Info);
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < paneLinks_.size(); ++i) {
+        const bool used = !paneLinkTargets_[i].empty();
+        ShowWindow(paneLinks_[i], used ? SW_SHOWNA : SW_HIDE);
+        if (used) place(paneLinks_[i], pane.Links[shown++]);
+    }
+    place(paneNoteLabel_, pane.Note);
+    place(players_, pane.Players);
+}
+
+bool ServersWindow::IsPaneLink(HWND control) const noexcept {
+    return control != nullptr && std::find(paneLinks_.begin(), paneLinks_.end(), control) != paneLinks_.end();
 }
 
 void ServersWindow::OnScaleChanged() {
     MakeFonts();
-    for (int i = 0; i < servers::ColumnCount; ++i)
-        SendMessageA(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kColumnWidths[i]));
-    for (int i = 0; i < PlayerColumnCount; ++i)
-        SendMessageA(players_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), Scale().Length(kPlayerColumnWidths[i]));
     PlaceControls();
 }
 
@@ -255,6 +321,7 @@ void ServersWindow::Post(std::function<void()> work) {
 }
 
 void ServersWindow::OnShow() {
+    FitToScreen();
     SetTimer(Handle(), kStatusTimer, 1000, nullptr);
     SetFocus(list_);
 }
@@ -280,6 +347,10 @@ void ServersWindow::OnCommand(HWND control, WORD id, WORD code) {
         Close();
     } else if (control == friendsButton_ && code == BN_CLICKED) {
         if (OnEditFriends) OnEditFriends();
+    } else if (const auto link = std::find(paneLinks_.begin(), paneLinks_.end(), control);
+               link != paneLinks_.end() && code == STN_CLICKED) {
+        const std::string& address = paneLinkTargets_[static_cast<std::size_t>(link - paneLinks_.begin())];
+        if (!address.empty() && OnOpenLink) OnOpenLink(address);
     } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_ ||
                 control == friendsPlaying_) &&
                code == BN_CLICKED) {
@@ -320,12 +391,28 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (wParam == kStatusTimer) UpdateStatus();
             return 0;
         case WM_SIZE:
-            PlaceControls();
+            if (list_ != nullptr) PlaceControls();
             return 0;
+        case WM_CTLCOLORSTATIC:
+            if (IsPaneLink(reinterpret_cast<HWND>(lParam))) {
+                auto dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, kLinkColour);
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            break;
+        case WM_SETCURSOR:
+            if (IsPaneLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+                return TRUE;
+            }
+            break;
         case WM_GETMINMAXINFO: {
             auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
-            // The least client area, with the window's frame around it.
-            RECT least{0, 0, Scale().Length(kMinWidth), Scale().Length(kMinHeight)};
+            // The least client area, never more than the screen's work area leaves,
+            // with the window's frame around it.
+            const SIZE size = LeastServersClientSize(Scale(), WorkAreaClientRoom());
+            RECT least{0, 0, size.cx, size.cy};
             AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
                                static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
             info.ptMinTrackSize = {least.right - least.left, least.bottom - least.top};

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,7 @@
 #include "servers/Players.h"
 #include "servers/ServerTable.h"
 #include "ui/servers/PlayersPane.h"
+#include "ui/servers/ServersLayout.h"
 #include "window/Handles.h"
 #include "window/Window.h"
 
@@ -80,7 +82,13 @@ public:
     std::function<void(const std::string& playerName)> OnToggleFriend;
     // "Friends...": the friends dialog.
     std::function<void()> OnEditFriends;
+    // A link of the players pane was clicked: the web address to open (one that the mod
+    // homepage's rule lets through).
+    std::function<void(const std::string& address)> OnOpenLink;
 
+    // The installed mods' folders and titles: the mod's column and the pane name a
+    // server's mod by its title.
+    void SetModTitles(std::vector<std::pair<std::string, std::string>> folderTitles);
     // The mod whose servers show (its folder and title); an empty folder, or the
     // choice of all installed mods, shows them all. Sets the title and the choice.
     void SetMod(const std::string& folder, const std::string& title);
@@ -124,10 +132,16 @@ public:
     // The selected server's address, kept while it is out of the list for a moment
     // (a filter, a list without it); empty while none is selected.
     [[nodiscard]] const std::string& SelectedAddress() const noexcept { return selected_; }
-    // What the players pane shows: its header's lines, the note under them, and its
-    // lines of players.
+    // What the players pane shows: its header's lines, its links, the note under them,
+    // and its lines of players. A server that has left the list keeps its name and
+    // address in the header.
     [[nodiscard]] std::vector<std::string> PaneHeader() const;
+    [[nodiscard]] std::vector<PaneLink> PaneLinks() const;
     [[nodiscard]] const std::string& PaneNote() const noexcept { return paneNote_; }
+    // Whether Join can be pressed: not while the selected server has left the list.
+    [[nodiscard]] bool JoinEnabled() const;
+    // Whether the list shows the mod's column.
+    [[nodiscard]] bool ModColumnShown() const noexcept { return modColumn_; }
     [[nodiscard]] const std::vector<PaneLine>& PaneLines() const noexcept { return paneLines_; }
 
     // The message that takes a new selection of the list, once the list has made it.
@@ -156,7 +170,20 @@ private:
     // A visible control in the window's font, placed later by PlaceControls.
     HWND AddControl(const char* className, const char* text, DWORD style, DWORD exStyle = 0);
     void MakeFonts();
+    // A text's width in a control's font, and a line's height in the window's.
+    [[nodiscard]] int TextWidth(HWND control, const std::string& text) const;
+    [[nodiscard]] int LineHeight() const;
+    [[nodiscard]] ServersLayoutInput LayoutInput() const;
     void PlaceControls();
+    // The columns' widths for the list's width and the columns shown.
+    void FitColumns();
+    void InsertServerColumn(int index);
+    void ShowModColumn(bool shown);
+    // Gives a row, or all, its mod's title.
+    void NameMod(servers::ServerRow& row) const;
+    void NameMods();
+    [[nodiscard]] SIZE WorkAreaClientRoom() const;
+    [[nodiscard]] bool IsPaneLink(HWND control) const noexcept;
     void Refill();
     // Selects the row of the selected address, or none when it is not shown.
     void RestoreSelection();
@@ -165,8 +192,11 @@ private:
     [[nodiscard]] std::optional<std::size_t> RowOf(const std::string& address) const;
     void UpdateStatus();
     void FitToScreen();
-    void PlacePane(int left, int top, int right, int bottom);
+    void PlacePane();
     void ShowPane();
+    // The selected server as the pane shows it: its row, or the copy kept of a server
+    // that has left the list.
+    [[nodiscard]] const servers::ServerRow* PaneServer() const;
     // Counts the friends on each row and in all.
     void CountFriends();
     // Counts them again once the pane's roster changed, and shows what that changes.
@@ -185,6 +215,7 @@ private:
 
     gw::UniqueFont font_;
     gw::UniqueFont boldFont_;
+    gw::UniqueFont linkFont_;
     HWND filterLabel_ = nullptr;
     HWND filter_ = nullptr;
     HWND hideEmpty_ = nullptr;
@@ -195,6 +226,8 @@ private:
     HWND list_ = nullptr;
     HWND paneTitle_ = nullptr;
     HWND paneInfo_ = nullptr;
+    std::array<HWND, MaxPaneLinks> paneLinks_{};
+    std::array<std::string, MaxPaneLinks> paneLinkTargets_{};  // the address each opens; empty: hidden
     HWND paneNoteLabel_ = nullptr;
     HWND players_ = nullptr;
     HWND statusLabel_ = nullptr;
@@ -205,6 +238,10 @@ private:
 
     std::string modFolder_;
     std::string modTitle_;
+    std::vector<std::pair<std::string, std::string>> modTitles_;  // by folder
+    bool modColumn_ = false;
+    bool statusOnOwnRow_ = false;
+    RECT paneArea_{};
     std::vector<servers::ServerRow> rows_;
     std::vector<std::size_t> shown_;
     // While the reports waiting for the window's thread are taken, they change the rows
@@ -223,7 +260,8 @@ private:
     std::optional<int> paneMapSize_;
     std::optional<int> paneSaid_;  // the count of players the pane's answer gives
     PaneState paneState_ = PaneState::NoneSelected;
-    unsigned paneShows_ = 0;  // how many times the pane was shown anew
+    std::optional<servers::ServerRow> goneServer_;  // the selected server, once it left the list
+    unsigned paneShows_ = 0;                        // how many times the pane was shown anew
     std::string paneNote_;
     std::vector<PaneLine> paneLines_;
     servers::FriendFinder friends_;

@@ -8,29 +8,60 @@
 #include <cstring>
 
 #include "system/Error.h"
+#include "window/Window.h"
 
 namespace gw::ui {
 
+const servers::ServerRow* ServersWindow::PaneServer() const {
+    if (const std::optional<std::size_t> row = RowOf(selected_)) return &rows_[*row];
+    return goneServer_ && !selected_.empty() ? &*goneServer_ : nullptr;
+}
+
 std::vector<std::string> ServersWindow::PaneHeader() const {
-    const std::optional<std::size_t> row = RowOf(selected_);
-    if (!row) return {};
-    const servers::ServerRow& server = rows_[*row];
+    const servers::ServerRow* server = PaneServer();
+    if (server == nullptr) return {};
+    // A server that has gone keeps only its name and address: the rest is no longer known.
+    if (goneServer_ && server == &*goneServer_)
+        return {servers::NameOf(*server), "Address: " + servers::AddressOf(*server)};
     // The map size of the server's own answer, else the list's.
-    std::vector<std::string> lines = PaneHeaderOf(server, paneMapSize_ ? paneMapSize_ : server.Listed.MapSize);
-    const std::string name = servers::NameOf(server);
-    lines.insert(lines.begin(), name.empty() ? servers::AddressOf(server) : name);
+    std::vector<std::string> lines = PaneHeaderOf(*server, paneMapSize_ ? paneMapSize_ : server->Listed.MapSize,
+                                                  modColumn_);
+    const std::string name = servers::NameOf(*server);
+    lines.insert(lines.begin(), name.empty() ? servers::AddressOf(*server) : name);
     return lines;
 }
 
+std::vector<PaneLink> ServersWindow::PaneLinks() const {
+    const servers::ServerRow* server = PaneServer();
+    if (server == nullptr || (goneServer_ && server == &*goneServer_)) return {};
+    return PaneLinksOf(*server);
+}
+
+bool ServersWindow::JoinEnabled() const { return paneState_ != PaneState::Gone && paneState_ != PaneState::ListUnread; }
+
 void ServersWindow::ShowPane() {
     ++paneShows_;
-    const std::vector<std::string> header = PaneHeader();
+    std::vector<std::string> header = PaneHeader();
+    if (!header.empty() && header.front().empty()) header.front() = servers::AddressOf(*PaneServer());
     std::string info;
     for (std::size_t i = 1; i < header.size(); ++i) info += (i > 1 ? "\r\n" : "") + header[i];
     SetWindowTextA(paneTitle_, header.empty() ? "" : header.front().c_str());
+    const bool infoChanged = gw::WindowText(paneInfo_) != info;
     SetWindowTextA(paneInfo_, info.c_str());
+    std::vector<PaneLink> links = PaneLinks();
+    links.resize(std::min(links.size(), paneLinks_.size()));
+    bool linksChanged = false;
+    for (std::size_t i = 0; i < paneLinks_.size(); ++i) {
+        const std::string target = i < links.size() ? links[i].Address : std::string();
+        linksChanged = linksChanged || target != paneLinkTargets_[i];
+        paneLinkTargets_[i] = target;
+        SetWindowTextA(paneLinks_[i], i < links.size() ? links[i].Text.c_str() : "");
+    }
+    // The header's height follows its lines.
+    if (infoChanged || linksChanged) PlacePane();
     paneNote_ = PaneNoteOf(paneState_, paneRoster_ ? &*paneRoster_ : nullptr, paneSaid_);
     SetWindowTextA(paneNoteLabel_, paneNote_.c_str());
+    EnableWindow(join_, JoinEnabled() ? TRUE : FALSE);
     paneLines_ = paneRoster_ ? PaneLinesOf(*paneRoster_, friends_) : std::vector<PaneLine>();
     // While a server is asked, the list keeps its count with blank rows: under Wine a
     // list that gains its scroll bar takes some 20 ms, which the answer would pay.

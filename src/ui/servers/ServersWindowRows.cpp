@@ -33,7 +33,9 @@ void ServersWindow::Refill() {
         return;
     }
     const std::size_t shownBefore = shown_.size();
-    shown_ = servers::VisibleRows(rows_, Filter(), order_);
+    const servers::RowFilter filter = Filter();
+    ShowModColumn(servers::ModColumnShown(rows_, filter));
+    shown_ = servers::VisibleRows(rows_, filter, order_);
     {
         // The selection follows its server through a new order, filter or list.
         selecting_ = true;
@@ -81,6 +83,7 @@ void ServersWindow::OnSelectionChanged() {
     const std::string address = row ? servers::AddressOf(rows_[*row]) : std::string();
     if (address == selected_) return;
     selected_ = address;
+    goneServer_.reset();
     paneRoster_.reset();
     paneMapSize_.reset();
     paneState_ = row ? PaneState::Shown : PaneState::NoneSelected;
@@ -90,6 +93,30 @@ void ServersWindow::OnSelectionChanged() {
     const unsigned shownBefore = paneShows_;
     if (row && OnPlayersWanted) OnPlayersWanted(*row);
     if (paneShows_ == shownBefore) ShowPane();
+    // A new server's players are read from the top, wherever the last one's were.
+    SendMessageA(players_, LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+void ServersWindow::SetModTitles(std::vector<std::pair<std::string, std::string>> folderTitles) {
+    modTitles_ = std::move(folderTitles);
+    NameMods();
+    Refill();
+    ShowPane();
+}
+
+void ServersWindow::NameMod(servers::ServerRow& row) const {
+    row.ModTitle = row.InstalledMod;
+    if (row.InstalledMod.empty()) return;
+    for (const auto& [folder, title] : modTitles_)
+        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, folder.c_str(), -1, row.InstalledMod.c_str(), -1) ==
+            CSTR_EQUAL) {
+            if (!title.empty()) row.ModTitle = title;
+            return;
+        }
+}
+
+void ServersWindow::NameMods() {
+    for (servers::ServerRow& row : rows_) NameMod(row);
 }
 
 void ServersWindow::UpdateStatus() {
@@ -98,6 +125,9 @@ void ServersWindow::UpdateStatus() {
     if (text != status_) {
         status_ = std::move(text);
         SetWindowTextA(statusLabel_, status_.c_str());
+        // A text that no longer fits beside the buttons takes a row of its own, and
+        // gives it back once it fits again.
+        if (LayOutServersWindow(LayoutInput()).StatusOnOwnRow != statusOnOwnRow_) PlaceControls();
     }
 }
 
@@ -107,7 +137,29 @@ void ServersWindow::ShowLoading() {
 }
 
 void ServersWindow::ShowList(const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
+    std::optional<servers::ServerRow> before;
+    if (const std::optional<std::size_t> row = RowOf(selected_)) before = rows_[*row];
     rows_ = std::move(rows);
+    NameMods();
+    // A list that could not be read says nothing of who is playing now: what the pane
+    // showed of its server is not shown as current, its friends are not counted.
+    const bool listRead = list.Error.empty();
+    const bool stays = RowOf(selected_).has_value();
+    if (!selected_.empty()) {
+        if (stays) {
+            goneServer_.reset();
+            if (!listRead || paneState_ == PaneState::Gone || paneState_ == PaneState::ListUnread) {
+                paneRoster_.reset();
+                paneState_ = PaneState::Shown;
+            }
+        } else {
+            // The selected server has left the list (a favourite never does: it keeps
+            // its row): the pane says so and Join cannot be pressed.
+            if (before) goneServer_ = std::move(before);
+            paneRoster_.reset();
+            paneState_ = listRead ? PaneState::Gone : PaneState::ListUnread;
+        }
+    }
     readAt_ = list.ReadAt;
     facts_ = {};
     facts_.Asking = true;
@@ -123,17 +175,18 @@ void ServersWindow::ShowList(const servers::ListSummary& list, std::vector<serve
     CountFriends();
     Refill();
     // The selected server stays selected in the new list, and its players are read
-    // again with it; one no longer there keeps what the pane showed.
-    if (const std::optional<std::size_t> row = RowOf(selected_)) {
-        ShowPane();
-        if (OnPlayersWanted) OnPlayersWanted(*row);
-    }
+    // again with it; one no longer there shows that it has gone.
+    if (!selected_.empty()) ShowPane();
+    if (const std::optional<std::size_t> row = RowOf(selected_); row && OnPlayersWanted) OnPlayersWanted(*row);
 }
 
 void ServersWindow::ShowAnswers(const std::vector<std::pair<std::size_t, servers::ServerStatus>>& answers,
                                 const std::vector<std::string>& installedFolders) {
     for (const auto& [index, status] : answers)
-        if (index < rows_.size()) servers::ApplyStatus(rows_[index], status, installedFolders);
+        if (index < rows_.size()) {
+            servers::ApplyStatus(rows_[index], status, installedFolders);
+            NameMod(rows_[index]);
+        }
     Refill();
 }
 
@@ -167,6 +220,7 @@ void ServersWindow::CopyText(const std::string& text) {
 }
 
 void ServersWindow::JoinSelected() {
+    if (!JoinEnabled()) return;
     if (std::optional<std::size_t> row = SelectedRow()) Join(*row);
 }
 

@@ -44,7 +44,8 @@ TEST(ParseListPage, ReadsAFullServer) {
                           .GameVariant = "bf2",
                           .Password = false,
                           .Roster = {.Players = {{.Name = "x", .Score = 3}}},
-                          .MapSize = 64};
+                          .MapSize = 64,
+                          .Rules = {.Ranked = true, .AntiCheat = true}};
     EXPECT_EQ(full, expected);
 }
 
@@ -80,6 +81,24 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
         {R"("queryPort":"29900")", base},
         {R"("queryPort":65535)", with([](ListedServer& s) { s.QueryPort = 65535; })},
         {R"("password":true)", with([](ListedServer& s) { s.Password = true; })},
+        // The rules: a switch is true or false, or 1 and 0; anything else leaves it unknown.
+        {R"("ranked":true,"anticheat":false,"friendlyfire":1,"autobalance":0,"voip":true,"battlerecorder":false,)"
+         R"("tkmode":"Punish","sponsorText":"Hosted by\tus","demoIndex":"http://demos.example/")",
+         with([](ListedServer& s) {
+             s.Rules = {.Ranked = true,
+                        .AntiCheat = false,
+                        .FriendlyFire = true,
+                        .TeamKillMode = "Punish",
+                        .Autobalance = false,
+                        .Voip = true,
+                        .BattleRecorder = false,
+                        .SponsorText = "Hosted by us",
+                        .DemoIndex = "http://demos.example/"};
+         })},
+        {R"("ranked":2,"anticheat":-1,"friendlyfire":"true","autobalance":null,"voip":[true],"battlerecorder":1.0,)"
+         R"("tkmode":1,"sponsorText":{},"demoIndex":null)",
+         base},
+        {R"("ranked":true,"ranked":null,"sponsorText":"a","sponsorText":7)", base},
         {R"("name":"tab\t\u0001and\nline")", with([](ListedServer& s) { s.Name = "tab  and line"; })},
         // Text comes as UTF-8 and is shown in the code page (1252 in the tests).
         {R"("name":"K\u00e4rkand \u00fcber","mapName":"\u0416")", with([](ListedServer& s) {

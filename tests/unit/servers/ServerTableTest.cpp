@@ -150,6 +150,67 @@ TEST(ServerTable, HeadingClicksTurnTheOrderOfTheSameColumnRound) {
     EXPECT_EQ(servers::NextSort({Column::Ping, true}, Column::Name), (SortOrder{Column::Name, false}));
 }
 
+TEST(ServerTable, AFirstClickSortsACountTheMostFirstAndTheOthersAscending) {
+    struct Case {
+        SortOrder Current;
+        Column Clicked;
+        SortOrder Expected;
+    };
+    const Case cases[] = {
+        {{Column::Ping, false}, Column::Players, {Column::Players, true}},
+        {{Column::Ping, false}, Column::Friends, {Column::Friends, true}},
+        {{Column::Players, true}, Column::Players, {Column::Players, false}},  // the second click: the fewest first
+        {{Column::Friends, false}, Column::Friends, {Column::Friends, true}},
+        {{Column::Players, true}, Column::Friends, {Column::Friends, true}},
+        {{Column::Players, true}, Column::Ping, {Column::Ping, false}},
+        {{Column::Friends, true}, Column::Name, {Column::Name, false}},
+        {{Column::Ping, false}, Column::Map, {Column::Map, false}},
+        {{Column::Ping, false}, Column::GameMode, {Column::GameMode, false}},
+        {{Column::Ping, false}, Column::Mod, {Column::Mod, false}},
+    };
+    for (const Case& c : cases) {
+        const SortOrder next = servers::NextSort(c.Current, c.Clicked);
+        EXPECT_EQ(next, c.Expected) << servers::ColumnTitles[static_cast<int>(c.Clicked)] << " clicked after "
+                                    << servers::ColumnTitles[static_cast<int>(c.Current.By)]
+                                    << (c.Current.Descending ? " descending" : " ascending");
+    }
+    // The first click on Players shows the fullest server first.
+    const std::vector<ServerRow> rows = Rows();
+    EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, servers::NextSort({}, Column::Players))),
+              (std::vector<std::string>{"3", "1", "2", "5"}));
+}
+
+TEST(ServerTable, TheModColumnShowsWhileServersOfMoreThanOneModAreInView) {
+    std::vector<ServerRow> rows = Rows();
+    rows[0].ModTitle = rows[1].ModTitle = "Forgotten Hope 2";
+    rows[2].ModTitle = "Battlefield 2";
+    struct Case {
+        const char* Name;
+        std::vector<std::size_t> Kept;  // the rows of the list
+        RowFilter Filter;
+        bool Shown;
+        bool SecondInCapitals = false;  // the second row's folder in other letters
+    };
+    const Case cases[] = {
+        {"all installed mods, two of them on the list", {0, 1, 2, 3, 4}, {}, true},
+        {"one mod chosen", {0, 1, 2, 3, 4}, {.Mod = "fh2"}, false},
+        {"a filter's text that leaves one mod: the column stays", {0, 1, 2}, {.Text = "alpha"}, true},
+        {"one installed mod on the list, with a mod not installed and an unknown favourite", {0, 1, 3, 4}, {}, false},
+        {"the same mod in other letters", {0, 1}, {}, false, true},
+        {"no rows", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<ServerRow> kept;
+        for (std::size_t i : c.Kept) kept.push_back(rows[i]);
+        if (c.SecondInCapitals) kept[1].InstalledMod = "FH2";
+        EXPECT_EQ(servers::ModColumnShown(kept, c.Filter), c.Shown) << c.Name;
+    }
+    EXPECT_EQ(servers::CellText(rows[2], Column::Mod), "Battlefield 2");
+    EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, {Column::Mod, false})),
+              (std::vector<std::string>{"3", "1", "2", "5"}))
+        << "by the mod's title, then by name; the favourite without a mod last";
+}
+
 TEST(ServerTable, StatusLineSaysWhatTheRoundGave) {
     struct Case {
         servers::StatusFacts Facts;

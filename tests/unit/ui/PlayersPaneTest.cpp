@@ -91,6 +91,70 @@ TEST(PaneHeader, GivesTheAddressMapModeSizeWhenKnownAndPlayers) {
     EXPECT_EQ(PaneHeaderOf(row, std::nullopt).size(), 4u) << "no map size line without one";
 }
 
+TEST(PaneHeader, AddsTheRulesTheAnswerOrTheListGivesAndTheModWhenAsked) {
+    using servers::ServerRules;
+    struct Case {
+        const char* What;
+        ServerRules Listed;
+        std::optional<ServerRules> Answered;  // none: the server has not answered
+        bool NameMod;
+        std::vector<std::string> Rules;  // the lines after "Players: ..."
+        std::vector<PaneLink> Links;
+    };
+    const ServerRules full{.Ranked = true,
+                           .AntiCheat = false,
+                           .FriendlyFire = true,
+                           .TeamKillMode = "Punish",
+                           .Autobalance = true,
+                           .Voip = false,
+                           .BattleRecorder = true,
+                           .SponsorText = "Join us at www.clan.example!",
+                           .DemoIndex = "http://demos.example/bf2/"};
+    const Case cases[] = {
+        {"nothing known", {}, std::nullopt, false, {}, {}},
+        {"every rule from the list",
+         full,
+         std::nullopt,
+         false,
+         {"Ranked: yes, anti-cheat: no", "Friendly fire: on, team kills: Punish", "Autobalance: on, VoIP: off",
+          "Battle recorder: on", "Sponsor: Join us at www.clan.example!"},
+         {{"Sponsor: http://www.clan.example", "http://www.clan.example"},
+          {"Demos: http://demos.example/bf2/", "http://demos.example/bf2/"}}},
+        {"the answer over the list, the list where the answer says nothing",
+         {.Ranked = true, .Voip = true, .SponsorText = "Listed"},
+         ServerRules{.Ranked = false, .TeamKillMode = "Forgive"},
+         false,
+         {"Ranked: no", "Team kills: Forgive", "VoIP: on", "Sponsor: Listed"},
+         {}},
+        {"an address the homepage's rule would not open is no link",
+         {.SponsorText = "Visit ftp://files.example or file://c:/x", .DemoIndex = "javascript:alert(1)"},
+         std::nullopt,
+         false,
+         {"Sponsor: Visit ftp://files.example or file://c:/x", "Demos: javascript:alert(1)"},
+         {}},
+        {"a demo index of more than an address is no link",
+         {.DemoIndex = "see http://demos.example"},
+         std::nullopt,
+         false,
+         {"Demos: see http://demos.example"},
+         {}},
+        {"the mod named", {}, std::nullopt, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        servers::ServerRow row;
+        row.Listed = {.Ip = "10.0.0.2", .Port = 16567, .Players = 1, .MaxPlayers = 2, .MapName = "Kubra Dam"};
+        row.Listed.Rules = c.Listed;
+        row.ModTitle = "Forgotten Hope 2";
+        if (c.Answered) row.Status = servers::ServerStatus{.Rules = *c.Answered};
+        std::vector<std::string> expected = {"Address: 10.0.0.2:16567"};
+        if (c.NameMod) expected.push_back("Mod: Forgotten Hope 2");
+        for (const char* line : {"Map: Kubra Dam", "Game mode: ", "Players: 1/2"}) expected.push_back(line);
+        expected.insert(expected.end(), c.Rules.begin(), c.Rules.end());
+        EXPECT_EQ(PaneHeaderOf(row, std::nullopt, c.NameMod), expected) << c.What;
+        EXPECT_EQ(PaneLinksOf(row), c.Links) << c.What;
+    }
+}
+
 TEST(PaneNote, SaysWhatIsMissing) {
     Roster whole{.Players = {Someone("a", 1, 1)}};
     Roster part = whole;
@@ -102,6 +166,9 @@ TEST(PaneNote, SaysWhatIsMissing) {
     EXPECT_EQ(PaneNoteOf(PaneState::Shown, &empty), "No one is playing.");
     EXPECT_EQ(PaneNoteOf(PaneState::Asking, nullptr), "Asking the server who is playing...");
     EXPECT_EQ(PaneNoteOf(PaneState::NoAnswer, nullptr), "The server did not say who is playing.");
+    EXPECT_EQ(PaneNoteOf(PaneState::Gone, &whole), "This server is no longer on the list.");
+    EXPECT_EQ(PaneNoteOf(PaneState::ListUnread, nullptr),
+              "The server list could not be read: this server is not known.");
 
     // Against the count the server gives of its players.
     Roster listed;

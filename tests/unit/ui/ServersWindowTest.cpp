@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/servers/ServersWindow.h"
+#include "window/Window.h"
 
 namespace gw::ui {
 
@@ -386,6 +387,157 @@ TEST(ServersWindow, APlayersMenuActsOnThePlayerItWasOpenedForWhateverAnswerCameM
     }
 }
 
+TEST(ServersWindow, ASelectedServerThatLeavesTheListIsSaidGoneAndCannotBeJoined) {
+    enum class Next { Without, Failed, FailedAsFavourite, AsFavourite };
+    struct Case {
+        const char* What;
+        Next Then;
+        const char* Note;  // the pane's note after the new list
+        bool JoinEnabled;
+        bool Back = false;  // a list after that holds the server again
+        // A list that was read leaves what the pane showed until the new answer comes,
+        // as for any server still on it; nothing else keeps the old answer.
+        bool OldAnswerStays = false;
+    };
+    const Case cases[] = {
+        {"a list without it", Next::Without, "This server is no longer on the list.", false},
+        {"a list without it, then one with it again", Next::Without, "", true, true},
+        {"a list that could not be read", Next::Failed, "The server list could not be read: this server is not known.",
+         false},
+        {"a favourite, off a list that could not be read", Next::FailedAsFavourite, "", true},
+        {"a favourite, off the list", Next::AsFavourite, "", true, false, true},
+    };
+    for (const Case& c : cases) {
+        ui::ServersWindow window(nullptr);
+        window.SetMod("fh2", "Forgotten Hope 2");
+        window.SetFriends({"bob"});
+        std::vector<std::string> wanted;
+        window.OnPlayersWanted = [&](std::size_t row) { wanted.push_back(servers::AddressOf(window.Rows()[row])); };
+        std::vector<std::size_t> joined;
+        window.OnJoin = [&](std::size_t row, const std::string&) { joined.push_back(row); };
+        const ServerRow alpha = Listed("1.1.1.1", "Alpha", "fh2");
+        const ServerRow bravo = Listed("2.2.2.2", "Bravo", "fh2");
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()}, {alpha, bravo});
+        SelectShown(window, 0);
+        window.ShowPlayers("1.1.1.1:16567", {.Players = {{.Name = "Bob", .Score = 5}, {.Name = "Ann", .Score = 1}}});
+        ASSERT_EQ(window.PaneLines().size(), 2u) << c.What;
+        ASSERT_NE(window.StatusLine().find("1 friend online"), std::string::npos) << c.What;
+
+        ServerRow favourite = alpha;
+        favourite.OnList = false;
+        favourite.Favourite = true;
+        const std::string error = "The server list could not be read: no connection to 127.0.0.1.";
+        switch (c.Then) {
+            case Next::Without:
+                window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {bravo});
+                break;
+            case Next::Failed:
+                window.ShowList({.Error = error, .ReadAt = servers::ListCache::SystemClock()}, {});
+                break;
+            case Next::FailedAsFavourite:
+                window.ShowList({.Error = error, .ReadAt = servers::ListCache::SystemClock()}, {favourite});
+                break;
+            case Next::AsFavourite:
+                window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {bravo, favourite});
+                break;
+        }
+        if (c.Back) window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()}, {bravo, alpha});
+        EXPECT_EQ(window.SelectedAddress(), "1.1.1.1:16567") << c.What;
+        EXPECT_EQ(window.PaneNote(), c.Note) << c.What;
+        EXPECT_EQ(window.JoinEnabled(), c.JoinEnabled) << c.What;
+        HWND join = FindWindowExA(window.Handle(), nullptr, "BUTTON", "Join");
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(IsWindowEnabled(join) != FALSE, c.JoinEnabled) << c.What;
+        // Nothing of the old answer shows, nor counts its friend, until the server answers again.
+        EXPECT_EQ(window.PaneLines().empty(), !c.OldAnswerStays) << c.What;
+        EXPECT_EQ(window.StatusLine().find("1 friend online") == std::string::npos, !c.OldAnswerStays)
+            << c.What << ": " << window.StatusLine();
+        const std::vector<std::string> header = window.PaneHeader();
+        ASSERT_GE(header.size(), 2u) << c.What;
+        EXPECT_EQ(header[0], "Alpha") << c.What << ": the pane still names its server";
+        EXPECT_EQ(header[1], "Address: 1.1.1.1:16567") << c.What;
+        // The server is asked again whenever it is on the new rows.
+        EXPECT_EQ(wanted.size(), 1u + (c.JoinEnabled ? 1u : 0u)) << c.What;
+        // Enter does nothing for a server that has gone.
+        SendMessageA(window.Handle(), WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(joined.size(), c.JoinEnabled && window.SelectedRow() ? 1u : 0u) << c.What;
+    }
+}
+
+TEST(ServersWindow, ANewlySelectedServersPlayersShowFromTheTop) {
+    struct Case {
+        const char* What;
+        bool Asked;  // the second server's players come from its own answer, after asking
+    };
+    const Case cases[] = {{"from the list", false}, {"from the server's answer", true}};
+    servers::Roster many;
+    for (int i = 0; i < 100; ++i) many.Players.push_back({.Name = "P" + std::to_string(i), .Score = 100 - i});
+    for (const Case& c : cases) {
+        ui::ServersWindow window(nullptr);
+        window.SetMod("fh2", "Forgotten Hope 2");
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()},
+                        {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2")});
+        window.OnPlayersWanted = [&](std::size_t row) {
+            const std::string address = servers::AddressOf(window.Rows()[row]);
+            if (c.Asked && address == "2.2.2.2:16567")
+                window.ShowAskingPlayers(address);
+            else
+                window.ShowPlayers(address, many);
+        };
+        HWND servers = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        HWND players = FindWindowExA(window.Handle(), servers, WC_LISTVIEWA, nullptr);
+        SelectShown(window, 0);
+        ASSERT_EQ(window.PaneLines().size(), 100u) << c.What;
+        SendMessageA(players, LVM_ENSUREVISIBLE, 99, FALSE);
+        ASSERT_GT(SendMessageA(players, LVM_GETTOPINDEX, 0, 0), 0) << c.What << ": scrolled down";
+        SelectShown(window, 1);
+        if (c.Asked) window.ShowPlayers("2.2.2.2:16567", many);
+        ASSERT_EQ(window.PaneLines().size(), 100u) << c.What;
+        EXPECT_EQ(SendMessageA(players, LVM_GETTOPINDEX, 0, 0), 0) << c.What;
+    }
+}
+
+TEST(ServersWindow, ShowsTheModsTitleAsAColumnWhileServersOfMoreThanOneModAreInView) {
+    struct Case {
+        const char* What;
+        const char* Mod;  // the window's mod; empty: all installed mods
+        std::vector<const char*> Folders;
+        bool Shown;
+    };
+    const Case cases[] = {
+        {"all installed mods, two in view", "", {"fh2", "XPACK"}, true},
+        {"all installed mods, one in view", "", {"fh2", "fh2"}, false},
+        {"one mod chosen", "fh2", {"fh2", "xpack"}, false},
+    };
+    for (const Case& c : cases) {
+        ui::ServersWindow window(nullptr);
+        window.SetModTitles({{"fh2", "Forgotten Hope 2"}, {"xpack", "Special Forces"}});
+        window.SetMod(c.Mod, std::string(c.Mod).empty() ? "" : "Forgotten Hope 2");
+        std::vector<ServerRow> rows;
+        for (std::size_t i = 0; i < c.Folders.size(); ++i)
+            rows.push_back(Listed(std::to_string(i + 1) + ".1.1.1", "Server " + std::to_string(i + 1), c.Folders[i]));
+        window.ShowList({.Listed = rows.size(), .ReadAt = servers::ListCache::SystemClock()}, rows);
+        HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        EXPECT_EQ(window.ModColumnShown(), c.Shown) << c.What;
+        EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), c.Shown ? 8 : 7) << c.What;
+        window.OnPlayersWanted = [](std::size_t) {};
+        SelectShown(window, 1);
+        const std::vector<std::string> pane = window.PaneHeader();
+        const std::string title = std::string(c.Folders[1]) == "fh2" ? "Forgotten Hope 2" : "Special Forces";
+        EXPECT_EQ(std::count(pane.begin(), pane.end(), "Mod: " + title), c.Shown ? 1 : 0) << c.What;
+        if (c.Shown) {
+            char text[64] = {};
+            LVITEMA item{};
+            item.iSubItem = static_cast<int>(servers::Column::Mod);
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(std::string(text), title) << c.What;
+        }
+    }
+}
+
 // A child control's place in the window's client area.
 RECT PlaceOf(HWND window, HWND control) {
     RECT rect{};
@@ -424,6 +576,59 @@ TEST(ServersWindow, AtItsSmallestSizeTheFilterRowThePaneAndTheButtonsStillFit) {
     EXPECT_LE(players.bottom, friendsButton.top) << "the buttons are under the pane";
     EXPECT_LE(close.right, client.right);
     EXPECT_GE(friendsButton.left, 200) << "the status line keeps room left of the buttons";
+}
+
+TEST(ServersWindow, TheStatusLineShowsItsWholeTextBesideTheButtonsOrOnARowOfItsOwn) {
+    struct Case {
+        const char* What;
+        std::string Error;  // the list's error; empty: a list read
+        bool Least;         // at the window's least size
+    };
+    const std::string longError =
+        "The server list could not be read: no connection to a-rather-long-mirror-name.api.bflist.example.";
+    const Case cases[] = {
+        {"a list read", "", false},
+        {"a list read, at the least size", "", true},
+        {"a long error", longError, false},
+        {"a long error, at the least size", longError, true},
+    };
+    for (const Case& c : cases) {
+        ui::ServersWindow window(nullptr);
+        if (c.Least) {
+            MINMAXINFO info{};
+            SendMessageA(window.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            SetWindowPos(window.Handle(), nullptr, 0, 0, info.ptMinTrackSize.x, info.ptMinTrackSize.y,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        window.SetFriends({"bob"});
+        ServerRow favourite = Listed("5.5.5.5", "Fav", "fh2");
+        favourite.Favourite = true;
+        favourite.Listed.Roster.Players = {{.Name = "Bob"}, {.Name = "=X= bob"}};
+        window.ShowList(
+            {.Error = c.Error, .Listed = 312, .OfOtherMods = 200, .ReadAt = servers::ListCache::SystemClock()},
+            {favourite});
+        ASSERT_NE(window.StatusLine().find("2 friends online"), std::string::npos)
+            << c.What << ": " << window.StatusLine();
+        // The label whose text is the status line, and the room its text needs at its width.
+        HWND label = nullptr;
+        for (HWND child = GetWindow(window.Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            if (gw::WindowText(child) == window.StatusLine()) label = child;
+        ASSERT_NE(label, nullptr) << c.What;
+        const RECT place = PlaceOf(window.Handle(), label);
+        HDC dc = GetDC(label);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        RECT needed{0, 0, place.right - place.left, 0};
+        DrawTextA(dc, window.StatusLine().c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+        EXPECT_LE(needed.bottom, place.bottom - place.top) << c.What << ": the whole text shows";
+        EXPECT_LE(needed.right, place.right - place.left) << c.What;
+        const RECT friends = PlaceOf(window.Handle(), FindWindowExA(window.Handle(), nullptr, "BUTTON", "Friends..."));
+        EXPECT_TRUE(place.right <= friends.left || place.bottom <= friends.top) << c.What << ": clear of the buttons";
+        RECT client{};
+        GetClientRect(window.Handle(), &client);
+        EXPECT_LE(place.right, client.right) << c.What;
+    }
 }
 
 }  // namespace
