@@ -112,7 +112,7 @@ DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes) {
     std::wstring temporary;
     UniqueFile file;
     for (unsigned attempt = 0; !file; ++attempt) {
-        temporary = stem + std::to_wstring(GetTickCount64() % 100000 + attempt) + L".tmp";
+        temporary = stem + std::to_wstring(attempt) + L".tmp";
         file.reset(
             CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD code = file ? ERROR_SUCCESS : GetLastError();
