@@ -216,7 +216,8 @@ void LauncherController::OnSettingsClicked() {
             settingsDialog_->OnOk = [this](const settings::SettingsValues& entered) { SaveSettings(entered); };
         }
         settingsDialog_->ShowValues(settings::GetSettings().Values);
-        settingsDialog_->ShowJoinLinks(JoinLinksAreOurs());
+        joinLinksShown_ = JoinLinksAreOurs();
+        settingsDialog_->ShowJoinLinks(joinLinksShown_);
         settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
         settingsDialog_->Show();
     } catch (...) {
@@ -228,8 +229,9 @@ void LauncherController::OnSettingsClicked() {
 void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // The join links are the system's, not the file's: they change first, and an error
     // there (or in the write) keeps the dialog open with nothing restarted.
-    ApplyJoinLinks(settingsDialog_->JoinLinksWanted());
-    ApplyLinuxJoinLinks(settingsDialog_->JoinLinksWanted());
+    ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
+    // A later OK (after a failed write) starts from the links as they are now.
+    joinLinksShown_ = JoinLinksAreOurs();
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
