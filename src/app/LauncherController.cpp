@@ -135,8 +135,11 @@ void LauncherController::ReadActivity() {
             ui::MainWindow* window = window_.get();
             // The report comes on the reader's thread: it goes to the window's thread.
             activityReader_ = std::make_unique<servers::ModActivityReader>(
-                listCache_, [this, window](std::optional<std::vector<servers::ModActivity>> counts) {
-                    window->Post([this, window, counts = std::move(counts)]() mutable {
+                listCache_, [this, window](std::optional<std::vector<servers::ModActivity>> counts,
+                                           servers::ModActivityReader::Cancelled cancelled) {
+                    window->Post([this, window, counts = std::move(counts), cancelled]() mutable {
+                        // A read that a newer one replaced says nothing: the newer one reports.
+                        if (*cancelled) return;
                         activityReading_ = false;
                         window->ShowActivity(counts ? std::move(*counts) : std::vector<servers::ModActivity>());
                     });
