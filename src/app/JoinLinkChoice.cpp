@@ -1,5 +1,7 @@
 #include "app/JoinLinkChoice.h"
 
+#include "app/LinuxJoinLinkChoice.h"
+
 #include "system/Process.h"
 #include "window/Application.h"
 
@@ -7,10 +9,18 @@ namespace gw::app {
 
 bool JoinLinksAreOurs() {
     try {
-        return servers::LinksNameLauncher(servers::LinkKeys{}, gw::ExePathWide());
+        if (!servers::LinksNameLauncher(servers::LinkKeys{}, gw::ExePathWide())) return false;
     } catch (...) {
         return false;
     }
+    return LinuxJoinLinksAreOurs();
+}
+
+void ApplyJoinLinkChoice(bool shown, bool wanted, const std::function<servers::LinkChange(bool)>& windowsSide,
+                         const std::function<void(bool)>& linuxSide) {
+    if (shown == wanted) return;
+    if (windowsSide(wanted) == servers::LinkChange::Declined) return;
+    linuxSide(wanted);
 }
 
 servers::LinkChange ApplyJoinLinks(bool wanted) {

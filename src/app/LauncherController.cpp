@@ -144,8 +144,11 @@ void LauncherController::ReadActivity() {
             ui::MainWindow* window = window_.get();
             // The report comes on the reader's thread: it goes to the window's thread.
             activityReader_ = std::make_unique<servers::ModActivityReader>(
-                listCache_, [this, window](std::optional<std::vector<servers::ModActivity>> counts) {
-                    window->Post([this, window, counts = std::move(counts)]() mutable {
+                listCache_, [this, window](std::optional<std::vector<servers::ModActivity>> counts,
+                                           servers::ModActivityReader::Cancelled cancelled) {
+                    window->Post([this, window, counts = std::move(counts), cancelled]() mutable {
+                        // A read that a newer one replaced says nothing: the newer one reports.
+                        if (*cancelled) return;
                         activityReading_ = false;
                         window->ShowActivity(counts ? std::move(*counts) : std::vector<servers::ModActivity>());
                     });
@@ -231,7 +234,8 @@ void LauncherController::OnSettingsClicked() {
             settingsDialog_->OnOk = [this](const settings::SettingsValues& entered) { SaveSettings(entered); };
         }
         settingsDialog_->ShowValues(settings::GetSettings().Values);
-        settingsDialog_->ShowJoinLinks(JoinLinksAreOurs());
+        joinLinksShown_ = JoinLinksAreOurs();
+        settingsDialog_->ShowJoinLinks(joinLinksShown_);
         settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
         settingsDialog_->Show();
     } catch (...) {
@@ -243,8 +247,9 @@ void LauncherController::OnSettingsClicked() {
 void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // The join links are the system's, not the file's: they change first, and an error
     // there (or in the write) keeps the dialog open with nothing restarted.
-    ApplyJoinLinks(settingsDialog_->JoinLinksWanted());
-    ApplyLinuxJoinLinks(settingsDialog_->JoinLinksWanted());
+    ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
+    // A later OK (after a failed write) starts from the links as they are now.
+    joinLinksShown_ = JoinLinksAreOurs();
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.

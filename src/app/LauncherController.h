@@ -128,6 +128,7 @@ private:
     // Made when the player first asks for it; declared after the window, which owns
     // it on the screen, so that it goes first.
     std::unique_ptr<ui::SettingsDialog> settingsDialog_;
+    bool joinLinksShown_ = false;                 // the links box as the open dialog showed it
     std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     // The list's last answer, for the servers window and the counts alike.
     std::shared_ptr<servers::ListCache> listCache_;

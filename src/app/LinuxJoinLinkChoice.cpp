@@ -21,6 +21,16 @@ std::string Ansi(const std::string& utf8) { return gw::EncodeText(gw::DecodeText
 
 }  // namespace
 
+bool LinuxJoinLinksAreOurs() {
+    const std::optional<gw::UnixSide> side = gw::FindUnixSide();
+    if (!side) return true;
+    try {
+        return servers::LinuxLinksNameLauncher(*side, gw::EncodeText(gw::ExePathWide(), CP_UTF8));
+    } catch (...) {
+        return false;
+    }
+}
+
 void ApplyLinuxJoinLinks(bool wanted) {
     const std::optional<gw::UnixSide> side = gw::FindUnixSide();
     if (!side) return;

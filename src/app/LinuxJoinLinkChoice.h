@@ -9,4 +9,9 @@ namespace gw::app {
 // A failure is told in a box and leaves the registry's choice as it is.
 void ApplyLinuxJoinLinks(bool wanted);
 
+// True when the Linux side of Wine opens bf2:// links with this launcher
+// (servers::LinuxLinksNameLauncher), and on Windows, where there is no such side.
+// False when its files cannot be read.
+bool LinuxJoinLinksAreOurs();
+
 }  // namespace gw::app

@@ -35,6 +35,16 @@ ServersController::~ServersController() {
     playersQuery_.Cancel();
 }
 
+void ServersController::CancelBrowser() {
+    if (browser_) browser_->Cancel();
+    ++browserRound_;
+}
+
+void ServersController::CancelPlayers() {
+    playersQuery_.Cancel();
+    ++playersRound_;
+}
+
 std::vector<std::string> ServersController::InstalledFolders() const {
     std::vector<std::string> folders;
     for (const catalogue::Mod& mod : catalogue_) folders.push_back(mod.Folder);
@@ -60,20 +70,28 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
             return !launch::ModFolderProblem(row.InstalledMod).empty();
         };
         window->OnClosed = [this] {
-            if (browser_) browser_->Cancel();
-            playersQuery_.Cancel();
+            CancelBrowser();
+            CancelPlayers();
         };
         // The reports come on the browser's thread: each goes to the window's thread,
         // which never waits for them.
         servers::ServerBrowser::Events events;
-        events.OnList = [window](const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
-            window->Post([window, list, rows = std::move(rows)]() mutable { window->ShowList(list, std::move(rows)); });
+        events.OnList = [this, window](const servers::ListSummary& list, std::vector<servers::ServerRow> rows) {
+            window->Post([this, window, round = browserRound_.load(), list, rows = std::move(rows)]() mutable {
+                if (round == browserRound_) window->ShowList(list, std::move(rows));
+            });
         };
-        events.OnAnswers = [window, folders = InstalledFolders()](
+        events.OnAnswers = [this, window, folders = InstalledFolders()](
                                std::vector<std::pair<std::size_t, servers::ServerStatus>> answers) {
-            window->Post([window, folders, answers = std::move(answers)] { window->ShowAnswers(answers, folders); });
+            window->Post([this, window, round = browserRound_.load(), folders, answers = std::move(answers)] {
+                if (round == browserRound_) window->ShowAnswers(answers, folders);
+            });
         };
-        events.OnDone = [window] { window->Post([window] { window->ShowDone(); }); };
+        events.OnDone = [this, window] {
+            window->Post([this, window, round = browserRound_.load()] {
+                if (round == browserRound_) window->ShowDone();
+            });
+        };
         browser_ = std::make_unique<servers::ServerBrowser>(cache_, std::move(events));
     }
     window_->SetFriends(settings::ReadFriends(settings::GetSettings().Ini));
@@ -96,6 +114,8 @@ void ServersController::Refresh() {
     options.InstalledFolders = InstalledFolders();
     options.Favourites = servers::Favourites(settings.Ini).Read();
     window_->ShowLoading();
+    // The round before ends first, so that none of its reports still on the way counts.
+    CancelBrowser();
     browser_->Refresh(options);
 }
 
@@ -143,31 +163,35 @@ void ServersController::ShowPlayers(std::size_t index) {
     // The list's players data when it has some; else the server itself is asked, and
     // only this one.
     if (!row.Listed.Roster.Players.empty()) {
-        playersQuery_.Cancel();
+        CancelPlayers();
         window_->ShowPlayers(address, row.Listed.Roster);
         return;
     }
     window_->ShowAskingPlayers(address);
     ui::ServersWindow* window = window_.get();
-    playersQuery_.Run([window, address, row, target = servers::QueryTarget{row.Listed.Ip, row.Listed.QueryPort}](
-                          const std::atomic<bool>& cancelled) {
-        std::optional<servers::PlayersReply> reply;
-        try {
-            reply = servers::AskServerForPlayers(target, kPlayersDeadlineMs, &cancelled);
-        } catch (const gw::Error&) {
-            // Without a socket no server answers: the pane says so as for silence.
-        }
-        // Another server's roster, from a query port guessed for a favourite, is none
-        // of this one's: the pane and its friends count say it did not answer.
-        if (reply && !servers::AnswerSpeaksForRow(row, reply->Status)) reply.reset();
-        if (cancelled) return;
-        window->Post([window, address, reply = std::move(reply)]() mutable {
-            if (reply)
-                window->ShowPlayers(address, std::move(reply->Players), reply->MapSize, reply->Status.Players);
-            else
-                window->ShowNoPlayers(address);
+    const std::uint64_t round = ++playersRound_;
+    playersQuery_.Run(
+        [this, window, round, address, row,
+         target = servers::QueryTarget{row.Listed.Ip, row.Listed.QueryPort}](const std::atomic<bool>& cancelled) {
+            std::optional<servers::PlayersReply> reply;
+            try {
+                reply = servers::AskServerForPlayers(target, kPlayersDeadlineMs, &cancelled);
+            } catch (const gw::Error&) {
+                // Without a socket no server answers: the pane says so as for silence.
+            }
+            // Another server's roster, from a query port guessed for a favourite, is none
+            // of this one's: the pane and its friends count say it did not answer.
+            if (reply && !servers::AnswerSpeaksForRow(row, reply->Status)) reply.reset();
+            if (cancelled) return;
+            window->Post([this, window, round, address, reply = std::move(reply)]() mutable {
+                // Another server asked since, or the window closed: the answer is no longer wanted.
+                if (round != playersRound_) return;
+                if (reply)
+                    window->ShowPlayers(address, std::move(reply->Players), reply->MapSize, reply->Status.Players);
+                else
+                    window->ShowNoPlayers(address);
+            });
         });
-    });
 }
 
 void ServersController::ToggleFriend(const std::string& playerName) {

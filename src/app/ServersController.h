@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +61,10 @@ private:
     // The installed mod that joins the row's server; throws gw::Error saying why there
     // is none.
     const catalogue::Mod* JoinableMod(const servers::ServerRow& row) const;
+    // Stops the browser's round, and the players' question, so that no report of theirs
+    // already handed to the window is applied.
+    void CancelBrowser();
+    void CancelPlayers();
 
     const catalogue::ModCatalogue& catalogue_;
     HWND owner_;
@@ -69,6 +75,12 @@ private:
     std::unique_ptr<servers::ServerBrowser> browser_;
     // Asks the selected server who is on it; goes before the window it reports to.
     LatestJob playersQuery_;
+    // The rounds of each, counted on the window's thread: a report handed over carries the
+    // round it comes from and is dropped there once its round is over. The browser's
+    // reports read the count when they are handed over, which is safe as its Cancel
+    // returns only once no report of the round runs.
+    std::atomic<std::uint64_t> browserRound_{0};
+    std::uint64_t playersRound_ = 0;
 };
 
 }  // namespace gw::app

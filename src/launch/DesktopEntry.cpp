@@ -118,7 +118,15 @@ std::vector<std::string> WineCommand(const gw::UnixSide& side, std::string_view 
     std::string exe(exeWindowsPath);
     for (char& c : exe)
         if (c == '\\') c = '/';
-    return {"env", "WINEPREFIX=" + side.Prefix, side.Wine, exe};
+    std::vector<std::string> command = {"env", "WINEPREFIX=" + side.Prefix};
+    // env takes every word that holds a "=" before the program for one more variable,
+    // so a loader whose path holds one is started by a shell: its script is this fixed
+    // text, and the loader and what follows reach it as arguments, never as a script.
+    if (side.Wine.find('=') != std::string::npos)
+        command.insert(command.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\""});
+    command.push_back(side.Wine);
+    command.push_back(exe);
+    return command;
 }
 
 std::string DesktopEntryText(const DesktopKeys& keys) {

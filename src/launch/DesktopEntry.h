@@ -36,9 +36,10 @@ std::string QuoteExecArgument(std::string_view argument);
 std::string ExecValue(const std::vector<std::string>& arguments, std::string_view fieldCode = {});
 
 // The arguments that start the launcher at `exeWindowsPath` (UTF-8) in the Wine prefix
-// it runs in now: env WINEPREFIX=<prefix> <wine> <exe>. The exe is given with forward
-// slashes, a form Wine takes as the same Windows path, so that an exe path without
-// blanks needs no quotes.
+// it runs in now: env WINEPREFIX=<prefix> <wine> <exe>, or, when the loader's path
+// holds a "=" (which env would take for a variable), env WINEPREFIX=<prefix> /bin/sh -c
+// 'exec "$0" "$@"' <wine> <exe>. The exe is given with forward slashes, a form Wine
+// takes as the same Windows path, so that an exe path without blanks needs no quotes.
 std::vector<std::string> WineCommand(const gw::UnixSide& side, std::string_view exeWindowsPath);
 
 // The keys and values of a desktop file, in the order written.

@@ -42,6 +42,15 @@ std::string LinuxLinkRival(const gw::UnixSide& side) {
     return FirstDesktopFile(*value);
 }
 
+bool LinuxLinksNameLauncher(const gw::UnixSide& side, std::string_view exe) {
+    const std::optional<std::string> mimeApps = gw::ReadUnixFile(MimeAppsPath(side));
+    if (!mimeApps || !NamesOurDesktopFile(DefaultApplication(*mimeApps, LinkMimeType))) return false;
+    const std::optional<std::string> desktopFile = gw::ReadUnixFile(LinkDesktopFilePath(side));
+    if (!desktopFile) return false;
+    const std::optional<std::string> owner = launch::DesktopEntryValue(*desktopFile, launch::DesktopFileOwnerKey);
+    return owner && launch::SameWindowsPath(*owner, exe);
+}
+
 void RegisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
     const std::string mimeApps = gw::ReadUnixFile(MimeAppsPath(side)).value_or(std::string());
     const std::optional<std::string> now = DefaultApplication(mimeApps, LinkMimeType);

@@ -25,6 +25,11 @@ std::string LinkDesktopEntry(const gw::UnixSide& side, std::string_view exe, std
 // Raises a gw::Error when mimeapps.list cannot be read.
 std::string LinuxLinkRival(const gw::UnixSide& side);
 
+// True when the links open with the launcher at `exe` on the Linux side: mimeapps.list
+// names the launcher's desktop file for them first, and that file is this launcher's
+// (its owner key names `exe`). Raises a gw::Error when a file cannot be read.
+bool LinuxLinksNameLauncher(const gw::UnixSide& side, std::string_view exe);
+
 // Makes the links open with the launcher at `exe`, taking them over from any other
 // program (ask the player first: LinuxLinkRival). Raises a gw::Error naming the file
 // that cannot be read or written; mimeapps.list is then as it was.

@@ -55,7 +55,7 @@ void ModActivityReader::Read(const std::string& listUrl, std::vector<std::string
         }
         try {
             round->Report([&] {
-                if (report) report(std::move(counts));
+                if (report) report(std::move(counts), Cancelled(round, &round->Cancelled));
             });
         } catch (...) {
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,12 +15,16 @@ namespace gw::servers {
 // Reads the list through the cache the servers window shares (so its rate limit holds
 // for both) and counts who plays each installed mod, on a thread of its own. The report
 // runs on that thread once per read: the counts by folder, or none when the list could
-// not be read. Cancel, a new Read or the object's end stop the report at once: after
-// they return no report runs or is running. A read in flight is abandoned, never
-// waited for (the list's own deadline ends it), and its result stays in the cache.
+// not be read, with its read's flag of being cancelled. Cancel, a new Read or the
+// object's end stop the report at once: after they return no report runs or is running,
+// and the flag of each read before is set. A report handed on to another thread looks
+// at the flag where it is applied: it may have been handed on just before the cancel. A
+// read in flight is abandoned, never waited for (the list's own deadline ends it), and
+// its result stays in the cache.
 class ModActivityReader {
 public:
-    using Report = std::function<void(std::optional<std::vector<ModActivity>>)>;
+    using Cancelled = std::shared_ptr<const std::atomic<bool>>;
+    using Report = std::function<void(std::optional<std::vector<ModActivity>>, Cancelled)>;
 
     ModActivityReader(std::shared_ptr<ListCache> cache, Report report);
     ModActivityReader(const ModActivityReader&) = delete;

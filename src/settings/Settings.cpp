@@ -2,6 +2,7 @@
 
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "settings/Credential.h"
 #include "system/Error.h"
@@ -109,19 +110,23 @@ void Settings::Load() {
 void Settings::Save() { Save(Values); }
 
 void Settings::Save(const SettingsValues& v) {
+    // The eleven keys in one write: the file holds all of them as they were, or all as
+    // they are now.
+    std::vector<gw::IniValue> values;
     for (const Key& key : kKeys) {
         std::visit(
             [&](auto field) {
                 using Value = std::decay_t<decltype(v.*field)>;
                 if constexpr (std::is_same_v<Value, bool>)
-                    Ini.WriteBool(key.section, key.name, v.*field);
+                    values.push_back({key.section, key.name, v.*field ? "1" : "0"});
                 else if constexpr (std::is_same_v<Value, int>)
-                    Ini.WriteInteger(key.section, key.name, v.*field);
+                    values.push_back({key.section, key.name, std::to_string(v.*field)});
                 else
-                    Ini.WriteString(key.section, key.name, v.*field);
+                    values.push_back({key.section, key.name, v.*field});
             },
             key.field);
     }
+    Ini.WriteStrings(values);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "system/Error.h"
@@ -77,6 +78,70 @@ std::string UserAppDataFolder() {
     char folder[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
     return folder;
+}
+
+std::wstring LinkTargetOf(const std::wstring& path) {
+    // Opening follows the links; the handle then knows the file's own path. No access
+    // is asked for, so even a file locked against reading gives its path.
+    UniqueFile file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return path;
+    std::wstring target(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(file.get(), target.data(), static_cast<DWORD>(target.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return path;
+        if (length < target.size()) {
+            target.resize(length);
+            break;
+        }
+        target.resize(length + 1);
+    }
+    // The system gives the long form, "\\?\C:\..." or "\\?\UNC\server\...".
+    if (target.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + target.substr(8);
+    if (target.starts_with(L"\\\\?\\")) return target.substr(4);
+    return target;
+}
+
+DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes) {
+    const std::wstring target = LinkTargetOf(path);
+    // The process id alone is not enough: two Wine prefixes sharing one home (or one
+    // folder) can each run a process of the same id, so a name is taken only when no
+    // file has it yet.
+    const std::wstring stem = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-";
+    std::wstring temporary;
+    UniqueFile file;
+    for (unsigned attempt = 0; !file; ++attempt) {
+        temporary = stem + std::to_wstring(attempt) + L".tmp";
+        file.reset(
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const DWORD code = file ? ERROR_SUCCESS : GetLastError();
+        if (!file && ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 1000)) return code;
+    }
+    DWORD code = ERROR_SUCCESS;
+    for (std::size_t done = 0; done < bytes.size() && code == ERROR_SUCCESS;) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr))
+            code = GetLastError();
+        else if (written == 0)
+            code = ERROR_DISK_FULL;
+        done += written;
+    }
+    if (code == ERROR_SUCCESS && !FlushFileBuffers(file.get())) code = GetLastError();
+    file.reset();
+    if (code == ERROR_SUCCESS) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+            SetFileAttributesW(temporary.c_str(), attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            code = GetLastError();
+    }
+    if (code != ERROR_SUCCESS) {
+        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(temporary.c_str());
+    }
+    return code;
 }
 
 namespace {

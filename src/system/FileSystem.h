@@ -57,6 +57,21 @@ std::string UserAppDataFolder();
 // path and the system's reason, when it cannot be opened or read (a folder, a locked file, ...).
 std::string ReadFileBytes(const std::string& path);
 
+// The path of the file that `path` leads to: the target of a link (the last of a chain
+// of links), else `path` itself, also when there is no file there. Writing there keeps
+// the link a link.
+std::wstring LinkTargetOf(const std::wstring& path);
+
+// Replaces the file at `path` (or at the target of a link there, LinkTargetOf) with
+// `bytes` in one step: they go to a new file in the same folder under a name no other
+// file has (two processes, or two programs of the same process id, never share one),
+// which is flushed to the disk and then moved over the old file, keeping its hidden and
+// system attributes. A reader sees the old file or the new one, never a part of either;
+// when anything fails (a full disk, a folder or a locked file at the path, a missing
+// folder) the new file goes again and the old one stays as it was. Gives 0 when done,
+// else the system's error code.
+[[nodiscard]] DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes);
+
 // A file read from start to end a part at a time, for files too large to be worth
 // holding whole. Opening and reading fail with the error of ReadFileBytes.
 class FileReader {

@@ -6,10 +6,21 @@
 
 namespace gw {
 
-// An INI file read and written through the system's profile functions, so the file
-// reads the same whichever program wrote it. Every write reaches the disk at once,
-// replacing the key's value or adding the key (and its section), and leaves all other
-// lines of the file in place.
+// One value of a write of several (IniFile::WriteStrings).
+struct IniValue {
+    std::string Section;
+    std::string Key;
+    std::string Value;
+};
+
+// An INI file read through the system's profile functions, so the file reads the same
+// whichever program wrote it. Every write reaches the disk at once, replacing the key's
+// value or adding the key (and its section), and leaves all other lines of the file in
+// place, in the form the profile functions write ("key=value" lines ending in CRLF; a
+// file with a byte-order mark keeps its UTF-16 or UTF-8 encoding). A write never
+// changes the file in place: the whole new file is made in memory and replaces the old
+// one in one step (gw::ReplaceFileWhole), so a full disk or a file locked by another
+// program leaves the old file as it was, and the write raises the error.
 class IniFile {
 public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
@@ -33,7 +44,9 @@ public:
     // its first "=", and keeps quotes); none for a missing section.
     [[nodiscard]] std::vector<std::string> ReadSection(const std::string& section) const;
 
-    // Each raises "Unable to write to %s" with the path when the system refuses the write.
+    // Each raises "Unable to write to %s" with the path when the file cannot be read or
+    // replaced (the old file then stays as it was); a write that changes nothing in an
+    // existing file leaves it alone.
     // WriteSection replaces all of a section's lines with `lines` (each "key=value",
     // none holding a NUL or a line end) in one write, adding the section when missing;
     // the other sections stay as they are.
@@ -43,8 +56,14 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
+    // All of `values` in one replace of the file: all of them are written, or none.
+    void WriteStrings(const std::vector<IniValue>& values);
 
 private:
+    // The file's text with each change made by `edit`, then written whole.
+    template <typename Edit>
+    void Rewrite(const Edit& edit);
+
     std::string path_;
 };
 

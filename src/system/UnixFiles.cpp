@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "system/Error.h"
+#include "system/FileSystem.h"
 #include "system/Shell.h"
 #include "system/TextConversion.h"
 #include "system/UniqueHandle.h"
@@ -58,6 +62,59 @@ std::wstring CommandLineWord(std::wstring_view word) {
     return quoted + L"\"";
 }
 
+// Writes `bytes` at `offset` of the open file; 0 or the system's error code.
+DWORD WriteAt(HANDLE file, std::uint64_t offset, std::string_view bytes) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return GetLastError();
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 24)), &written,
+                       nullptr))
+            return GetLastError();
+        if (written == 0) return ERROR_DISK_FULL;
+        bytes.remove_prefix(written);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD EndAt(HANDLE file, std::uint64_t size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Gives the open file `bytes` in place, so that it keeps its mode and owner, and its
+// links lead to it still. What the new bytes need beyond the old ones is written first,
+// after the old end: a full disk stops the write there, and the old end is put back.
+// Only then are the old bytes overwritten, which needs no more room. 0 or the system's
+// error code; after a failure the file holds its old bytes again as far as the system
+// lets them be written back.
+DWORD RewriteInPlace(HANDLE file, std::string_view bytes) {
+    std::string old;
+    char buffer[16384];
+    for (DWORD read = 0;; old.append(buffer, read)) {
+        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) return GetLastError();
+        if (read == 0) break;
+    }
+    if (bytes == old) return ERROR_SUCCESS;
+    const std::size_t kept = std::min(old.size(), bytes.size());
+    if (bytes.size() > old.size()) {
+        if (const DWORD code = WriteAt(file, old.size(), bytes.substr(old.size()))) {
+            EndAt(file, old.size());
+            return code;
+        }
+    }
+    DWORD code = WriteAt(file, 0, bytes.substr(0, kept));
+    if (code == ERROR_SUCCESS && bytes.size() < old.size()) code = EndAt(file, bytes.size());
+    if (code == ERROR_SUCCESS && !FlushFileBuffers(file)) code = GetLastError();
+    if (code != ERROR_SUCCESS) {
+        WriteAt(file, 0, old);
+        EndAt(file, old.size());
+    }
+    return code;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadUnixFile(std::string_view path) {
@@ -84,27 +141,20 @@ std::optional<std::string> ReadUnixFile(std::string_view path) {
 void WriteUnixFileAtomically(std::string_view path, std::string_view bytes) {
     const std::wstring windowsPath = MappedPath(path);
     CreateFolderOf(windowsPath);
-    // A name of its own per process, so two launchers writing at once never share one.
-    const std::wstring temporary = windowsPath + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    {
-        UniqueFile file(
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) throw FileFailure("Cannot write file \"%s\". %s", path, GetLastError());
-        DWORD written = 0;
-        const bool wrote = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                           written == bytes.size() && FlushFileBuffers(file.get());
-        if (!wrote) {
-            const DWORD code = GetLastError();
-            file.reset();
-            DeleteFileW(temporary.c_str());
-            throw FileFailure("Cannot write file \"%s\". %s", path, code);
-        }
-    }
-    if (!MoveFileExW(temporary.c_str(), windowsPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // A file that is there is written where it lies, through a link to it: a file Wine
+    // makes anew gets Wine's mode, not the player's, and a link moved over would become a
+    // plain file.
+    UniqueFile file(CreateFileW(windowsPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         const DWORD code = GetLastError();
-        DeleteFileW(temporary.c_str());
-        throw FileFailure("Cannot write file \"%s\". %s", path, code);
+        if (code != ERROR_FILE_NOT_FOUND) throw FileFailure("Cannot write file \"%s\". %s", path, code);
+        if (const DWORD failed = ReplaceFileWhole(windowsPath, bytes))
+            throw FileFailure("Cannot write file \"%s\". %s", path, failed);
+        return;
     }
+    if (const DWORD failed = RewriteInPlace(file.get(), bytes))
+        throw FileFailure("Cannot write file \"%s\". %s", path, failed);
 }
 
 void RemoveUnixFile(std::string_view path) {

@@ -14,11 +14,14 @@ namespace gw {
 // and the system's reason when it exists but cannot be read.
 std::optional<std::string> ReadUnixFile(std::string_view path);
 
-// Replaces the file with `bytes` at once: the bytes go to a new file in the same
-// folder, which is then renamed over the old one, so a reader sees the old file or
-// the new one and a failure leaves the old one as it was. The folder and those above
-// it are made when missing. Raises a gw::Error naming the path and the system's
-// reason when it cannot.
+// Gives the file `bytes`, whole or not at all: a failure (a full disk, say) leaves the
+// old bytes as they were. A new file is made under a name of its own in the folder and
+// moved to its place (gw::ReplaceFileWhole), the folder and those above it made when
+// missing. A file that is there is written where it lies, through a link that leads to
+// it, so that it keeps its Unix mode and owner (a file Wine makes gets Wine's mode, and
+// Wine sets none) and a link stays a link; what the new bytes need beyond the old ones
+// is written first, so that only a file with room for them is changed. Raises a
+// gw::Error naming the path and the system's reason when it cannot.
 void WriteUnixFileAtomically(std::string_view path, std::string_view bytes);
 
 // Removes the file when it is there. Raises a gw::Error naming the path and the

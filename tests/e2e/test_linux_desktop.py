@@ -101,10 +101,15 @@ def launcher_with_env(launchers, workdir: Path, env: dict[str, str], settings: s
     return launcher
 
 
-def toggle_links(main: dict, answer: str | None = None, question: str | None = None) -> dict:
-    """Clicks the links box on the Online page, then OK (answering the question asked,
-    if any); the restarted launcher's window."""
-    st.click_child(link_box(online_page(main)))
+def toggle_links(main: dict, answer: str | None = None, question: str | None = None,
+                 shown: bool | None = None) -> dict:
+    """Clicks the links box on the Online page (checking first that it shows `shown`,
+    when given), then OK (answering the question asked, if any); the restarted
+    launcher's window."""
+    box = link_box(online_page(main))
+    if shown is not None:
+        assert box["checked"] == shown, "the links box shows the links as they are"
+    st.click_child(box)
     if question is None:
         return settings_ok_and_restart(main)
     st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
@@ -169,10 +174,14 @@ def test_another_programs_default_is_asked_about_and_put_back(workdir, launchers
         seen.append(toggle_links(seen[-1], "&No", question))
         assert (config / "mimeapps.list").read_bytes() == before.encode()
         assert not (data / "applications" / OURS).exists()
-        # Ticked again (it shows ticked: the registry is ours) and OK with Yes.
-        st.click_child(link_box(online_page(seen[-1])))  # untick
+        # The box shows unticked: the links are the launcher's in the registry only. An OK
+        # that leaves it so asks nothing and touches neither side.
+        assert not link_box(online_page(seen[-1]))["checked"]
         seen.append(settings_ok_and_restart(seen[-1]))
-        seen.append(toggle_links(seen[-1], "&Yes", question))
+        assert (config / "mimeapps.list").read_bytes() == before.encode()
+        assert reg_value(LINK_COMMAND_KEY, None).lower() == f'"{gw.win_path(launcher.exe)}" "%1"'.lower()
+        # Ticked and OK with Yes: the Linux side follows.
+        seen.append(toggle_links(seen[-1], "&Yes", question, shown=False))
         after = (config / "mimeapps.list").read_bytes().decode()
         assert after == before.replace("x-scheme-handler/bf2=other-bf2.desktop;", f"x-scheme-handler/bf2={OURS}")
         assert (data / "applications" / OURS).exists()
@@ -205,6 +214,51 @@ def test_a_linux_side_that_cannot_be_written_is_told_and_the_registry_keeps_the_
         assert (home / ".config" / "mimeapps.list").is_dir()
     finally:
         st.end_process(new["pid"])
+
+
+def test_no_to_another_windows_programs_links_leaves_the_linux_side_alone(workdir, launchers, game, home,
+                                                                          no_link_handler):
+    other = r"C:\Other\handler.exe"
+    gw.wine("reg", "add", LINK_COMMAND_KEY, "/ve", "/d", f'"{other}" "%1"', "/f")
+    launcher = launcher_with_env(launchers, workdir, home_env(home))
+    question = f'bf2:// join links are opened by "{other}" now. Open them with Gatewright instead?'
+    new = toggle_links(launcher.main_window(), "&No", question, shown=False)
+    try:
+        assert reg_value(LINK_COMMAND_KEY, None) == f'"{other}" "%1"'
+        assert not (home / ".config" / "mimeapps.list").exists()
+        assert not (home / ".local/share/applications" / OURS).exists()
+    finally:
+        st.end_process(new["pid"])
+
+
+def test_a_linked_mimeapps_list_stays_a_link_and_keeps_its_mode(workdir, launchers, game, home, no_link_handler):
+    """Players keep their dotfiles in a folder of their own, linked into place; a file
+    kept private stays private."""
+    dotfiles = home / "dotfiles"
+    dotfiles.mkdir()
+    target = dotfiles / "mimeapps.list"
+    before = "[Default Applications]\ntext/html=firefox.desktop\n"
+    target.write_text(before)
+    target.chmod(0o600)
+    link = home / ".config" / "mimeapps.list"
+    link.parent.mkdir()
+    link.symlink_to(target)
+    launcher = launcher_with_env(launchers, workdir, home_env(home))
+    seen = [launcher.main_window()]
+    try:
+        for wanted in (True, False):
+            seen.append(toggle_links(seen[-1], shown=not wanted))
+            assert link.is_symlink() and link.resolve() == target
+            text = target.read_text()
+            assert (f"x-scheme-handler/bf2={OURS}" in text) == wanted, text
+            assert "text/html=firefox.desktop\n" in text, text
+            assert stat.S_IMODE(target.stat().st_mode) == 0o600
+            assert sorted(p.name for p in dotfiles.iterdir()) == ["mimeapps.list"]
+            assert sorted(p.name for p in link.parent.iterdir()) == ["mimeapps.list"]
+        assert target.read_text() == before
+    finally:
+        for window in seen[1:]:
+            st.end_process(window["pid"])
 
 
 def test_a_mods_shortcut_gets_an_executable_linux_launcher_that_starts_the_mod(workdir, launchers, game, home,

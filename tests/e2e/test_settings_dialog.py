@@ -1,3 +1,4 @@
+import subprocess
 import time
 from pathlib import Path
 
@@ -347,6 +348,70 @@ def test_a_settings_file_that_cannot_be_written_keeps_the_dialog_open(workdir, l
     assert st.dialog_window() is not None, "the dialog stays open"
     assert [w["pid"] for w in st.launcher_windows()] == [launcher.main_window()["pid"]], "no second launcher"
     assert not launcher.main_window()["enabled"]
+
+
+@pytest.fixture
+def small_disk(workdir):
+    """A file system of its own, just large enough for the launcher and its settings,
+    which the test fills; None where this machine lets no test mount one."""
+    folder = workdir / "small disk"
+    folder.mkdir()
+    size = gw.EXE.stat().st_size + 256 * 1024
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", str(folder)],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if not mounted:
+        pytest.skip("no small file system can be mounted here (mount needs root)")
+    yield folder
+    # The launchers on it have ended by now (the launchers fixture is set up later, so
+    # it ends first); a lazy unmount frees it even if one is left.
+    subprocess.run(["umount", "-l", str(folder)], check=False)
+
+
+def fill(folder: Path) -> Path:
+    """Fills the file system of `folder` to its last byte; the filler file."""
+    filler = folder / "filler"
+    with open(filler, "wb", buffering=0) as out:
+        try:
+            while out.write(b"\0" * 4096):
+                pass
+        except OSError:  # no space left
+            pass
+    return filler
+
+
+def test_a_full_disk_keeps_the_old_settings_file_whole_and_tells_it(workdir, small_disk, launchers):
+    gw.install_game(workdir / "game")  # no mods: an empty list
+    friends = "".join(f"{i}=Friend number {i}\r\n" for i in range(1, 10))
+    before = (gw.settings_ini() + "[Friends]\r\n" + friends).encode("cp1252")
+    launcher = launchers(small_disk / "launcher", before.decode("cp1252"))
+    main = launcher.start().main_window()
+    ini = launcher.folder / "settings.ini"
+    dialog = st.show_page(st.open_settings(main), "Misc")
+    st.type_into(st.visible_child(dialog, cls="Edit", index=0), "New Name")
+    filler = fill(small_disk)
+
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    box = gw.wait_for(lambda: next(iter(gw.message_boxes()), None), what="the error box")
+    gw.screenshot(workdir / "full-disk.png")
+    assert gw.message_box_text(box).lower() == f"Unable to write to {gw.win_path(ini)}.".lower()
+    assert ini.read_bytes() == before, "the old file stays whole"
+    assert sorted(p.name for p in launcher.folder.iterdir() if p.name != "wine-output.log") == [
+        "Gatewright.exe", "settings.ini"], "no half-written file is left beside it"
+    gw.press_key("Return")
+    gw.wait_for(lambda: not gw.message_boxes(), what="the error box to close")
+    assert st.dialog_window() is not None, "the dialog stays open"
+
+    # With room again, the next OK saves the new name and keeps the friends.
+    filler.unlink()
+    st.click_child(st.visible_child(st.dialog_window(), "Ok", "Button"))
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != main["pid"] and w["visible"]),
+                                   None), timeout=30, what="the restarted launcher's window")
+    try:
+        after = ini.read_bytes()
+        assert after.endswith(b"[Friends]\r\n" + friends.encode()), after
+        assert b"UserName=\r\n" not in after, after
+    finally:
+        st.end_process(new["pid"])
 
 
 def test_start_after_a_failed_save_sends_the_account_as_it_was(workdir, launchers):

@@ -73,6 +73,41 @@ TEST(DesktopEntry, ExecLinesStartTheLauncherInItsPrefixWithTheFieldCodeBare) {
               "\"C:/Program Files/Gatewright/Gatewright.exe\" --mod \"dc final\"");
 }
 
+// env takes each word with a "=" before the program for a variable: whatever the
+// loader's path holds, the words env reads as variables are the prefix's alone, and the
+// program run is given the loader and the exe as its first two arguments (a shell's
+// fixed script hands them on as they are).
+TEST(DesktopEntry, ALoaderPathHoldingAnEqualsSignIsStartedAndNotTakenForAVariable) {
+    const char* const loaders[] = {"/usr/lib/wine/wine64", "/opt/wine=8/bin/wine", "/home/p/a b=c/wine",
+                                   "/opt/w$(x)=1/wine"};
+    for (const char* loader : loaders) {
+        const gw::UnixSide side{.Wine = loader, .Prefix = "/home/p/pre=fix"};
+        const std::vector<std::string> command = WineCommand(side, "C:\\Games\\Gatewright.exe");
+        ASSERT_GE(command.size(), 4u) << loader;
+        EXPECT_EQ(command[0], "env") << loader;
+        EXPECT_EQ(command[1], "WINEPREFIX=/home/p/pre=fix") << loader;
+        // The first word after the variables is the program env starts.
+        const std::size_t program = 2;
+        EXPECT_EQ(command[program].find('='), std::string::npos) << loader;
+        const std::vector<std::string> started(command.begin() + static_cast<std::ptrdiff_t>(program), command.end());
+        if (started[0] == loader) {
+            EXPECT_EQ(started, (std::vector<std::string>{loader, "C:/Games/Gatewright.exe"})) << loader;
+        } else {
+            // sh -c SCRIPT $0 $1...: the script runs $0 with the rest.
+            EXPECT_EQ(started, (std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\"", loader,
+                                                         "C:/Games/Gatewright.exe"}))
+                << loader;
+        }
+    }
+    // A loader without "=" keeps the plain form that every reader of Exec lines takes.
+    EXPECT_EQ(WineCommand({.Wine = "/usr/bin/wine", .Prefix = "/p"}, "C:\\a.exe"),
+              (std::vector<std::string>{"env", "WINEPREFIX=/p", "/usr/bin/wine", "C:/a.exe"}));
+    // In an Exec line the script is one quoted word, its quotes and dollars taken
+    // literally.
+    EXPECT_EQ(ExecValue(WineCommand({.Wine = "/opt/w=1/wine", .Prefix = "/p"}, "C:\\a.exe"), "%u"),
+              "env WINEPREFIX=/p /bin/sh -c \"exec \\\"\\$0\\\" \\\"\\$@\\\"\" /opt/w=1/wine C:/a.exe %u");
+}
+
 TEST(DesktopEntry, FilesAreWrittenAndReadBackKeyByKey) {
     const std::string text = DesktopEntryText({{"Type", "Application"},
                                                {"Exec", ExecValue({"C:\\x y\\a.exe"}, "%u")},

@@ -88,6 +88,48 @@ TEST(LinuxLinks, RegisteringAndRemovingPutsBackWhatWasThere) {
     }
 }
 
+// The links are the launcher's on Linux only while both files say so, and only for the
+// launcher whose path the desktop file names.
+TEST(LinuxLinks, TheyNameTheLauncherOnlyWhileBothFilesAreItsOwn) {
+    struct Case {
+        const char* what;
+        void (*arrange)(const gw::UnixSide& side);
+        bool ours;
+    };
+    const Case cases[] = {
+        {"nothing written", [](const gw::UnixSide&) {}, false},
+        {"registered", [](const gw::UnixSide& side) { RegisterLinuxLinks(side, kExe); }, true},
+        {"registered by another launcher",
+         [](const gw::UnixSide& side) { RegisterLinuxLinks(side, "D:\\Other\\Gatewright.exe"); }, false},
+        {"registered, then another program chosen",
+         [](const gw::UnixSide& side) {
+             RegisterLinuxLinks(side, kExe);
+             gw::WriteUnixFileAtomically(MimeAppsPath(side),
+                                         "[Default Applications]\nx-scheme-handler/bf2=b.desktop\n");
+         },
+         false},
+        {"registered, then the desktop file gone",
+         [](const gw::UnixSide& side) {
+             RegisterLinuxLinks(side, kExe);
+             gw::RemoveUnixFile(LinkDesktopFilePath(side));
+         },
+         false},
+        {"registered, then removed",
+         [](const gw::UnixSide& side) {
+             RegisterLinuxLinks(side, kExe);
+             UnregisterLinuxLinks(side, kExe);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        LinuxHome home;
+        c.arrange(home.side);
+        EXPECT_EQ(LinuxLinksNameLauncher(home.side, kExe), c.ours) << c.what;
+        // Letter case and the kind of slash do not make another launcher.
+        EXPECT_EQ(LinuxLinksNameLauncher(home.side, "c:/games/gatewright/GATEWRIGHT.EXE"), c.ours) << c.what;
+    }
+}
+
 TEST(LinuxLinks, AnotherLaunchersFilesAreNotOursToRemove) {
     LinuxHome home;
     RegisterLinuxLinks(home.side, "D:\\Other\\Gatewright.exe");

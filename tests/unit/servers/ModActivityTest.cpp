@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -98,11 +99,13 @@ struct Reports {
     std::mutex Mutex;
     std::condition_variable Changed;
     std::vector<std::optional<std::vector<ModActivity>>> Got;
+    std::vector<ModActivityReader::Cancelled> Flags;  // each report's read's
 
     ModActivityReader::Report Report() {
-        return [this](std::optional<std::vector<ModActivity>> counts) {
+        return [this](std::optional<std::vector<ModActivity>> counts, ModActivityReader::Cancelled cancelled) {
             std::lock_guard lock(Mutex);
             Got.push_back(std::move(counts));
+            Flags.push_back(std::move(cancelled));
             Changed.notify_all();
         };
     }
@@ -134,6 +137,41 @@ TEST(ModActivityReader, ReportsTheCountsOfTheListOnceAndSharesTheCachesRateLimit
     EXPECT_EQ(list.Paths().size(), 1u);
     ASSERT_EQ(list.UserAgents().size(), 1u);
     EXPECT_EQ(list.UserAgents()[0], ListUserAgent());
+}
+
+// A report handed on to the window's thread may wait there while its read is cancelled:
+// its flag tells it so where it is applied. Each way a read ends sets it; a read that
+// goes on leaves it clear.
+TEST(ModActivityReader, AReportsFlagIsSetOnceItsReadIsCancelled) {
+    FakeListServer list([](const std::string&) { return FakeListServer::Ok(kTwoServers); });
+    struct Case {
+        const char* what;
+        void (*end)(std::unique_ptr<ModActivityReader>& reader, const std::string& url);
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"nothing since", [](std::unique_ptr<ModActivityReader>&, const std::string&) {}, false},
+        {"Cancel", [](std::unique_ptr<ModActivityReader>& reader, const std::string&) { reader->Cancel(); }, true},
+        {"a new read",
+         [](std::unique_ptr<ModActivityReader>& reader, const std::string& url) { reader->Read(url, {"pr"}); }, true},
+        {"the reader's end", [](std::unique_ptr<ModActivityReader>& reader, const std::string&) { reader.reset(); },
+         true},
+    };
+    for (const Case& c : cases) {
+        Reports reports;
+        auto reader = std::make_unique<ModActivityReader>(std::make_shared<ListCache>(), reports.Report());
+        reader->Read(list.Url(), {"fh2"});
+        ASSERT_TRUE(reports.Wait(1, 10000)) << c.what;
+        ModActivityReader::Cancelled flag;
+        {
+            std::lock_guard lock(reports.Mutex);
+            flag = reports.Flags[0];
+        }
+        ASSERT_TRUE(flag) << c.what;
+        EXPECT_FALSE(*flag) << c.what << ": before";
+        c.end(reader, list.Url());
+        EXPECT_EQ(*flag, c.cancelled) << c.what;
+    }
 }
 
 TEST(ModActivityReader, ReportsNothingKnownWhenTheListCannotBeRead) {

@@ -10,6 +10,8 @@
 #include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/IniFile.h"
+#include "system/TextConversion.h"
+#include "system/UniqueHandle.h"
 
 namespace gw {
 
@@ -215,6 +217,163 @@ TEST_F(IniFileTest, ASectionIsReadAndWrittenWhole) {
     EXPECT_EQ(ini.ReadSection("List"), std::vector<std::string>{});
     EXPECT_EQ(ini.ReadSection("Missing"), std::vector<std::string>{});
     EXPECT_EQ(ini.ReadString("After", "B", ""), "2");
+}
+
+// Each edit made by IniFile and by the profile functions themselves, on copies of one
+// file: both read back the same through the profile functions (from copies, so from the
+// disk and not the functions' cache), and every line the edit is not about keeps its bytes.
+TEST_F(IniFileTest, WritesReadBackAsTheProfileFunctionsOwnWritesDo) {
+    enum class Edit { String, Delete, Section };
+    struct Case {
+        const char* what;
+        const char* before;
+        Edit edit;
+        const char* section;
+        const char* key;
+        const char* value;  // for a section, its lines separated by "|"
+        const char* kept;   // bytes of the file that stay as they are
+    };
+    const Case cases[] = {
+        {"a key replaced where it stands", "[A]\r\nK=1\r\nL=2\r\n", Edit::String, "A", "K", "new", "L=2\r\n"},
+        {"a key of another case", "[A]\r\nkEy = 1\r\n", Edit::String, "a", "KEY", "2", "[A]\r\n"},
+        {"a key added after the section's last line", "[A]\r\nK=1\r\n\r\n[B]\r\nM=3\r\n", Edit::String, "A", "N", "4",
+         "\r\n\r\n[B]\r\nM=3\r\n"},
+        {"a section added at the end of a file without a last line end", "[A]\r\nK=1", Edit::String, "C", "K", "5",
+         "[A]\r\nK=1"},
+        {"a key in the first of two sections of a name", "[A]\r\nK=1\r\n[A]\r\nK=2\r\n", Edit::String, "A", "K", "6",
+         "[A]\r\nK=2\r\n"},
+        {"lines before any section and comments stay", "; top\r\nK=0\r\n[A]\r\n; note\r\nK=1\r\n", Edit::String, "A",
+         "K", "7", "; top\r\nK=0\r\n[A]\r\n; note\r\n"},
+        {"a file of lone line feeds", "[A]\nK=1\nL=2\n", Edit::String, "A", "L", "8", "[A]\nK=1\n"},
+        {"a key removed", "[A]\r\nK=1\r\nL=2\r\n", Edit::Delete, "A", "K", "", "[A]\r\nL=2\r\n"},
+        {"a missing key removed", "[A]\r\nK=1\r\n", Edit::Delete, "A", "Z", "", "[A]\r\nK=1\r\n"},
+        {"a section replaced", "[A]\r\n1=x\r\n2=y\r\n[B]\r\nK=1\r\n", Edit::Section, "A", "", "1=p|2=q|3=r",
+         "[B]\r\nK=1\r\n"},
+        {"a section emptied", "[A]\r\n1=x\r\n[B]\r\nK=1\r\n", Edit::Section, "A", "", "", "[B]\r\nK=1\r\n"},
+        {"a section added", "[B]\r\nK=1\r\n", Edit::Section, "A", "", "1=p", "[B]\r\nK=1\r\n"},
+    };
+    const std::vector<std::pair<std::string, std::string>> probes = {{"A", "K"}, {"A", "L"},  {"A", "N"}, {"A", "1"},
+                                                                     {"A", "2"}, {"A", "3"},  {"B", "M"}, {"B", "K"},
+                                                                     {"C", "K"}, {"A", "KEY"}};
+    for (const Case& c : cases) {
+        WriteRaw("ours.ini", c.before);
+        WriteRaw("theirs.ini", c.before);
+        gw::IniFile ours(PathOf("ours.ini"));
+        const std::string theirs = PathOf("theirs.ini");
+        std::vector<std::string> lines;
+        for (std::string_view rest = c.value; !rest.empty();) {
+            const std::size_t bar = rest.find('|');
+            lines.emplace_back(rest.substr(0, bar));
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+        std::string block;
+        for (const std::string& line : lines) block += line + '\0';
+        block += std::string(lines.empty() ? 2 : 1, '\0');
+        switch (c.edit) {
+            case Edit::String:
+                ours.WriteString(c.section, c.key, c.value);
+                WritePrivateProfileStringA(c.section, c.key, c.value, theirs.c_str());
+                break;
+            case Edit::Delete:
+                ours.DeleteKey(c.section, c.key);
+                WritePrivateProfileStringA(c.section, c.key, nullptr, theirs.c_str());
+                break;
+            case Edit::Section:
+                ours.WriteSection(c.section, lines);
+                WritePrivateProfileSectionA(c.section, block.data(), theirs.c_str());
+                break;
+        }
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());
+        fs::remove(PathOf("ours copy.ini"));
+        fs::remove(PathOf("theirs copy.ini"));
+        fs::copy_file(PathOf("ours.ini"), PathOf("ours copy.ini"));
+        fs::copy_file(theirs, PathOf("theirs copy.ini"));
+        const gw::IniFile oursRead(PathOf("ours copy.ini")), theirsRead(PathOf("theirs copy.ini"));
+        for (const auto& [section, key] : probes)
+            EXPECT_EQ(oursRead.ReadString(section, key, "(none)"), theirsRead.ReadString(section, key, "(none)"))
+                << c.what << ": [" << section << "] " << key;
+        for (const char* section : {"A", "B", "C"})
+            EXPECT_EQ(oursRead.ReadSection(section), theirsRead.ReadSection(section))
+                << c.what << ": [" << section << "]";
+        // The lines the edit is not about keep their bytes, line ends and comments included.
+        EXPECT_NE(gw::ReadFileBytes(PathOf("ours.ini")).find(c.kept), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(IniFileTest, AFileWithAByteOrderMarkKeepsItsEncoding) {
+    struct Case {
+        const char* what;
+        std::string mark;
+        std::string (*encode)(const std::wstring&);
+    };
+    auto utf16le = [](const std::wstring& text) {
+        std::string bytes;
+        for (wchar_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return bytes;
+    };
+    auto utf8 = [](const std::wstring& text) { return gw::EncodeText(text, CP_UTF8); };
+    const Case cases[] = {
+        {"UTF-16", "\xFF\xFE", +utf16le},
+        {"UTF-8", "\xEF\xBB\xBF", +utf8},
+    };
+    // "Caf\xE9" in the ANSI code page is U+00E9 in the file.
+    const std::wstring before = L"[A]\r\nName=Caf\x00E9\r\n";
+    for (const Case& c : cases) {
+        WriteRaw("marked.ini", c.mark + c.encode(before));
+        gw::IniFile ini(PathOf("marked.ini"));
+        ini.WriteString("A", "Other", "Cr\xE8me");
+        EXPECT_EQ(gw::ReadFileBytes(PathOf("marked.ini")),
+                  c.mark + c.encode(L"[A]\r\nName=Caf\x00E9\r\nOther=Cr\x00E8me\r\n"))
+            << c.what;
+        EXPECT_EQ(ini.ReadString("A", "Other", ""), "Cr\xE8me") << c.what;
+        EXPECT_EQ(ini.ReadString("A", "Name", ""), "Caf\xE9") << c.what;
+    }
+}
+
+// A file that another program holds open, or that stands where no file can be read:
+// the write is told, the old bytes stay and no new file is left beside them.
+TEST_F(IniFileTest, AWriteThatCannotReplaceTheFileKeepsTheOldOne) {
+    const std::string before = "[Friends]\r\n1=Alpha\r\n2=Bravo\r\n[Battlefield]\r\nFullscreen=1\r\n";
+    struct Case {
+        const char* what;
+        DWORD share;  // what the other program lets others do with the file
+    };
+    const Case cases[] = {
+        {"held open without sharing", 0},
+        {"held open for reading and writing only, so that it cannot be replaced", FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    using Write = void (*)(gw::IniFile&);
+    const std::pair<const char*, Write> writes[] = {
+        {"WriteString", [](gw::IniFile& ini) { ini.WriteString("Battlefield", "Fullscreen", "0"); }},
+        {"WriteStrings",
+         [](gw::IniFile& ini) {
+             ini.WriteStrings({{"Battlefield", "Fullscreen", "0"}, {"U", "K", "v"}});
+         }},
+        {"WriteSection", [](gw::IniFile& ini) { ini.WriteSection("Friends", {"1=Alpha"}); }},
+        {"DeleteKey", [](gw::IniFile& ini) { ini.DeleteKey("Friends", "2"); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, write] : writes) {
+            WriteRaw("settings.ini", before);
+            const std::string path = PathOf("settings.ini");
+            {
+                const gw::UniqueFile held(CreateFileA(path.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+                ASSERT_TRUE(held) << c.what;
+                gw::IniFile ini(path);
+                try {
+                    write(ini);
+                    ADD_FAILURE() << c.what << ", " << name << ": no error";
+                } catch (const gw::Error& e) {
+                    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path) << c.what << ", " << name;
+                }
+            }
+            EXPECT_EQ(gw::ReadFileBytes(path), before) << c.what << ", " << name;
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"settings.ini"}) << c.what << ", " << name;
+        }
+    }
 }
 
 TEST_F(IniFileTest, ARefusedWriteNamesThePath) {

@@ -7,6 +7,7 @@
 #include "support/TestFolder.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
+#include "system/UniqueHandle.h"
 #include "system/UnixFiles.h"
 #include "system/Wine.h"
 
@@ -164,6 +165,46 @@ TEST(UnixFiles, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
     EXPECT_EQ(names, std::vector<std::string>{"mimeapps.list"});
     EXPECT_EQ(gw::ReadUnixFile(unix + "/missing"), std::nullopt);
     EXPECT_EQ(gw::ReadUnixFile(unix + "/nofolder/missing"), std::nullopt);
+}
+
+// A file that is there keeps its place on the disk: a hard link to it (as a link or the
+// player's dotfiles lead to it) reads the new bytes, and a write the file cannot take
+// (another program holds it) leaves the old bytes and no other file.
+TEST(UnixFiles, AnExistingFileIsWrittenWhereItLies) {
+    TestFolder folder;
+    const std::string unix = UnixPathOfFolder(folder);
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"longer", "[Default Applications]\n", "[Default Applications]\nx-scheme-handler/bf2=gatewright-bf2.desktop\n"},
+        {"shorter", "[Default Applications]\nx-scheme-handler/bf2=a.desktop\ntext/html=b.desktop\n",
+         "[Default Applications]\n"},
+        {"as long", "abc\n", "xyz\n"},
+        {"emptied", "abc\n", ""},
+    };
+    for (const Case& c : cases) {
+        folder.WriteFile("dotfiles\\mimeapps.list", c.before);
+        const std::string linked = folder.Path() + "\\mimeapps.list";
+        DeleteFileA(linked.c_str());
+        ASSERT_TRUE(CreateHardLinkA(linked.c_str(), (folder.Path() + "\\dotfiles\\mimeapps.list").c_str(), nullptr));
+        gw::WriteUnixFileAtomically(unix + "/mimeapps.list", c.after);
+        EXPECT_EQ(gw::ReadFileBytes(folder.Path() + "\\dotfiles\\mimeapps.list"), c.after) << c.what;
+        EXPECT_EQ(gw::ReadUnixFile(unix + "/mimeapps.list"), std::optional<std::string>(c.after)) << c.what;
+    }
+    {
+        const gw::UniqueFile held(CreateFileA((folder.Path() + "\\mimeapps.list").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_THROW(gw::WriteUnixFileAtomically(unix + "/mimeapps.list", "new"), gw::Error);
+    }
+    EXPECT_EQ(gw::ReadFileBytes(folder.Path() + "\\mimeapps.list"), "");
+    const auto entries = gw::ListFolder(folder.Path() + "\\*").value_or(std::vector<gw::FolderEntry>{});
+    std::size_t count = 0;
+    for (const gw::FolderEntry& entry : entries) count += entry.Name != "." && entry.Name != "..";
+    EXPECT_EQ(count, 2u);  // the folder and the link, nothing else
 }
 
 TEST(UnixFiles, AFailedWriteKeepsWhatStoodThere) {
