@@ -15,6 +15,7 @@
 #include "app/ServersController.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
+#include "launch/GameCommand.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
 #include "launch/Shortcut.h"
@@ -23,6 +24,7 @@
 #include "servers/ModActivityReader.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
+#include "system/Error.h"
 #include "system/Phases.h"
 #include "system/Process.h"
 #include "system/Shell.h"
@@ -226,6 +228,10 @@ void LauncherController::OnSettingsClicked() {
 }
 
 void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
+    // A path the system cannot start is refused here, while the player can still choose
+    // another: the dialog stays open with the box that says why.
+    if (entered.UseOwnPath)
+        if (std::string problem = launch::OwnPathProblem(entered.OwnPath); !problem.empty()) throw gw::Error(problem);
     // The join links are the system's, not the file's: they change first, and an error
     // there (or in the write) keeps the dialog open with nothing restarted.
     ApplyJoinLinks(settingsDialog_->JoinLinksWanted());

@@ -102,7 +102,7 @@ constexpr ControlRow kControls[] = {
                          Font::plain, &T::cbCustomParaClick},
     {&C::resolutionBox,          BF2, &C::gameGroup, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
     {&C::ePath,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
-    {&C::btnOpen,        BF2, &C::gameGroup, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+    {&C::btnOpen,        BF2, &C::gameGroup, "BUTTON", "...", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
                          Font::plain, &T::btnOpenClick},
     {&C::ePara,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
     {&C::lWinRes,        BF2, &C::gameGroup, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
