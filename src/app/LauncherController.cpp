@@ -25,6 +25,7 @@
 #include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
+#include "system/FileSystem.h"
 #include "system/Phases.h"
 #include "system/Process.h"
 #include "system/Shell.h"
@@ -216,7 +217,9 @@ void LauncherController::OnSettingsClicked() {
         if (settingsDialog_ == nullptr) {
             settingsDialog_ = std::make_unique<ui::SettingsDialog>(Handle());
             settingsDialog_->OnOk = [this](const settings::SettingsValues& entered) { SaveSettings(entered); };
+            settingsDialog_->OnGameFolderChosen = [this](const std::string& folder) { UseGameFolder(folder); };
         }
+        settingsDialog_->ShowGameFolder(GameDir);
         settingsDialog_->ShowValues(settings::GetSettings().Values);
         settingsDialog_->ShowJoinLinks(JoinLinksAreOurs());
         settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
@@ -252,6 +255,18 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     gw::UniqueProcess next = gw::ShellStartProcess(gw::ExePath(), {}, {});
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
+}
+
+void LauncherController::UseGameFolder(const std::string& folder) {
+    const std::optional<catalogue::GameInstall> game = AcceptChosenGameFolder(
+        folder, LocateGame().Language, settings::GetSettings(), gw::FileExists, gw::DirectoryExists);
+    if (!game) throw gw::Error(ChosenFolderProblem(folder, gw::FileExists));
+    if (settingsDialog_) settingsDialog_->ShowGameFolder(game->GameDir);
+    // A game in use stays until the next start, which finds the game by the rules
+    // (the registry's first); an empty list shows the new game's mods at once.
+    if (!Catalogue.Empty()) return;
+    LoadMods();
+    RefillRows();
 }
 
 void LauncherController::OnStartClicked() {
