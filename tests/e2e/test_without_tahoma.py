@@ -1,0 +1,199 @@
+"""The launcher in a prefix without Tahoma, as a fresh Wine prefix is: the dialogs get
+a wider face from the system, and every window still lies inside the screen and every
+label shows its whole text, at 96 and at 192 dpi.
+
+The prefix's Tahoma files are set aside for this module and put back after it; each
+program reads the fonts when it starts. A label is read back by measuring its text
+with tools/textwidth.exe in the launcher's font (Tahoma, 11 pixels at 96 dpi, the face
+the system gives for it here) against the control's width."""
+import shutil
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+
+import gatewright as gw
+import gwsettings as st
+import launching as ln
+import layout
+import mainwindow as mw
+from test_high_dpi import edge, restart_wine_server
+
+FONT_FACE = "Tahoma"
+FONT_HEIGHT = 11  # the dialogs' character height in layout pixels
+TAHOMA_FILES = ("tahoma.ttf", "tahomabd.ttf")
+# What a control needs beside its text, in layout pixels: a check box its box and the
+# space after it, a push button its edges.
+CHECK_BOX_ROOM = 17
+BUTTON_ROOM = 6
+SETTINGS_CLASS = "TfrmSettings"
+PAGES = ["About", "Battlefield 2", "Misc", "Online"]
+
+
+@pytest.fixture(scope="module")
+def without_tahoma():
+    fonts = Path(gw.wine_env()["WINEPREFIX"]) / "drive_c" / "windows" / "Fonts"
+    aside = fonts.parent.parent.parent / "fonts-set-aside"
+    aside.mkdir(exist_ok=True)
+    moved = []
+    try:
+        for name in TAHOMA_FILES:
+            if (fonts / name).exists():
+                shutil.move(fonts / name, aside / name)
+                moved.append(name)
+        face = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, "11", "plain").stdout.decode().split()[0]
+        assert face != FONT_FACE, "the system still has Tahoma"
+        yield face
+    finally:
+        for name in moved:
+            shutil.move(aside / name, fonts / name)
+
+
+@pytest.fixture(scope="module", params=[96, 192], ids=["96dpi", "192dpi"])
+def dpi(request, without_tahoma):
+    if request.param != 96:
+        restart_wine_server(request.param)
+    yield request.param
+    if request.param != 96:
+        restart_wine_server(96)
+
+
+@pytest.fixture(autouse=True)
+def pointer_and_focus_back():
+    yield
+    st.reset_pointer_and_focus()
+
+
+def text_widths(texts: list[str], dpi: int, bold: bool = False) -> dict[str, int]:
+    """Each text's width in device pixels in the launcher's font at `dpi`."""
+    height = FONT_HEIGHT * dpi // 96
+    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(height), "bold" if bold else "plain",
+                  *texts).stdout.decode("cp1252").split("\n")
+    return dict(zip(texts, (int(v) for v in out[1:1 + len(texts)])))
+
+
+def screen() -> tuple[int, int, int, int]:
+    width, height = (int(v) for v in gw.xdotool("getdisplaygeometry").split())
+    return 0, 0, width, height
+
+
+def assert_inside(inner, outer, what: str) -> None:
+    assert outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3], \
+        f"{what}: {inner} lies outside {outer}"
+
+
+def client_rect(window: dict) -> tuple[int, int, int, int]:
+    ox, oy = window["client_origin"]
+    return ox, oy, ox + window["client_size"][0], oy + window["client_size"][1]
+
+
+def is_label(control: dict) -> bool:
+    return control["class"].lower() == "static" and bool(control["text"])
+
+
+def is_button(control: dict) -> bool:
+    return control["class"].lower() == "button" and bool(control["text"])
+
+
+def needed_width(control: dict, widths: dict[str, int], kind: str, dpi: int) -> int:
+    """The width a control's text needs in it: the text and what the control draws beside it."""
+    room = {"check": CHECK_BOX_ROOM, "push": BUTTON_ROOM, "label": 0}[kind] * dpi // 96
+    return widths[control["text"]] + room
+
+
+def check_labels(window: dict, dpi: int, kinds: dict[str, str], bold: tuple[str, ...] = ()) -> list[str]:
+    """Every visible label and button of `window` whose text `kinds` names: whether its
+    text fits its width. Returns the failures as readable lines."""
+    shown = [c for c in window["children"] if c["visible"] and c["text"] in kinds]
+    widths = text_widths([c["text"] for c in shown if c["text"] not in bold], dpi)
+    widths.update(text_widths([c["text"] for c in shown if c["text"] in bold], dpi, bold=True) if bold else {})
+    failures = []
+    for control in shown:
+        width = control["rect"][2] - control["rect"][0]
+        need = needed_width(control, widths, kinds[control["text"]], dpi)
+        if need > width:
+            failures.append(f"{control['text']!r}: needs {need} px, has {width}")
+    return failures
+
+
+def overlaps(window: dict) -> list[str]:
+    """Visible controls of a page that lie over one another, leaving out the group boxes
+    and the tab control, which hold the others."""
+    def container(c):
+        return c["class"].lower() == "systabcontrol32" or (c["class"].lower() == "button" and c.get("group"))
+
+    shown = [c for c in window["children"] if c["visible"] and not container(c)]
+    found = []
+    for i, a in enumerate(shown):
+        for b in shown[i + 1:]:
+            ra, rb = a["rect"], b["rect"]
+            if ra[0] < rb[2] and rb[0] < ra[2] and ra[1] < rb[3] and rb[1] < ra[3]:
+                found.append(f"{a['text'] or a['class']!r} over {b['text'] or b['class']!r}")
+    return found
+
+
+# The settings dialog's texts by kind.
+SETTINGS_KINDS = {
+    f"Gatewright v{st.VERSION}": "label", "Code - Tamsin Oakridge": "label", "Skin   - Jorund Vale": "label",
+    "Fullscreen": "check", "Skip Movies": "check", "Own Path": "check", "Custom Parameters": "check",
+    "Window Resolution:": "label", "Path:": "label", "Custom Parameters:": "label", "Game folder...": "push",
+    "...": "push", "Username": "label", "Password": "label", "Check for updates on startup": "check",
+    "Search utxt files for MODDESC": "check", "Show who is playing (reads the public server list at start)": "check",
+    "Open bf2:// join links with Gatewright": "check", "Ok": "push", "Cancel": "push",
+}
+GROUP_CAPTIONS = {"About", "Battlefield 2", "EA/BF2 Password", "Launcher", "Online play"}
+
+
+def settings_dialog() -> dict | None:
+    found = gw.find_windows(st.DIALOG_TITLE, cls=SETTINGS_CLASS)
+    if not found:
+        return None
+    dialog = found[0]
+    for c in dialog["children"]:
+        c["group"] = c["class"].lower() == "button" and c["text"] in GROUP_CAPTIONS
+    return dialog
+
+
+PAGE_MARKS = {"About": f"Gatewright v{st.VERSION}", "Battlefield 2": "Fullscreen", "Misc": "Username",
+              "Online": "Open bf2:// join links with Gatewright"}
+
+
+def next_page(page: str) -> dict:
+    """Goes on to `page` from the one before it with the keyboard: the page tabs hold
+    the focus when the dialog opens, and keys go to the window under the pointer."""
+    if page != PAGES[0]:
+        tabs = next(c for c in settings_dialog()["children"] if c["class"].lower() == "systabcontrol32")
+        gw.move_to(tabs["rect"][0] + 4, (tabs["rect"][1] + tabs["rect"][3]) // 2)
+        gw.press_key("Right")
+
+    def shown():
+        dialog = settings_dialog()
+        return dialog if any(c["visible"] and c["text"] == PAGE_MARKS[page] for c in dialog["children"]) else None
+
+    return gw.wait_for(shown, 10, what=f"the page {page!r}")
+
+
+def test_the_settings_dialog_fits_the_screen_and_its_labels_their_texts(workdir, launchers, dpi):
+    game = ln.game_with_mods(workdir / "game", [("alpha", "Alpha")])
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    main = launcher.start().main_window(client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+    assert_inside(main["rect"], screen(), "the main window")
+    x, y = main["client_origin"]
+    left, top, width, height = st.SETTINGS_BUTTON
+    gw.click_at(x + edge(left + width // 2, dpi), y + edge(top + height // 2, dpi))
+    gw.wait_for(settings_dialog, what="the settings dialog")
+    failures = []
+    for page in PAGES:
+        dialog = next_page(page)
+        time.sleep(0.3)
+        gw.screenshot(workdir / f"{page}.png")
+        assert_inside(dialog["rect"], screen(), "the settings dialog")
+        for c in dialog["children"]:
+            if c["visible"]:
+                assert_inside(c["rect"], client_rect(dialog), f"{c['text'] or c['class']!r} on {page}")
+        failures += [f"{page}: {f}" for f in check_labels(dialog, dpi, SETTINGS_KINDS,
+                                                          bold=(f"Gatewright v{st.VERSION}",))]
+        failures += [f"{page}: {f}" for f in overlaps(dialog)]
+    assert not failures, "\n".join(failures)
+    assert game.exists()
