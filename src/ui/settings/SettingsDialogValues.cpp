@@ -185,9 +185,9 @@ void SettingsDialog::btnOpenClick() {
 }
 
 void SettingsDialog::btnGameFolderClick() {
-    const std::optional<std::string> folder =
-        gw::ChooseFolder(Handle(), "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):",
-                         gw::WindowText(controls_.gameFolderLabel));
+    const std::optional<std::string> folder = gw::ChooseFolder(
+        Handle(), "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):",
+        gw::WindowText(controls_.gameFolderLabel));
     if (folder && OnGameFolderChosen) OnGameFolderChosen(*folder);
 }
 
