@@ -197,3 +197,25 @@ def test_the_settings_dialog_fits_the_screen_and_its_labels_their_texts(workdir,
         failures += [f"{page}: {f}" for f in overlaps(dialog)]
     assert not failures, "\n".join(failures)
     assert game.exists()
+
+
+VERSION_FONT_HEIGHT = 13  # the list's versions, in layout pixels
+
+
+def test_the_lists_versions_fit_their_column(workdir, launchers, dpi):
+    """A version of four characters, as most mods have ("2.51", "0.95"), shows whole
+    in the list's version column, measured in the list's version font."""
+    versions = ["2.51", "0.95", "1.10", "10.4"]
+    game = gw.install_game(workdir / "game")
+    mw.install_mods(game, [(f"Mod {v}", v, "") for v in versions])
+    ln.place_game(game)
+    main = launchers(workdir / "launcher", gw.settings_ini()).start().main_window(
+        client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+    assert_inside(main["rect"], screen(), "the main window")
+    gw.screenshot(workdir / "list.png")
+    height = VERSION_FONT_HEIGHT * dpi // 96
+    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(height), "plain", *versions).stdout.decode()
+    widths = [int(v) for v in out.split("\n")[1:1 + len(versions)]]
+    left, _, width, _ = layout.rect("eModV1")
+    room = edge(left + width, dpi) - edge(left, dpi)
+    assert all(w <= room for w in widths), (dict(zip(versions, widths)), room)
