@@ -19,6 +19,9 @@ import launching as ln
 import layout
 import mainwindow as mw
 from test_high_dpi import edge, restart_wine_server
+from test_servers import MODS, child, click_middle, first_row, game, list_server, servers  # noqa: F401
+from test_servers import settings as servers_settings
+from test_servers import wait_status
 
 FONT_FACE = "Tahoma"
 FONT_HEIGHT = 11  # the dialogs' character height in layout pixels
@@ -42,7 +45,7 @@ def without_tahoma():
             if (fonts / name).exists():
                 shutil.move(fonts / name, aside / name)
                 moved.append(name)
-        face = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, "11", "plain").stdout.decode().split()[0]
+        face = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, "11", "plain").stdout.decode().split("\n")[0]
         assert face != FONT_FACE, "the system still has Tahoma"
         yield face
     finally:
@@ -65,12 +68,53 @@ def pointer_and_focus_back():
     st.reset_pointer_and_focus()
 
 
+def measure(texts: list[str], dpi: int, bold: bool = False, height: int = FONT_HEIGHT) -> tuple[int, dict[str, int]]:
+    """The line height and each text's width, in device pixels, in the launcher's font
+    of that character height (layout pixels) at `dpi`."""
+    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(height * dpi // 96), "bold" if bold else "plain",
+                  *texts).stdout.decode("cp1252").split("\n")
+    return int(out[1]), dict(zip(texts, (int(v) for v in out[2:2 + len(texts)])))
+
+
 def text_widths(texts: list[str], dpi: int, bold: bool = False) -> dict[str, int]:
     """Each text's width in device pixels in the launcher's font at `dpi`."""
-    height = FONT_HEIGHT * dpi // 96
-    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(height), "bold" if bold else "plain",
-                  *texts).stdout.decode("cp1252").split("\n")
-    return dict(zip(texts, (int(v) for v in out[1:1 + len(texts)])))
+    return measure(texts, dpi, bold)[1]
+
+
+def lines_needed(text: str, width: int, dpi: int) -> tuple[int, int]:
+    """How many lines a text takes broken at its blanks into lines of `width` device
+    pixels, as a static control breaks it, and the font's line height."""
+    words = text.split(" ")
+    pieces = [" ".join(words[i:j]) for i in range(len(words)) for j in range(i + 1, len(words) + 1)]
+    line_height, widths = measure(pieces, dpi)
+    lines, first = 0, 0
+    while first < len(words):
+        end = first + 1
+        while end < len(words) and widths[" ".join(words[first:end + 1])] <= width:
+            end += 1
+        lines += 1
+        first = end
+    return lines, line_height
+
+
+def check_texts(window: dict, dpi: int, buttons: dict[str, str]) -> list[str]:
+    """Every visible static text of a small dialog within its control, broken into its
+    lines, and every button's text within its button; the failures as readable lines."""
+    failures = []
+    for control in window["children"]:
+        if not control["visible"] or not control["text"]:
+            continue
+        width = control["rect"][2] - control["rect"][0]
+        height = control["rect"][3] - control["rect"][1]
+        if is_label(control):
+            lines, line_height = lines_needed(control["text"], width, dpi)
+            if lines * line_height > height:
+                failures.append(f"{control['text']!r}: {lines} lines of {line_height} px in {width} x {height}")
+        elif is_button(control) and control["text"] in buttons:
+            need = needed_width(control, text_widths([control["text"]], dpi), buttons[control["text"]], dpi)
+            if need > width:
+                failures.append(f"{control['text']!r}: needs {need} px, has {width}")
+    return failures
 
 
 def screen() -> tuple[int, int, int, int]:
@@ -213,9 +257,52 @@ def test_the_lists_versions_fit_their_column(workdir, launchers, dpi):
         client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
     assert_inside(main["rect"], screen(), "the main window")
     gw.screenshot(workdir / "list.png")
-    height = VERSION_FONT_HEIGHT * dpi // 96
-    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(height), "plain", *versions).stdout.decode()
-    widths = [int(v) for v in out.split("\n")[1:1 + len(versions)]]
+    widths = list(measure(versions, dpi, height=VERSION_FONT_HEIGHT)[1].values())
     left, _, width, _ = layout.rect("eModV1")
     room = edge(left + width, dpi) - edge(left, dpi)
     assert all(w <= room for w in widths), (dict(zip(versions, widths)), room)
+
+
+def test_the_friends_dialog_and_the_password_box_show_their_whole_texts(workdir, launchers, game, servers,
+                                                                          list_server, dpi):
+    launcher = launchers(workdir / "launcher", servers_settings(list_server.url) + "[Friends]\r\n1=ghost\r\n").start()
+    main = launcher.main_window(client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+    left, top, width, height = mw.ROWS[0]
+    gw.click_client(main, edge(left + width // 2, dpi), edge(top + height // 2, dpi))
+    gw.press_key("ctrl+f")
+    title = "Servers - " + MODS[0][1]
+    window = gw.wait_window(title, cls="TfrmServers")
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+
+    click_middle(child(window, "Button", "Friends..."))
+    friends = gw.wait_window("Friends", cls="TfrmFriends")
+    gw.xdotool("type", "--delay", "50", "ghost")
+    gw.press_key("Return")
+    friends = gw.wait_for(lambda: (lambda d: d if any(c["text"] == "That friend is in the list already."
+                                                      for c in d["children"]) else None)(
+        gw.wait_window("Friends", cls="TfrmFriends")), 10, what="the friends dialog's message")
+    gw.screenshot(workdir / "friends.png")
+    assert_inside(friends["rect"], screen(), "the friends dialog")
+    failures = check_texts(friends, dpi, {"Remove": "push", "Add": "push", "Close": "push"})
+    gw.press_key("Escape")
+    gw.wait_for(lambda: not gw.find_windows("Friends", cls="TfrmFriends"), 10, what="the friends dialog to close")
+
+    window = gw.wait_window(title, cls="TfrmServers")
+    click_middle(child(window, "Edit"))
+    gw.xdotool("type", "--delay", "50", "bravo")
+    time.sleep(0.5)
+    gw.click_at(*first_row(window))
+    gw.press_key("Return")
+    gw.wait_window("Server password")
+    gw.xdotool("type", "--delay", "50", "+option")
+    gw.press_key("Return")
+    password = gw.wait_for(lambda: (lambda d: d if any("cannot begin with" in c["text"] for c in d["children"])
+                                    else None)(gw.wait_window("Server password")), 10, what="the refusal")
+    gw.screenshot(workdir / "password.png")
+    assert_inside(password["rect"], screen(), "the password box")
+    # The question names the server, cut with an ellipsis when it is long: its words are
+    # the server's, not the box's.
+    password["children"] = [c for c in password["children"] if not c["text"].endswith("asks for a password:")]
+    failures += check_texts(password, dpi, {"OK": "push", "Cancel": "push"})
+    gw.press_key("Escape")
+    assert not failures, "\n".join(failures)

@@ -1,4 +1,5 @@
-// Test tool: prints the width in pixels of each text given, one a line, as DrawText
+// Test tool: prints the face the system gave, the font's line height, then the width
+// in pixels of each text given, one a line, as DrawText
 // measures it on one line in a font of the given face, character height (pixels,
 // without internal leading) and weight ("bold" or "plain"). Run in the same prefix as
 // the launcher, it measures with the font the system gives the launcher for that face,
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     HGDIOBJ old = SelectObject(dc, font);
     char face[LF_FACESIZE] = {};
     GetTextFaceA(dc, LF_FACESIZE, face);
-    std::printf("%s\n", face);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    std::printf("%s\n%ld\n", face, metrics.tmHeight);
     for (int i = 4; i < argc; ++i) {
         RECT size{0, 0, 0, 0};
         DrawTextA(dc, argv[i], -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
