@@ -7,7 +7,6 @@ program reads the fonts when it starts. A label is read back by measuring its te
 with tools/textwidth.exe in the launcher's font (Tahoma, 11 pixels at 96 dpi, the face
 the system gives for it here) against the control's width."""
 import shutil
-import subprocess
 import time
 from pathlib import Path
 
@@ -39,6 +38,10 @@ def without_tahoma():
     fonts = Path(gw.wine_env()["WINEPREFIX"]) / "drive_c" / "windows" / "Fonts"
     aside = fonts.parent.parent.parent / "fonts-set-aside"
     aside.mkdir(exist_ok=True)
+    # A run cut short left them aside: they go back first.
+    for name in TAHOMA_FILES:
+        if (aside / name).exists() and not (fonts / name).exists():
+            shutil.move(aside / name, fonts / name)
     moved = []
     try:
         for name in TAHOMA_FILES:
@@ -219,7 +222,7 @@ def next_page(page: str) -> dict:
 
 
 def test_the_settings_dialog_fits_the_screen_and_its_labels_their_texts(workdir, launchers, dpi):
-    game = ln.game_with_mods(workdir / "game", [("alpha", "Alpha")])
+    ln.game_with_mods(workdir / "game", [("alpha", "Alpha")])
     launcher = launchers(workdir / "launcher", gw.settings_ini())
     main = launcher.start().main_window(client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
     assert_inside(main["rect"], screen(), "the main window")
@@ -240,7 +243,6 @@ def test_the_settings_dialog_fits_the_screen_and_its_labels_their_texts(workdir,
                                                           bold=(f"Gatewright v{st.VERSION}",))]
         failures += [f"{page}: {f}" for f in overlaps(dialog)]
     assert not failures, "\n".join(failures)
-    assert game.exists()
 
 
 VERSION_FONT_HEIGHT = 13  # the list's versions, in layout pixels
@@ -250,9 +252,9 @@ def test_the_lists_versions_fit_their_column(workdir, launchers, dpi):
     """A version of four characters, as most mods have ("2.51", "0.95"), shows whole
     in the list's version column, measured in the list's version font."""
     versions = ["2.51", "0.95", "1.10", "10.4"]
-    game = gw.install_game(workdir / "game")
-    mw.install_mods(game, [(f"Mod {v}", v, "") for v in versions])
-    ln.place_game(game)
+    installed = gw.install_game(workdir / "game")
+    mw.install_mods(installed, [(f"Mod {v}", v, "") for v in versions])
+    ln.place_game(installed)
     main = launchers(workdir / "launcher", gw.settings_ini()).start().main_window(
         client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
     assert_inside(main["rect"], screen(), "the main window")
