@@ -1,6 +1,6 @@
 """The launcher in a prefix without Tahoma, as a fresh Wine prefix is: the dialogs get
 a wider face from the system, and every window still lies inside the screen and every
-label shows its whole text, at 96 and at 192 dpi.
+label shows its whole text, at 96, 144 and 192 dpi.
 
 The prefix's Tahoma files are set aside for this module and put back after it; each
 program reads the fonts when it starts. A label is read back by measuring its text
@@ -56,7 +56,7 @@ def without_tahoma():
             shutil.move(aside / name, fonts / name)
 
 
-@pytest.fixture(scope="module", params=[96, 192], ids=["96dpi", "192dpi"])
+@pytest.fixture(scope="module", params=[96, 144, 192], ids=["96dpi", "144dpi", "192dpi"])
 def dpi(request, without_tahoma):
     if request.param != 96:
         restart_wine_server(request.param)
@@ -74,7 +74,9 @@ def pointer_and_focus_back():
 def measure(texts: list[str], dpi: int, bold: bool = False, height: int = FONT_HEIGHT) -> tuple[int, dict[str, int]]:
     """The line height and each text's width, in device pixels, in the launcher's font
     of that character height (layout pixels) at `dpi`."""
-    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(height * dpi // 96), "bold" if bold else "plain",
+    # The character height scaled as the launcher scales it: to the nearest pixel.
+    scaled = (height * dpi + 48) // 96
+    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(scaled), "bold" if bold else "plain",
                   *texts).stdout.decode("cp1252").split("\n")
     return int(out[1]), dict(zip(texts, (int(v) for v in out[2:2 + len(texts)])))
 
