@@ -30,6 +30,12 @@ std::optional<catalogue::GameInstall> AcceptChosenGameFolder(const std::string& 
     return game;
 }
 
+std::string ChosenFolderProblem(const std::string& folder, const catalogue::PathProbe& fileExists) {
+    const std::string what = catalogue::HoldsGame(folder, fileExists) ? "bf2.exe but no mods folder" : "no bf2.exe";
+    return "\"" + folder + "\" holds " + what +
+           ". Choose the folder Battlefield 2 is installed in: the one with bf2.exe and the mods folder";
+}
+
 std::string GameFolderQuestion(const catalogue::GameInstall& notFound) {
     // A folder that was lost is the whole reason: the rules that found nothing else
     // need no telling then.
@@ -56,12 +62,8 @@ catalogue::GameInstall AskForGameFolder(const catalogue::GameInstall& notFound) 
         if (std::optional<catalogue::GameInstall> game = AcceptChosenGameFolder(
                 *folder, notFound.Language, settings::GetSettings(), gw::FileExists, gw::DirectoryExists))
             return *game;
-        const std::string what = catalogue::HoldsGame(*folder, gw::FileExists) ? "bf2.exe but no mods folder"
-                                                                               : "no bf2.exe";
-        application.ShowMessageBox("\"" + *folder + "\" holds " + what +
-                                       ". Choose the folder Battlefield 2 is installed in: the one with bf2.exe and "
-                                       "the mods folder.",
-                                   application.Title, MB_OK | MB_ICONWARNING);
+        application.ShowMessageBox(ChosenFolderProblem(*folder, gw::FileExists) + ".", application.Title,
+                                   MB_OK | MB_ICONWARNING);
         start = *folder;
     }
 }

@@ -28,6 +28,10 @@ std::optional<catalogue::GameInstall> AcceptChosenGameFolder(const std::string& 
                                                              const catalogue::PathProbe& fileExists,
                                                              const catalogue::PathProbe& folderExists);
 
+// Why a folder the player chose is not the game's: it holds no bf2.exe, or no mods
+// folder beside it; says which folder to choose.
+std::string ChosenFolderProblem(const std::string& folder, const catalogue::PathProbe& fileExists);
+
 // The question asked when no rule finds the game, in one message: why it was not
 // found (the folder that was lost, when `notFound`, what LocateGame gave, has one;
 // else that no rule found it), then whether to choose its folder.

@@ -16,6 +16,7 @@
 #include "app/ServersController.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
+#include "launch/GameCommand.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
 #include "launch/Shortcut.h"
@@ -24,6 +25,8 @@
 #include "servers/ModActivityReader.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
+#include "system/Error.h"
+#include "system/FileSystem.h"
 #include "system/Phases.h"
 #include "system/Process.h"
 #include "system/Shell.h"
@@ -232,7 +235,9 @@ void LauncherController::OnSettingsClicked() {
         if (settingsDialog_ == nullptr) {
             settingsDialog_ = std::make_unique<ui::SettingsDialog>(Handle());
             settingsDialog_->OnOk = [this](const settings::SettingsValues& entered) { SaveSettings(entered); };
+            settingsDialog_->OnGameFolderChosen = [this](const std::string& folder) { UseGameFolder(folder); };
         }
+        settingsDialog_->ShowGameFolder(GameDir);
         settingsDialog_->ShowValues(settings::GetSettings().Values);
         joinLinksShown_ = JoinLinksAreOurs();
         settingsDialog_->ShowJoinLinks(joinLinksShown_);
@@ -245,6 +250,10 @@ void LauncherController::OnSettingsClicked() {
 }
 
 void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
+    // A path the system cannot start is refused here, while the player can still choose
+    // another: the dialog stays open with the box that says why.
+    if (entered.UseOwnPath)
+        if (std::string problem = launch::OwnPathProblem(entered.OwnPath); !problem.empty()) throw gw::Error(problem);
     // The join links are the system's, not the file's: they change first, and an error
     // there (or in the write) keeps the dialog open with nothing restarted.
     ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
@@ -270,6 +279,18 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
         gw::ExePath(), ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
+}
+
+void LauncherController::UseGameFolder(const std::string& folder) {
+    const std::optional<catalogue::GameInstall> game = AcceptChosenGameFolder(
+        folder, LocateGame().Language, settings::GetSettings(), gw::FileExists, gw::DirectoryExists);
+    if (!game) throw gw::Error(ChosenFolderProblem(folder, gw::FileExists));
+    if (settingsDialog_) settingsDialog_->ShowGameFolder(game->GameDir);
+    // A game in use stays until the next start, which finds the game by the rules
+    // (the registry's first); an empty list shows the new game's mods at once.
+    if (!Catalogue.Empty()) return;
+    LoadMods();
+    RefillRows();
 }
 
 void LauncherController::OnStartClicked() {

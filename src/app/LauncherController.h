@@ -114,6 +114,11 @@ public:
     // them. When they cannot be stored it raises, and the values in memory stay as
     // they were.
     void SaveSettings(const settings::SettingsValues& entered);
+    // The settings' "Game folder...": a folder with the game is stored as the GameDir
+    // setting at once (AcceptChosenGameFolder), and a list that is empty, as when no
+    // game was found, is loaded from it; a folder without the game raises
+    // ChosenFolderProblem's message and nothing is stored.
+    void UseGameFolder(const std::string& folder);
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.

@@ -14,11 +14,21 @@ std::string ModFolderProblem(const std::string& folder) {
     return {};
 }
 
+std::string OwnPathProblem(const std::string& path) {
+    if (path.size() <= LongestProgramPath) return {};
+    return "The own executable's path is " + std::to_string(path.size()) +
+           " characters long, and Windows starts no program from a path longer than " +
+           std::to_string(LongestProgramPath) + " characters. Choose one with a shorter path in the settings";
+}
+
 GameCommand BuildGameCommand(const catalogue::Mod& mod, const std::string& gameDir,
                              const settings::SettingsValues& settings) {
     if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     GameCommand command;
-    command.Executable = settings.UseOwnPath && !settings.OwnPath.empty() ? settings.OwnPath : gameDir + "\\bf2.exe";
+    const bool ownPath = settings.UseOwnPath && !settings.OwnPath.empty();
+    if (std::string problem = ownPath ? OwnPathProblem(settings.OwnPath) : ""; !problem.empty())
+        throw gw::Error(problem);
+    command.Executable = ownPath ? settings.OwnPath : gameDir + "\\bf2.exe";
 
     std::string& p = command.Parameters;
     p = "+menu 1";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "catalogue/Mod.h"
@@ -23,9 +24,18 @@ struct GameCommand {
 // option of its own.
 std::string ModFolderProblem(const std::string& folder);
 
+// The longest path of a program that the system starts: MAX_PATH with its closing zero.
+inline constexpr std::size_t LongestProgramPath = 259;
+
+// Why the own executable at `path` cannot be started, as a message that says to choose
+// a shorter one; empty when it can. The system starts no program from a longer path
+// (and the shell's quoting of one far longer brings the launcher down).
+std::string OwnPathProblem(const std::string& path);
+
 // The game's start for a mod. Values go in exactly as stored: the game reads its
 // switches itself, and players rely on typing raw switches into the custom text.
-// Throws gw::Error with ModFolderProblem's message for a folder the game cannot take.
+// Throws gw::Error with ModFolderProblem's message for a folder the game cannot take,
+// and with OwnPathProblem's for an own executable the system cannot start.
 GameCommand BuildGameCommand(const catalogue::Mod& mod, const std::string& gameDir,
                              const settings::SettingsValues& settings);
 

@@ -26,7 +26,7 @@ LRESULT CALLBACK DropKeyRepeats(int code, WPARAM wParam, LPARAM lParam) {
 int ModalBox(const std::string& text, const std::string& caption, UINT flags) {
     // The hook lives as long as the box: the thread's later dialogs see every key.
     const UniqueHook hook(SetWindowsHookExA(WH_MSGFILTER, DropKeyRepeats, nullptr, GetCurrentThreadId()));
-    return ::MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    return ::MessageBoxA(GetActiveWindow(), BoxLines(text).c_str(), caption.c_str(), flags);
 }
 
 }  // namespace
@@ -73,6 +73,44 @@ std::string ErrorBoxText(const std::exception_ptr& error) {
     }
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
     return text;
+}
+
+std::string BoxLines(const std::string& text, std::size_t longestRun) {
+    if (longestRun == 0) return text;
+    std::string lines;
+    std::size_t start = 0;  // where the current character run begins in `text`
+    std::size_t at = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (at < text.size()) {
+        if (blank(text[at])) {
+            lines.append(text, start, at + 1 - start);
+            start = ++at;
+            continue;
+        }
+        // Characters of the run up to here, whole: a lead byte takes its trail byte along.
+        std::size_t end = at;
+        std::size_t count = 0;
+        std::size_t lastSlash = std::string::npos;  // the end of the last slash's character
+        while (end < text.size() && !blank(text[end]) && count < longestRun) {
+            const bool lead = IsDBCSLeadByte(static_cast<BYTE>(text[end])) != FALSE && end + 1 < text.size();
+            const std::size_t next = end + (lead ? 2 : 1);
+            if (!lead && (text[end] == '\\' || text[end] == '/')) lastSlash = next;
+            end = next;
+            ++count;
+        }
+        if (end >= text.size() || blank(text[end])) {
+            at = end;  // the run ends within the line
+            continue;
+        }
+        // The line is full and the run goes on: break it.
+        std::size_t cut = end;
+        if (lastSlash != std::string::npos && (lastSlash - start) * 2 > (end - start)) cut = lastSlash;
+        lines.append(text, start, cut - start);
+        lines += '\n';
+        start = at = cut;
+    }
+    lines.append(text, start, std::string::npos);
+    return lines;
 }
 
 void Application::ShowException(const std::exception_ptr& error) noexcept {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -48,5 +49,12 @@ private:
 // is not empty and its last character's code is above that of "."; empty for an
 // error of any other kind.
 std::string ErrorBoxText(const std::exception_ptr& error);
+
+// A box's text with its long unbroken runs (a path, an address) broken into lines of at
+// most `longestRun` characters, after a backslash or slash where one lies in the second
+// half of the line, else at the line's end; never inside a double-byte character. A box
+// is as wide as its longest word, so an unbroken path of some hundred characters would
+// take a box wider than the screen. Every box of the launcher shows its text this way.
+std::string BoxLines(const std::string& text, std::size_t longestRun = 64);
 
 }  // namespace gw

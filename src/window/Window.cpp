@@ -1,5 +1,6 @@
 #include "window/Window.h"
 
+#include <algorithm>
 #include <set>
 
 #include "system/Error.h"
@@ -126,8 +127,18 @@ void Window::CenterIn(const RECT& area) {
     GetWindowRect(Handle(), &frame);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    SetWindowPos(Handle(), nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Within the work area of the monitor it lands on, its top-left corner first.
+    const LONG left = area.left + (area.right - area.left - width) / 2;
+    const LONG top = area.top + (area.bottom - area.top - height) / 2;
+    RECT centred{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&centred, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        centred.left = std::max(work.left, std::min<LONG>(centred.left, work.right - width));
+        centred.top = std::max(work.top, std::min<LONG>(centred.top, work.bottom - height));
+    }
+    SetWindowPos(Handle(), nullptr, centred.left, centred.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -48,7 +48,8 @@ public:
 
     // Centres the window on the work area of the primary screen.
     void CenterOnScreen();
-    // Centres the window over another window.
+    // Centres the window over another window, as far as the work area of the monitor
+    // allows: it is moved back inside where it would reach past it.
     void CenterOver(HWND other);
 
     // The window's DPI against the layout's; 96 dpi until the window exists.

@@ -173,9 +173,30 @@ def wait_window(title: str = TITLE, cls: str | None = None, timeout: float = 20)
 
 
 def message_box_text(box: dict) -> str:
-    """The message of a message box: its static text that is not the icon."""
+    """The message of a message box: its static text that is not the icon, without the
+    line breaks the launcher puts into long runs (see unbroken)."""
     texts = [c["text"] for c in box["children"] if c["class"].lower() == "static" and c["text"]]
-    return texts[-1] if texts else ""
+    return unbroken(texts[-1]) if texts else ""
+
+
+# The longest run of characters without a blank that a box of the launcher shows.
+BOX_RUN = 64
+
+
+def unbroken(text: str) -> str:
+    """A box's text as the launcher wrote it: a long unbroken run (a path, an address)
+    is shown in lines of BOX_RUN characters, or shorter ones that end with a slash or
+    backslash past half of that, so that the box fits the screen. Those breaks go."""
+    out = []
+    run = 0
+    for i, c in enumerate(text):
+        goes_on = i + 1 < len(text) and text[i + 1] not in " \t\r\n"
+        if c == "\n" and goes_on and (run == BOX_RUN or (run * 2 > BOX_RUN and out[-1] in "\\/")):
+            run = 0
+            continue
+        out.append(c)
+        run = 0 if c in " \t\r\n" else run + 1
+    return "".join(out)
 
 
 def message_boxes(title: str | None = None) -> list[dict]:

@@ -127,3 +127,66 @@ def test_yes_opens_the_chooser_and_a_folder_without_the_game_is_told(workdir, la
     gw.click_button(gw.wait_message_box(gw.GAME_QUESTION), "&No")
     launcher.main_window()
     assert b"GameDir" not in (workdir / "launcher" / "settings.ini").read_bytes()
+
+
+def prefix_path(windows_path: str) -> Path:
+    """Where a path on drive C: lies in the prefix, without following its links."""
+    import os
+
+    assert windows_path[:3].upper() == "C:\\", windows_path
+    return Path(os.environ["WINEPREFIX"], "drive_c", *windows_path[3:].split("\\"))
+
+
+def test_game_folder_in_the_settings_fixes_a_moved_game_without_a_restart(workdir, launchers):
+    import os
+
+    import gwsettings as st
+
+    gone = workdir / "Battlefield 2"
+    gone.mkdir()  # the registry's folder is there, its game is not
+    gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(gone)), "Language": ("REG_SZ", "english")})
+    launcher = launchers(workdir / "launcher", gw.settings_ini()).start()
+    gw.click_button(gw.wait_any_message_box(gw.TITLE, what="the moved game's question"), "&No")
+    window = launcher.main_window()
+    st.show_page(st.open_settings(window), "Battlefield 2")
+
+    def choose() -> None:
+        st.click_child(st.visible_child(st.dialog_window(), "Game folder...", "Button"))
+        chooser = gw.wait_window(CHOOSER, cls="#32770")
+        time.sleep(1)
+        gw.click_button(chooser, "OK")
+
+    # Wine's chooser returns the folder it selects, the same each time: first without
+    # the game, which is told and not stored.
+    choose()
+    warning = gw.wait_for(lambda: next((b for b in gw.message_boxes() if WRONG_FOLDER.fullmatch(
+        gw.message_box_text(b))), None), what="the box about a folder without bf2.exe")
+    chosen = WRONG_FOLDER.fullmatch(gw.message_box_text(warning))[1]
+    gw.click_button(warning, "OK")
+    assert b"GameDir" not in (workdir / "launcher" / "settings.ini").read_bytes()
+    assert st.dialog_window() is not None, "the dialog stays open"
+    # Then the game is put there (the prefix's link of that folder points at a folder
+    # of the test for the while) and chosen again.
+    link = prefix_path(chosen)
+    target = os.readlink(link) if link.is_symlink() else None
+    assert target is not None, f"{chosen} is a link of the prefix to a Unix folder"
+    moved_here = workdir / "moved here"
+    unregistered_game(moved_here)
+    gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(gone)), "Language": ("REG_SZ", "english")})
+    os.unlink(link)
+    os.symlink(moved_here, link)
+    try:
+        choose()
+        gw.wait_for(lambda: any(c["visible"] and c["text"] == chosen for c in st.dialog_window()["children"]),
+                    what="the game's folder in the dialog")
+        assert st.read_ini(workdir / "launcher" / "settings.ini")[("Battlefield", "GameDir")] == chosen.encode()
+        assert not gw.message_boxes()
+        gw.screenshot(workdir / "chosen.png")
+        st.click_child(st.visible_child(st.dialog_window(), "Cancel", "Button"))
+        gw.wait_for(lambda: st.dialog_window() is None, what="the dialog to close")
+        # The list shows the game's mods at once, and Start starts the first.
+        launch = start_first_mod(launcher.main_window(), moved_here)
+        assert launch == ln.Launch(f'"{chosen}\\bf2.exe" +menu 1 +modPath mods/alpha', chosen)
+    finally:
+        os.unlink(link)
+        os.symlink(target, link)

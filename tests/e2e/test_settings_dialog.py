@@ -92,16 +92,16 @@ def test_settings_button_opens_the_dialog_and_cancel_closes_it(workdir, launcher
 
 
 def browse(dialog: dict, path: str | None) -> None:
-    """Clicks the "O" button and answers its open-file dialog: types the path and
+    """Clicks the "..." button and answers its open-file dialog: types the path and
     confirms, or cancels when `path` is None."""
     earlier = {w["hwnd"] for w in gw.find_windows("Executable Path", visible=None)}
-    st.click_child(st.visible_child(dialog, "O", "Button"))
+    st.click_child(st.visible_child(dialog, "...", "Button"))
     box = gw.wait_for(lambda: next((w for w in gw.find_windows("Executable Path") if w["hwnd"] not in earlier), None),
                       timeout=60, what="the file chooser")
     assert box["class"] == "#32770"
     time.sleep(1)
     # Buttons are clicked rather than keys pressed: a key that arrives after the
-    # chooser has gone would reach the dialog's focused "O" button.
+    # chooser has gone would reach the dialog's focused "..." button.
     if path is not None:
         gw.xdotool("type", "--delay", "20", path)
         time.sleep(0.5)

@@ -38,7 +38,8 @@ public:
         Add("STATIC", "Add a name:", SS_LEFT | SS_NOPREFIX, 0, 8, 204, kWidth - 16, 16);
         edit_ = Add(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 222, kWidth - 100, 22);
         add_ = Add("BUTTON", "Add", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kWidth - 83, 221, 75, 25);
-        message_ = Add("STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 8, kHeight - 28, kWidth - 100, 20);
+        // Two lines: a wider face than Tahoma breaks the longer messages.
+        message_ = Add("STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 8, kHeight - 34, kWidth - 100, 30);
         close_ = Add("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON, 0, kWidth - 83, kHeight - 30, 75, 25);
         SendMessageA(edit_, EM_LIMITTEXT, 64, 0);
         Fill();

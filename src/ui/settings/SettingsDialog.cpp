@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -29,6 +30,19 @@ constexpr int kClientHeight = layout::DialogClient.Height;
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
+// The room a control takes beside its text, in layout units: a label of one line is
+// at most this high; a check box's box and the space after it; a push button's
+// edges; a group box's caption's indent and ends.
+constexpr int kOneLine = 16;
+constexpr int kCheckBoxRoom = 18;
+constexpr int kButtonRoom = 12;
+constexpr int kGroupCaptionRoom = 20;
+// Between controls side by side; between a control and the frame of its group box or
+// tab control; between the window's controls and its edges.
+constexpr int kControlGap = 3;
+constexpr int kFrameRoom = 3;
+constexpr int kClientMargin = 8;
+
 // ---- the controls ---------------------------------------------------------------
 
 // In the order of SettingsDialog::FontOfKind.
@@ -37,9 +51,12 @@ enum class Font { plain, bold, link };
 // One control of the dialog. The rectangle is relative to `box` (a group box of
 // the same page) when given, else to the page, or to the window for the controls
 // shown with every page. A width of 0 sizes a label to its text; a picture's text
-// names its bitmap resource. Rows run in creation order, which is also the tab
-// order; a group box comes after the controls inside it, so that it lies below
-// them.
+// names its bitmap resource. The rectangle is the design in Tahoma; a control whose
+// text needs more room in the font the system gives takes it (FitControls). Rows run
+// in creation order, which is also the tab order; a group box comes after the
+// controls inside it, so that it lies below them.
+}  // namespace
+
 struct ControlRow {
     HWND C::*member;
     T::Page page;
@@ -52,6 +69,8 @@ struct ControlRow {
     Font font = Font::plain;
     void (T::*onClick)() = nullptr;
 };
+
+namespace {
 
 constexpr auto kEveryPage = static_cast<T::Page>(-1);
 constexpr auto About = T::pageAbout;
@@ -101,8 +120,12 @@ constexpr ControlRow kControls[] = {
     {&C::cbCustomPara,   BF2, &C::gameGroup, "BUTTON", "Custom Parameters", kCheck, 0, 16, 120, 121, 17,
                          Font::plain, &T::cbCustomParaClick},
     {&C::resolutionBox,          BF2, &C::gameGroup, WC_COMBOBOXA, "", kList | WS_DISABLED, 0, 264, 22, 121, 200},
+    // The game's folder, for a game that has moved: the chooser, and the folder in use.
+    {&C::btnGameFolder,  BF2, &C::gameGroup, "BUTTON", "Game folder...", kButton, 0, 163, 52, 0, 23,
+                         Font::plain, &T::btnGameFolderClick},
+    {&C::gameFolderLabel, BF2, &C::gameGroup, "STATIC", "", kLabel | SS_PATHELLIPSIS, 0, 251, 57, 134, 13},
     {&C::ePath,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | ES_READONLY | WS_DISABLED, kEdge, 195, 84, 166, 21},
-    {&C::btnOpen,        BF2, &C::gameGroup, "BUTTON", "O", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
+    {&C::btnOpen,        BF2, &C::gameGroup, "BUTTON", "...", kButton | WS_DISABLED, 0, 365, 84, 20, 21,
                          Font::plain, &T::btnOpenClick},
     {&C::ePara,          BF2, &C::gameGroup, WC_EDITA, "", kEdit | WS_DISABLED, kEdge, 267, 117, 118, 21},
     {&C::lWinRes,        BF2, &C::gameGroup, "STATIC", "Window Resolution:", kLabel | WS_DISABLED, 0, 163, 25, 0, 13},
@@ -194,14 +217,47 @@ HWND SettingsDialog::Owner() const noexcept { return GetWindow(Handle(), GW_OWNE
 
 // ---- building ---------------------------------------------------------------
 
-int SettingsDialog::LabelWidth(const char* text, HFONT font) const {
-    // Measured on the window's own device context, with some room to spare: under
-    // Wine the drawn glyphs of bold text run a few pixels wider than measured.
+int SettingsDialog::TextWidth(const char* text, HFONT font) const {
     const gw::WindowDc dc(Handle());
     const gw::SelectScope selected(dc.Dc(), font);
     RECT size{0, 0, 0, 0};
     DrawTextA(dc.Dc(), text, -1, &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    return size.right + size.right / 10 + 2;
+    return size.right;
+}
+
+int SettingsDialog::TextHeight(const char* text, HFONT font, int width) const {
+    const gw::WindowDc dc(Handle());
+    const gw::SelectScope selected(dc.Dc(), font);
+    RECT size{0, 0, width, 0};
+    DrawTextA(dc.Dc(), text, -1, &size, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    return size.bottom;
+}
+
+SIZE SettingsDialog::FittedSize(const ControlRow& row, SIZE designed) const {
+    const gw::Scaling scale = Scale();
+    const HFONT font = FontOfKind(static_cast<int>(row.font));
+    const DWORD kind = row.style & (IsStatic(row) ? SS_TYPEMASK : BS_TYPEMASK);
+    const bool button = row.className == std::string_view("BUTTON");
+    SIZE size = designed;
+    if (IsStatic(row) && kind == SS_LEFT && row.text[0] != '\0') {
+        if (row.height <= kOneLine) {
+            // Some room to spare: under Wine the drawn glyphs of bold text run a few
+            // pixels wider than measured.
+            const int text = TextWidth(row.text, font);
+            const int spare = row.font == Font::bold ? text / 10 + 2 : 2;
+            size.cx = row.width == 0 ? text + spare : std::max<int>(size.cx, text + spare);
+        } else {
+            size.cy = std::max<int>(size.cy, TextHeight(row.text, font, size.cx));
+        }
+    } else if (button && (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX)) {
+        // The box, the space after it, and the text.
+        size.cx = std::max<int>(size.cx, scale.Length(kCheckBoxRoom) + TextWidth(row.text, font));
+    } else if (button && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
+        size.cx = std::max<int>(size.cx, scale.Length(kButtonRoom) + TextWidth(row.text, font));
+    } else if (button && kind == BS_GROUPBOX) {
+        size.cx = std::max<int>(size.cx, scale.Length(kGroupCaptionRoom) + TextWidth(row.text, font));
+    }
+    return size;
 }
 
 void SettingsDialog::CreateControls() {
@@ -231,7 +287,7 @@ void SettingsDialog::AddPages() {
 void SettingsDialog::PlaceControls() {
     const gw::Scaling scale = Scale();
     POINT page{0, 0};  // where the pages begin, known once the tab control has its place
-    std::vector<gw::UniqueBitmap> pictures;
+    std::vector<RECT> places;
     for (const ControlRow& row : kControls) {
         POINT origin = row.page == kEveryPage ? POINT{0, 0} : page;
         if (row.box != nullptr) {
@@ -241,21 +297,111 @@ void SettingsDialog::PlaceControls() {
         }
         const POINT at{origin.x + row.left, origin.y + row.top};
         RECT device = scale.Rect({at.x, at.y, at.x + row.width, at.y + row.height});
-        // A label without a width takes the width of its text in its font.
-        if (row.width == 0) device.right = device.left + LabelWidth(row.text, FontOfKind(static_cast<int>(row.font)));
+        const SIZE size = FittedSize(row, {device.right - device.left, device.bottom - device.top});
+        device.right = device.left + size.cx;
+        device.bottom = device.top + size.cy;
+        places.push_back(device);
+        if (row.member == &C::pageTabs) {
+            // The pages fill the tab control's display area, which its font decides.
+            SetWindowPos(controls_.pageTabs, nullptr, device.left, device.top, device.right - device.left,
+                         device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            page = PageOrigin(at);
+        }
+    }
+    const SIZE client = FitControls(places);
+
+    std::vector<gw::UniqueBitmap> pictures;
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+        const ControlRow& row = kControls[i];
+        const RECT& device = places[i];
         HWND control = controls_.*row.member;
         if (IsPicture(row)) {
             // A picture missing from the resources shows nothing. Setting one resizes
             // the control to the bitmap; it keeps its designed size.
+            const POINT at = scale.ToLayout(POINT{device.left, device.top});
             gw::UniqueBitmap& bitmap = pictures.emplace_back(gw::LoadScaledBitmap(row.text, ui::Pictures, scale, at));
             SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
         }
         SetWindowPos(control, nullptr, device.left, device.top, device.right - device.left, device.bottom - device.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.member == &C::pageTabs) page = PageOrigin(at);
     }
     // The pictures of the old scale go once the controls show the new ones.
     pictures_ = std::move(pictures);
+    SetClientSize(client.cx, client.cy);
+}
+
+SIZE SettingsDialog::FitControls(std::vector<RECT>& places) const {
+    const gw::Scaling scale = Scale();
+    const int gap = scale.Length(kControlGap);
+    const int frame = scale.Length(kFrameRoom);
+    const std::size_t count = std::size(kControls);
+    auto indexOf = [](HWND C::*member) {
+        for (std::size_t i = 0; i < std::size(kControls); ++i)
+            if (kControls[i].member == member) return i;
+        throw gw::Error("The settings dialog has no such control");
+    };
+    // A closed drop-down list reaches as far down as its box, not its list.
+    auto bottomOf = [&](std::size_t i) {
+        const bool list = kControls[i].className == std::string_view(WC_COMBOBOXA);
+        return list ? std::min<LONG>(places[i].bottom, places[i].top + scale.Length(kOneLine + 8)) : places[i].bottom;
+    };
+    auto move = [&](std::size_t i, int dx, int dy) {
+        OffsetRect(&places[i], dx, dy);
+        // A group box takes the controls inside it along.
+        for (std::size_t k = 0; k < count; ++k)
+            if (kControls[k].box == kControls[i].member && kControls[i].box == nullptr) OffsetRect(&places[k], dx, dy);
+    };
+    // Controls side by side in one container: one that the control before it now
+    // reaches moves right, and the controls after it with it.
+    auto spread = [&](auto inContainer) {
+        std::vector<std::size_t> side;
+        for (std::size_t i = 0; i < count; ++i)
+            if (inContainer(kControls[i])) side.push_back(i);
+        std::stable_sort(side.begin(), side.end(),
+                         [&](std::size_t a, std::size_t b) { return places[a].left < places[b].left; });
+        for (std::size_t at = 0; at < side.size(); ++at) {
+            const std::size_t b = side[at];
+            int push = 0;
+            for (std::size_t before = 0; before < at; ++before) {
+                const std::size_t a = side[before];
+                const bool besides = places[a].top < bottomOf(b) && places[b].top < bottomOf(a);
+                if (besides && places[a].left < places[b].left)
+                    push = std::max<int>(push, places[a].right + gap - places[b].left);
+            }
+            if (push > 0) move(b, push, 0);
+        }
+    };
+    // Each group box holds its controls, and the pages' boxes lie side by side.
+    for (const ControlRow& group : kControls) {
+        if (group.box != nullptr || group.page == kEveryPage) continue;
+        const std::size_t g = indexOf(group.member);
+        spread([&](const ControlRow& row) { return row.box == group.member; });
+        for (std::size_t k = 0; k < count; ++k) {
+            if (kControls[k].box != group.member) continue;
+            places[g].right = std::max<LONG>(places[g].right, places[k].right + frame);
+            places[g].bottom = std::max<LONG>(places[g].bottom, bottomOf(k) + frame);
+        }
+    }
+    for (const T::Page page : {About, BF2, Misc, Online})
+        spread([&](const ControlRow& row) { return row.box == nullptr && row.page == page; });
+    // The tab control holds every page, and the controls below it move down with its
+    // bottom; the window holds them all.
+    const std::size_t tabs = indexOf(&C::pageTabs);
+    const LONG designedBottom = places[tabs].bottom;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (kControls[k].box != nullptr || kControls[k].page == kEveryPage) continue;
+        places[tabs].right = std::max<LONG>(places[tabs].right, places[k].right + frame);
+        places[tabs].bottom = std::max<LONG>(places[tabs].bottom, places[k].bottom + frame);
+    }
+    SIZE client{scale.Edge(kClientWidth), scale.Edge(kClientHeight)};
+    const int margin = scale.Length(kClientMargin);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (kControls[k].page != kEveryPage) continue;
+        if (k != tabs && places[k].top >= designedBottom) move(k, 0, places[tabs].bottom - designedBottom);
+        client.cx = std::max<LONG>(client.cx, places[k].right + margin);
+        client.cy = std::max<LONG>(client.cy, places[k].bottom + margin);
+    }
+    return client;
 }
 
 POINT SettingsDialog::PageOrigin(POINT tabs) const {

@@ -14,6 +14,8 @@
 
 namespace gw::ui {
 
+struct ControlRow;
+
 // The settings dialog: hidden at start, shown while its owner window is disabled
 // (the main window's settings button does both). It edits the values it is given
 // (ShowValues) and hands what its controls hold to OnOk, the account in plain text;
@@ -59,6 +61,8 @@ public:
         HWND ePath = nullptr;
         HWND btnOpen = nullptr;
         HWND ePara = nullptr;
+        HWND btnGameFolder = nullptr;
+        HWND gameFolderLabel = nullptr;
         // Misc
         HWND accountGroup = nullptr;
         HWND accountNote = nullptr;
@@ -86,6 +90,7 @@ public:
     void cbOwnPathClick();
     void cbCustomParaClick();
     void btnOpenClick();
+    void btnGameFolderClick();
     void btnSaveClick();
     void btnCancelClick();
     void OnCommunitySiteClicked();
@@ -96,6 +101,12 @@ public:
     // What OK does with the values the controls hold (Values). An error it raises
     // goes to the error box and the dialog stays open.
     std::function<void(const settings::SettingsValues&)> OnOk;
+
+    // The folder the player chose with "Game folder...": stored when it holds the game;
+    // an error it raises (a folder without the game) goes to the error box.
+    std::function<void(const std::string& folder)> OnGameFolderChosen;
+    // Shows the game's folder in use beside "Game folder..." (empty: none found).
+    void ShowGameFolder(const std::string& folder);
 
     // ---- the values the dialog edits ----
     // Puts the values into the controls and applies the three enabling rules. An
@@ -144,8 +155,19 @@ private:
     POINT PageOrigin(POINT tabs) const;
     // The font of a kind the control table names: plain, bold or link.
     [[nodiscard]] HFONT FontOfKind(int kind) const { return fonts_.at(static_cast<std::size_t>(kind)).get(); }
-    // The width a label takes for its text, in device pixels.
-    int LabelWidth(const char* text, HFONT font) const;
+    // A text's width on one line, and its height broken into lines of `width`, in
+    // `font`, in device pixels.
+    int TextWidth(const char* text, HFONT font) const;
+    int TextHeight(const char* text, HFONT font, int width) const;
+    // The size of a control for its text in its font, at least its `designed` size
+    // (device pixels).
+    SIZE FittedSize(const ControlRow& row, SIZE designed) const;
+    // Gives every control room for its text: a control that the one before it now
+    // reaches moves right, each group box holds its controls, the tab control its
+    // pages, and the controls below it move down with it. `places` are the controls'
+    // rectangles in the window (device pixels, in the order of the control table);
+    // returns the client size that holds them, at least the designed one.
+    SIZE FitControls(std::vector<RECT>& places) const;
     void SetDesignedState();
     // Enables or disables the controls that the check box's rule governs.
     void ApplyRule(HWND Controls::*box);

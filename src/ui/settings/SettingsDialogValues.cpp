@@ -4,12 +4,14 @@
 // controls and routes the messages to these handlers.
 #include "ui/settings/SettingsDialog.h"
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
 
 #include "settings/Credential.h"
 #include "system/Shell.h"
+#include "window/FolderDialog.h"
 
 namespace gw::ui {
 
@@ -180,6 +182,17 @@ void SettingsDialog::cbCustomParaClick() { ApplyRule(&C::cbCustomPara); }
 
 void SettingsDialog::btnOpenClick() {
     if (exeChooser_.Execute(Handle())) SetWindowTextA(controls_.ePath, exeChooser_.FileName.c_str());
+}
+
+void SettingsDialog::btnGameFolderClick() {
+    const std::optional<std::string> folder = gw::ChooseFolder(
+        Handle(), "Choose the folder Battlefield 2 is installed in (the one with bf2.exe):",
+        gw::WindowText(controls_.gameFolderLabel));
+    if (folder && OnGameFolderChosen) OnGameFolderChosen(*folder);
+}
+
+void SettingsDialog::ShowGameFolder(const std::string& folder) {
+    SetWindowTextA(controls_.gameFolderLabel, folder.c_str());
 }
 
 void SettingsDialog::btnSaveClick() {

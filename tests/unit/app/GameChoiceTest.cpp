@@ -43,6 +43,27 @@ TEST(AcceptChosenGameFolder, StoresAndUsesAFolderWithTheGameAndItsModsAndRefuses
     EXPECT_EQ(settings::Settings(settings.Ini.Path()).Values, settings.Values);
 }
 
+// The box after a chosen folder without the game says what it lacks.
+TEST(ChosenFolderProblem, SaysWhatTheFolderLacks) {
+    struct Case {
+        const char* folder;
+        bool holdsGame;
+        const char* lacks;
+    };
+    const Case cases[] = {
+        {"C:\\Downloads", false, "no bf2.exe"},
+        {"D:\\Backup", true, "bf2.exe but no mods folder"},
+    };
+    for (const Case& c : cases) {
+        const std::string exe = std::string(c.folder) + "\\bf2.exe";
+        const catalogue::PathProbe fileExists = [&](const std::string& path) { return c.holdsGame && path == exe; };
+        EXPECT_EQ(ChosenFolderProblem(c.folder, fileExists),
+                  std::string("\"") + c.folder + "\" holds " + c.lacks +
+                      ". Choose the folder Battlefield 2 is installed in: the one with bf2.exe and the mods folder")
+            << c.folder;
+    }
+}
+
 TEST(GameFolderQuestion, SaysOnceWhyTheGameWasNotFoundAndAsksForItsFolder) {
     struct Case {
         const char* lostFolder;

@@ -173,6 +173,43 @@ TEST(BuildGameCommand, RefusesAFolderTheGameCannotTake) {
         EXPECT_EQ(launch::ModFolderProblem(folder), "") << folder;
 }
 
+// The system starts no program from a path longer than MAX_PATH allows; the shell's
+// quoting of a far longer one brings the caller down. Such a path is refused before
+// the shell sees it, and only when it is the one that would start.
+TEST(BuildGameCommand, RefusesAnOwnPathTooLongToStart) {
+    struct Case {
+        const char* name;
+        std::size_t length;
+        bool useOwnPath;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the longest the system starts", LongestProgramPath, true, false},
+        {"one longer", LongestProgramPath + 1, true, true},
+        {"the box's width of old", 600, true, true},
+        {"the shell's crash of old", 1010, true, true},
+        {"long but not in use", 1010, false, false},
+    };
+    catalogue::Mod mod("T", "m", "", "", "");
+    for (const Case& c : cases) {
+        std::string path = "C:\\" + std::string(c.length - 7, 'x') + ".exe";
+        ASSERT_EQ(path.size(), c.length) << c.name;
+        const std::string problem = OwnPathProblem(path);
+        EXPECT_EQ(problem.empty(), path.size() <= LongestProgramPath) << c.name;
+        settings::SettingsValues settings{.UseOwnPath = c.useOwnPath, .OwnPath = path};
+        try {
+            const GameCommand command = BuildGameCommand(mod, "D:\\BF2", settings);
+            EXPECT_FALSE(c.refused) << c.name;
+            EXPECT_EQ(command.Executable, c.useOwnPath ? path : std::string("D:\\BF2\\bf2.exe")) << c.name;
+        } catch (const gw::Error& e) {
+            EXPECT_TRUE(c.refused) << c.name;
+            EXPECT_EQ(e.what(), problem) << c.name;
+            EXPECT_NE(problem.find(std::to_string(c.length) + " characters long"), std::string::npos) << c.name;
+            EXPECT_EQ(problem.find(path), std::string::npos) << c.name << ": the path itself is not repeated";
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace gw::launch

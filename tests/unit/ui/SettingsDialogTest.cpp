@@ -166,7 +166,8 @@ TEST_F(SettingsDialogTest, ControlsLieInsideTheirGroupBoxes) {
          {ControlsOf(dialog).lWinRes, ControlsOf(dialog).gameDivider, ControlsOf(dialog).lPath,
           ControlsOf(dialog).customParaLabel, ControlsOf(dialog).cbFullscreen, ControlsOf(dialog).cbNoMovie,
           ControlsOf(dialog).cbOwnPath, ControlsOf(dialog).cbCustomPara, ControlsOf(dialog).resolutionBox,
-          ControlsOf(dialog).ePath, ControlsOf(dialog).btnOpen, ControlsOf(dialog).ePara}},
+          ControlsOf(dialog).btnGameFolder, ControlsOf(dialog).ePath, ControlsOf(dialog).btnOpen,
+          ControlsOf(dialog).ePara}},
         {ControlsOf(dialog).accountGroup,
          {ControlsOf(dialog).accountNote, ControlsOf(dialog).eUserNameLabel, ControlsOf(dialog).eUserName,
           ControlsOf(dialog).ePWLabel, ControlsOf(dialog).ePW}},
@@ -205,8 +206,8 @@ TEST_F(SettingsDialogTest, TabOrderFollowsTheDesign) {
         {SettingsDialog::pageBF2,
          {ControlsOf(dialog).pageTabs, ControlsOf(dialog).cbFullscreen, ControlsOf(dialog).cbNoMovie,
           ControlsOf(dialog).cbOwnPath, ControlsOf(dialog).cbCustomPara, ControlsOf(dialog).resolutionBox,
-          ControlsOf(dialog).ePath, ControlsOf(dialog).btnOpen, ControlsOf(dialog).ePara, ControlsOf(dialog).btnSave,
-          ControlsOf(dialog).btnCancel}},
+          ControlsOf(dialog).btnGameFolder, ControlsOf(dialog).ePath, ControlsOf(dialog).btnOpen,
+          ControlsOf(dialog).ePara, ControlsOf(dialog).btnSave, ControlsOf(dialog).btnCancel}},
         {SettingsDialog::pageMisc,
          {ControlsOf(dialog).pageTabs, ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW,
           ControlsOf(dialog).cbAutoUpdate, ControlsOf(dialog).cbUTXT, ControlsOf(dialog).btnSave,
@@ -233,6 +234,87 @@ TEST_F(SettingsDialogTest, TabOrderFollowsTheDesign) {
 }  // namespace
 
 namespace {
+
+// Whatever face the system gives for the dialog's font, and at each scale, every
+// label, check box and button shows its whole text, inside the window and clear of
+// the controls beside it.
+TEST_F(SettingsDialogTest, EveryTextFitsItsControlAtEachScale) {
+    struct Shown {
+        HWND control;
+        std::string text;
+        RECT rect;
+    };
+    for (const int dpi : {96, 144, 192}) {
+        RECT suggested{0, 0, 800, 600};
+        SendMessageA(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT client{};
+        GetClientRect(dialog.Handle(), &client);
+        for (const SettingsDialog::Page page : {SettingsDialog::pageAbout, SettingsDialog::pageBF2,
+                                                SettingsDialog::pageMisc, SettingsDialog::pageOnline}) {
+            dialog.SetActivePage(page);
+            std::vector<Shown> shown;
+            for (HWND child = GetWindow(dialog.Handle(), GW_CHILD); child != nullptr;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                if ((GetWindowLongPtrA(child, GWL_STYLE) & WS_VISIBLE) == 0) continue;
+                shown.push_back({child, TextOf(child), Bounds(dialog, child)});
+            }
+            for (const Shown& c : shown) {
+                const std::string where = "at " + std::to_string(dpi) + " dpi, page " + std::to_string(page) + ": \"" +
+                                          c.text + "\"";
+                RECT inside{};
+                IntersectRect(&inside, &c.rect, &client);
+                EXPECT_TRUE(EqualRect(&inside, &c.rect)) << where << " inside the window";
+                char className[32] = {};
+                GetClassNameA(c.control, className, sizeof className);
+                const LONG_PTR style = GetWindowLongPtrA(c.control, GWL_STYLE);
+                const bool isStatic = lstrcmpiA(className, "Static") == 0;
+                const bool isButton = lstrcmpiA(className, "Button") == 0;
+                if (c.text.empty() || !(isStatic || isButton) || (isStatic && (style & SS_TYPEMASK) != SS_LEFT) ||
+                    (style & SS_PATHELLIPSIS) == SS_PATHELLIPSIS)
+                    continue;
+                const DWORD kind = static_cast<DWORD>(style & BS_TYPEMASK);
+                if (isButton && kind == BS_GROUPBOX) continue;
+                HDC dc = GetDC(c.control);
+                const HGDIOBJ old = SelectObject(dc,
+                                                 reinterpret_cast<HFONT>(SendMessageA(c.control, WM_GETFONT, 0, 0)));
+                RECT line{0, 0, 0, 0};
+                DrawTextA(dc, c.text.c_str(), -1, &line, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+                RECT own{};
+                GetClientRect(c.control, &own);
+                RECT lines{0, 0, own.right, 0};
+                DrawTextA(dc, c.text.c_str(), -1, &lines, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                SelectObject(dc, old);
+                ReleaseDC(c.control, dc);
+                // A check box draws its box and a space before the text.
+                const int beside = isButton && kind == BS_AUTOCHECKBOX ? MulDiv(17, dpi, 96) : 0;
+                if (lines.bottom > line.bottom)
+                    EXPECT_LE(lines.bottom, own.bottom) << where << ": its lines within its height";
+                else
+                    EXPECT_LE(line.right + beside, own.right) << where << ": its text within its width";
+            }
+            // Side by side controls lie clear of one another; the group boxes and the
+            // tabs hold the others.
+            for (std::size_t a = 0; a < shown.size(); ++a) {
+                for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                    auto holds = [&](HWND control) {
+                        char className[32] = {};
+                        GetClassNameA(control, className, sizeof className);
+                        const LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+                        return lstrcmpiA(className, WC_TABCONTROLA) == 0 ||
+                               (lstrcmpiA(className, "Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX);
+                    };
+                    if (holds(shown[a].control) || holds(shown[b].control)) continue;
+                    // A closed drop-down list's window is as high as its box.
+                    const RECT ra = shown[a].rect;
+                    const RECT rb = shown[b].rect;
+                    RECT overlap{};
+                    EXPECT_FALSE(IntersectRect(&overlap, &ra, &rb))
+                        << "at " << dpi << " dpi: \"" << shown[a].text << "\" over \"" << shown[b].text << "\"";
+                }
+            }
+        }
+    }
+}
 
 TEST_F(SettingsDialogTest, MovedToAMonitorOfAnotherDpiItRescalesInPlace) {
     RECT suggested{40, 30, 40 + 870, 30 + 520};

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,52 @@ TEST(ErrorBoxText, OtherErrorKindsShowAnEmptyMessage) {
     EXPECT_EQ(BoxTextFor(std::runtime_error("not ours")), "");
     EXPECT_EQ(BoxTextFor(std::exception()), "");
     EXPECT_EQ(BoxTextFor(42), "");
+}
+
+// A box is as wide as its longest word: long unbroken runs are broken into lines.
+TEST(BoxLines, BreaksLongRunsAfterASlashOrAtTheLineEnd) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* shown;
+    };
+    static constexpr Case cases[] = {
+        {"short words stay", "Cannot start C:\\a.exe now", "Cannot start C:\\a.exe now"},
+        {"a run of exactly the line stays", "0123456789 x", "0123456789 x"},
+        {"one longer breaks at the line's end", "0123456789a", "0123456789\na"},
+        {"after a slash in the line's second half", "C:\\Games\\Bf2", "C:\\Games\\\nBf2"},
+        {"a forward slash as well", "http://ab/cdefgh", "http://ab/\ncdefgh"},
+        {"not after a slash in the first half", "C:\\abcdefghijkl", "C:\\abcdefg\nhijkl"},
+        {"every line of a long run", "aaaaaaaaaabbbbbbbbbbcc", "aaaaaaaaaa\nbbbbbbbbbb\ncc"},
+        {"blanks and line ends begin runs anew", "aaaaaaaaa\nbbbbbbbbb\tccccccccc", "aaaaaaaaa\nbbbbbbbbb\tccccccccc"},
+        {"the words around stay", "In \"0123456789abc\".", "In \"012345678\n9abc\"."},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gw::BoxLines(c.text, 10), c.shown) << c.name;
+}
+
+TEST(BoxLines, APathOfAThousandCharactersKeepsEveryCharacterInShortLines) {
+    std::string path = "C:\\";
+    while (path.size() < 1010) path += "Folder" + std::to_string(path.size()) + "\\";
+    const std::string text = "Cannot start \"" + path + "\": the file is missing.";
+    const std::string shown = gw::BoxLines(text);
+    std::string joined;
+    std::size_t longest = 0;
+    std::size_t line = 0;
+    // The longest run of characters without a blank or a line break.
+    for (char c : shown) {
+        if (c == '\n' || c == ' ') {
+            longest = std::max(longest, line);
+            line = 0;
+            if (c == '\n') continue;
+        } else {
+            ++line;
+        }
+        joined += c;
+    }
+    EXPECT_EQ(joined, text) << "only line breaks are added";
+    EXPECT_LE(std::max(longest, line), std::size_t{64});
+    EXPECT_GE(static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n')), path.size() / 64);
 }
 
 // Key-downs posted to a box of this thread as the keyboard sends them, from another

@@ -36,6 +36,20 @@ private:
     UINT refused_;
 };
 
+// A plain window of a given client size, to be placed.
+class PlacedWindow : public gw::Window {
+public:
+    PlacedWindow(int width, int height) {
+        Create({.className = "GwPlacedWindow",
+                .title = "",
+                .style = WS_POPUP,
+                .exStyle = 0,
+                .clientWidth = width,
+                .clientHeight = height});
+    }
+    using Window::CenterOver;
+};
+
 std::string CreationErrorOf(auto create) {
     try {
         create();
@@ -70,6 +84,48 @@ TEST(WindowCreation, AControlThatCannotBeCreatedNamesItsClassAndTheSystemsReason
     auto noWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ffe));
     EXPECT_EQ(CreationErrorOf([&] { gw::Memo memo(noWindow, 0, 0, 10, 10, font.get()); }),
               "Cannot create a window of class \"EDIT\". " + gw::SystemErrorText(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+}  // namespace
+
+namespace {
+
+// Centred over a window that reaches past the work area, a window stays inside it; over
+// one in its middle, it is centred exactly.
+TEST(WindowPlacement, CentredOverAnotherItStaysInsideTheWorkArea) {
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+    struct Case {
+        const char* name;
+        RECT owner;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"in the middle",
+         {work.left + workWidth / 4, work.top + workHeight / 4, work.right - workWidth / 4,
+          work.bottom - workHeight / 4},
+         true},
+        {"at the top-left corner", {work.left - 150, work.top - 150, work.left + 50, work.top + 50}, false},
+        {"at the bottom-right corner", {work.right - 50, work.bottom - 50, work.right + 150, work.bottom + 150}, false},
+    };
+    for (const Case& c : cases) {
+        PlacedWindow owner(c.owner.right - c.owner.left, c.owner.bottom - c.owner.top);
+        SetWindowPos(owner.Handle(), nullptr, c.owner.left, c.owner.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        PlacedWindow placed(300, 200);
+        placed.CenterOver(owner.Handle());
+        RECT frame{};
+        GetWindowRect(placed.Handle(), &frame);
+        EXPECT_GE(frame.left, work.left) << c.name;
+        EXPECT_GE(frame.top, work.top) << c.name;
+        EXPECT_LE(frame.right, work.right) << c.name;
+        EXPECT_LE(frame.bottom, work.bottom) << c.name;
+        if (c.centred) {
+            EXPECT_EQ(frame.left + frame.right, c.owner.left + c.owner.right) << c.name;
+            EXPECT_EQ(frame.top + frame.bottom, c.owner.top + c.owner.bottom) << c.name;
+        }
+    }
 }
 
 }  // namespace
