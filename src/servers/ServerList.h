@@ -29,6 +29,7 @@ struct ListedServer {
     bool Password = false;
     servers::Roster Roster{};      // who is on it, as far as the list says (its "players" and "teams")
     std::optional<int> MapSize{};  // "mapSize", 0-999
+    std::string GameVersion{};     // "gameVersion", the game's version the server runs ("1.5.3153-802.0")
 
     bool operator==(const ListedServer&) const = default;
 };

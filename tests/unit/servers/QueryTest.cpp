@@ -90,7 +90,8 @@ TEST(StatusFromReply, TakesTheKnownKeysAndLeavesAbsurdOnesEmpty) {
                                    .Players = 12,
                                    .MaxPlayers = 64,
                                    .Password = true,
-                                   .HostPort = 16567};
+                                   .HostPort = 16567,
+                                   .GameVersion = "1.5"};
     EXPECT_EQ(status, expected);
 
     for (const char* count : {"", "-1", "+3", "1000", "12a", " 12", "99999999999999999999"}) {

@@ -44,7 +44,8 @@ TEST(ParseListPage, ReadsAFullServer) {
                           .GameVariant = "bf2",
                           .Password = false,
                           .Roster = {.Players = {{.Name = "x", .Score = 3}}},
-                          .MapSize = 64};
+                          .MapSize = 64,
+                          .GameVersion = "1.5.3153-802.0"};
     EXPECT_EQ(full, expected);
 }
 
@@ -74,6 +75,9 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
         {R"("mapSize":-1)", base},
         {R"("mapSize":"64")", base},
         {R"("mapSize":null)", base},
+        {R"("gameVersion":"1.41")", with([](ListedServer& s) { s.GameVersion = "1.41"; })},
+        {R"("gameVersion":1.5)", base},
+        {R"("gameVersion":null)", base},
         {R"("queryPort":0)", base},
         {R"("queryPort":-29900)", base},
         {R"("queryPort":65536)", base},
