@@ -59,6 +59,10 @@ private:
     // The installed mod that joins the row's server; throws gw::Error saying why there
     // is none.
     const catalogue::Mod* JoinableMod(const servers::ServerRow& row) const;
+    // Whether the player wants the row's server joined: asks when its map or game
+    // version is known not to fit the mod or the game, and is true when nothing known
+    // speaks against the join.
+    bool JoinConfirmed(const servers::ServerRow& row) const;
 
     const catalogue::ModCatalogue& catalogue_;
     HWND owner_;
