@@ -101,7 +101,7 @@ std::string HttpFailureText(const std::string& host, const char* step, unsigned 
         case FailureKind::Refused:
             return host + " refused the connection" + bracket;
         case FailureKind::NameNotResolved:
-            return "the name " + host + " is not known (it has no address)" + bracket;
+            return "the name " + host + " has no address" + bracket;
         case FailureKind::TimedOut:
             if (stepName == "receive") return host + " did not answer within " + DurationText(stepMs) + bracket;
             if (stepName == "read")
@@ -110,7 +110,7 @@ std::string HttpFailureText(const std::string& host, const char* step, unsigned 
         case FailureKind::Broken:
             return "the connection to " + host + " was broken off" + bracket;
         case FailureKind::Insecure:
-            return "no secure connection to " + host + " (its certificate was not accepted)" + bracket;
+            return "no secure connection to " + host + " could be made" + bracket;
         case FailureKind::NotHttp:
             return host + " gave an answer that is not HTTP" + bracket;
         case FailureKind::Cancelled:

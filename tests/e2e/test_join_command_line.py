@@ -258,10 +258,14 @@ def test_a_join_the_game_may_not_make_asks_first_and_no_starts_nothing(workdir, 
         if question is None:
             assert run_to_end(launchers(workdir / "fits", settings).start(args=(link,))) == 0
         else:
-            # No, the default button: nothing starts.
+            # No, the default button: nothing starts. A box of a process without a window
+            # may not have the keyboard: a click on its text gives it, and leaves the
+            # focus on its default button.
             launcher = launchers(workdir / "no", settings).start(args=(link,))
             box = wait_box()
             assert gw.message_box_text(box) == question.format(exe=gw.win_path(game / "bf2.exe"))
+            text = next(c for c in box["children"] if c["class"].lower() == "static" and c["text"])
+            gw.click_at((text["rect"][0] + text["rect"][2]) // 2, (text["rect"][1] + text["rect"][3]) // 2)
             gw.press_key("Return")
             assert launcher.wait_exit() == 5
             assert ln.launches(game) == []
