@@ -59,6 +59,7 @@ enum ExitCode : int {
     ExitUsage = 2,           // the command line was not understood
     ExitStartFailed = 3,     // the system could not start the game's program
     ExitServerNotFound = 4,  // neither the list nor the server itself told the server's mod
+    ExitJoinDeclined = 5,    // the player answered No to joining a server whose map or game version does not fit
 };
 
 }  // namespace gw::app

@@ -9,6 +9,7 @@
 #include "launch/GameCommand.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
+#include "servers/JoinCheck.h"
 #include "servers/JoinLookup.h"
 #include "servers/ListSources.h"
 #include "servers/ServerList.h"
@@ -31,6 +32,19 @@ struct JoinFailure {
     throw JoinFailure{code, std::make_exception_ptr(gw::Error(text))};
 }
 
+// The mod's title as the main window would show it; its folder when it cannot be read.
+std::string ModTitle(const catalogue::GameInstall& game, const std::string& folder) {
+    try {
+        catalogue::ModCatalogue mods;
+        catalogue::ReadModDesc(mods, game.Language, folder, game.ModsDir,
+                               [] { return settings::GetSettings().Values.SearchInsideUTXT; });
+        if (mods.Count() == 1 && !mods[0].Title.empty()) return mods[0].Title;
+    } catch (...) {
+        // The question names the folder instead.
+    }
+    return folder;
+}
+
 }  // namespace
 
 int JoinFromCommandLine(const servers::JoinArguments& join) {
@@ -41,6 +55,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
         std::string folder;
         std::string joinedIp;
         bool password = false;
+        servers::ServerFacts facts;
         try {
             game = LocateGame();
             if (!game.Found)
@@ -75,6 +90,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                 }
                 mod = found.Mod;
                 password = found.Password;
+                facts = found.Facts;
             } else {
                 ip = services.Resolve(join.Address.Host);
             }
@@ -105,6 +121,13 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
         try {
             const launch::GameCommand command = servers::BuildJoinCommand(
                 catalogue::Mod("", folder, "", "", ""), game.GameDir, settings::GetSettings().Values, target);
+            // What the lookup learnt of the server, against the mod and the game: the same
+            // question as the servers window's.
+            const std::string question = servers::JoinQuestionFor(facts, game.ModsDir + "\\" + folder,
+                                                                  ModTitle(game, folder), command.Executable);
+            if (!question.empty() && application.ShowMessageBox(question, application.Title,
+                                                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+                return ExitJoinDeclined;
             // As Start: the launcher neither waits for the game nor watches it.
             gw::ShellStart(command.Executable, command.Parameters, command.Directory);
         } catch (...) {

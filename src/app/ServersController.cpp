@@ -7,6 +7,7 @@
 #include "servers/Favourites.h"
 #include "servers/FriendFinder.h"
 #include "servers/Join.h"
+#include "servers/JoinCheck.h"
 #include "servers/PlayersQuery.h"
 #include "servers/ServerTable.h"
 #include "settings/Friends.h"
@@ -15,6 +16,7 @@
 #include "system/Shell.h"
 #include "ui/servers/FriendsDialog.h"
 #include "ui/servers/PasswordDialog.h"
+#include "window/Application.h"
 
 namespace gw::app {
 
@@ -69,6 +71,7 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window->JoinRefused = [](const servers::ServerRow& row) {
             return !launch::ModFolderProblem(row.InstalledMod).empty();
         };
+        window->JoinConfirmed = [this](const servers::ServerRow& row) { return JoinConfirmed(row); };
         window->OnClosed = [this] {
             CancelBrowser();
             CancelPlayers();
@@ -128,6 +131,27 @@ const catalogue::Mod* ServersController::JoinableMod(const servers::ServerRow& r
     const std::string serverMod = row.Mod();
     if (serverMod.empty()) throw gw::Error("The server has not said which mod it runs; it cannot be joined");
     throw gw::Error("The server runs " + serverMod + ", which is not installed");
+}
+
+bool ServersController::JoinConfirmed(const servers::ServerRow& row) const {
+    const catalogue::Mod* mod = servers::FindInstalledMod(catalogue_, row.InstalledMod);
+    if (mod == nullptr) return true;  // the join says why it cannot be
+    // The server's own answer is the fresher word; the list's stands in where it says nothing.
+    const servers::ServerFacts facts{.Map = servers::MapOf(row),
+                                     .GameVersion = row.Status && !row.Status->GameVersion.empty()
+                                                        ? row.Status->GameVersion
+                                                        : row.Listed.GameVersion};
+    std::string question;
+    try {
+        const launch::GameCommand command = launch::BuildGameCommand(*mod, gameDir_, settings::GetSettings().Values);
+        question = servers::JoinQuestionFor(facts, gameDir_ + "\\mods\\" + mod->Folder,
+                                            mod->Title.empty() ? mod->Folder : mod->Title, command.Executable);
+    } catch (const gw::Error&) {
+        return true;  // the join tells it
+    }
+    if (question.empty()) return true;
+    gw::Application& application = gw::Application::Get();
+    return application.ShowMessageBox(question, application.Title, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void ServersController::Join(std::size_t index, const std::string& password) {

@@ -65,6 +65,10 @@ private:
     // already handed to the window is applied.
     void CancelBrowser();
     void CancelPlayers();
+    // Whether the player wants the row's server joined: asks when its map or game
+    // version is known not to fit the mod or the game, and is true when nothing known
+    // speaks against the join.
+    bool JoinConfirmed(const servers::ServerRow& row) const;
 
     const catalogue::ModCatalogue& catalogue_;
     HWND owner_;

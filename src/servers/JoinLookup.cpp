@@ -20,6 +20,7 @@ FoundServer LookUpServer(const JoinAddress& address, const LookupServices& servi
     for (const ListedServer& server : list.Servers) {
         if (server.Ip != *ip || server.Port != address.Port) continue;
         found.Password = server.Password;
+        found.Facts = {.Map = server.MapName, .GameVersion = server.GameVersion};
         if (!server.GameVariant.empty()) {
             found.Found = true;
             found.Mod = server.GameVariant;
@@ -35,6 +36,8 @@ FoundServer LookUpServer(const JoinAddress& address, const LookupServices& servi
         found.Found = true;
         found.Mod = answer->Mod;
         found.Password = found.Password || answer->Password;
+        if (found.Facts.Map.empty()) found.Facts.Map = answer->Map;
+        if (found.Facts.GameVersion.empty()) found.Facts.GameVersion = answer->GameVersion;
     }
     return found;
 }

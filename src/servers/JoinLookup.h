@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "servers/JoinCheck.h"
 #include "servers/JoinLink.h"
 #include "servers/ListFetch.h"
 #include "servers/Query.h"
@@ -20,6 +21,7 @@ struct FoundServer {
     bool Password = false;    // it asks for a password
     std::string ListError{};  // why the list could not be read; empty when it was
     std::string Ip{};         // the dotted IPv4 address asked; empty when the host name has none
+    ServerFacts Facts{};      // its map and game version, as the list or its answer gives them
 };
 
 // How a lookup reaches the outside, so that tests can stand in for it.
@@ -38,7 +40,8 @@ struct LookupServices {
 // list gives. A server the list does not hold, or holds without a query port, is asked
 // on UsualQueryPort, and its answer counts only when its "hostport" is the game port
 // being joined. Not found when neither tells a mod, or the host name resolves to
-// nothing (then the list is not read).
+// nothing (then the list is not read). The facts come from the list's server, and
+// what it leaves empty from an answer that counts.
 FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services);
 
 // The dotted IPv4 address `host` stands for: itself when it is one, else the first

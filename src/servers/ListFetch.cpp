@@ -25,6 +25,13 @@ std::string SizeText(std::size_t bytes) {
     return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
 }
 
+// A second "410 Gone": the list moved on again while it was read from the start.
+std::string ListStatusText(const ListAddress& address, unsigned status) {
+    if (status == 410)
+        return "the list on " + address.Server.Host + " changed twice while it was read (HTTP status 410)";
+    return gw::HttpStatusText(address.Server.Host, status);
+}
+
 }  // namespace
 
 FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits,
@@ -70,8 +77,7 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
             path = address.PathAndQuery;
             continue;
         }
-        if (answer.Status < 200 || answer.Status > 299)
-            throw gw::Error("the list's server answered with status " + std::to_string(answer.Status));
+        if (answer.Status < 200 || answer.Status > 299) throw gw::Error(ListStatusText(address, answer.Status));
         bytes += answer.Body.size();
 
         const PageBounds bounds{.Servers = limits.MaxServers - std::min(limits.MaxServers, servers.size()),

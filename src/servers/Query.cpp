@@ -77,6 +77,8 @@ ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::strin
             status.Password = value == "1";
         else if (key == "hostport")
             status.HostPort = ParsePort(value);
+        else if (key == "gamever")
+            status.GameVersion = CleanServerText(value);
     }
     status.Rules = RulesFromReply(keys);
     return status;

@@ -34,12 +34,13 @@ struct ServerStatus {
     bool Password = false;
     std::optional<unsigned short> HostPort{};  // the game port it says it serves
     ServerRules Rules{};                       // RulesFromReply
+    std::string GameVersion{};                 // "gamever", the game's version it runs ("1.5.3153-802.0")
 
     bool operator==(const ServerStatus&) const = default;
 };
 
 // The status a reply's keys give ("hostname", "mapname", "gamevariant", "gametype",
-// "numplayers", "maxplayers", "password", "hostport"): texts cleaned as the list's
+// "numplayers", "maxplayers", "password", "hostport", "gamever"): texts cleaned as the list's
 // are, counts of 0-999 in plain decimal digits, the password when its value is "1",
 // the game port when it is one (ParsePort), and its rules (RulesFromReply).
 ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::string>>& keys, int pingMs);

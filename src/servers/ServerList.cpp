@@ -247,6 +247,8 @@ private:
             s.MapName.clear();
         } else if (key_ == "mapSize") {
             s.MapSize.reset();
+        } else if (key_ == "gameVersion") {
+            s.GameVersion.clear();
         } else if (key_ == "gameType") {
             s.GameType.clear();
         } else if (key_ == "gameVariant") {
@@ -320,6 +322,8 @@ private:
             s.MapName = Text(value);
         } else if (key_ == "mapSize") {
             s.MapSize = Count(value, 0, MaxMapSize);
+        } else if (key_ == "gameVersion") {
+            s.GameVersion = Text(value);
         } else if (key_ == "gameType") {
             s.GameType = Text(value);
         } else if (key_ == "gameVariant") {

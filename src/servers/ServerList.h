@@ -33,6 +33,7 @@ struct ListedServer {
     // "ranked", "anticheat", "friendlyfire", "tkmode", "autobalance", "voip",
     // "battlerecorder" (true or false, or 1 and 0), "sponsorText" and "demoIndex".
     ServerRules Rules{};
+    std::string GameVersion{};  // "gameVersion", the game's version the server runs ("1.5.3153-802.0")
 
     bool operator==(const ListedServer&) const = default;
 };

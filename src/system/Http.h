@@ -50,6 +50,21 @@ struct HttpAnswer {
 HttpAnswer HttpRequest(const HttpServer& server, bool secure, const std::string& pathAndQuery,
                        const std::string& userAgent, const std::string& accept, const HttpLimits& limits = {});
 
+// What a failed step of a request tells the player, in words: the system's code
+// (WinHTTP's, or a socket's, as Wine's client gives it) read for what happened to
+// `host` ("no connection to api.bflist.io", "api.bflist.io did not answer within 5 s"),
+// the code itself in brackets after it. `step` names the step ("send", "receive",
+// "read", ...) and `stepMs` the time it was given, for a time-out. A code of no known
+// meaning gives the step and the system's own wording.
+std::string HttpFailureText(const std::string& host, const char* step, unsigned long code, int stepMs);
+
+// What an answer of another status than 2xx tells the player, in words, with the
+// status in brackets ("api.bflist.io is not available just now (HTTP status 503)").
+std::string HttpStatusText(const std::string& host, unsigned status);
+
+// "5 s" for whole seconds, else "1500 ms".
+std::string DurationText(int ms);
+
 // The rules HttpGet keeps its limits by, apart so they can be checked without a server.
 
 // Milliseconds left of `total` begun at tick `start`, as of tick `now`; 0 once passed.

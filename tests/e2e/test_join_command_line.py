@@ -228,6 +228,56 @@ def test_a_join_that_cannot_be_made_is_told_and_ends_with_its_code(workdir, laun
     assert ln.launches(game) == []
 
 
+# A join to a server the player's game may not join asks first, No the default: (the
+# server's fields on the list, the box's text, {exe} standing for the game's program;
+# None: nothing speaks against the join, which starts at once).
+BRAVO_LEVELS = {"strike_at_karkand": None,
+                "fallujah_west": "<levelinfo>\r\n  <name> Fallujah West </name>\r\n</levelinfo>"}
+MISFITS = {
+    "a-map-the-mod-lacks": ({"mapName": "Dragon Valley", "gameVersion": "1.5.3153-802.0"},
+                            'This server plays "Dragon Valley", which your Bravo does not have (no folder '
+                            '"dragon_valley" in its levels). Join anyway?'),
+    "another-game-version": ({"mapName": "Strike At Karkand", "gameVersion": "1.41"},
+                             'This server runs Battlefield 2 1.41, which your game cannot join: "{exe}" is version '
+                             '1.5 (1.5.3153.0). Join anyway?'),
+    "a-map-by-its-own-name-and-the-games-version": ({"mapName": "Fallujah West", "gameVersion": "1.5.3153-802.0"},
+                                                     None),
+}
+
+
+@pytest.mark.parametrize("fields,question", MISFITS.values(), ids=MISFITS.keys())
+def test_a_join_the_game_may_not_make_asks_first_and_no_starts_nothing(workdir, launchers, game, fields, question):
+    for level, desc in BRAVO_LEVELS.items():
+        (game / "mods" / "bravo" / "levels" / level / "info").mkdir(parents=True)
+        if desc is not None:
+            (game / "mods" / "bravo" / "levels" / level / "info" / f"{level}.desc").write_text(desc)
+    base = plain_start(launchers, workdir, game, "bravo")
+    ip = free_loopback_ip()
+    link = f"bf2://{ip}:{GAME_PORT}"
+    with ListServer(two_pages([dict(listed(ip, "bravo"), **fields)])) as lists:
+        settings = settings_with_list(lists.url)
+        if question is None:
+            assert run_to_end(launchers(workdir / "fits", settings).start(args=(link,))) == 0
+        else:
+            # No, the default button: nothing starts. A box of a process without a window
+            # may not have the keyboard: a click on its text gives it, and leaves the
+            # focus on its default button.
+            launcher = launchers(workdir / "no", settings).start(args=(link,))
+            box = wait_box()
+            assert gw.message_box_text(box) == question.format(exe=gw.win_path(game / "bf2.exe"))
+            text = next(c for c in box["children"] if c["class"].lower() == "static" and c["text"])
+            gw.click_at((text["rect"][0] + text["rect"][2]) // 2, (text["rect"][1] + text["rect"][3]) // 2)
+            gw.press_key("Return")
+            assert launcher.wait_exit() == 5
+            assert ln.launches(game) == []
+            # Yes joins, as --join does.
+            launcher = launchers(workdir / "yes", settings).start(args=("--join", f"{ip}:{GAME_PORT}"))
+            gw.click_button(gw.wait_message_box(question.format(exe=gw.win_path(game / "bf2.exe"))), "&Yes")
+            assert launcher.wait_exit() == 0
+    [launch] = ln.wait_launches(game, 1)
+    assert launch.command_line == f"{base} +joinServer {ip} +port {GAME_PORT}"
+
+
 def test_a_game_that_cannot_be_started_ends_with_code_3(workdir, launchers):
     game = gw.install_game(workdir / "game")  # its bf2.exe is an empty file
     gw.add_mod(game, "bravo", gw.mod_desc("Bravo"))

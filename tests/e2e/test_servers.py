@@ -4,6 +4,7 @@ never, one with garbage."""
 from __future__ import annotations
 
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -364,6 +365,61 @@ def test_a_password_server_of_a_folder_the_game_cannot_take_is_refused_before_it
         locked.stop()
 
 
+def test_a_join_the_game_may_not_make_asks_before_the_password_and_no_starts_nothing(workdir, launchers, game):
+    # Forgotten Hope 2 has one level; Alpha plays Kharkov (it says so itself), Old, which
+    # is silent, is listed with that level but runs an older game.
+    (game / "mods" / "fh2" / "levels" / "dragon_valley" / "info").mkdir(parents=True)
+    alpha = GameServer("Alpha locked", "fh2", password=True)
+    old = GameServer("Old game", "fh2", kind="never")
+    listing = ListServer([[listed(alpha, 16020),
+                           dict(listed(old, 16021), mapName="Dragon Valley", gameVersion="1.41")]])
+    try:
+        launcher = launchers(workdir / "launcher", settings(listing.url)).start()
+        title, window = open_servers(launcher, 1)
+        wait_status(title, lambda s: "2 running your mods" in s and "asking" not in s, "the servers' answers")
+        click_middle(child(window, "Edit"))
+        gw.xdotool("type", "--delay", "50", "alpha")
+        time.sleep(0.5)
+        missing_map = ('This server plays "Kharkov", which your Forgotten Hope 2 does not have (no folder "kharkov" '
+                       'in its levels). Join anyway?')
+        # No, the default: nothing starts, and no password is asked for.
+        gw.click_at(*first_row(window))
+        gw.press_key("Return")
+        gw.wait_message_box(missing_map)
+        gw.press_key("Return")
+        gw.wait_for(lambda: not gw.message_boxes(), 10, what="the question to close")
+        time.sleep(1)
+        assert not gw.find_windows("Server password")
+        assert ln.launches(game) == []
+        # Yes: the password, then the join.
+        gw.click_at(*first_row(window))
+        gw.press_key("Return")
+        gw.click_button(gw.wait_message_box(missing_map), "&Yes")
+        gw.wait_window("Server password")
+        gw.xdotool("type", "--delay", "50", "s3cret")
+        gw.press_key("Return")
+        [launch] = ln.wait_launches(game, 1)
+        assert launch.command_line.endswith(" +joinServer 127.0.0.1 +port 16020 +password s3cret")
+
+        # Another version of the game: the list's word, the server being silent.
+        click_middle(child(window, "Edit"))
+        gw.press_key("ctrl+a")
+        gw.xdotool("type", "--delay", "50", "old")
+        time.sleep(0.5)
+        gw.click_at(*first_row(window))
+        gw.press_key("Return")
+        box = gw.wait_any_message_box(gw.TITLE, what="the question")
+        assert gw.message_box_text(box) == (f'This server runs Battlefield 2 1.41, which your game cannot join: '
+                                            f'"{gw.win_path(game / "bf2.exe")}" is version 1.5 (1.5.3153.0). '
+                                            f'Join anyway?')
+        gw.click_button(box, "&Yes")
+        assert ln.wait_launches(game, 2)[-1].command_line.endswith(" +joinServer 127.0.0.1 +port 16021")
+    finally:
+        listing.stop()
+        alpha.stop()
+        old.stop()
+
+
 def test_a_favourite_is_kept_and_asked_while_the_list_is_down(workdir, launchers, game, servers, list_server):
     folder = workdir / "launcher"
     launcher = launchers(folder, settings(list_server.url)).start()
@@ -388,6 +444,63 @@ def test_a_favourite_is_kept_and_asked_while_the_list_is_down(workdir, launchers
     launch = join_first_row(window, game, 1)
     assert launch.command_line.endswith("+modPath mods/fh2" + join_options("Alpha"))
     assert not gw.message_boxes()
+
+
+class SilentListServer:
+    """A list's address that takes the connection and never answers."""
+
+    def __init__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(4)
+        self.url = f"http://127.0.0.1:{self.sock.getsockname()[1]}/v2/bf2/servers"
+        self.held: list[socket.socket] = []
+        self.stopping = threading.Event()
+        self.sock.settimeout(0.2)
+        self.thread = threading.Thread(target=self._hold, daemon=True)
+        self.thread.start()
+
+    def _hold(self) -> None:
+        while not self.stopping.is_set():
+            try:
+                self.held.append(self.sock.accept()[0])
+            except OSError:
+                continue
+
+    def stop(self) -> None:
+        self.stopping.set()
+        self.thread.join(timeout=5)
+        for held in self.held:
+            held.close()
+        self.sock.close()
+
+
+def closed_list_url() -> str:
+    """A list's address where nothing listens."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return f"http://127.0.0.1:{probe.getsockname()[1]}/v2/bf2/servers"
+
+
+# A list that cannot be read is told in words, the system's code only in brackets after them.
+LIST_FAILURES = {
+    "nothing-listens": (None, r"(no connection to 127\.0\.0\.1|127\.0\.0\.1 refused the connection)"),
+    "no-answer": (SilentListServer, r"127\.0\.0\.1 did not answer within 5 s"),
+}
+
+
+@pytest.mark.parametrize("serve,words", LIST_FAILURES.values(), ids=LIST_FAILURES.keys())
+def test_a_list_that_cannot_be_read_is_told_in_words(workdir, launchers, game, serve, words):
+    server = serve() if serve else None
+    try:
+        launcher = launchers(workdir / "launcher", settings(server.url if server else closed_list_url())).start()
+        title, _ = open_servers(launcher, 1)
+        status = wait_status(title, lambda s: "could not be read" in s, "the list's failure")
+        assert re.fullmatch(r"The server list could not be read: " + words + r" \(system error \d+\)", status), status
+        assert "System error" not in status
+    finally:
+        if server:
+            server.stop()
 
 
 def test_a_list_too_long_is_cut_and_one_host_is_asked_for_sixty_four_ports(workdir, launchers, game):

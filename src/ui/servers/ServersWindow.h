@@ -71,6 +71,11 @@ public:
     // say): Join is then raised at once, without asking for a password, and the owner
     // says why.
     std::function<bool(const servers::ServerRow& row)> JoinRefused;
+    // Whether the player still wants a joinable row's server joined after hearing what
+    // speaks against it (a map the mod lacks, another version of the game): asked
+    // before the password, and false joins nothing. The row is valid only until the
+    // owner shows its question.
+    std::function<bool(const servers::ServerRow& row)> JoinConfirmed;
     // Close, Escape and the close box: the window is hidden afterwards.
     std::function<void()> OnClosed;
     // The players of a row's server are wanted: it was selected, or a new list came

@@ -235,12 +235,23 @@ void ServersWindow::Join(std::size_t row) {
     if (row >= rows_.size() || !OnJoin) return;
     // A server of no installed mod, or one the owner cannot join, is not asked for: the
     // owner says why it cannot be joined.
-    if (!rows_[row].HasPassword() || rows_[row].InstalledMod.empty() || (JoinRefused && JoinRefused(rows_[row]))) {
+    if (rows_[row].InstalledMod.empty() || (JoinRefused && JoinRefused(rows_[row]))) {
         OnJoin(row, {});
         return;
     }
     const std::string ip = rows_[row].Listed.Ip;
     const unsigned short port = rows_[row].Listed.Port;
+    if (JoinConfirmed) {
+        if (!JoinConfirmed(rows_[row])) return;
+        // The question's loop took the round's reports: the server is joined as the rows have it now.
+        std::optional<std::size_t> now = servers::FindServerRow(rows_, ip, port);
+        if (!now) return;
+        row = *now;
+    }
+    if (!rows_[row].HasPassword()) {
+        OnJoin(row, {});
+        return;
+    }
     std::optional<std::string> password = AskPassword(rows_[row]);
     if (!password) return;
     // The box's loop took the round's reports: the server is joined as the rows have it now.

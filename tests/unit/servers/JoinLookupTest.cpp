@@ -105,6 +105,39 @@ TEST(LookUpServer, TakesTheListsModElseAsksTheServerOnItsListedQueryPort) {
     }
 }
 
+TEST(LookUpServer, GivesTheMapAndVersionFromTheListElseFromAnAnswerThatCounts) {
+    const std::vector<servers::ListedServer> listed = {
+        {.Ip = "1.2.3.4", .Port = 16567, .MapName = "Kharkov", .GameVariant = "fh2", .GameVersion = "1.5"},
+        {.Ip = "5.6.7.8", .Port = 16567, .QueryPort = 29911, .MapName = "Dalian Plant"},  // names no mod
+    };
+    struct Case {
+        const char* what;
+        const char* ip;
+        servers::ServerFacts facts;
+    };
+    const Case cases[] = {
+        {"the list's", "1.2.3.4", {"Kharkov", "1.5"}},
+        {"the list's map, the answer's version", "5.6.7.8", {"Dalian Plant", "1.41"}},
+        {"not listed: the answer's", "9.9.9.9", {"Dragon Valley", "1.5.3153-802.0"}},
+        {"not listed: an answer for another game port", "7.7.7.7", {}},
+        {"not listed, silent", "8.8.8.8", {}},
+    };
+    for (const Case& c : cases) {
+        FakeWorld world;
+        world.list.Servers = listed;
+        for (const char* ip : {"1.2.3.4", "5.6.7.8", "9.9.9.9", "7.7.7.7", "8.8.8.8"}) world.hosts.emplace_back(ip, ip);
+        world.answering = {
+            {"1.2.3.4:29900", {.Map = "Other", .Mod = "fh2", .HostPort = 16567, .GameVersion = "1.41"}},
+            {"5.6.7.8:29911", {.Map = "Other", .Mod = "xpack", .GameVersion = "1.41"}},
+            {"9.9.9.9:29900",
+             {.Map = "Dragon Valley", .Mod = "bf2", .HostPort = 16567, .GameVersion = "1.5.3153-802.0"}},
+            {"7.7.7.7:29900", {.Map = "Other", .Mod = "bf2", .HostPort = 16568, .GameVersion = "1.41"}},
+        };
+        const servers::FoundServer found = servers::LookUpServer({c.ip, 16567}, world.Services());
+        EXPECT_EQ(found.Facts, c.facts) << c.what;
+    }
+}
+
 TEST(ResolveIpv4, KeepsADottedAddressAndRefusesWhatIsNoHostName) {
     EXPECT_EQ(servers::ResolveIpv4("127.0.0.1"), "127.0.0.1");
     EXPECT_EQ(servers::ResolveIpv4("localhost"), "127.0.0.1");

@@ -87,7 +87,7 @@ TEST(FetchServerList, FailsWhenTheSnapshotIsGoneTwice) {
             return std::vector<FakeListServer::Piece>{{0, FakeListServer::Answer(410, "", "Gone")}};
         return FakeListServer::Ok(Page(0, 2, "c", true));
     });
-    EXPECT_EQ(ErrorOf(server), "the list's server answered with status 410");
+    EXPECT_EQ(ErrorOf(server), "the list on 127.0.0.1 changed twice while it was read (HTTP status 410)");
     EXPECT_EQ(server.Paths().size(), 4u);
 }
 
@@ -102,13 +102,13 @@ TEST(FetchServerList, SaysWhatFailed) {
          [](const std::string&) {
              return std::vector<FakeListServer::Piece>{{0, FakeListServer::Answer(503, "busy", "Unavailable")}};
          },
-         "the list's server answered with status 503"},
+         "127.0.0.1 is not available just now (HTTP status 503)"},
         {"a redirect is not followed",
          [](const std::string&) {
              return std::vector<FakeListServer::Piece>{
                  {0, "HTTP/1.1 302 Found\r\nLocation: http://example.invalid/\r\nContent-Length: 0\r\n\r\n"}};
          },
-         "the list's server answered with status 302"},
+         "127.0.0.1 sent the request to another address, which is not followed (HTTP status 302)"},
         {"malformed", [](const std::string&) { return FakeListServer::Ok(R"({"servers":[{"ip":)"); },
          "the answer is not a server list"},
         {"a malformed later page",

@@ -91,7 +91,8 @@ TEST(StatusFromReply, TakesTheKnownKeysAndLeavesAbsurdOnesEmpty) {
                                    .MaxPlayers = 64,
                                    .Password = true,
                                    .HostPort = 16567,
-                                   .Rules = {.Ranked = true}};
+                                   .GameVersion = "1.5"};
+    expected.Rules.Ranked = true;
     EXPECT_EQ(status, expected);
 
     for (const char* count : {"", "-1", "+3", "1000", "12a", " 12", "99999999999999999999"}) {

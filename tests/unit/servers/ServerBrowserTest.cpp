@@ -242,7 +242,8 @@ TEST(ServerBrowser, ShowsTheFavouritesWhileTheListIsDown) {
     browser.Refresh(options);
     ASSERT_TRUE(reports.WaitDone(5000));
     std::lock_guard lock(reports.Mutex);
-    EXPECT_EQ(reports.List->Error, "The server list could not be read: the list's server answered with status 502");
+    EXPECT_EQ(reports.List->Error,
+              "The server list could not be read: 127.0.0.1 could not reach the service behind it (HTTP status 502)");
     ASSERT_EQ(reports.Rows.size(), 1u);
     EXPECT_EQ(reports.Rows[0].Status->Name, "favourite");
     EXPECT_EQ(reports.Rows[0].InstalledMod, "FH2");

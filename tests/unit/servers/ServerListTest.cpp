@@ -45,7 +45,8 @@ TEST(ParseListPage, ReadsAFullServer) {
                           .Password = false,
                           .Roster = {.Players = {{.Name = "x", .Score = 3}}},
                           .MapSize = 64,
-                          .Rules = {.Ranked = true, .AntiCheat = true}};
+                          .Rules = {.Ranked = true, .AntiCheat = true},
+                          .GameVersion = "1.5.3153-802.0"};
     EXPECT_EQ(full, expected);
 }
 
@@ -75,6 +76,9 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
         {R"("mapSize":-1)", base},
         {R"("mapSize":"64")", base},
         {R"("mapSize":null)", base},
+        {R"("gameVersion":"1.41")", with([](ListedServer& s) { s.GameVersion = "1.41"; })},
+        {R"("gameVersion":1.5)", base},
+        {R"("gameVersion":null)", base},
         {R"("queryPort":0)", base},
         {R"("queryPort":-29900)", base},
         {R"("queryPort":65536)", base},

@@ -125,6 +125,111 @@ TEST(HttpGet, GivesUpAtTheDeadlineWhateverTheServerDoes) {
     }
 }
 
+TEST(HttpFailureText, SaysWhatHappenedInWordsWithTheCodeInBrackets) {
+    struct Case {
+        const char* name;
+        const char* step;
+        unsigned long code;
+        int stepMs;
+        const char* text;
+    };
+    static constexpr Case cases[] = {
+        {"no connection (WinHTTP)", "send", 12029, 2000, "no connection to api.bflist.io (system error 12029)"},
+        {"no route (socket)", "send", 10065, 2000, "no connection to api.bflist.io (system error 10065)"},
+        {"network down (socket)", "send", 10050, 2000, "no connection to api.bflist.io (system error 10050)"},
+        {"refused (socket)", "send", 10061, 2000, "api.bflist.io refused the connection (system error 10061)"},
+        {"refused (system)", "send", 1225, 2000, "api.bflist.io refused the connection (system error 1225)"},
+        {"name (WinHTTP)", "send", 12007, 2000, "the name api.bflist.io has no address (system error 12007)"},
+        {"name (socket)", "send", 11001, 2000, "the name api.bflist.io has no address (system error 11001)"},
+        {"no answer (WinHTTP)", "receive", 12002, 5000, "api.bflist.io did not answer within 5 s (system error 12002)"},
+        {"no answer (socket, as under Wine)", "receive", 10060, 5000,
+         "api.bflist.io did not answer within 5 s (system error 10060)"},
+        {"a body that stops", "read", 12002, 3000,
+         "api.bflist.io sent no more of its answer within 3 s (system error 12002)"},
+        {"no connection in time", "send", 12002, 2000,
+         "api.bflist.io could not be reached within 2 s (system error 12002)"},
+        {"a step of part seconds", "receive", 10060, 1500,
+         "api.bflist.io did not answer within 1500 ms (system error 10060)"},
+        {"reset", "receive", 10054, 5000, "the connection to api.bflist.io was broken off (system error 10054)"},
+        {"broken (WinHTTP)", "read", 12030, 5000,
+         "the connection to api.bflist.io was broken off (system error 12030)"},
+        {"certificate", "send", 12175, 2000,
+         "no secure connection to api.bflist.io could be made (system error 12175)"},
+        {"certificate's name", "send", 12038, 2000,
+         "no secure connection to api.bflist.io could be made (system error 12038)"},
+        {"not HTTP", "receive", 12152, 5000, "api.bflist.io gave an answer that is not HTTP (system error 12152)"},
+        {"cancelled", "read", 12017, 5000, "the request to api.bflist.io was cancelled (system error 12017)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gw::HttpFailureText("api.bflist.io", c.step, c.code, c.stepMs), c.text) << c.name;
+}
+
+TEST(HttpFailureText, GivesTheStepAndTheSystemsWordsForAnUnknownCode) {
+    std::string reason = gw::SystemErrorText(ERROR_INVALID_PARAMETER);
+    ASSERT_FALSE(reason.empty());
+    if (reason.back() == '.') reason.pop_back();
+    EXPECT_EQ(gw::HttpFailureText("host.example", "send", ERROR_INVALID_PARAMETER, 2000),
+              "the request to host.example failed (send: " + reason + ")");
+}
+
+TEST(HttpStatusText, SaysWhatTheStatusMeansWithTheStatusInBrackets) {
+    struct Case {
+        unsigned status;
+        const char* text;
+    };
+    static constexpr Case cases[] = {
+        {302, "list.example sent the request to another address, which is not followed (HTTP status 302)"},
+        {400, "list.example did not understand the request (HTTP status 400)"},
+        {403, "list.example refused access (HTTP status 403)"},
+        {404, "list.example has nothing at this address (HTTP status 404)"},
+        {429, "list.example is asked too often; try again in a minute (HTTP status 429)"},
+        {500, "list.example had an internal error (HTTP status 500)"},
+        {502, "list.example could not reach the service behind it (HTTP status 502)"},
+        {503, "list.example is not available just now (HTTP status 503)"},
+        {418, "list.example refused the request (HTTP status 418)"},
+        {599, "list.example failed to answer (HTTP status 599)"},
+        {101, "list.example gave an answer of an unexpected kind (HTTP status 101)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gw::HttpStatusText("list.example", c.status), c.text) << c.status;
+}
+
+// What the system's client gives for a server that is not there or does not answer,
+// read in words: no bare system code, on Windows and under Wine alike.
+TEST(HttpGet, TellsAFailureOfTheConnectionInWords) {
+    std::string closed;
+    {
+        LocalHttpServer gone({});
+        closed = gone.Address();
+    }
+    LocalHttpServer silent({});
+    struct Case {
+        const char* name;
+        std::string server;
+        std::vector<std::string> texts;  // the error begins with one of them
+    };
+    const Case cases[] = {
+        {"nothing listens",
+         closed,
+         {"no connection to 127.0.0.1 (system error ", "127.0.0.1 refused the connection (system error "}},
+        {"silent", silent.Address(), {"127.0.0.1 did not answer within 1 s (system error "}},
+    };
+    gw::HttpLimits limits;
+    limits.ReceiveResponse = 1000;
+    limits.Total = 4000;
+    for (const Case& c : cases) {
+        std::string error = "no error";
+        try {
+            gw::HttpGet(c.server, "/", "agent", "*/*", limits);
+        } catch (const gw::Error& e) {
+            error = e.what();
+        }
+        bool worded = false;
+        for (const std::string& text : c.texts) worded = worded || error.rfind(text, 0) == 0;
+        EXPECT_TRUE(worded) << c.name << ": " << error;
+        EXPECT_EQ(error.find("System error"), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 }  // namespace
 
 }  // namespace gw

@@ -136,7 +136,9 @@ protected:
 };
 
 TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMeanwhile) {
-    enum class Came { Never, WhileTheMenuIsOpen, WhileThePasswordIsAsked };
+    enum class Came { Never, WhileTheMenuIsOpen, WhileThePasswordIsAsked, WhileTheQuestionIsAsked };
+    // Whether the owner asks the player before the join (a map the mod lacks, say), and the answer.
+    enum class Answer { NotAsked, Yes, No };
     struct Case {
         const char* name;
         bool locked;                       // "One", the row acted on, is a password server
@@ -146,6 +148,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
         std::optional<std::string> password;  // what the password box gives; none: cancelled
         std::optional<std::size_t> acted;     // the row index the command is raised for
         bool refused = false;                 // the owner cannot join "One" whatever the password
+        Answer answer = Answer::NotAsked;
     };
     const Case cases[] = {
         {"no new list", false, Came::Never, {}, ServerCommand::Join, {}, 0},
@@ -171,6 +174,48 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
          std::nullopt},
         // The owner says why at once, rather than after a password was typed for nothing.
         {"a password server that cannot be joined", true, Came::Never, {}, ServerCommand::Join, "pw", 0, true},
+        {"a question answered yes", false, Came::Never, {}, ServerCommand::Join, {}, 0, false, Answer::Yes},
+        {"a question answered no", false, Came::Never, {}, ServerCommand::Join, {}, std::nullopt, false, Answer::No},
+        {"a question, another order",
+         false,
+         Came::WhileTheQuestionIsAsked,
+         {"2", "3", "1"},
+         ServerCommand::Join,
+         {},
+         2,
+         false,
+         Answer::Yes},
+        {"a question, the server gone",
+         false,
+         Came::WhileTheQuestionIsAsked,
+         {"2", "3"},
+         ServerCommand::Join,
+         {},
+         std::nullopt,
+         false,
+         Answer::Yes},
+        // The question comes before the password: a No asks for none.
+        {"a password server, yes", true, Came::Never, {}, ServerCommand::Join, "pw", 0, false, Answer::Yes},
+        {"a password server, no", true, Came::Never, {}, ServerCommand::Join, "pw", std::nullopt, false, Answer::No},
+        {"a password server, another order",
+         true,
+         Came::WhileTheQuestionIsAsked,
+         {"3", "1"},
+         ServerCommand::Join,
+         "pw",
+         1,
+         false,
+         Answer::Yes},
+        // A server that cannot be joined is not asked about: the owner says why.
+        {"a question for a server that cannot be joined",
+         false,
+         Came::Never,
+         {},
+         ServerCommand::Join,
+         {},
+         0,
+         true,
+         Answer::No},
     };
     auto row = [](const std::string& n, bool locked) {
         ServerRow made = Listed(n + "." + n + "." + n + "." + n, n == "1" ? "One" : n == "2" ? "Two" : "Three", "fh2");
@@ -190,6 +235,17 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
         };
         window.OnToggleFavourite = [&](std::size_t at) { toggled = at; };
         window.JoinRefused = [&](const ServerRow& at) { return c.refused && at.Listed.Ip == "1.1.1.1"; };
+        int questions = 0;
+        std::function<void()> whileQuestioned;
+        if (c.answer != Answer::NotAsked) {
+            window.JoinConfirmed = [&](const ServerRow& at) {
+                ++questions;
+                EXPECT_EQ(at.Listed.Ip, "1.1.1.1") << c.name;
+                EXPECT_EQ(window.Asked, 0) << c.name << ": the password is asked after the question";
+                if (whileQuestioned) whileQuestioned();
+                return c.answer == Answer::Yes;
+            };
+        }
         std::vector<ServerRow> newRows;
         for (const char* n : c.newList) newRows.push_back(row(n, c.locked && std::string(n) == "1"));
         auto newList = [&] {
@@ -197,6 +253,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
         };
         if (c.came == Came::WhileTheMenuIsOpen) window.WhileMenuOpen = newList;
         if (c.came == Came::WhileThePasswordIsAsked) window.WhileAsked = newList;
+        if (c.came == Came::WhileTheQuestionIsAsked) whileQuestioned = newList;
         window.Chosen = c.chosen;
         window.Password = c.password;
 
@@ -216,7 +273,10 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
             EXPECT_EQ(window.Rows()[*raised].Listed.Ip, "1.1.1.1") << c.name;
         }
         EXPECT_FALSE(c.chosen == ServerCommand::Join ? toggled : joined) << c.name;
-        EXPECT_EQ(window.Asked, c.locked && c.chosen == ServerCommand::Join && !c.refused ? 1 : 0) << c.name;
+        const bool joinWanted = c.chosen == ServerCommand::Join && !c.refused;
+        const bool stillThere = !(c.came == Came::WhileTheQuestionIsAsked && !c.acted);
+        EXPECT_EQ(questions, joinWanted && c.answer != Answer::NotAsked ? 1 : 0) << c.name;
+        EXPECT_EQ(window.Asked, c.locked && joinWanted && c.answer != Answer::No && stillThere ? 1 : 0) << c.name;
         if (joined) {
             EXPECT_EQ(joinedWith, c.refused ? "" : c.password.value_or("")) << c.name;
         }
