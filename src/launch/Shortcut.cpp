@@ -11,6 +11,7 @@
 #include "system/ShellLink.h"
 #include "system/TextConversion.h"
 #include "system/UnixFiles.h"
+#include "text/TextOps.h"
 
 namespace gw::launch {
 
@@ -73,12 +74,6 @@ std::string ModArguments(const std::string& folder) {
 
 namespace {
 
-// Letter case folded the code page's way, as the file system compares names.
-std::string Upper(std::string text) {
-    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 // What the question says of a shortcut in the way.
 std::string ShortcutSentence(const std::string& path, const gw::ShellLink& link) {
     std::string what = link.Target;
@@ -92,7 +87,7 @@ std::string ModShortcutName(const catalogue::ModCatalogue& mods, const catalogue
     const std::string name = ShortcutName(mod.Title, mod.Folder);
     bool twin = false;
     for (const catalogue::Mod& other : mods) {
-        twin = &other != &mod && Upper(ShortcutName(other.Title, other.Folder)) == Upper(name);
+        twin = &other != &mod && text::Upper(ShortcutName(other.Title, other.Folder)) == text::Upper(name);
         if (twin) break;
     }
     if (!twin) return name;
@@ -120,7 +115,7 @@ std::vector<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, 
     std::size_t filesInTheWay = 0;
     if (windowsShortcut && gw::FileExists(path)) {
         const gw::ShellLink old = gw::LoadShellLink(path).value_or(gw::ShellLink{});
-        const bool ours = Upper(old.Target) == Upper(launcherExe) && old.Arguments == arguments;
+        const bool ours = text::Upper(old.Target) == text::Upper(launcherExe) && old.Arguments == arguments;
         if (!ours) {
             question = ShortcutSentence(path, old);
             ++filesInTheWay;

@@ -6,18 +6,14 @@
 #include <tuple>
 
 #include "servers/Address.h"
+#include "text/TextOps.h"
 
 namespace gw::servers {
 
 namespace {
 
-std::string Upper(std::string text) {
-    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 bool Contains(const std::string& upperNeedle, const std::string& text) {
-    return Upper(text).find(upperNeedle) != std::string::npos;
+    return text::Upper(text).find(upperNeedle) != std::string::npos;
 }
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
@@ -58,7 +54,7 @@ bool PassesFilter(const ServerRow& row, const RowFilter& filter) {
         // A favourite not yet known stays in sight; any other server of a mod that is
         // not installed is never shown.
         if (!(row.Favourite && row.Mod().empty())) return false;
-    } else if (!filter.Mod.empty() && Upper(row.InstalledMod) != Upper(filter.Mod)) {
+    } else if (!filter.Mod.empty() && text::Upper(row.InstalledMod) != text::Upper(filter.Mod)) {
         return false;
     }
     if (filter.FavouritesOnly && !row.Favourite) return false;
@@ -68,7 +64,7 @@ bool PassesFilter(const ServerRow& row, const RowFilter& filter) {
     if (filter.HideEmpty && players && *players == 0) return false;
     if (filter.HideFull && players && most && *most > 0 && *players >= *most) return false;
     if (!filter.Text.empty()) {
-        const std::string needle = Upper(filter.Text);
+        const std::string needle = text::Upper(filter.Text);
         if (!Contains(needle, NameOf(row)) && !Contains(needle, MapOf(row)) && !Contains(needle, GameTypeOf(row)) &&
             !Contains(needle, AddressOf(row)))
             return false;
@@ -91,7 +87,7 @@ SortKey KeyOf(const ServerRow& row, Column column) {
             return {false, row.HasPassword() ? 1 : 0, {}};
         case Column::Name: {
             std::string name = NameOf(row);
-            return {name.empty(), 0, Upper(name)};
+            return {name.empty(), 0, text::Upper(name)};
         }
         case Column::Players: {
             std::optional<int> players = PlayersOf(row);
@@ -99,18 +95,18 @@ SortKey KeyOf(const ServerRow& row, Column column) {
         }
         case Column::Map: {
             std::string map = MapOf(row);
-            return {map.empty(), 0, Upper(map)};
+            return {map.empty(), 0, text::Upper(map)};
         }
         case Column::GameMode: {
             std::string type = GameTypeOf(row);
-            return {type.empty(), 0, Upper(type)};
+            return {type.empty(), 0, text::Upper(type)};
         }
         case Column::Ping:
             return {!row.Status, row.Status ? row.Status->PingMs : 0, {}};
         case Column::Friends:
             return {false, row.Friends, {}};
         case Column::Mod:
-            return {row.ModTitle.empty(), 0, Upper(row.ModTitle)};
+            return {row.ModTitle.empty(), 0, text::Upper(row.ModTitle)};
     }
     return {true, 0, {}};
 }
@@ -131,7 +127,7 @@ std::vector<std::size_t> VisibleRows(const std::vector<ServerRow>& rows, const R
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (PassesFilter(rows[i], filter))
-            entries.push_back({i, KeyOf(rows[i], order.By), Upper(NameOf(rows[i])), AddressKey(rows[i])});
+            entries.push_back({i, KeyOf(rows[i], order.By), text::Upper(NameOf(rows[i])), AddressKey(rows[i])});
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.Key.Missing != b.Key.Missing) return b.Key.Missing;
         if (!a.Key.Missing) {
@@ -179,7 +175,7 @@ bool ModColumnShown(const std::vector<ServerRow>& rows, const RowFilter& filter)
     std::string first;
     for (const ServerRow& row : rows) {
         if (row.InstalledMod.empty() || !PassesFilter(row, scope)) continue;
-        const std::string mod = Upper(row.InstalledMod);
+        const std::string mod = text::Upper(row.InstalledMod);
         if (first.empty())
             first = mod;
         else if (mod != first)

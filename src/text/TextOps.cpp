@@ -29,11 +29,6 @@ const LeadByteTable& LeadBytes() {
     return table;
 }
 
-std::string UpperCase(std::string text) {
-    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
@@ -51,8 +46,13 @@ std::size_t FindText(std::string_view text, std::string_view pattern, std::size_
     return std::string_view::npos;
 }
 
+std::string Upper(std::string text) {
+    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
 bool ContainsText(const std::string& text, const std::string& needle) {
-    return FindText(UpperCase(text), UpperCase(needle)) != std::string_view::npos;
+    return FindText(Upper(text), Upper(needle)) != std::string_view::npos;
 }
 
 std::string RemoveAll(const std::string& text, const std::string& pattern) {

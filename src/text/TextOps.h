@@ -18,6 +18,10 @@ namespace gw::text {
 // `from`.
 std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
+// `text` with its letters upper-cased by the code page's rules, one character at a
+// time, as the file system folds names (ß and the like stay as they are).
+std::string Upper(std::string text);
+
 // True when `needle` occurs in `text`, both upper-cased by the code page's rules first.
 bool ContainsText(const std::string& text, const std::string& needle);
 

@@ -9,6 +9,26 @@ namespace gw::text {
 
 namespace {
 
+TEST(Upper, UpperCasesEachCharacterByTheCodePagesTable) {
+    struct Case {
+        const char* text;
+        const char* upper;
+    };
+    static constexpr Case cases[] = {
+        {"fh2 Mod", "FH2 MOD"},
+        {"\xe4\xf6\xfc", "\xc4\xd6\xdc"},  // äöü in code page 1252
+        {"\xff\x9a", "\x9f\x8a"},          // ÿš
+        {"stra\xdf"
+         "e",
+         "STRA\xdf"
+         "E"},             // ß has no upper case of one character
+        {"\xe6", "\xc6"},  // æ
+        {"a-b_1", "A-B_1"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Upper(c.text), c.upper) << c.text;
+}
+
 TEST(ContainsText, IgnoresCaseByTheCodePagesRules) {
     struct Case {
         const char* text;
