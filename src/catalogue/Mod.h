@@ -23,6 +23,11 @@ public:
     std::string Version;
 };
 
+// True when two names are the same mod folder: letter case folded one character at a
+// time by the code page's table, as Windows folds a file's name, so "FH2" is "fh2" but
+// "strasse" is not "straße" (which a linguistic comparison takes for one).
+bool SameModFolder(const std::string& a, const std::string& b);
+
 // The mods the scan found, in the order it found them; the catalogue owns them. What
 // a window shows of it (the first row, the selection) is the window's own.
 class ModCatalogue {

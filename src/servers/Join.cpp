@@ -7,19 +7,10 @@
 
 namespace gw::servers {
 
-namespace {
-std::string Upper(std::string text) {
-    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-}  // namespace
-
-bool SameModFolder(const std::string& a, const std::string& b) { return a.size() == b.size() && Upper(a) == Upper(b); }
-
 const catalogue::Mod* FindInstalledMod(const catalogue::ModCatalogue& installed, const std::string& serverMod) {
     if (serverMod.empty()) return nullptr;
     for (const catalogue::Mod& mod : installed)
-        if (SameModFolder(mod.Folder, serverMod)) return &mod;
+        if (catalogue::SameModFolder(mod.Folder, serverMod)) return &mod;
     return nullptr;
 }
 

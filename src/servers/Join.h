@@ -14,9 +14,6 @@ namespace gw::servers {
 // such a server is never offered for joining.
 const catalogue::Mod* FindInstalledMod(const catalogue::ModCatalogue& installed, const std::string& serverMod);
 
-// True when two mod folder names are the same, letter case ignored by the code page's rules.
-bool SameModFolder(const std::string& a, const std::string& b);
-
 // Why a server password cannot go on the game's command line, which carries values
 // unquoted; empty when it can. Refused: an empty password, one holding a blank (or any
 // control character), a quote (" or '), or one beginning with "+".

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "servers/Join.h"
+#include "catalogue/Mod.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
 
@@ -88,7 +88,8 @@ bool HasLevel(const std::vector<Level>& levels, std::string_view map) {
     if (name.empty()) return true;
     const std::string folder = LevelFolderOf(name);
     for (const Level& level : levels)
-        if (SameModFolder(level.Folder, folder) || (!level.Name.empty() && SameModFolder(level.Name, name)))
+        if (catalogue::SameModFolder(level.Folder, folder) ||
+            (!level.Name.empty() && catalogue::SameModFolder(level.Name, name)))
             return true;
     return false;
 }

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "servers/Join.h"
+#include "catalogue/Mod.h"
 
 namespace gw::servers {
 
@@ -37,7 +37,7 @@ std::vector<ListSource> ListSourcesFor(const std::string& listUrl, const std::st
     std::vector<ListSource> sources{{"Battlefield 2's list", listUrl, ""}};
     if (fh2ListUrl.empty()) return sources;
     for (const std::string& folder : installedFolders) {
-        if (!SameModFolder(folder, Fh2Folder)) continue;
+        if (!catalogue::SameModFolder(folder, Fh2Folder)) continue;
         sources.push_back({"Forgotten Hope 2's list", fh2ListUrl, Fh2Folder});
         break;
     }
@@ -116,7 +116,7 @@ bool ListReadFor(const std::string& folder, const std::vector<ListSource>& sourc
                  const std::vector<std::shared_ptr<const ListResult>>& results) {
     auto readAt = [&](std::size_t i) { return i < results.size() && results[i] && results[i]->Error.empty(); };
     for (std::size_t i = 0; i < sources.size(); ++i)
-        if (!sources[i].OnlyMod.empty() && SameModFolder(folder, sources[i].OnlyMod)) return readAt(i);
+        if (!sources[i].OnlyMod.empty() && catalogue::SameModFolder(folder, sources[i].OnlyMod)) return readAt(i);
     for (std::size_t i = 0; i < sources.size(); ++i)
         if (sources[i].OnlyMod.empty()) return readAt(i);
     return false;

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "servers/Join.h"
+#include "catalogue/Mod.h"
 
 namespace gw::servers {
 
@@ -24,7 +24,7 @@ std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& serve
         auto [found, added] = folderOf.try_emplace(server.GameVariant);
         if (added) {
             for (std::size_t i = 0; i < installedFolders.size() && !found->second; ++i)
-                if (SameModFolder(installedFolders[i], server.GameVariant)) found->second = i;
+                if (catalogue::SameModFolder(installedFolders[i], server.GameVariant)) found->second = i;
         }
         if (!found->second) continue;
         ModActivity& activity = counts[*found->second];

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "servers/Join.h"
+#include "catalogue/Mod.h"
 #include "system/Error.h"
 
 namespace gw::servers {
@@ -16,7 +16,7 @@ std::string ServerRow::Mod() const { return !Listed.GameVariant.empty() || !Stat
 std::string InstalledFolderFor(const std::string& mod, const std::vector<std::string>& installedFolders) {
     if (mod.empty()) return {};
     for (const std::string& folder : installedFolders)
-        if (SameModFolder(folder, mod)) return folder;
+        if (catalogue::SameModFolder(folder, mod)) return folder;
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "catalogue/Mod.h"
 #include "servers/Address.h"
 #include "text/TextOps.h"
 
@@ -54,7 +55,7 @@ bool PassesFilter(const ServerRow& row, const RowFilter& filter) {
         // A favourite not yet known stays in sight; any other server of a mod that is
         // not installed is never shown.
         if (!(row.Favourite && row.Mod().empty())) return false;
-    } else if (!filter.Mod.empty() && text::Upper(row.InstalledMod) != text::Upper(filter.Mod)) {
+    } else if (!filter.Mod.empty() && !catalogue::SameModFolder(row.InstalledMod, filter.Mod)) {
         return false;
     }
     if (filter.FavouritesOnly && !row.Favourite) return false;

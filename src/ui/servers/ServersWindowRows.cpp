@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/Mod.h"
 #include "system/Error.h"
 #include "ui/servers/PasswordDialog.h"
 
@@ -108,8 +109,7 @@ void ServersWindow::NameMod(servers::ServerRow& row) const {
     row.ModTitle = row.InstalledMod;
     if (row.InstalledMod.empty()) return;
     for (const auto& [folder, title] : modTitles_)
-        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, folder.c_str(), -1, row.InstalledMod.c_str(), -1) ==
-            CSTR_EQUAL) {
+        if (catalogue::SameModFolder(folder, row.InstalledMod)) {
             if (!title.empty()) row.ModTitle = title;
             return;
         }

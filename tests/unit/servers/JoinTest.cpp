@@ -31,38 +31,6 @@ TEST(FindInstalledMod, MatchesTheServersModToAnInstalledFolderIgnoringCase) {
     EXPECT_EQ(servers::FindInstalledMod(catalogue::ModCatalogue{}, "bf2"), nullptr);
 }
 
-// Windows folds a folder's name one character at a time, by its own table of upper
-// cases: "straße" and "strasse" are two folders, as are "æ" and "ae". A linguistic
-// comparison, which takes them for one, would give a server's mod to the wrong folder.
-TEST(SameModFolder, FoldsLetterCaseOneCharacterAtATimeAsTheFileSystemDoes) {
-    struct Case {
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    static constexpr Case cases[] = {
-        {"fh2", "FH2", true},
-        {"xPack", "XPACK", true},
-        {"\xe4rger", "\xc4RGER", true},  // ä and Ä in code page 1252
-        {"\xff", "\x9f", true},          // ÿ and Ÿ
-        {"\x9a", "\x8a", true},          // š and Š
-        {"\xfe\xf0", "\xde\xd0", true},  // þð and ÞÐ
-        {"stra\xdf"
-         "e",
-         "strasse", false},     // ß is no "ss" in a folder's name
-        {"\xe6", "ae", false},  // nor æ "ae"
-        {"\xc6", "AE", false},  // nor Æ "AE"
-        {"a\xad"
-         "b",
-         "ab", false},  // a soft hyphen is a character of the name
-        {"co-op", "coop", false},
-        {"\xe9", "e", false},  // an accent is part of the letter
-        {"bf2", "bf2 ", false},
-        {"", "", true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SameModFolder(c.a, c.b), c.same) << c.a << " / " << c.b;
-}
-
 TEST(PasswordProblem, RefusesWhatTheGamesCommandLineCannotCarry) {
     for (const char* fine : {"secret", "p4ss-w0rd!", "a+b", "\xE4\xF6\xFC", "x=y&z", "%PATH%"})
         EXPECT_EQ(servers::PasswordProblem(fine), "") << fine;

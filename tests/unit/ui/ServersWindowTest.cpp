@@ -598,6 +598,54 @@ TEST(ServersWindow, ShowsTheModsTitleAsAColumnWhileServersOfMoreThanOneModAreInV
     }
 }
 
+// Two installed folders that a linguistic comparison takes for one ("straße" and
+// "strasse") each name their own servers.
+TEST(ServersWindow, NamesEachServersModByItsOwnFolder) {
+    struct Case {
+        const char* Server;
+        const char* Folder;
+        const char* Title;
+    };
+    const Case cases[] = {
+        {"Server 1",
+         "stra\xdf"
+         "e",
+         "Street B"},
+        {"Server 2", "strasse", "Street A"},
+        {"Server 3", "fh2", "Forgotten Hope 2"},
+    };
+    ui::ServersWindow window(nullptr);
+    window.SetModTitles({{"strasse", "Street A"},
+                         {"stra\xdf"
+                          "e",
+                          "Street B"},
+                         {"FH2", "Forgotten Hope 2"}});
+    window.SetMod("", "");
+    std::vector<ServerRow> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back(Listed(std::to_string(i + 1) + ".1.1.1", cases[i].Server, cases[i].Folder));
+    window.ShowList({.Listed = rows.size(), .ReadAt = servers::ListCache::SystemClock()}, rows);
+    HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
+    ASSERT_TRUE(window.ModColumnShown());
+    auto cell = [list](int item, servers::Column column) {
+        char text[64] = {};
+        LVITEMA cellItem{};
+        cellItem.iSubItem = static_cast<int>(column);
+        cellItem.pszText = text;
+        cellItem.cchTextMax = sizeof text;
+        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cellItem));
+        return std::string(text);
+    };
+    const int shown = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(shown, static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        int item = 0;
+        while (item < shown && cell(item, servers::Column::Name) != c.Server) ++item;
+        ASSERT_LT(item, shown) << c.Server;
+        EXPECT_EQ(cell(item, servers::Column::Mod), c.Title) << c.Server;
+    }
+}
+
 // A child control's place in the window's client area.
 RECT PlaceOf(HWND window, HWND control) {
     RECT rect{};
