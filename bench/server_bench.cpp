@@ -38,6 +38,7 @@
 
 #include "servers/ServerBrowser.h"
 #include "ui/servers/ServersWindow.h"
+#include "window/Messages.h"
 
 namespace {
 
@@ -497,8 +498,8 @@ int main(int argc, char** argv) {
         SendMessageA(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
         // The window takes the selection in a message it posts itself.
         MSG message;
-        while (PeekMessageA(&message, window.Handle(), gw::ui::ServersWindow::kSelectionChanged,
-                            gw::ui::ServersWindow::kSelectionChanged, PM_REMOVE))
+        while (PeekMessageA(&message, window.Handle(), gw::AppMessage::SelectionChanged,
+                            gw::AppMessage::SelectionChanged, PM_REMOVE))
             DispatchMessageA(&message);
     };
     std::vector<double> fromList, fromAnswer, answerMessages, selectionMs;

@@ -3,14 +3,11 @@
 #include <windowsx.h>
 
 #include "window/Gdi.h"
+#include "window/Messages.h"
 
 namespace gw {
 
 namespace {
-// Posted when a control was shown or hidden outside of a mouse event, so that the
-// control now under the pointer gets its enter event once the handler has finished.
-constexpr UINT WM_RECHECK_MOUSE = WM_APP + 1;
-
 // The button a press or release message is about.
 MouseButton ButtonOf(UINT message) {
     switch (message) {
@@ -58,7 +55,7 @@ void Form::InvalidateControl(const Control& control) {
 
 void Form::ControlVisibilityChanged() {
     if (Handle() == nullptr || recheckPosted_) return;
-    recheckPosted_ = PostMessageA(Handle(), WM_RECHECK_MOUSE, 0, 0) != FALSE;
+    recheckPosted_ = PostMessageA(Handle(), AppMessage::RecheckMouse, 0, 0) != FALSE;
 }
 
 // The window goes first: its controls own the bitmaps it paints.
@@ -150,7 +147,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (mouse_.MouseLeave() && OnMouseLeave) OnMouseLeave();
             return 0;
         }
-        case WM_RECHECK_MOUSE:
+        case AppMessage::RecheckMouse:
             recheckPosted_ = false;
             mouse_.Recheck();
             return 0;

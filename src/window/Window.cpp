@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "system/Error.h"
 #include "system/Phases.h"
 #include "window/Application.h"
 #include "window/Gdi.h"
+#include "window/Messages.h"
 
 namespace gw {
 
@@ -141,6 +143,18 @@ void Window::CenterIn(const RECT& area) {
     SetWindowPos(Handle(), nullptr, centred.left, centred.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Window::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+    }
+    PostMessageA(Handle(), AppMessage::PostedWork, 0, 0);
+}
+
+void Window::RunPosted(std::deque<std::function<void()>>& work) {
+    for (const std::function<void()>& step : work) step();
+}
+
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(Handle(), message, wParam, lParam);
 }
@@ -163,6 +177,15 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     try {
+        if (message == AppMessage::PostedWork) {
+            std::deque<std::function<void()>> work;
+            {
+                std::lock_guard lock(self->postedMutex_);
+                work.swap(self->posted_);
+            }
+            self->RunPosted(work);
+            return 0;
+        }
         if (message == WM_DPICHANGED) {
             self->DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;

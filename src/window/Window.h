@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "window/Dpi.h"
@@ -52,6 +55,11 @@ public:
     // allows: it is moved back inside where it would reach past it.
     void CenterOver(HWND other);
 
+    // Runs `work` on the window's thread, from any thread (a worker's report); the
+    // window's thread never waits for the caller. Work posted to a window that is gone
+    // is never run.
+    void Post(std::function<void()> work);
+
     // The window's DPI against the layout's; 96 dpi until the window exists.
     [[nodiscard]] Scaling Scale() const noexcept { return scale_; }
 
@@ -87,6 +95,10 @@ protected:
     // and placed here. The whole window is redrawn afterwards.
     virtual void OnScaleChanged() {}
 
+    // Runs the work that other threads posted, in the order they posted it. A window
+    // that must do something around it overrides this and calls it.
+    virtual void RunPosted(std::deque<std::function<void()>>& work);
+
     // Message handling of the derived window; the default is DefWindowProcA.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -100,6 +112,8 @@ private:
     Scaling scale_;
     SIZE layoutSize_{};        // the client area in layout units
     int nextControlId_ = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;  // taken by the window's thread
 };
 
 }  // namespace gw

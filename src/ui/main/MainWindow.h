@@ -1,10 +1,8 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -179,9 +177,6 @@ public:
     void ShowActivity(std::vector<servers::ModActivity> byMod);
     // The line left of the Find servers button.
     [[nodiscard]] const gw::Label& PlayersLine() const { return *playersLine_; }
-    // Runs `work` on the window's thread, soon; callable from any thread (a worker's
-    // report). Work posted to a window that is going is never run.
-    void Post(std::function<void()> work);
 
     // ---- skin ----
     // A press on the header (imgHeaderMouseDown): a left press drags the window,
@@ -238,9 +233,7 @@ private:
     std::string description_;                     // the last non-empty description shown
     std::vector<servers::ModActivity> activity_;  // by catalogue index; empty: nothing known
     gw::Label* playersLine_ = nullptr;
-    std::mutex postedMutex_;
-    std::deque<std::function<void()>> posted_;  // taken by the window's thread
-    bool shownPosted_ = false;                  // OnShown is on its way or has run
+    bool shownPosted_ = false;  // OnShown is on its way or has run
 };
 
 }  // namespace gw::ui

@@ -1,5 +1,6 @@
-// The servers window as a window: its controls and their places, the filter they
-// make, and its messages. ServersWindowRows.cpp fills the list and acts on its rows.
+// The servers window as a window: its controls and their places, and the filter they
+// make. ServersWindowMessages.cpp takes its messages; ServersWindowRows.cpp fills the
+// list and acts on its rows.
 #include "ui/servers/ServersWindow.h"
 
 #include <commctrl.h>
@@ -14,14 +15,8 @@ namespace gw::ui {
 
 namespace {
 
-// Carries nothing: the work waits in the window's queue.
-constexpr UINT kPostedWork = WM_APP + 10;
-constexpr UINT_PTR kStatusTimer = 1;
-
 // The list's columns without the mod's, which is last.
 constexpr int kColumnsWithoutMod = static_cast<int>(servers::Column::Mod);
-// The colour of a link's text.
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 const char* const kScopeAll = "All installed mods";
 
@@ -310,129 +305,6 @@ servers::RowFilter ServersWindow::Filter() const {
             .FavouritesOnly = Checked(favouritesOnly_),
             .FriendsPlaying = Checked(friendsPlaying_),
             .Mod = ChosenMod()};
-}
-
-void ServersWindow::Post(std::function<void()> work) {
-    {
-        std::lock_guard lock(postedMutex_);
-        posted_.push_back(std::move(work));
-    }
-    PostMessageA(Handle(), kPostedWork, 0, 0);
-}
-
-void ServersWindow::OnShow() {
-    FitToScreen();
-    SetTimer(Handle(), kStatusTimer, 1000, nullptr);
-    SetFocus(list_);
-}
-
-void ServersWindow::Close() {
-    KillTimer(Handle(), kStatusTimer);
-    Hide();
-    if (OnClosed) OnClosed();
-}
-
-void ServersWindow::OnCommand(HWND control, WORD id, WORD code) {
-    // Enter and Escape, which the dialog keys turn into IDOK and IDCANCEL.
-    if (control == nullptr) {
-        if (id == IDOK) JoinSelected();
-        if (id == IDCANCEL) Close();
-        return;
-    }
-    if (control == refresh_ && code == BN_CLICKED) {
-        if (OnRefresh) OnRefresh();
-    } else if (control == join_ && code == BN_CLICKED) {
-        JoinSelected();
-    } else if (control == close_ && code == BN_CLICKED) {
-        Close();
-    } else if (control == friendsButton_ && code == BN_CLICKED) {
-        if (OnEditFriends) OnEditFriends();
-    } else if (const auto link = std::find(paneLinks_.begin(), paneLinks_.end(), control);
-               link != paneLinks_.end() && code == STN_CLICKED) {
-        const std::string& address = paneLinkTargets_[static_cast<std::size_t>(link - paneLinks_.begin())];
-        if (!address.empty() && OnOpenLink) OnOpenLink(address);
-    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_ ||
-                control == friendsPlaying_) &&
-               code == BN_CLICKED) {
-        Refill();
-    } else if (control == filter_ && code == EN_CHANGE) {
-        Refill();
-    } else if (control == scope_ && code == CBN_SELCHANGE) {
-        SetWindowTextA(Handle(), ServersWindowTitle(ChosenMod().empty() ? std::string() : modTitle_).c_str());
-        Refill();
-    }
-}
-
-LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case kPostedWork: {
-            std::deque<std::function<void()>> work;
-            {
-                std::lock_guard lock(postedMutex_);
-                work.swap(posted_);
-            }
-            deferRefill_ = true;
-            refillPending_ = false;
-            try {
-                for (auto& step : work) step();
-            } catch (...) {
-                deferRefill_ = false;
-                throw;
-            }
-            deferRefill_ = false;
-            if (refillPending_) Refill();
-            return 0;
-        }
-        case kSelectionChanged:
-            selectionPending_ = false;
-            OnSelectionChanged();
-            return 0;
-        case WM_TIMER:
-            if (wParam == kStatusTimer) UpdateStatus();
-            return 0;
-        case WM_SIZE:
-            if (list_ != nullptr) PlaceControls();
-            return 0;
-        case WM_CTLCOLORSTATIC:
-            if (IsPaneLink(reinterpret_cast<HWND>(lParam))) {
-                auto dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, kLinkColour);
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            break;
-        case WM_SETCURSOR:
-            if (IsPaneLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
-                return TRUE;
-            }
-            break;
-        case WM_GETMINMAXINFO: {
-            auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
-            // The least client area, never more than the screen's work area leaves,
-            // with the window's frame around it.
-            const SIZE size = LeastServersClientSize(Scale(), WorkAreaClientRoom());
-            RECT least{0, 0, size.cx, size.cy};
-            AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
-            info.ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
-            return 0;
-        }
-        case WM_KEYDOWN:
-            if (wParam == VK_F5 && OnRefresh) OnRefresh();
-            return 0;
-        case WM_NOTIFY:
-            return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
-        case WM_COMMAND:
-            OnCommand(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_CLOSE:
-            Close();
-            return 0;
-        default:
-            break;
-    }
-    return Window::HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace gw::ui

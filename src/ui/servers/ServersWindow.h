@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -149,13 +148,6 @@ public:
     [[nodiscard]] bool ModColumnShown() const noexcept { return modColumn_; }
     [[nodiscard]] const std::vector<PaneLine>& PaneLines() const noexcept { return paneLines_; }
 
-    // The message that takes a new selection of the list, once the list has made it.
-    static constexpr UINT kSelectionChanged = WM_APP + 11;
-
-    // Runs `work` on the window's thread, from any thread; the window's thread never
-    // waits for the caller. Work posted to a window that is gone is dropped.
-    void Post(std::function<void()> work);
-
     // Puts the text on the clipboard.
     void CopyText(const std::string& text);
 
@@ -169,6 +161,9 @@ protected:
 
     void OnShow() override;
     void OnScaleChanged() override;
+    // What other threads posted is run with the list's refills held back: a list and
+    // its answers that come together fill the list once.
+    void RunPosted(std::deque<std::function<void()>>& work) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -271,9 +266,6 @@ private:
     std::vector<PaneLine> paneLines_;
     servers::FriendFinder friends_;
     std::string cell_;  // the text a cell was last given, alive until the list draws it
-
-    std::mutex postedMutex_;
-    std::deque<std::function<void()>> posted_;
 };
 
 }  // namespace gw::ui

@@ -12,6 +12,7 @@
 #include "catalogue/Mod.h"
 #include "system/Error.h"
 #include "ui/servers/PasswordDialog.h"
+#include "window/Messages.h"
 
 namespace gw::ui {
 
@@ -345,7 +346,7 @@ LRESULT ServersWindow::OnNotify(NMHDR& header) {
             if (!selecting_ && (change.uChanged & LVIF_STATE) != 0 &&
                 ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 && !selectionPending_) {
                 selectionPending_ = true;
-                PostMessageA(Handle(), kSelectionChanged, 0, 0);
+                PostMessageA(Handle(), gw::AppMessage::SelectionChanged, 0, 0);
             }
             return 0;
         }

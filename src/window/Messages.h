@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+namespace gw {
+
+// The program's own window messages. Each number is handed out here and nowhere else,
+// so that no two of them ever meet in one window.
+namespace AppMessage {
+// A form looks again which control lies under the pointer, once a control was shown
+// or hidden outside of a mouse event.
+inline constexpr UINT RecheckMouse = WM_APP + 1;
+// The main window is on the screen: posted before it is first shown, the message is
+// dispatched only once it is visible.
+inline constexpr UINT Shown = WM_APP + 2;
+// Work that another thread handed over to the window's (Window::Post). It carries
+// nothing: the work waits in the window's queue.
+inline constexpr UINT PostedWork = WM_APP + 3;
+// The servers list has made a new selection.
+inline constexpr UINT SelectionChanged = WM_APP + 4;
+}  // namespace AppMessage
+
+}  // namespace gw
