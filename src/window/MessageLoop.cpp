@@ -44,4 +44,30 @@ void RunMessageLoop(Window& mainWindow) {
     }
 }
 
+void RunModal(Window& dialog, HWND focus, const bool& done) {
+    HWND owner = GetWindow(dialog.Handle(), GW_OWNER);
+    if (owner != nullptr) {
+        dialog.CenterOver(owner);
+        EnableWindow(owner, FALSE);
+    }
+    dialog.Show();
+    SetFocus(focus);
+    MSG message;
+    bool quit = false;
+    while (!done) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            quit = got == 0;
+            break;
+        }
+        if (IsDialogMessageA(dialog.Handle(), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (owner != nullptr) EnableWindow(owner, TRUE);
+    dialog.Hide();
+    if (owner != nullptr) SetActiveWindow(owner);
+    if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+}
+
 }  // namespace gw

@@ -5,6 +5,7 @@
 #include "ui/Skin.h"
 #include "window/Application.h"
 #include "window/Handles.h"
+#include "window/MessageLoop.h"
 #include "window/Window.h"
 
 namespace gw::ui {
@@ -44,29 +45,7 @@ public:
 
     // Runs the dialog until OK gives a usable password or the player cancels.
     std::optional<std::string> Run() {
-        HWND owner = GetWindow(Handle(), GW_OWNER);
-        if (owner != nullptr) {
-            CenterOver(owner);
-            EnableWindow(owner, FALSE);
-        }
-        Show();
-        SetFocus(edit_);
-        MSG message;
-        bool quit = false;
-        while (!done_) {
-            const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-            if (got == 0 || got == -1) {
-                quit = got == 0;
-                break;
-            }
-            if (IsDialogMessageA(Handle(), &message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (owner != nullptr) EnableWindow(owner, TRUE);
-        Hide();
-        if (owner != nullptr) SetActiveWindow(owner);
-        if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+        gw::RunModal(*this, edit_, done_);
         return std::move(result_);
     }
 
