@@ -9,6 +9,7 @@
 
 #include "servers/ListFetch.h"
 #include "servers/ModActivity.h"
+#include "system/ReportRounds.h"
 
 namespace gw::servers {
 
@@ -19,11 +20,11 @@ namespace gw::servers {
 // object's end stop the report at once: after they return no report runs or is running,
 // and the flag of each read before is set. A report handed on to another thread looks
 // at the flag where it is applied: it may have been handed on just before the cancel. A
-// read in flight is abandoned, never waited for (the list's own deadline ends it), and
-// its result stays in the cache.
+// read in flight is never waited for (the list's own deadline ends it), and its result
+// stays in the cache.
 class ModActivityReader {
 public:
-    using Cancelled = std::shared_ptr<const std::atomic<bool>>;
+    using Cancelled = gw::ReportRound::Cancelled;
     using Report = std::function<void(std::optional<std::vector<ModActivity>>, Cancelled)>;
 
     ModActivityReader(std::shared_ptr<ListCache> cache, Report report);
@@ -43,10 +44,9 @@ public:
     void Cancel();
 
 private:
-    struct Round;
     std::shared_ptr<ListCache> cache_;
     Report report_;
-    std::shared_ptr<Round> round_;
+    gw::ReportRounds rounds_{"Cannot read the server list"};
 };
 
 }  // namespace gw::servers

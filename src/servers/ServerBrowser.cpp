@@ -3,8 +3,6 @@
 #include <chrono>
 #include <map>
 #include <set>
-#include <system_error>
-#include <thread>
 
 #include "catalogue/Mod.h"
 #include "system/Error.h"
@@ -90,46 +88,24 @@ void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<s
     if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(row.Status->Mod, installedFolders);
 }
 
-// One refresh's reports. `Cancelled` is looked at by the thread between its steps;
-// the mutex makes a report and its cancelling exclusive.
-struct ServerBrowser::Round {
-    std::atomic<bool> Cancelled{false};
-    std::mutex Reporting;
-
-    template <typename F>
-    void Report(F&& report) {
-        std::lock_guard lock(Reporting);
-        if (!Cancelled) report();
-    }
-    void Cancel() {
-        Cancelled = true;
-        std::lock_guard lock(Reporting);
-    }
-};
-
 ServerBrowser::ServerBrowser(std::shared_ptr<ListCache> cache, Events events)
     : cache_(std::move(cache)), events_(std::move(events)) {}
 
-ServerBrowser::~ServerBrowser() { Cancel(); }
+ServerBrowser::~ServerBrowser() = default;
 
-void ServerBrowser::Cancel() {
-    if (round_) round_->Cancel();
-    round_.reset();
-}
+void ServerBrowser::Cancel() { rounds_.Cancel(); }
 
 void ServerBrowser::Refresh(const Options& options) {
-    Cancel();
-    auto round = std::make_shared<Round>();
     // The thread owns copies of all it uses: a window closed meanwhile takes nothing
-    // from under it, and nobody waits for it to end (a list read ends by its deadline).
-    auto work = [round, cache = cache_, events = events_, options] {
+    // from under it.
+    auto work = [cache = cache_, events = events_, options](gw::ReportRound& round) {
         // Not cancelled with the round: the read's result is kept for the next round,
         // which waits for it rather than asking the list again.
         const std::vector<ListSource> sources = ListSourcesFor(options.ListUrl, options.Fh2ListUrl,
                                                                options.InstalledFolders);
         std::vector<std::shared_ptr<const ListResult>> lists = ReadListsTogether(*cache, sources, options.Fetch);
         // A round given up while the lists were read ends here: nothing more is made.
-        if (round->Cancelled) return;
+        if (round.IsCancelled()) return;
         CombinedList list = CombineLists(sources, lists);
         lists.clear();
         ListRows made = MakeRows(list.Servers, options.Favourites, options.InstalledFolders);
@@ -141,7 +117,7 @@ void ServerBrowser::Refresh(const Options& options) {
                                   .OfOtherMods = made.OfOtherMods,
                                   .ReadAt = list.ReadAt};
         list = {};
-        round->Report([&] {
+        round.Report([&] {
             if (events.OnList) events.OnList(summary, std::move(made.Rows));
         });
 
@@ -151,7 +127,7 @@ void ServerBrowser::Refresh(const Options& options) {
         auto lastFlush = std::chrono::steady_clock::now();
         auto flush = [&] {
             if (pending.empty()) return;
-            round->Report([&] {
+            round.Report([&] {
                 if (events.OnAnswers) events.OnAnswers(std::move(pending));
             });
             pending.clear();
@@ -167,7 +143,7 @@ void ServerBrowser::Refresh(const Options& options) {
                     pending.emplace_back(index, status);
                     flushWhenDue();
                 },
-                &round->Cancelled,
+                &round.Flag(),
                 // Answers gathered while no other comes go out when their 50 ms are
                 // over, not with the next answer or at the deadline.
                 flushWhenDue);
@@ -175,29 +151,21 @@ void ServerBrowser::Refresh(const Options& options) {
             // Without a socket no server answers: the rows stay without a ping.
         }
         flush();
-        round->Report([&] {
+        round.Report([&] {
             if (events.OnDone) events.OnDone();
         });
     };
-    try {
-        std::thread([work = std::move(work), round, events = events_] {
-            try {
-                work();
-            } catch (...) {
-                // Nothing may leave a thread. Whatever went wrong (memory, say), the
-                // window hears that the round is over rather than waiting for ever.
-                try {
-                    round->Report([&] {
-                        if (events.OnDone) events.OnDone();
-                    });
-                } catch (...) {
-                }
-            }
-        }).detach();
-    } catch (const std::system_error& e) {
-        throw gw::Error(std::string("Cannot read the server list: ") + e.what());
-    }
-    round_ = std::move(round);
+    rounds_.Start([work = std::move(work), events = events_](gw::ReportRound& round) {
+        try {
+            work(round);
+        } catch (...) {
+            // Whatever went wrong (memory, say), the window hears that the round is
+            // over rather than waiting for ever.
+            round.Report([&] {
+                if (events.OnDone) events.OnDone();
+            });
+        }
+    });
 }
 
 }  // namespace gw::servers

@@ -16,6 +16,7 @@
 #include "servers/ListSources.h"
 #include "servers/Pinger.h"
 #include "servers/ServerList.h"
+#include "system/ReportRounds.h"
 
 namespace gw::servers {
 
@@ -127,10 +128,9 @@ public:
     void Cancel();
 
 private:
-    struct Round;
     std::shared_ptr<ListCache> cache_;
     Events events_;
-    std::shared_ptr<Round> round_;
+    gw::ReportRounds rounds_{"Cannot read the server list"};
 };
 
 }  // namespace gw::servers
