@@ -123,8 +123,7 @@ KeyMatcher::KeyMatcher(const std::string& key, const CaseFolding& folding) : key
             lastFilter_ = UnitFilter(folding.UnitsFoldingTo(foldedKey_.back()));
         }
     } else {
-        upperKey_ = key;
-        if (!upperKey_.empty()) CharUpperBuffA(upperKey_.data(), static_cast<DWORD>(upperKey_.size()));
+        upperKey_ = Upper(key);
     }
     // No line holds a line end, so a key with one matches no line.
     never_ = key.find_first_of("\r\n") != std::string::npos;
@@ -174,9 +173,7 @@ std::optional<std::size_t> KeyMatcher::FindUnits(const std::string& bytes, const
 std::optional<std::size_t> KeyMatcher::Find(const std::string& text) const {
     if (never_ || text.empty()) return std::nullopt;
     if (!folding_.SingleByte()) {
-        std::string upper = text;
-        CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-        std::size_t at = FindText(upper, upperKey_);
+        std::size_t at = FindText(Upper(text), upperKey_);
         return at == std::string_view::npos ? std::nullopt : std::optional(at);
     }
     // Horspool's search over upper-cased bytes: the skip table is indexed by the
