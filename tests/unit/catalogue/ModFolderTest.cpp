@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "catalogue/Mod.h"
+#include "catalogue/ModScan.h"
 
 namespace gw::catalogue {
 
@@ -36,6 +40,50 @@ TEST(SameModFolder, FoldsLetterCaseOneCharacterAtATimeAsTheFileSystemDoes) {
         {"", "", true},
     };
     for (const Case& c : cases) EXPECT_EQ(SameModFolder(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+// The folders that only a linguistic comparison takes for one: a mod asked for by its
+// folder is that folder's, and the listing keeps each.
+TEST(FindModFolder, FindsTheFolderItselfNotALinguisticTwin) {
+    ModCatalogue catalogue;
+    for (const char* folder : {"strasse",
+                               "stra\xdf"
+                               "e",
+                               "ae"})
+        catalogue.Add(Mod("t", folder, "", "", ""));
+    struct Case {
+        const char* folder;
+        int index;
+    };
+    const Case cases[] = {
+        {"strasse", 0},
+        {"STRASSE", 0},
+        {"stra\xdf"
+         "e",
+         0},
+        {"STRA\xdf"
+         "E",
+         0},
+        {"\xe6", 2},
+        {"AE", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindModFolder(catalogue, c.folder), c.index) << c.folder;
+}
+
+TEST(SortFolderNames, KeepsFoldersThatOnlyALinguisticComparisonTakesForOne) {
+    struct Case {
+        std::vector<std::string> given;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {{"strasse",
+          "stra\xdf"
+          "e",
+          "STRASSE"},
+         {"strasse"}},
+        {{"\xe6", "ae", "AE"}, {"\xe6"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SortFolderNames(c.given), c.sorted) << testing::PrintToString(c.given);
 }
 
 }  // namespace
