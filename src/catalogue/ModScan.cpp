@@ -13,6 +13,7 @@
 #include "system/FileSystem.h"
 #include "system/Phases.h"
 #include "system/Registry.h"
+#include "text/TextOps.h"
 
 namespace gw::catalogue {
 
@@ -21,6 +22,7 @@ namespace {
 // Where Battlefield 2 registers itself, from the root of HKEY_LOCAL_MACHINE.
 constexpr const char* kGameKey = "\\SOFTWARE\\Electronic Arts\\EA Games\\Battlefield 2";
 
+// The order the player's locale gives names, letter case ignored.
 int CompareNames(const std::string& a, const std::string& b) {
     return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
                           static_cast<int>(b.size()));
@@ -112,16 +114,19 @@ GameInstall FindGame() {
 }
 
 std::vector<std::string> SortFolderNames(std::vector<std::string> names) {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return CompareNames(a, b) == CSTR_LESS_THAN; });
-    auto equal = [](const std::string& a, const std::string& b) { return CompareNames(a, b) == CSTR_EQUAL; };
-    names.erase(std::unique(names.begin(), names.end(), equal), names.end());
+    // Names the locale takes for one ("strasse", "straße") are two folders unless
+    // SameModFolder says they are one: among them the same folders come together.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int order = CompareNames(a, b);
+        return order == CSTR_LESS_THAN || (order == CSTR_EQUAL && text::Upper(a) < text::Upper(b));
+    });
+    names.erase(std::unique(names.begin(), names.end(), SameModFolder), names.end());
     return names;
 }
 
 int FindModFolder(const ModCatalogue& catalogue, const std::string& folder) {
     for (int i = 0; i < catalogue.Count(); ++i)
-        if (CompareNames(catalogue[i].Folder, folder) == CSTR_EQUAL) return i;
+        if (SameModFolder(catalogue[i].Folder, folder)) return i;
     return -1;
 }
 
@@ -216,7 +221,7 @@ std::string ModProblemsText(const std::vector<ModProblem>& problems) {
 std::optional<std::string> FindListedMod(const std::string& modsDir, const std::string& folder) {
     // The mods folder's own listing names no file inside a mod.
     for (const std::string& listed : ListModFolders(modsDir)) {
-        if (CompareNames(listed, folder) != CSTR_EQUAL) continue;
+        if (!SameModFolder(listed, folder)) continue;
         const std::string path = modsDir + "\\" + listed;
         if (gw::FileExists(path + "\\init.con") && gw::FileExists(path + "\\Mod.desc")) return listed;
         return std::nullopt;

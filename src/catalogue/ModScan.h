@@ -116,8 +116,8 @@ private:
 std::string ModProblemsText(const std::vector<ModProblem>& problems);
 inline constexpr std::size_t MaxProblemLines = 10;
 
-// The listed name of the mod in `folder` of `modsDir` (compared as the listing orders
-// names, ignoring letter case), looking at that folder alone: it must be listed by
+// The listed name of the mod in `folder` of `modsDir` (compared by SameModFolder),
+// looking at that folder alone: it must be listed by
 // ListModFolders and hold the files init.con and Mod.desc. No mod's files are opened.
 // Nothing when there is no such mod; raises as ListModFolders.
 std::optional<std::string> FindListedMod(const std::string& modsDir, const std::string& folder);
@@ -127,12 +127,13 @@ std::optional<std::string> FindListedMod(const std::string& modsDir, const std::
 // naming the folder when `modsDir` is not an existing folder.
 std::vector<std::string> ListModFolders(const std::string& modsDir);
 
-// The index of the mod in `folder`, compared as the listing orders names (ignoring
-// letter case in the player's locale); -1 when no listed mod has that folder.
+// The index of the mod in `folder`, compared by SameModFolder; -1 when no listed mod
+// has that folder.
 int FindModFolder(const ModCatalogue& catalogue, const std::string& folder);
 
 // Sorts ascending the way the player's locale orders names, ignoring letter case;
-// of names that compare equal only the first (in the given order) is kept.
+// of names that are the same folder (SameModFolder) only the first (in the given
+// order) is kept.
 std::vector<std::string> SortFolderNames(std::vector<std::string> names);
 
 // Reads modsDir\folder\Mod.desc (its first MaxModDescBytes) and appends its record,

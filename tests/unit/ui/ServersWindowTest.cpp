@@ -607,19 +607,12 @@ TEST(ServersWindow, NamesEachServersModByItsOwnFolder) {
         const char* Title;
     };
     const Case cases[] = {
-        {"Server 1",
-         "stra\xdf"
-         "e",
-         "Street B"},
+        {"Server 1", "stra\xdf\x65", "Street B"},
         {"Server 2", "strasse", "Street A"},
         {"Server 3", "fh2", "Forgotten Hope 2"},
     };
     ui::ServersWindow window(nullptr);
-    window.SetModTitles({{"strasse", "Street A"},
-                         {"stra\xdf"
-                          "e",
-                          "Street B"},
-                         {"FH2", "Forgotten Hope 2"}});
+    window.SetModTitles({{"strasse", "Street A"}, {"stra\xdf\x65", "Street B"}, {"FH2", "Forgotten Hope 2"}});
     window.SetMod("", "");
     std::vector<ServerRow> rows;
     for (std::size_t i = 0; i < std::size(cases); ++i)
