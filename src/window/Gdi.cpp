@@ -119,10 +119,24 @@ std::shared_ptr<const UniqueBitmap> PictureCache::Get(const char* name, const Pi
     if (!anywhere) key += "@" + std::to_string(layoutOrigin.x) + "," + std::to_string(layoutOrigin.y);
     std::erase_if(bitmaps_, [](const auto& entry) { return entry.second.expired(); });
     if (auto shared = bitmaps_[key].lock()) return shared;
-    auto loaded =
-        std::make_shared<const UniqueBitmap>(LoadScaledBitmap(name, skin, scale, layoutOrigin, BitmapUse::FormDrawing));
+    auto loaded = std::make_shared<const UniqueBitmap>(
+        LoadScaledBitmap(name, skin, scale, layoutOrigin, BitmapUse::FormDrawing));
     bitmaps_[key] = loaded;
     return loaded;
+}
+
+std::optional<LRESULT> ShowLinks(UINT message, WPARAM wParam, LPARAM lParam, const std::function<bool(HWND)>& isLink) {
+    if (message == WM_CTLCOLORSTATIC && isLink(reinterpret_cast<HWND>(lParam))) {
+        auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(0, 0, 255));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    if (message == WM_SETCURSOR && isLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+        return TRUE;
+    }
+    return std::nullopt;
 }
 
 }  // namespace gw

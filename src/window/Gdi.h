@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -121,5 +123,11 @@ private:
 // A bitmap's pixels, and a bitmap made of pixels.
 Pixels PixelsOf(HBITMAP bitmap);
 UniqueBitmap BitmapOf(const Pixels& pixels, BitmapUse use = BitmapUse::SystemControl);
+
+// How a window shows its static controls that are links (`isLink`): WM_CTLCOLORSTATIC
+// of a link paints it blue on the dialog's face (the answer is the brush), and
+// WM_SETCURSOR over a link's client area shows the hand (the answer is TRUE). Nothing
+// for another message or control, which the window handles as before.
+std::optional<LRESULT> ShowLinks(UINT message, WPARAM wParam, LPARAM lParam, const std::function<bool(HWND)>& isLink);
 
 }  // namespace gw

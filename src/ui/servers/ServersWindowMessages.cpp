@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "window/Gdi.h"
 #include "window/Messages.h"
 
 namespace gw::ui {
@@ -14,8 +15,6 @@ namespace {
 
 // The status line's age is said anew each second while the window is shown.
 constexpr UINT_PTR kStatusTimer = 1;
-// The colour of a link's text.
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 }  // namespace
 
@@ -88,18 +87,10 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (list_ != nullptr) PlaceControls();
             return 0;
         case WM_CTLCOLORSTATIC:
-            if (IsPaneLink(reinterpret_cast<HWND>(lParam))) {
-                auto dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, kLinkColour);
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            break;
         case WM_SETCURSOR:
-            if (IsPaneLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
-                return TRUE;
-            }
+            if (const std::optional<LRESULT> answer = gw::ShowLinks(
+                    message, wParam, lParam, [this](HWND control) { return IsPaneLink(control); }))
+                return *answer;
             break;
         case WM_GETMINMAXINFO: {
             auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);

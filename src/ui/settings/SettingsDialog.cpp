@@ -28,8 +28,6 @@ using C = SettingsDialog::Controls;
 constexpr int kClientWidth = layout::DialogClient.Width;
 constexpr int kClientHeight = layout::DialogClient.Height;
 
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-
 // The room a control takes beside its text, in layout units: a label of one line is
 // at most this high; a check box's box and the space after it; a push button's
 // edges; a group box's caption's indent and ends.
@@ -462,19 +460,11 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         }
         case WM_CTLCOLORSTATIC:
-            if (IsLink(reinterpret_cast<HWND>(lParam))) {
-                auto dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, kLinkColour);
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            break;
         case WM_SETCURSOR:
-            // The links and the clickable pictures show the hand.
-            if (IsLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
-                return TRUE;
-            }
+            // The links are blue; they and the clickable pictures show the hand.
+            if (const std::optional<LRESULT> answer = gw::ShowLinks(message, wParam, lParam,
+                                                                    [this](HWND control) { return IsLink(control); }))
+                return *answer;
             break;
         case WM_ACTIVATE:
             // The focused control is kept across deactivation and hiding, as in
