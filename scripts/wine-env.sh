@@ -106,9 +106,7 @@ gw_wine_slots() {
       gw_start_xvfb "$slot" || return 1
       GW_SLOT_XVFB_PIDS+=("$GW_XVFB_PID")
     fi
-    printf 'export DISPLAY=%q
-export WINEPREFIX=%q
-' "$DISPLAY" "$slot/prefix" >"$slot/env"
+    printf 'export DISPLAY=%q\nexport WINEPREFIX=%q\n' "$DISPLAY" "$slot/prefix" >"$slot/env"
     WINEPREFIX="$slot/prefix" wineserver -f -p >"$slot/wineserver.log" 2>&1 &
     GW_SLOT_WINESERVER_PIDS+=($!)
     GW_SLOT_PREFIXES+=("$slot/prefix")
