@@ -27,8 +27,12 @@ def _worker_place() -> int | None:
     process. The place's display and prefix become this process's, so every program a
     test starts runs there."""
     worker, slots = os.environ.get("PYTEST_XDIST_WORKER", ""), os.environ.get("GW_WINE_SLOTS_DIR")
-    if not (worker.startswith("gw") and worker[2:].isdigit() and slots):
+    if not (worker.startswith("gw") and worker[2:].isdigit()):
         return None
+    if not slots:
+        raise RuntimeError("the end-to-end tests run side by side only in the places scripts/test.sh makes "
+                           "(gw_wine_slots in scripts/wine-env.sh): without them the workers would share one "
+                           "display and prefix")
     place = int(worker[2:]) % int(os.environ["GW_WINE_SLOT_COUNT"])
     for line in (Path(slots) / f"slot{place}" / "env").read_text().splitlines():
         name, _, value = line.removeprefix("export ").partition("=")
