@@ -9,7 +9,7 @@
 #include "ui/Skin.h"
 #include "window/Application.h"
 #include "window/Handles.h"
-#include "window/MessageLoop.h"
+#include "window/ModalDialog.h"
 #include "window/Window.h"
 
 namespace gw::ui {
@@ -20,7 +20,7 @@ constexpr int kWidth = 300;
 constexpr int kHeight = 284;
 constexpr unsigned kUtf8 = 65001;
 
-class FriendsDialog : public gw::Window {
+class FriendsDialog : public gw::ModalDialog {
 public:
     FriendsDialog(HWND owner, std::vector<std::string> friends) : friends_(std::move(friends)) {
         gw::Application::Get().EnsureCommonControls();
@@ -31,7 +31,7 @@ public:
                 .clientWidth = kWidth,
                 .clientHeight = kHeight,
                 .owner = owner});
-        font_ = ui::MakeFont(Scale().Length(11));
+        SetFont(ui::MakeFont(Scale().Length(11)));
         Add("STATIC", "Friends:", SS_LEFT | SS_NOPREFIX, 0, 8, 8, kWidth - 16, 16);
         list_ = Add("LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 8, 26,
                     kWidth - 100, 170);
@@ -48,7 +48,7 @@ public:
     ~FriendsDialog() override { Destroy(); }
 
     std::vector<std::string> Run() {
-        gw::RunModal(*this, edit_, done_);
+        RunUntilEnded(edit_);
         return std::move(friends_);
     }
 
@@ -61,24 +61,16 @@ protected:
                 const bool clicked = HIWORD(wParam) == BN_CLICKED;
                 if (id == IDOK || (control == add_ && clicked)) AddTyped();
                 if (control == remove_ && clicked) RemoveSelected();
-                if (id == IDCANCEL || (control == close_ && clicked)) done_ = true;
+                if (id == IDCANCEL || (control == close_ && clicked)) End();
                 return 0;
             }
-            case WM_CLOSE:
-                done_ = true;
-                return 0;
             default:
                 break;
         }
-        return Window::HandleMessage(message, wParam, lParam);
+        return ModalDialog::HandleMessage(message, wParam, lParam);
     }
 
 private:
-    HWND Add(const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
-        return AddControl(className, text, WS_VISIBLE | style, exStyle, font_.get(),
-                          Scale().Rect({x, y, x + w, y + h}));
-    }
-
     void Fill() {
         SendMessageA(list_, LB_RESETCONTENT, 0, 0);
         for (const std::string& name : friends_) {
@@ -112,14 +104,12 @@ private:
     }
 
     std::vector<std::string> friends_;
-    gw::UniqueFont font_;
     HWND list_ = nullptr;
     HWND remove_ = nullptr;
     HWND edit_ = nullptr;
     HWND add_ = nullptr;
     HWND message_ = nullptr;
     HWND close_ = nullptr;
-    bool done_ = false;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "ui/Skin.h"
 #include "window/Application.h"
 #include "window/Handles.h"
-#include "window/MessageLoop.h"
+#include "window/ModalDialog.h"
 #include "window/Window.h"
 
 namespace gw::ui {
@@ -15,7 +15,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 128;
 
-class PasswordDialog : public gw::Window {
+class PasswordDialog : public gw::ModalDialog {
 public:
     PasswordDialog(HWND owner, const std::string& serverName,
                    const std::function<std::string(const std::string&)>& problem)
@@ -28,7 +28,7 @@ public:
                 .clientWidth = kWidth,
                 .clientHeight = kHeight,
                 .owner = owner});
-        font_ = ui::MakeFont(Scale().Length(11));
+        SetFont(ui::MakeFont(Scale().Length(11)));
         const std::string question = "\"" + serverName + "\" asks for a password:";
         prompt_ = Add("STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 8, 8, kWidth - 16, 16);
         edit_ = Add(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, WS_EX_CLIENTEDGE, 8, 28, kWidth - 16, 22);
@@ -45,7 +45,7 @@ public:
 
     // Runs the dialog until OK gives a usable password or the player cancels.
     std::optional<std::string> Run() {
-        gw::RunModal(*this, edit_, done_);
+        RunUntilEnded(edit_);
         return std::move(result_);
     }
 
@@ -56,24 +56,16 @@ protected:
                 const WORD id = LOWORD(wParam);
                 auto control = reinterpret_cast<HWND>(lParam);
                 if (id == IDOK || (control == ok_ && HIWORD(wParam) == BN_CLICKED)) Accept();
-                if (id == IDCANCEL || (control == cancel_ && HIWORD(wParam) == BN_CLICKED)) done_ = true;
+                if (id == IDCANCEL || (control == cancel_ && HIWORD(wParam) == BN_CLICKED)) End();
                 return 0;
             }
-            case WM_CLOSE:
-                done_ = true;
-                return 0;
             default:
                 break;
         }
-        return Window::HandleMessage(message, wParam, lParam);
+        return ModalDialog::HandleMessage(message, wParam, lParam);
     }
 
 private:
-    HWND Add(const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
-        return AddControl(className, text, WS_VISIBLE | style, exStyle, font_.get(),
-                          Scale().Rect({x, y, x + w, y + h}));
-    }
-
     void Accept() {
         std::string text = gw::WindowText(edit_);
         const std::string why = problem_ ? problem_(text) : std::string();
@@ -84,17 +76,15 @@ private:
             return;
         }
         result_ = std::move(text);
-        done_ = true;
+        End();
     }
 
     const std::function<std::string(const std::string&)>& problem_;
-    gw::UniqueFont font_;
     HWND prompt_ = nullptr;
     HWND edit_ = nullptr;
     HWND message_ = nullptr;
     HWND ok_ = nullptr;
     HWND cancel_ = nullptr;
-    bool done_ = false;
     std::optional<std::string> result_;
 };
 
