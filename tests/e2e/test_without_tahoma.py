@@ -18,7 +18,9 @@ import launching as ln
 import layout
 import mainwindow as mw
 from test_high_dpi import edge, restart_wine_server
+from test_players_pane import has_players, pane
 from test_servers import MODS, child, click_middle, first_row, game, list_server, servers  # noqa: F401
+from test_servers import assert_inside_the_screen
 from test_servers import settings as servers_settings
 from test_servers import wait_status
 
@@ -86,19 +88,23 @@ def text_widths(texts: list[str], dpi: int, bold: bool = False) -> dict[str, int
     return measure(texts, dpi, bold)[1]
 
 
-def lines_needed(text: str, width: int, dpi: int) -> tuple[int, int]:
-    """How many lines a text takes broken at its blanks into lines of `width` device
-    pixels, as a static control breaks it, and the font's line height."""
-    words = text.split(" ")
-    pieces = [" ".join(words[i:j]) for i in range(len(words)) for j in range(i + 1, len(words) + 1)]
-    line_height, widths = measure(pieces, dpi)
-    lines, first = 0, 0
-    while first < len(words):
-        end = first + 1
-        while end < len(words) and widths[" ".join(words[first:end + 1])] <= width:
-            end += 1
-        lines += 1
-        first = end
+def lines_needed(text: str, width: int, dpi: int, bold: bool = False,
+                 height: int = FONT_HEIGHT) -> tuple[int, int]:
+    """How many lines a text takes broken at its line ends and its blanks into lines of
+    `width` device pixels, as a static control breaks it, and the font's line height."""
+    paragraphs = [p.split(" ") for p in text.replace("\r\n", "\n").split("\n")]
+    pieces = sorted({" ".join(words[i:j]) for words in paragraphs
+                     for i in range(len(words)) for j in range(i + 1, len(words) + 1)})
+    line_height, widths = measure(pieces, dpi, bold, height)
+    lines = 0
+    for words in paragraphs:
+        first = 0
+        while first < len(words):
+            end = first + 1
+            while end < len(words) and widths[" ".join(words[first:end + 1])] <= width:
+                end += 1
+            lines += 1
+            first = end
     return lines, line_height
 
 
@@ -309,4 +315,55 @@ def test_the_friends_dialog_and_the_password_box_show_their_whole_texts(workdir,
     password["children"] = [c for c in password["children"] if not c["text"].endswith("asks for a password:")]
     failures += check_texts(password, dpi, {"OK": "push", "Cancel": "push"})
     gw.press_key("Escape")
+    assert not failures, "\n".join(failures)
+
+
+# The servers window's texts by kind; its status line and the players pane's texts are
+# read as the lines they break into.
+SERVERS_KINDS = {
+    "Filter:": "label", "Hide empty": "check", "Hide full": "check", "Favourites only": "check",
+    "Friends playing": "check", "Friends...": "push", "Refresh": "push", "Join": "push", "Close": "push",
+}
+PANE_TITLE_HEIGHT = 12  # the server's name over the pane, bold, in layout pixels
+# Friends on Alpha's and Echo's rosters ("=ABC= Player4" is found as "player4").
+FRIENDS = "[Friends]\r\n1=Player3\r\n2=player4\r\n"
+
+
+def check_wrapped_texts(window: dict, dpi: int, bold: tuple[str, ...] = ()) -> list[str]:
+    """Every visible static text of `window` but the filter's label, broken into its
+    lines, within its control; the texts in `bold` in the bold font of the pane's title."""
+    failures = []
+    for control in window["children"]:
+        if not control["visible"] or not is_label(control) or control["text"] in SERVERS_KINDS:
+            continue
+        width = control["rect"][2] - control["rect"][0]
+        height = control["rect"][3] - control["rect"][1]
+        strong = control["text"] in bold
+        lines, line_height = lines_needed(control["text"], width, dpi, bold=strong,
+                                          height=PANE_TITLE_HEIGHT if strong else FONT_HEIGHT)
+        if lines * line_height > height:
+            failures.append(f"{control['text']!r}: {lines} lines of {line_height} px in {width} x {height}")
+    return failures
+
+
+def test_the_servers_window_fits_the_screen_with_its_status_line_and_players_pane(
+        workdir, launchers, game, servers, list_server, dpi):
+    launcher = launchers(workdir / "launcher", servers_settings(list_server.url) + FRIENDS).start()
+    main = launcher.main_window(client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+    left, top, width, height = mw.ROWS[0]
+    gw.click_client(main, edge(left + width // 2, dpi), edge(top + height // 2, dpi))
+    gw.press_key("ctrl+f")
+    title = "Servers - " + MODS[0][1]
+    window = gw.wait_window(title, cls="TfrmServers")
+    status = wait_status(title, lambda s: "friends online" in s and "asking" not in s, "the friends counted")
+    assert status.startswith("6 servers, 5 running your mods, 1 of other mods not asked, updated "), status
+    gw.click_at(*first_row(window))
+    gw.wait_for(lambda: has_players(pane(title)), 20, what="the first server's players in the pane")
+    window = gw.wait_window(title, cls="TfrmServers")
+    gw.screenshot(workdir / "servers.png")
+
+    assert_inside(window["rect"], screen(), "the servers window")
+    assert_inside_the_screen(window)
+    failures = check_labels(window, dpi, SERVERS_KINDS)
+    failures += check_wrapped_texts(window, dpi, bold=(pane(title)["name"],))
     assert not failures, "\n".join(failures)
