@@ -11,6 +11,7 @@ import time
 from pathlib import Path
 
 import pytest
+from PIL import Image
 
 import gatewright as gw
 import gwsettings as st
@@ -277,6 +278,17 @@ def test_the_lists_versions_fit_their_column(workdir, launchers, dpi):
     assert all(w <= room for w in widths), (dict(zip(versions, widths)), room)
 
 
+def test_the_players_line_holds_what_a_busy_mod_shows(dpi):
+    """The main window's line of who plays the selected mod, in its longest forms for
+    a mod as busy as the busiest of the public list, shows whole in its place, measured
+    in the window's font."""
+    lines = ["No servers online", "48 servers, no one playing", "312 playing on 48 servers, 3 friends"]
+    widths = text_widths(lines, dpi)
+    left, _, width, _ = layout.rect("ePlayers")
+    room = edge(left + width, dpi) - edge(left, dpi)
+    assert all(w <= room for w in widths.values()), (widths, room)
+
+
 def test_the_friends_dialog_and_the_password_box_show_their_whole_texts(workdir, launchers, game, servers,
                                                                           list_server, dpi):
     launcher = launchers(workdir / "launcher", servers_settings(list_server.url) + "[Friends]\r\n1=ghost\r\n").start()
@@ -361,6 +373,15 @@ def test_the_servers_window_fits_the_screen_with_its_status_line_and_players_pan
     window = gw.wait_window(title, cls="TfrmServers")
     status = wait_status(title, lambda s: "friends online" in s and "asking" not in s, "the friends counted")
     assert status.startswith("6 servers, 5 running your mods, 1 of other mods not asked, updated "), status
+    # The status line moved as its text changed, and left nothing of itself behind: under
+    # the pane's note its lines' room shows the plain window.
+    window = gw.wait_window(title, cls="TfrmServers")
+    note = next(c for c in window["children"] if c["text"] == "Select a server to see who is playing on it.")
+    line_height = measure([], dpi)[0]
+    left, top, right, bottom = note["rect"]
+    under = Image.open(gw.screenshot(workdir / "no-server.png")).convert("RGB").crop(
+        (left, top + 2 * line_height, right, bottom))
+    assert under.height > line_height and len(under.getcolors(1 << 16)) == 1, "traces left under the note"
     gw.click_at(*first_row(window))
     gw.wait_for(lambda: has_players(pane(title)), 20, what="the first server's players in the pane")
     window = gw.wait_window(title, cls="TfrmServers")
