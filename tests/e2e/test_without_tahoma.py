@@ -280,8 +280,8 @@ def test_the_lists_versions_fit_their_column(workdir, launchers, dpi):
 
 def test_the_players_line_holds_what_a_busy_mod_shows(dpi):
     """The main window's line of who plays the selected mod, in its longest forms for
-    a mod as busy as the busiest of the public list, shows whole in its place, measured
-    in the window's font."""
+    a busy mod (hundreds playing on dozens of servers, some of them friends), shows whole
+    in its place, measured in the window's font."""
     lines = ["No servers online", "48 servers, no one playing", "312 playing on 48 servers, 3 friends"]
     widths = text_widths(lines, dpi)
     left, _, width, _ = layout.rect("ePlayers")

@@ -131,7 +131,7 @@ void ServersWindow::UpdateStatus() {
             PlaceControls();
             // The pane grows into the row the status line leaves, or gives it one: all
             // of it is drawn again, or the text's old place keeps traces of it.
-            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         }
     }
 }
