@@ -11,15 +11,14 @@
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
-#include "app/LinuxJoinLinkChoice.h"
 #include "app/PublicList.h"
 #include "app/ServersController.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
+#include "desktop/Shortcut.h"
 #include "launch/GameCommand.h"
 #include "launch/Homepage.h"
 #include "launch/Launch.h"
-#include "launch/Shortcut.h"
 #include "launch/UpdateAnswer.h"
 #include "servers/ListFetch.h"
 #include "servers/ModActivityReader.h"
@@ -310,7 +309,7 @@ void LauncherController::CreateDesktopShortcut() {
     if (mod == nullptr) return;
     gw::Application& application = gw::Application::Get();
     // No is the default: a hurried Enter keeps the shortcut that is there.
-    const std::vector<std::string> written = launch::CreateModShortcut(
+    const std::vector<std::string> written = desktop::CreateModShortcut(
         Catalogue, *mod, gw::DesktopFolder(), gw::ExePath(),
         [&application](const std::string& question) {
             return application.ShowMessageBox(question, application.Title,
@@ -319,7 +318,8 @@ void LauncherController::CreateDesktopShortcut() {
         gw::FindUnixSide());
     // The desktop may lie under other windows: the player is told where it went.
     if (!written.empty())
-        application.ShowMessageBox(launch::ShortcutCreatedText(written), application.Title, MB_OK | MB_ICONINFORMATION);
+        application.ShowMessageBox(desktop::ShortcutCreatedText(written), application.Title,
+                                   MB_OK | MB_ICONINFORMATION);
 }
 
 void LauncherController::FindServers() {

@@ -11,7 +11,7 @@ namespace {
 
 // Each side records what it was asked to do; the registry's side answers as the case says.
 TEST(ApplyJoinLinkChoice, ABoxLeftAsItWasTouchesNeitherSideAndANoKeepsBoth) {
-    using servers::LinkChange;
+    using desktop::LinkChange;
     struct Case {
         const char* what;
         bool shown, wanted;

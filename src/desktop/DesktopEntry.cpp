@@ -1,6 +1,6 @@
-#include "launch/DesktopEntry.h"
+#include "desktop/DesktopEntry.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 namespace {
 
@@ -163,4 +163,4 @@ bool SameWindowsPath(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

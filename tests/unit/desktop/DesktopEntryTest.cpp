@@ -1,11 +1,11 @@
-#include "launch/DesktopEntry.h"
+#include "desktop/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace gw::launch {
+namespace gw::desktop {
 
 namespace {
 
@@ -143,4 +143,4 @@ TEST(DesktopEntry, WindowsPathsCompareIgnoringAsciiCaseAndSlashes) {
 
 }  // namespace
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

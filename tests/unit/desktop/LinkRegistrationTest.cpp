@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "servers/LinkRegistration.h"
+#include "desktop/LinkRegistration.h"
 #include "support/RegistryTree.h"
 #include "system/Error.h"
 #include "system/Registry.h"
 #include "system/TextConversion.h"
 
-namespace gw::servers {
+namespace gw::desktop {
 
 namespace {
 
@@ -94,8 +94,8 @@ TEST(CommandProgram, TakesTheFirstWordOfACommand) {
         {L"", L""},
         {L"   ", L""},
     };
-    for (const Case& c : cases) EXPECT_EQ(servers::CommandProgram(c.command), c.program) << Narrow(c.command);
-    EXPECT_EQ(servers::LinkCommandFor(kExe), L"\"C:\\Games\\Gate wright\\Gatewright.exe\" \"%1\"");
+    for (const Case& c : cases) EXPECT_EQ(desktop::CommandProgram(c.command), c.program) << Narrow(c.command);
+    EXPECT_EQ(desktop::LinkCommandFor(kExe), L"\"C:\\Games\\Gate wright\\Gatewright.exe\" \"%1\"");
 }
 
 TEST(LinkTargetFor, NamesAPathWithAPercentSignByItsShortFormOrRefusesIt) {
@@ -422,4 +422,4 @@ TEST_F(LinkRegistrationTest, ARegistrationThatCannotBeWrittenLeavesEverythingAsI
 
 }  // namespace
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

@@ -1,12 +1,15 @@
-#include "servers/LinuxLinks.h"
+#include "desktop/LinuxLinkRegistration.h"
+
+#include <windows.h>
 
 #include <optional>
 
-#include "launch/DesktopEntry.h"
-#include "servers/MimeApps.h"
+#include "desktop/DesktopEntry.h"
+#include "desktop/MimeApps.h"
+#include "system/TextConversion.h"
 #include "system/UnixFiles.h"
 
-namespace gw::servers {
+namespace gw::desktop {
 
 namespace {
 
@@ -23,16 +26,16 @@ std::string LinkDesktopFilePath(const gw::UnixSide& side) {
 std::string MimeAppsPath(const gw::UnixSide& side) { return side.ConfigHome + "/mimeapps.list"; }
 
 std::string LinkDesktopEntry(const gw::UnixSide& side, std::string_view exe, std::string_view replaced) {
-    launch::DesktopKeys keys = {
+    DesktopKeys keys = {
         {"Type", "Application"},
         {"Name", "Gatewright join link"},
         {"NoDisplay", "true"},
         {"MimeType", std::string(LinkMimeType) + ";"},
-        {"Exec", launch::ExecValue(launch::WineCommand(side, exe), "%u")},
-        {launch::DesktopFileOwnerKey, std::string(exe)},
+        {"Exec", ExecValue(WineCommand(side, exe), "%u")},
+        {DesktopFileOwnerKey, std::string(exe)},
     };
     if (!replaced.empty()) keys.emplace_back(LinkReplacedKey, std::string(replaced));
-    return launch::DesktopEntryText(keys);
+    return DesktopEntryText(keys);
 }
 
 std::string LinuxLinkRival(const gw::UnixSide& side) {
@@ -42,13 +45,18 @@ std::string LinuxLinkRival(const gw::UnixSide& side) {
     return FirstDesktopFile(*value);
 }
 
+std::string LinuxTakeOverQuestion(std::string_view rival) {
+    const std::string name = gw::EncodeText(gw::DecodeText(rival, CP_UTF8));
+    return "bf2:// join links are opened by \"" + name + "\" on Linux now. Open them with Gatewright instead?";
+}
+
 bool LinuxLinksNameLauncher(const gw::UnixSide& side, std::string_view exe) {
     const std::optional<std::string> mimeApps = gw::ReadUnixFile(MimeAppsPath(side));
     if (!mimeApps || !NamesOurDesktopFile(DefaultApplication(*mimeApps, LinkMimeType))) return false;
     const std::optional<std::string> desktopFile = gw::ReadUnixFile(LinkDesktopFilePath(side));
     if (!desktopFile) return false;
-    const std::optional<std::string> owner = launch::DesktopEntryValue(*desktopFile, launch::DesktopFileOwnerKey);
-    return owner && launch::SameWindowsPath(*owner, exe);
+    const std::optional<std::string> owner = DesktopEntryValue(*desktopFile, DesktopFileOwnerKey);
+    return owner && SameWindowsPath(*owner, exe);
 }
 
 void RegisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
@@ -61,7 +69,7 @@ void RegisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
         replaced = *now;
     } else if (now) {
         const std::optional<std::string> desktopFile = gw::ReadUnixFile(LinkDesktopFilePath(side));
-        replaced = launch::DesktopEntryValue(desktopFile.value_or(std::string()), LinkReplacedKey).value_or("");
+        replaced = DesktopEntryValue(desktopFile.value_or(std::string()), LinkReplacedKey).value_or("");
     }
     // The desktop file first: the line never names a file that is not there.
     gw::WriteUnixFileAtomically(LinkDesktopFilePath(side), LinkDesktopEntry(side, exe, replaced));
@@ -69,12 +77,12 @@ void RegisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
     if (edited != mimeApps) gw::WriteUnixFileAtomically(MimeAppsPath(side), edited);
 }
 
-void UnregisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
+bool UnregisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
     const std::optional<std::string> desktopFile = gw::ReadUnixFile(LinkDesktopFilePath(side));
-    if (!desktopFile) return;
-    const std::optional<std::string> owner = launch::DesktopEntryValue(*desktopFile, launch::DesktopFileOwnerKey);
-    if (!owner || !launch::SameWindowsPath(*owner, exe)) return;
-    const std::string replaced = launch::DesktopEntryValue(*desktopFile, LinkReplacedKey).value_or("");
+    if (!desktopFile) return false;
+    const std::optional<std::string> owner = DesktopEntryValue(*desktopFile, DesktopFileOwnerKey);
+    if (!owner || !SameWindowsPath(*owner, exe)) return false;
+    const std::string replaced = DesktopEntryValue(*desktopFile, LinkReplacedKey).value_or("");
     const std::optional<std::string> mimeApps = gw::ReadUnixFile(MimeAppsPath(side));
     if (mimeApps && NamesOurDesktopFile(DefaultApplication(*mimeApps, LinkMimeType))) {
         const std::string edited = replaced.empty() ? WithoutDefaultApplication(*mimeApps, LinkMimeType)
@@ -83,6 +91,16 @@ void UnregisterLinuxLinks(const gw::UnixSide& side, std::string_view exe) {
     }
     // The line first: it never names a file that is gone.
     gw::RemoveUnixFile(LinkDesktopFilePath(side));
+    return true;
 }
 
-}  // namespace gw::servers
+LinkChange ApplyLinuxLinkRegistration(const gw::UnixSide& side, bool wanted, std::string_view exe,
+                                      const ConfirmTakeOver& confirm) {
+    if (!wanted) return UnregisterLinuxLinks(side, exe) ? LinkChange::Unregistered : LinkChange::Unchanged;
+    const std::string rival = LinuxLinkRival(side);
+    if (!rival.empty() && !confirm(LinuxTakeOverQuestion(rival))) return LinkChange::Declined;
+    RegisterLinuxLinks(side, exe);
+    return LinkChange::Registered;
+}
+
+}  // namespace gw::desktop

@@ -1,4 +1,4 @@
-#include "launch/LinuxShortcut.h"
+#include "desktop/LinuxShortcut.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "launch/DesktopEntry.h"
+#include "desktop/DesktopEntry.h"
 #include "support/CodePage.h"
 #include "support/TestFolder.h"
 #include "system/UnixFiles.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 namespace {
 
@@ -116,4 +116,4 @@ TEST(LinuxShortcut, WritesTheDesktopsFileAndTheMenusOne) {
 
 }  // namespace
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

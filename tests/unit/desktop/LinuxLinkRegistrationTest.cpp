@@ -1,17 +1,18 @@
-#include "servers/LinuxLinks.h"
+#include "desktop/LinuxLinkRegistration.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "launch/DesktopEntry.h"
+#include "desktop/DesktopEntry.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/UnixFiles.h"
 
-namespace gw::servers {
+namespace gw::desktop {
 
 namespace {
 
@@ -34,7 +35,7 @@ struct LinuxHome {
     std::optional<std::string> DesktopFile() const { return gw::ReadUnixFile(LinkDesktopFilePath(side)); }
 };
 
-TEST(LinuxLinks, TheDesktopFileStartsTheLauncherInItsPrefixWithTheLink) {
+TEST(LinuxLinkRegistration, TheDesktopFileStartsTheLauncherInItsPrefixWithTheLink) {
     LinuxHome home;
     EXPECT_EQ(LinkDesktopEntry(home.side, kExe, ""),
               "[Desktop Entry]\nType=Application\nName=Gatewright join link\nNoDisplay=true\n"
@@ -45,7 +46,7 @@ TEST(LinuxLinks, TheDesktopFileStartsTheLauncherInItsPrefixWithTheLink) {
         LinkDesktopEntry(home.side, kExe, "other.desktop;").ends_with("X-Gatewright-Replaced=other.desktop;\n"));
 }
 
-TEST(LinuxLinks, RegisteringAndRemovingPutsBackWhatWasThere) {
+TEST(LinuxLinkRegistration, RegisteringAndRemovingPutsBackWhatWasThere) {
     struct Case {
         const char* name;
         std::optional<std::string> before;
@@ -76,7 +77,7 @@ TEST(LinuxLinks, RegisteringAndRemovingPutsBackWhatWasThere) {
         EXPECT_EQ(home.MimeApps(), c.registered) << c.name;
         const std::optional<std::string> desktopFile = home.DesktopFile();
         ASSERT_TRUE(desktopFile) << c.name;
-        EXPECT_EQ(launch::DesktopEntryValue(*desktopFile, "Exec"),
+        EXPECT_EQ(DesktopEntryValue(*desktopFile, "Exec"),
                   "env WINEPREFIX=" + home.side.Prefix + " /usr/lib/wine/wine64 C:/Games/Gatewright/Gatewright.exe %u")
             << c.name;
         UnregisterLinuxLinks(home.side, "c:\\games\\gatewright\\GATEWRIGHT.EXE");
@@ -90,7 +91,7 @@ TEST(LinuxLinks, RegisteringAndRemovingPutsBackWhatWasThere) {
 
 // The links are the launcher's on Linux only while both files say so, and only for the
 // launcher whose path the desktop file names.
-TEST(LinuxLinks, TheyNameTheLauncherOnlyWhileBothFilesAreItsOwn) {
+TEST(LinuxLinkRegistration, TheyNameTheLauncherOnlyWhileBothFilesAreItsOwn) {
     struct Case {
         const char* what;
         void (*arrange)(const gw::UnixSide& side);
@@ -130,7 +131,7 @@ TEST(LinuxLinks, TheyNameTheLauncherOnlyWhileBothFilesAreItsOwn) {
     }
 }
 
-TEST(LinuxLinks, AnotherLaunchersFilesAreNotOursToRemove) {
+TEST(LinuxLinkRegistration, AnotherLaunchersFilesAreNotOursToRemove) {
     LinuxHome home;
     RegisterLinuxLinks(home.side, "D:\\Other\\Gatewright.exe");
     const std::optional<std::string> mimeApps = home.MimeApps(), desktopFile = home.DesktopFile();
@@ -143,7 +144,7 @@ TEST(LinuxLinks, AnotherLaunchersFilesAreNotOursToRemove) {
     EXPECT_EQ(home.DesktopFile(), std::optional<std::string>("[Desktop Entry]\nExec=something\n"));
 }
 
-TEST(LinuxLinks, ALineOfOursLeftWhenTheUserChoseAnotherProgramStaysTheirs) {
+TEST(LinuxLinkRegistration, ALineOfOursLeftWhenTheUserChoseAnotherProgramStaysTheirs) {
     LinuxHome home;
     gw::WriteUnixFileAtomically(MimeAppsPath(home.side), "[Default Applications]\nx-scheme-handler/bf2=a.desktop\n");
     RegisterLinuxLinks(home.side, kExe);
@@ -154,7 +155,63 @@ TEST(LinuxLinks, ALineOfOursLeftWhenTheUserChoseAnotherProgramStaysTheirs) {
     EXPECT_EQ(home.DesktopFile(), std::nullopt);
 }
 
-TEST(LinuxLinks, AFileThatCannotBeWrittenIsNamedAndMimeAppsKept) {
+// The choice as the settings dialog's OK applies it: another program's links are asked
+// about first, a No leaves both files as they were, and only the launcher's own go.
+TEST(LinuxLinkRegistration, TheChoiceAsksBeforeTakingOverAndSaysWhatItDid) {
+    const std::string rivals = "[Default Applications]\nx-scheme-handler/bf2=other-bf2.desktop;\n";
+    struct Case {
+        const char* what;
+        std::optional<std::string> before;  // mimeapps.list
+        const char* registeredBy;           // a launcher's files written first, when not null
+        bool wanted, answer;
+        std::string question;  // empty when nothing is asked
+        LinkChange change;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"wanted, nobody's", std::nullopt, nullptr, true, false, "", LinkChange::Registered, true},
+        {"wanted, another program's, No", rivals, nullptr, true, false,
+         "bf2:// join links are opened by \"other-bf2.desktop\" on Linux now. Open them with Gatewright instead?",
+         LinkChange::Declined, false},
+        {"wanted, another program's, Yes", rivals, nullptr, true, true,
+         "bf2:// join links are opened by \"other-bf2.desktop\" on Linux now. Open them with Gatewright instead?",
+         LinkChange::Registered, true},
+        {"wanted, ours already", std::nullopt, kExe, true, false, "", LinkChange::Registered, true},
+        {"wanted, another launcher's", std::nullopt, "D:\\Other\\Gatewright.exe", true, false, "",
+         LinkChange::Registered, true},
+        {"not wanted, ours", rivals, kExe, false, false, "", LinkChange::Unregistered, false},
+        {"not wanted, nobody's", std::nullopt, nullptr, false, false, "", LinkChange::Unchanged, false},
+        {"not wanted, another launcher's", std::nullopt, "D:\\Other\\Gatewright.exe", false, false, "",
+         LinkChange::Unchanged, false},
+    };
+    for (const Case& c : cases) {
+        LinuxHome home;
+        if (c.before) gw::WriteUnixFileAtomically(MimeAppsPath(home.side), *c.before);
+        if (c.registeredBy) RegisterLinuxLinks(home.side, c.registeredBy);
+        const std::optional<std::string> mimeApps = home.MimeApps(), desktopFile = home.DesktopFile();
+        std::vector<std::string> asked;
+        const LinkChange change = ApplyLinuxLinkRegistration(home.side, c.wanted, kExe,
+                                                             [&](const std::string& question) {
+                                                                 asked.push_back(question);
+                                                                 return c.answer;
+                                                             });
+        EXPECT_EQ(change, c.change) << c.what;
+        EXPECT_EQ(asked, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question})
+            << c.what;
+        EXPECT_EQ(LinuxLinksNameLauncher(home.side, kExe), c.ours) << c.what;
+        if (change == LinkChange::Declined || change == LinkChange::Unchanged) {
+            EXPECT_EQ(home.MimeApps(), mimeApps) << c.what;
+            EXPECT_EQ(home.DesktopFile(), desktopFile) << c.what;
+        }
+    }
+    // The rival's name is UTF-8 on the Linux side, and the question shows it in the ANSI
+    // code page.
+    EXPECT_EQ(LinuxTakeOverQuestion("spiel-\xc3\xa4.desktop"),
+              "bf2:// join links are opened by \"spiel-\xe4.desktop\" on Linux now. Open them with Gatewright "
+              "instead?");
+}
+
+TEST(LinuxLinkRegistration, AFileThatCannotBeWrittenIsNamedAndMimeAppsKept) {
     LinuxHome home;
     // The folder of mimeapps.list holds a folder of that name: it can be neither read nor replaced.
     home.folder.WriteFile(".config\\mimeapps.list\\inside", "x");
@@ -176,4 +233,4 @@ TEST(LinuxLinks, AFileThatCannotBeWrittenIsNamedAndMimeAppsKept) {
 
 }  // namespace
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

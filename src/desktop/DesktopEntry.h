@@ -8,7 +8,7 @@
 
 #include "system/Wine.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 // The files that Linux desktops read to start programs ("*.desktop", in the Desktop
 // Entry format), as the launcher writes them for itself: UTF-8 text, group
@@ -62,4 +62,4 @@ inline constexpr const char* DesktopFileOwnerKey = "X-Gatewright-Exe";
 // kind of slash ignored.
 bool SameWindowsPath(std::string_view a, std::string_view b);
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace gw::servers {
+namespace gw::desktop {
 
 // Edits of a mimeapps.list, the file in which Linux desktops keep the program chosen
 // for each kind of file and link: key=value lines in groups, the chosen ones in
@@ -31,4 +31,4 @@ std::string WithDefaultApplication(std::string_view text, std::string_view mimeT
 // The text without `mimeType`'s lines under "[Default Applications]"; the group stays.
 std::string WithoutDefaultApplication(std::string_view text, std::string_view mimeType);
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

@@ -1,10 +1,10 @@
-#include "servers/MimeApps.h"
+#include "desktop/MimeApps.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace gw::servers {
+namespace gw::desktop {
 
 namespace {
 
@@ -89,4 +89,4 @@ TEST(MimeApps, RemovingTheDefaultKeepsEveryOtherLine) {
 
 }  // namespace
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

@@ -1,4 +1,4 @@
-#include "servers/LinkRegistration.h"
+#include "desktop/LinkRegistration.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "system/FileSystem.h"
 #include "system/TextConversion.h"
 
-namespace gw::servers {
+namespace gw::desktop {
 
 namespace {
 
@@ -189,7 +189,7 @@ bool LinksNameLauncher(const LinkKeys& keys, const std::wstring& exePath) {
 }
 
 LinkChange ApplyLinkRegistration(const LinkKeys& keys, bool wanted, const std::wstring& exePath,
-                                 const std::function<bool(const std::string& question)>& confirm) {
+                                 const ConfirmTakeOver& confirm) {
     const std::wstring shortPath = exePath.find(L'%') == std::wstring::npos ? std::wstring() : gw::ShortPathOf(exePath);
     const LinkTarget target = LinkTargetFor(exePath, shortPath);
     const SchemeKey user = ReadUserSchemeKey(keys);
@@ -206,4 +206,4 @@ LinkChange ApplyLinkRegistration(const LinkKeys& keys, bool wanted, const std::w
     return LinkChange::Registered;
 }
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

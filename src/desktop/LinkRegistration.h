@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "desktop/LinkChange.h"
 #include "system/Registry.h"
 
-namespace gw::servers {
+namespace gw::desktop {
 
 // The keys a registration of bf2:// join links touches. Tests give keys of their own.
 struct LinkKeys {
@@ -69,14 +69,6 @@ TakeOver TakeOverFor(const SchemeKey& user, const SchemeKey& machine, const Link
 // The question a take-over asks, Yes taking the links over.
 std::string TakeOverQuestion(const TakeOver& takeOver);
 
-// What ApplyLinkRegistration did.
-enum class LinkChange {
-    Unchanged,     // the links were already as wanted
-    Registered,    // the launcher now opens them
-    Declined,      // the player kept another program's
-    Unregistered,  // the launcher's registration went, and what it replaced is back
-};
-
 // The current user's scheme key and the machine's, read in this program's registry
 // view (the machine's also in the 32-bit view, where 32-bit installers put it under Wine).
 SchemeKey ReadUserSchemeKey(const LinkKeys& keys);
@@ -95,6 +87,6 @@ bool LinksNameLauncher(const LinkKeys& keys, const std::wstring& exePath);
 // replaced is put back; another program's is never touched. Raises gw::Error with the
 // refusal when the launcher's path cannot be registered, and when the registry refuses.
 LinkChange ApplyLinkRegistration(const LinkKeys& keys, bool wanted, const std::wstring& exePath,
-                                 const std::function<bool(const std::string& question)>& confirm);
+                                 const ConfirmTakeOver& confirm);
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

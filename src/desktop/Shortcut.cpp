@@ -1,11 +1,11 @@
-#include "launch/Shortcut.h"
+#include "desktop/Shortcut.h"
 
 #include <windows.h>
 
 #include <cstring>
 
+#include "desktop/LinuxShortcut.h"
 #include "launch/GameCommand.h"
-#include "launch/LinuxShortcut.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/ShellLink.h"
@@ -13,7 +13,7 @@
 #include "system/UnixFiles.h"
 #include "text/TextOps.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 namespace {
 
@@ -103,7 +103,7 @@ std::vector<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, 
                                            const ReplaceQuestion& replace,
                                            const std::optional<gw::UnixSide>& unixSide) {
     // A shortcut that could only fail to start the game is not made, of either kind.
-    if (std::string problem = ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
+    if (std::string problem = launch::ModFolderProblem(mod.Folder); !problem.empty()) throw gw::Error(problem);
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += ModShortcutName(mods, mod) + ".lnk";
@@ -154,4 +154,4 @@ std::string ShortcutCreatedText(const std::vector<std::string>& paths) {
     return (paths.size() == 1 ? "Shortcut created: " : "Shortcuts created: ") + named + ".";
 }
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

@@ -6,7 +6,7 @@
 #include "catalogue/Mod.h"
 #include "system/Wine.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 // A mod's launcher for Linux desktops, beside its .lnk when the launcher runs under
 // Wine: "gatewright-<folder>.desktop" on the desktop folder (made executable, which
@@ -36,4 +36,4 @@ std::string InTheWaySentence(const std::vector<std::string>& paths);
 // the file that cannot be written.
 void WriteLinuxShortcut(const LinuxShortcut& shortcut);
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

@@ -8,7 +8,7 @@
 #include "catalogue/Mod.h"
 #include "system/Wine.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 // The file name, without ".lnk", of a mod's desktop shortcut: the mod's title made
 // safe for a file name, or its folder name when the title leaves nothing. Every
@@ -44,7 +44,7 @@ using ReplaceQuestion = std::function<bool(const std::string& question)>;
 // wrote (the .lnk by its Windows path, a Linux desktop's file by its Unix path in the
 // ANSI code page, as messages name them), none when they were kept. Raises a gw::Error
 // naming the path and the system's reason when it cannot be written, and one with
-// ModFolderProblem's message, writing nothing, for a folder the game cannot take.
+// launch::ModFolderProblem's message, writing nothing, for a folder the game cannot take.
 //
 // Given the Unix side (under Wine), it writes the mod's LinuxShortcut as well, and the
 // one question names every file in the way that the launcher did not write for the
@@ -61,4 +61,4 @@ std::vector<std::string> CreateModShortcut(const catalogue::ModCatalogue& mods, 
 // "<path>".".
 std::string ShortcutCreatedText(const std::vector<std::string>& paths);
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

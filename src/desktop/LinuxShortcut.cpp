@@ -1,16 +1,16 @@
-#include "launch/LinuxShortcut.h"
+#include "desktop/LinuxShortcut.h"
 
 #include <windows.h>
 
 #include <optional>
 
-#include "launch/DesktopEntry.h"
-#include "launch/Shortcut.h"
+#include "desktop/DesktopEntry.h"
+#include "desktop/Shortcut.h"
 #include "system/Error.h"
 #include "system/TextConversion.h"
 #include "system/UnixFiles.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 namespace {
 
@@ -72,4 +72,4 @@ void WriteLinuxShortcut(const LinuxShortcut& shortcut) {
     if (!shortcut.Paths.empty()) gw::MakeUnixFileExecutable(shortcut.Paths.front());
 }
 
-}  // namespace gw::launch
+}  // namespace gw::desktop

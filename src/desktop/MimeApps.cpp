@@ -1,8 +1,8 @@
-#include "servers/MimeApps.h"
+#include "desktop/MimeApps.h"
 
 #include <vector>
 
-namespace gw::servers {
+namespace gw::desktop {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string WithoutDefaultApplication(std::string_view text, std::string_view mi
     return edited;
 }
 
-}  // namespace gw::servers
+}  // namespace gw::desktop

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Shortcut.h"
 #include "launch/GameCommand.h"
-#include "launch/Shortcut.h"
 #include "support/CodePage.h"
 #include "support/ShellLinkReader.h"
 #include "support/TestFolder.h"
@@ -16,7 +16,7 @@
 #include "system/UnixFiles.h"
 #include "system/Wine.h"
 
-namespace gw::launch {
+namespace gw::desktop {
 
 namespace {
 
@@ -63,16 +63,16 @@ TEST(ShortcutName, MakesTheTitleSafeForAFileName) {
         {"Console", "f", "Console"},
         {"", "prn", "prn_"},
     };
-    for (const Case& c : cases) EXPECT_EQ(launch::ShortcutName(c.title, c.folder), c.name) << c.title;
+    for (const Case& c : cases) EXPECT_EQ(desktop::ShortcutName(c.title, c.folder), c.name) << c.title;
 }
 
 TEST(ShortcutName, IsCutToTheLimitWithoutEndingInABlankOrDot) {
     const std::string long_title(200, 'x');
-    EXPECT_EQ(launch::ShortcutName(long_title, "f"), std::string(launch::ShortcutNameLimit, 'x'));
+    EXPECT_EQ(desktop::ShortcutName(long_title, "f"), std::string(desktop::ShortcutNameLimit, 'x'));
     // The cut lands right after a blank or a dot, which then go as well.
-    std::string title(launch::ShortcutNameLimit - 1, 'y');
-    EXPECT_EQ(launch::ShortcutName(title + ". more", "f"), title);
-    EXPECT_EQ(launch::ShortcutName(title + " more", "f"), title);
+    std::string title(desktop::ShortcutNameLimit - 1, 'y');
+    EXPECT_EQ(desktop::ShortcutName(title + ". more", "f"), title);
+    EXPECT_EQ(desktop::ShortcutName(title + " more", "f"), title);
 }
 
 // A double-byte character of this run's code page whose second byte is `trail`, or
@@ -96,7 +96,7 @@ TEST(ShortcutNameCodePage, KeepsDoubleByteCharactersWhole) {
         const std::string c = CharacterEndingIn(trail);
         if (c.empty()) continue;
         ++found;
-        EXPECT_EQ(launch::ShortcutName(c + "A" + c + "/" + c, "f"), c + "A" + c + " " + c) << int(trail);
+        EXPECT_EQ(desktop::ShortcutName(c + "A" + c + "/" + c, "f"), c + "A" + c + " " + c) << int(trail);
     }
     if (gw::test::ExpectedCodePage() != 949) {
         EXPECT_GE(found, 2) << "no character ends in a backslash or a bar";
@@ -104,15 +104,15 @@ TEST(ShortcutNameCodePage, KeepsDoubleByteCharactersWhole) {
     // Cutting never splits a character: one that would cross the limit goes whole.
     const std::string kanji = CharacterEndingIn('A');
     ASSERT_FALSE(kanji.empty());
-    const std::string start(launch::ShortcutNameLimit - 1, 'x');
-    EXPECT_EQ(launch::ShortcutName(start + kanji, "f"), start);
-    EXPECT_EQ(launch::ShortcutName(start.substr(1) + kanji, "f"), start.substr(1) + kanji);
+    const std::string start(desktop::ShortcutNameLimit - 1, 'x');
+    EXPECT_EQ(desktop::ShortcutName(start + kanji, "f"), start);
+    EXPECT_EQ(desktop::ShortcutName(start.substr(1) + kanji, "f"), start.substr(1) + kanji);
 }
 
 TEST(ModArguments, QuoteAFolderWithBlanks) {
-    EXPECT_EQ(launch::ModArguments("mymod"), "--mod mymod");
-    EXPECT_EQ(launch::ModArguments("my mod"), "--mod \"my mod\"");
-    EXPECT_EQ(launch::ModArguments("Forgotten_Hope-2.6"), "--mod Forgotten_Hope-2.6");
+    EXPECT_EQ(desktop::ModArguments("mymod"), "--mod mymod");
+    EXPECT_EQ(desktop::ModArguments("my mod"), "--mod \"my mod\"");
+    EXPECT_EQ(desktop::ModArguments("Forgotten_Hope-2.6"), "--mod Forgotten_Hope-2.6");
 }
 
 // Mods of one catalogue whose titles give the same shortcut name, ignoring letter
@@ -144,20 +144,20 @@ TEST(ModShortcutName, TwinsGetTheirFolderWithinTheLimit) {
     catalogue::ModCatalogue catalogue;
     for (const auto& m : mods) catalogue.Add(catalogue::Mod(m.title, m.folder, "", "", ""));
     for (int i = 0; i < catalogue.Count(); ++i) {
-        const std::string name = launch::ModShortcutName(catalogue, catalogue[i]);
+        const std::string name = desktop::ModShortcutName(catalogue, catalogue[i]);
         EXPECT_EQ(name, mods[i].name) << mods[i].folder;
-        EXPECT_LE(name.size(), launch::ShortcutNameLimit);
+        EXPECT_LE(name.size(), desktop::ShortcutNameLimit);
     }
     // A mod alone keeps its plain name.
     catalogue::ModCatalogue alone;
     alone.Add(catalogue::Mod("Forgotten Hope 2", "fh2", "", "", ""));
-    EXPECT_EQ(launch::ModShortcutName(alone, alone[0]), "Forgotten Hope 2");
+    EXPECT_EQ(desktop::ModShortcutName(alone, alone[0]), "Forgotten Hope 2");
 }
 
 class CreateModShortcutTest : public ::testing::Test {
 protected:
     std::vector<std::string> Create(const catalogue::Mod& mod, const std::string& where) {
-        return launch::CreateModShortcut(catalogue, mod, where, exe, [this](const std::string& question) {
+        return desktop::CreateModShortcut(catalogue, mod, where, exe, [this](const std::string& question) {
             questions.push_back(question);
             return answer;
         });
@@ -292,7 +292,7 @@ TEST_F(CreateModShortcutTest, UnderWineOneQuestionCoversTheLinuxFilesToo) {
         questions.clear();
         answer = c.answer;
         const auto create = [&] {
-            return launch::CreateModShortcut(
+            return desktop::CreateModShortcut(
                 catalogue, catalogue[0], folder.Path(), exe,
                 [this](const std::string& question) {
                     questions.push_back(question);
@@ -328,7 +328,7 @@ TEST_F(CreateModShortcutTest, UnderWineOneQuestionCoversTheLinuxFilesToo) {
     }
     // A folder the game cannot take gets no shortcut of either kind.
     catalogue.Add(catalogue::Mod("Sands", "sands and steel", "", "", ""));
-    EXPECT_THROW(launch::CreateModShortcut(
+    EXPECT_THROW(desktop::CreateModShortcut(
                      catalogue, catalogue[1], folder.Path(), exe, [](const std::string&) { return true; }, side),
                  gw::Error);
     EXPECT_EQ(gw::ReadUnixFile(unixFolder + "/Desktop/gatewright-sands and steel.desktop"), std::nullopt);
@@ -359,7 +359,7 @@ TEST_F(CreateModShortcutTest, UnderWineADesktopThatIsTheLinuxOneGetsOnlyTheLinux
             gw::SaveShellLink(
                 lnk, {.Target = notepad, .Arguments = "", .WorkingFolder = "", .IconPath = "", .IconIndex = 0});
         questions.clear();
-        const std::vector<std::string> written = launch::CreateModShortcut(
+        const std::vector<std::string> written = desktop::CreateModShortcut(
             catalogue, catalogue[0], folder.Path(), exe,
             [this](const std::string& question) {
                 questions.push_back(question);
@@ -389,7 +389,7 @@ TEST(ShortcutCreatedText, NamesEveryFileWritten) {
         {{"C:\\Desktop\\Bravo.lnk", "/home/p/Desktop/gatewright-bravo.desktop"},
          "Shortcuts created: \"C:\\Desktop\\Bravo.lnk\" and \"/home/p/Desktop/gatewright-bravo.desktop\"."},
     };
-    for (const Case& c : cases) EXPECT_EQ(launch::ShortcutCreatedText(c.paths), c.text) << c.paths.front();
+    for (const Case& c : cases) EXPECT_EQ(desktop::ShortcutCreatedText(c.paths), c.text) << c.paths.front();
 }
 
 // The game could not start such a folder: the shortcut would only fail.
@@ -438,4 +438,4 @@ TEST_F(CreateModShortcutTest, AFailureNamesThePathAndTheReason) {
 
 }  // namespace
 
-}  // namespace gw::launch
+}  // namespace gw::desktop
