@@ -12,7 +12,7 @@
 #include "servers/JoinCheck.h"
 #include "servers/JoinLookup.h"
 #include "servers/ListSources.h"
-#include "servers/ServerList.h"
+#include "servers/list/ListPage.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
 #include "system/Shell.h"
@@ -84,7 +84,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                                        "for its game port " +
                                        std::to_string(join.Address.Port) +
                                        " on its query port (the one the list gives, else " +
-                                       std::to_string(servers::UsualQueryPort) + ").";
+                                       std::to_string(servers::DefaultQueryPort) + ").";
                     if (!found.ListError.empty()) text += " " + found.ListError;
                     Fail(ExitServerNotFound, text);
                 }

@@ -8,14 +8,14 @@
 #include "servers/FriendFinder.h"
 #include "servers/Join.h"
 #include "servers/JoinCheck.h"
-#include "servers/PlayersQuery.h"
-#include "servers/ServerTable.h"
+#include "servers/query/PlayersQuery.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
 #include "system/Shell.h"
 #include "ui/servers/FriendsDialog.h"
 #include "ui/servers/PasswordDialog.h"
+#include "ui/servers/ServerTable.h"
 #include "window/Application.h"
 
 namespace gw::app {

@@ -91,4 +91,11 @@ std::optional<unsigned short> PortOf(long long number) {
 
 std::string AddressText(const std::string& host, unsigned short port) { return host + ":" + std::to_string(port); }
 
+bool CanBeGameServer(const std::string& ip) {
+    std::optional<std::uint32_t> address = ParseIpv4(ip);
+    if (!address) return false;
+    const std::uint32_t first = *address >> 24;
+    return first != 0 && first < 224;
+}
+
 }  // namespace gw::servers

@@ -20,6 +20,14 @@ inline bool IsDottedIpv4(std::string_view text) { return ParseIpv4(text).has_val
 // IPv4 address: "127.1", "2130706433", "0x7f.1" and "1host.2" are refused.
 bool IsHostName(std::string_view text);
 
+// Whether a dotted IPv4 address can be a game server's: not in 0.0.0.0/8 ("this"
+// network), not multicast (224.0.0.0/4), not reserved (240.0.0.0/4) and not the
+// broadcast address. Such a server is dropped from the list and never asked.
+bool CanBeGameServer(const std::string& ip);
+
+// The game's usual query port: a server is asked on it when its own is not known.
+inline constexpr unsigned short DefaultQueryPort = 29900;
+
 // A port of 1 to 65535 written in decimal digits (at most five); none otherwise.
 std::optional<unsigned short> ParsePort(std::string_view text);
 

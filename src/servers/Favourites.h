@@ -3,17 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "servers/Address.h"
 #include "system/IniFile.h"
 
 namespace gw::servers {
 
-// The query port of a favourite whose own is not known: the game's usual one.
-inline constexpr unsigned short DefaultQueryPort = 29900;
-
 struct Favourite {
-    std::string Ip{};         // dotted IPv4
-    unsigned short Port = 0;  // the game port
-    unsigned short QueryPort = DefaultQueryPort;
+    std::string Ip{};                             // dotted IPv4
+    unsigned short Port = 0;                      // the game port
+    unsigned short QueryPort = DefaultQueryPort;  // its own when known
 
     bool operator==(const Favourite&) const = default;
 };

@@ -5,9 +5,20 @@
 
 #include "servers/Address.h"
 #include "servers/ListSources.h"
-#include "servers/ServerLookup.h"
+#include "servers/query/StatusQuery.h"
 
 namespace gw::servers {
+
+const ListedServer* ListedServerAt(const std::vector<ListedServer>& list, const std::string& ip, unsigned short port) {
+    for (const ListedServer& server : list)
+        if (server.Ip == ip && server.Port == port) return &server;
+    return nullptr;
+}
+
+std::string ListedMod(const std::vector<ListedServer>& list, const JoinAddress& address) {
+    const ListedServer* server = ListedServerAt(list, address.Host, address.Port);
+    return server ? server->GameVariant : std::string();
+}
 
 FoundServer LookUpServer(const JoinAddress& address, const LookupServices& services) {
     FoundServer found;
@@ -17,21 +28,19 @@ FoundServer LookUpServer(const JoinAddress& address, const LookupServices& servi
     ListResult list = services.ReadList();
     found.ListError = list.Error;
     unsigned short listedQueryPort = 0;
-    for (const ListedServer& server : list.Servers) {
-        if (server.Ip != *ip || server.Port != address.Port) continue;
-        found.Password = server.Password;
-        found.Facts = {.Map = server.MapName, .GameVersion = server.GameVersion};
-        if (!server.GameVariant.empty()) {
+    if (const ListedServer* server = ListedServerAt(list.Servers, *ip, address.Port)) {
+        found.Password = server->Password;
+        found.Facts = {.Map = server->MapName, .GameVersion = server->GameVersion};
+        if (!server->GameVariant.empty()) {
             found.Found = true;
-            found.Mod = server.GameVariant;
+            found.Mod = server->GameVariant;
             return found;
         }
-        listedQueryPort = server.QueryPort;
-        break;
+        listedQueryPort = server->QueryPort;
     }
     // Not on the list, or the list names no mod: the server itself may tell.
     const bool queryPortKnown = listedQueryPort != 0;
-    std::optional<ServerStatus> answer = services.Ask(*ip, queryPortKnown ? listedQueryPort : UsualQueryPort);
+    std::optional<ServerStatus> answer = services.Ask(*ip, queryPortKnown ? listedQueryPort : DefaultQueryPort);
     if (answer && !answer->Mod.empty() && AnswerSpeaksFor(*answer, address.Port, queryPortKnown)) {
         found.Found = true;
         found.Mod = answer->Mod;
@@ -83,7 +92,7 @@ LookupServices NetworkLookupServices(const std::string& listUrl, const std::stri
     services.Resolve = ResolveIpv4;
     services.Ask = [](const std::string& ip, unsigned short port) -> std::optional<ServerStatus> {
         try {
-            return AskServer(ip, port);
+            return AskServerForStatus(ip, port);
         } catch (...) {
             return std::nullopt;
         }

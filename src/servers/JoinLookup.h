@@ -3,16 +3,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "servers/JoinCheck.h"
 #include "servers/JoinLink.h"
-#include "servers/ListFetch.h"
-#include "servers/Query.h"
+#include "servers/ServerStatus.h"
+#include "servers/list/ListFetch.h"
 
 namespace gw::servers {
 
-// The query port a server is asked on when the list does not know it: the game's usual one.
-inline constexpr unsigned short UsualQueryPort = 29900;
+// The listed server with address `ip` and game port `port`; null when the list holds
+// none.
+const ListedServer* ListedServerAt(const std::vector<ListedServer>& list, const std::string& ip, unsigned short port);
+
+// The mod of the server at `address` as the list gives it: the listed server with that
+// address and game port (the port of a join link is never its query port). Empty when
+// the list holds none, or names no mod for it.
+std::string ListedMod(const std::vector<ListedServer>& list, const JoinAddress& address);
 
 // What the list or the server itself says of a server to join.
 struct FoundServer {
@@ -38,7 +45,7 @@ struct LookupServices {
 // game port (a host name is resolved first, once: Ip is what the game must join), and
 // when the list does not name its mod, the server's own answer on the query port the
 // list gives. A server the list does not hold, or holds without a query port, is asked
-// on UsualQueryPort, and its answer counts only when its "hostport" is the game port
+// on DefaultQueryPort, and its answer counts only when its "hostport" is the game port
 // being joined. Not found when neither tells a mod, or the host name resolves to
 // nothing (then the list is not read). The facts come from the list's server, and
 // what it leaves empty from an answer that counts.

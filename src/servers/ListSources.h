@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "servers/ListFetch.h"
-#include "servers/ServerList.h"
+#include "servers/ListedServer.h"
+#include "servers/list/ListFetch.h"
 
 namespace gw::servers {
 

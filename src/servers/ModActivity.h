@@ -1,13 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "servers/FriendFinder.h"
-#include "servers/ListSources.h"
-#include "servers/ServerList.h"
+#include "servers/ListedServer.h"
 
 namespace gw::servers {
 
@@ -33,13 +30,6 @@ int PlayersOn(const ListedServer& server);
 std::vector<ModActivity> CountModActivity(const std::vector<ListedServer>& servers,
                                           const std::vector<std::string>& installedFolders,
                                           const FriendFinder& friends = {});
-
-// Who plays each installed mod on the lists that were read (ListSourcesFor's, with their
-// results): CountModActivity over their servers together, a mod whose list could not
-// be read not Known. Nothing when no list could be read.
-std::optional<std::vector<ModActivity>> CountListsActivity(
-    const std::vector<ListSource>& sources, const std::vector<std::shared_ptr<const ListResult>>& results,
-    const std::vector<std::string>& installedFolders, const FriendFinder& friends = {});
 
 // The line the main window shows for a mod: "212 playing on 9 servers", "9 servers,
 // no one playing" or "No servers online", with ", 2 friends" after it when friends

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "servers/ListFetch.h"
+#include "servers/ListsActivity.h"
 #include "servers/ModActivity.h"
+#include "servers/list/ListFetch.h"
 #include "system/ReportRounds.h"
 
 namespace gw::servers {

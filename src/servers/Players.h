@@ -46,8 +46,13 @@ struct Roster {
 };
 
 // The bounds on what a server, or the list, may make the launcher keep.
-inline constexpr std::size_t MaxPlayerName = 64;           // bytes of one name
-inline constexpr std::size_t MaxPlayersPerServer = 256;    // the first ones are kept
-inline constexpr std::size_t MaxPlayersInList = 200'000;   // in all, over one list
+inline constexpr std::size_t MaxPlayerName = 64;          // bytes of one name
+inline constexpr std::size_t MaxPlayersPerServer = 256;   // the first ones are kept
+inline constexpr std::size_t MaxPlayersInList = 200'000;  // in all, over one list
+
+// The most players a server can have; a larger count is shown empty.
+inline constexpr int MaxPlayerCount = 999;
+// The largest map size shown; a larger one is shown empty.
+inline constexpr int MaxMapSize = 999;
 
 }  // namespace gw::servers

@@ -9,15 +9,6 @@
 
 namespace gw::servers {
 
-std::string ServerRow::Mod() const { return !Listed.GameVariant.empty() || !Status ? Listed.GameVariant : Status->Mod; }
-
-std::string InstalledFolderFor(const std::string& mod, const std::vector<std::string>& installedFolders) {
-    if (mod.empty()) return {};
-    for (const std::string& folder : installedFolders)
-        if (catalogue::SameModFolder(folder, mod)) return folder;
-    return {};
-}
-
 ListRows MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
                   const std::vector<std::string>& installedFolders) {
     ListRows result;
@@ -74,19 +65,6 @@ std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows) {
     return targets;
 }
 
-bool AnswerSpeaksForRow(const ServerRow& row, const ServerStatus& answer) {
-    const bool queryPortKnown = row.OnList || row.Listed.QueryPort != DefaultQueryPort;
-    return AnswerSpeaksFor(answer, row.Listed.Port, queryPortKnown);
-}
-
-void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders) {
-    // A favourite's stored usual query port may be another server's of the same host:
-    // such an answer is not this server's, and the row stays as one that did not answer
-    // (no name, map, players or ping of another server on it).
-    if (!AnswerSpeaksForRow(row, status)) return;
-    row.Status = status;
-    if (row.Listed.GameVariant.empty()) row.InstalledMod = InstalledFolderFor(row.Status->Mod, installedFolders);
-}
 
 ServerBrowser::ServerBrowser(std::shared_ptr<ListCache> cache, Events events)
     : cache_(std::move(cache)), events_(std::move(events)) {}
@@ -137,7 +115,7 @@ void ServerBrowser::Refresh(const Options& options) {
             if (std::chrono::steady_clock::now() - lastFlush >= std::chrono::milliseconds(50)) flush();
         };
         try {
-            QueryServers(
+            AskServersForStatus(
                 targets, options.Ping,
                 [&](std::size_t index, const ServerStatus& status) {
                     pending.emplace_back(index, status);

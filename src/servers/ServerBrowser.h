@@ -12,29 +12,14 @@
 #include <vector>
 
 #include "servers/Favourites.h"
-#include "servers/ListFetch.h"
 #include "servers/ListSources.h"
-#include "servers/Pinger.h"
-#include "servers/ServerList.h"
+#include "servers/ServerRow.h"
+#include "servers/list/ListAddress.h"
+#include "servers/list/ListFetch.h"
+#include "servers/query/StatusQuery.h"
 #include "system/ReportRounds.h"
 
 namespace gw::servers {
-
-// One row of the servers window: a listed server or a favourite, what it said when
-// asked directly, and the installed mod it runs.
-struct ServerRow {
-    ListedServer Listed{};  // for a favourite missing from the list: its address and ports alone
-    bool OnList = false;
-    bool Favourite = false;
-    std::optional<ServerStatus> Status{};  // its own answer; none while unanswered
-    std::string InstalledMod{};            // the installed mod's folder; empty: not joinable
-    int Friends = 0;                       // the player's friends on it, as the window found them
-    std::string ModTitle{};                // the installed mod's title, as the window shows it
-
-    // The mod the server runs: the list's word, else its own answer's.
-    [[nodiscard]] std::string Mod() const;
-    [[nodiscard]] bool HasPassword() const { return Listed.Password || (Status && Status->Password); }
-};
 
 // The rows of a list and the favourites, and how many listed servers run a mod that is
 // not installed.
@@ -60,32 +45,6 @@ inline constexpr std::size_t MaxPortsAskedPerAddress = 64;
 // an address that CanBeGameServer refuses.
 std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows);
 
-// What the status line is told of a round's list.
-struct ListSummary {
-    std::string Error{};     // why no list could be read; empty when one was
-    std::string Unread{};    // the lists that could not be read beside one that was, and why
-    std::size_t Listed = 0;  // servers on the list (kept ones, when it was cut)
-    bool Cut = false;        // the list had more than MaxListedServers
-    std::size_t OfOtherMods = 0;
-    std::uint64_t ReadAt = 0;  // the clock's time when the list was read
-};
-
-// Whether a server's own answer, to the short query or the players query, is the
-// row's server's: always for a row on the list (asked on the query port the list
-// gives); for a favourite off the list asked on DefaultQueryPort (its own not known),
-// only when the answer's "hostport" is the favourite's game port, since any server of
-// the host may hold that port.
-bool AnswerSpeaksForRow(const ServerRow& row, const ServerStatus& answer);
-
-// Gives a row its server's answer, and the installed mod that answer names when the
-// list named none. An answer that does not speak for the row (AnswerSpeaksForRow) is
-// another server's, and the row is left as it was.
-void ApplyStatus(ServerRow& row, const ServerStatus& status, const std::vector<std::string>& installedFolders);
-
-// The installed folder among `installedFolders` that is `mod`, letter case ignored;
-// empty when none is.
-std::string InstalledFolderFor(const std::string& mod, const std::vector<std::string>& installedFolders);
-
 // Reads the lists (each through its own entry of the cache, together) and asks every
 // server directly, on a thread of its own, and reports
 // through the callbacks, which run on that thread (the window posts what they give to
@@ -104,7 +63,7 @@ public:
         std::vector<std::string> InstalledFolders;
         std::vector<Favourite> Favourites;
         FetchLimits Fetch;
-        PingOptions Ping;
+        StatusQueryOptions Ping;
     };
     struct Events {
         // Once per refresh: what the list was (its Error says why it could not be

@@ -157,6 +157,16 @@ bool Settings::ReadShowPlayers() const { return Ini.ReadBool(kServers, "ShowPlay
 
 void Settings::WriteShowPlayers(bool show) { Ini.WriteBool(kServers, "ShowPlayers", show); }
 
+std::string ReadListUrl(const gw::IniFile& ini, const std::string& otherwise) {
+    std::string url = ini.ReadString(kServers, "ListUrl", "");
+    return url.empty() ? otherwise : url;
+}
+
+std::string ReadFh2ListUrl(const gw::IniFile& ini, const std::string& otherwise) {
+    std::string url = ini.ReadString(kServers, "Fh2ListUrl", "");
+    return url.empty() ? otherwise : url;
+}
+
 std::optional<WindowSize> WindowSizeOf(int resolution) {
     if (resolution < 0 || resolution >= static_cast<int>(std::size(WindowSizes))) return std::nullopt;
     return WindowSizes[resolution];

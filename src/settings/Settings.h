@@ -56,6 +56,12 @@ public:
     SettingsValues Values;
 };
 
+// The server list's address as settings.ini names it ([Servers] ListUrl); `otherwise`
+// when the key is missing or empty. Read only: nothing is ever written there.
+std::string ReadListUrl(const gw::IniFile& ini, const std::string& otherwise);
+// Forgotten Hope 2's list ([Servers] Fh2ListUrl), read as ReadListUrl.
+std::string ReadFh2ListUrl(const gw::IniFile& ini, const std::string& otherwise);
+
 // The settings file of the running launcher (SettingsFileFor the executable's folder
 // and PerUserSettingsFolder). The working folder plays no part.
 std::string SettingsFilePath();

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "servers/PlayersQuery.h"
+#include "servers/query/PlayersQuery.h"
 
 namespace gw::fuzz {
 

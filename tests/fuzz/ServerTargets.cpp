@@ -16,10 +16,10 @@
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinLink.h"
-#include "servers/JsonFields.h"
-#include "servers/Query.h"
-#include "servers/ServerList.h"
 #include "servers/ServerText.h"
+#include "servers/list/ListJsonFields.h"
+#include "servers/list/ListPage.h"
+#include "servers/query/QueryProtocol.h"
 #include "system/Error.h"
 
 namespace gw::fuzz {

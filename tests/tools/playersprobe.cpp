@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "servers/PlayersQuery.h"
+#include "servers/query/PlayersQuery.h"
 #include "system/Error.h"
 
 namespace {

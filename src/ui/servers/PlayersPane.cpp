@@ -1,8 +1,8 @@
 #include "ui/servers/PlayersPane.h"
 
-#include "servers/RosterGroups.h"
 #include "servers/ServerRules.h"
 #include "servers/ServerText.h"
+#include "ui/servers/RosterGroups.h"
 
 namespace gw::ui {
 

@@ -7,7 +7,7 @@
 
 #include "servers/FriendFinder.h"
 #include "servers/Players.h"
-#include "servers/ServerTable.h"
+#include "ui/servers/ServerTable.h"
 
 namespace gw::ui {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "servers/Players.h"
-#include "servers/ServerTable.h"
 #include "ui/servers/PlayersPane.h"
+#include "ui/servers/ServerTable.h"
 #include "ui/servers/ServersLayout.h"
 #include "window/Handles.h"
 #include "window/Window.h"

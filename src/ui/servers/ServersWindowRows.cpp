@@ -121,7 +121,7 @@ void ServersWindow::NameMods() {
 }
 
 void ServersWindow::UpdateStatus() {
-    facts_.AgeMs = readAt_ == 0 ? 0 : servers::ListCache::SystemClock() - readAt_;
+    facts_.AgeMs = readAt_ == 0 ? 0 : servers::ListClockMs() - readAt_;
     std::string text = servers::StatusText(facts_);
     if (text != status_) {
         status_ = std::move(text);

@@ -190,6 +190,23 @@ TEST(NetworkLookupServices, ReadsForgottenHope2sListBesideTheGamesWhenGivenIt) {
     }
 }
 
+TEST(ListedMod, FindsTheServerByAddressAndGamePort) {
+    const std::vector<servers::ListedServer> list = {
+        {.Ip = "1.2.3.4", .Port = 16567, .QueryPort = 29900, .GameVariant = "fh2"},
+        {.Ip = "1.2.3.4", .Port = 16568, .QueryPort = 29901, .GameVariant = "pr"},
+        {.Ip = "5.6.7.8", .Port = 16567},
+    };
+    struct Case {
+        servers::JoinAddress address;
+        const char* mod;
+    };
+    const Case cases[] = {
+        {{"1.2.3.4", 16567}, "fh2"}, {{"1.2.3.4", 16568}, "pr"}, {{"1.2.3.4", 29900}, ""},
+        {{"5.6.7.8", 16567}, ""},    {{"9.9.9.9", 16567}, ""},   {{"bf2.example.org", 16567}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(servers::ListedMod(list, c.address), c.mod) << c.address.Host;
+}
+
 }  // namespace
 
 }  // namespace gw::servers

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "servers/ListSources.h"
+#include "servers/ListsActivity.h"
 #include "servers/ModActivity.h"
 
 namespace gw::servers {

@@ -74,7 +74,7 @@ TEST(ServersWindow, ShowsTheModsServersInPingOrderAsAnswersArrive) {
 
     window.ShowLoading();
     EXPECT_EQ(window.StatusLine(), "Reading the server list...");
-    window.ShowList({.Listed = 4, .ReadAt = servers::ListCache::SystemClock()},
+    window.ShowList({.Listed = 4, .ReadAt = servers::ListClockMs()},
                     {Listed("1.1.1.1", "One", "fh2"), Listed("2.2.2.2", "Two", "fh2"),
                      Listed("3.3.3.3", "Not installed", ""), Listed("4.4.4.4", "Other mod", "xpack")});
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1})) << "unanswered, by name";
@@ -225,8 +225,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
     for (const Case& c : cases) {
         WindowWithMenu window;
         window.SetMod("fh2", "Forgotten Hope 2");
-        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()},
-                        {row("1", c.locked), row("2", false)});
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListClockMs()}, {row("1", c.locked), row("2", false)});
         std::optional<std::size_t> joined, toggled;
         std::string joinedWith;
         window.OnJoin = [&](std::size_t at, const std::string& password) {
@@ -248,9 +247,7 @@ TEST(ServersWindow, ARowsCommandActsOnTheServerItWasGivenForWhateverListCameMean
         }
         std::vector<ServerRow> newRows;
         for (const char* n : c.newList) newRows.push_back(row(n, c.locked && std::string(n) == "1"));
-        auto newList = [&] {
-            window.ShowList({.Listed = newRows.size(), .ReadAt = servers::ListCache::SystemClock()}, newRows);
-        };
+        auto newList = [&] { window.ShowList({.Listed = newRows.size(), .ReadAt = servers::ListClockMs()}, newRows); };
         if (c.came == Came::WhileTheMenuIsOpen) window.WhileMenuOpen = newList;
         if (c.came == Came::WhileThePasswordIsAsked) window.WhileAsked = newList;
         if (c.came == Came::WhileTheQuestionIsAsked) whileQuestioned = newList;
@@ -289,9 +286,8 @@ TEST(ServersWindow, AListThatCannotBeReadIsSaidInTheStatusLine) {
     favourite.Listed.Ip = "5.5.5.5";
     favourite.Listed.Port = 16567;
     favourite.Favourite = true;
-    window.ShowList(
-        {.Error = "The server list could not be read: no answer", .ReadAt = servers::ListCache::SystemClock()},
-        {favourite});
+    window.ShowList({.Error = "The server list could not be read: no answer", .ReadAt = servers::ListClockMs()},
+                    {favourite});
     window.ShowDone();
     EXPECT_EQ(window.StatusLine(), "The server list could not be read: no answer; 1 favourite asked directly");
     EXPECT_EQ(window.Shown(), (std::vector<std::size_t>{0}));
@@ -313,7 +309,7 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
     std::vector<std::string> wanted;  // the addresses whose players were asked for
     window.OnPlayersWanted = [&](std::size_t row) { wanted.push_back(servers::AddressOf(window.Rows()[row])); };
     window.ShowList(
-        {.Listed = 3, .ReadAt = servers::ListCache::SystemClock()},
+        {.Listed = 3, .ReadAt = servers::ListClockMs()},
         {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2"), Listed("3.3.3.3", "Charlie", "fh2")});
     ASSERT_EQ(window.Shown(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(window.PaneNote(), "Select a server to see who is playing on it.");
@@ -341,7 +337,7 @@ TEST(ServersWindow, KeepsTheSelectedServerByAddressAndAsksForPlayersOnlyForANewS
 
     // A new list with Bravo elsewhere in it: still selected, and its players asked again.
     window.ShowList(
-        {.Listed = 3, .ReadAt = servers::ListCache::SystemClock()},
+        {.Listed = 3, .ReadAt = servers::ListClockMs()},
         {Listed("4.4.4.4", "Delta", "fh2"), Listed("3.3.3.3", "Charlie", "fh2"), Listed("2.2.2.2", "Bravo", "fh2")});
     EXPECT_EQ(window.SelectedRow(), std::optional<std::size_t>(2));
     EXPECT_EQ(wanted, (std::vector<std::string>{"2.2.2.2:16567", "2.2.2.2:16567"}));
@@ -373,7 +369,7 @@ TEST(ServersWindow, CountsFriendsAndTellsAShortListByTheAnswerThePaneShows) {
     ServerRow full = Listed("1.1.1.1", "Alpha", "fh2");
     full.Listed.Players = 100;
     full.Listed.MaxPlayers = 100;
-    const auto list = [&] { window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {full}); };
+    const auto list = [&] { window.ShowList({.Listed = 1, .ReadAt = servers::ListClockMs()}, {full}); };
     list();
     SelectShown(window, 0);
     servers::Roster listed;
@@ -408,7 +404,7 @@ TEST(ServersWindow, APlayersMenuActsOnThePlayerItWasOpenedForWhateverAnswerCameM
     for (const Case& c : cases) {
         WindowWithMenu window;
         window.SetMod("fh2", "Forgotten Hope 2");
-        window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {Listed("1.1.1.1", "One", "fh2")});
+        window.ShowList({.Listed = 1, .ReadAt = servers::ListClockMs()}, {Listed("1.1.1.1", "One", "fh2")});
         window.SetFriends(c.friends);
         window.OnPlayersWanted = [](std::size_t) {};
         SelectShown(window, 0);
@@ -477,7 +473,7 @@ TEST(ServersWindow, ASelectedServerThatLeavesTheListIsSaidGoneAndCannotBeJoined)
         window.OnJoin = [&](std::size_t row, const std::string&) { joined.push_back(row); };
         const ServerRow alpha = Listed("1.1.1.1", "Alpha", "fh2");
         const ServerRow bravo = Listed("2.2.2.2", "Bravo", "fh2");
-        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()}, {alpha, bravo});
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListClockMs()}, {alpha, bravo});
         SelectShown(window, 0);
         window.ShowPlayers("1.1.1.1:16567", {.Players = {{.Name = "Bob", .Score = 5}, {.Name = "Ann", .Score = 1}}});
         ASSERT_EQ(window.PaneLines().size(), 2u) << c.What;
@@ -489,19 +485,19 @@ TEST(ServersWindow, ASelectedServerThatLeavesTheListIsSaidGoneAndCannotBeJoined)
         const std::string error = "The server list could not be read: no connection to 127.0.0.1.";
         switch (c.Then) {
             case Next::Without:
-                window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {bravo});
+                window.ShowList({.Listed = 1, .ReadAt = servers::ListClockMs()}, {bravo});
                 break;
             case Next::Failed:
-                window.ShowList({.Error = error, .ReadAt = servers::ListCache::SystemClock()}, {});
+                window.ShowList({.Error = error, .ReadAt = servers::ListClockMs()}, {});
                 break;
             case Next::FailedAsFavourite:
-                window.ShowList({.Error = error, .ReadAt = servers::ListCache::SystemClock()}, {favourite});
+                window.ShowList({.Error = error, .ReadAt = servers::ListClockMs()}, {favourite});
                 break;
             case Next::AsFavourite:
-                window.ShowList({.Listed = 1, .ReadAt = servers::ListCache::SystemClock()}, {bravo, favourite});
+                window.ShowList({.Listed = 1, .ReadAt = servers::ListClockMs()}, {bravo, favourite});
                 break;
         }
-        if (c.Back) window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()}, {bravo, alpha});
+        if (c.Back) window.ShowList({.Listed = 2, .ReadAt = servers::ListClockMs()}, {bravo, alpha});
         EXPECT_EQ(window.SelectedAddress(), "1.1.1.1:16567") << c.What;
         EXPECT_EQ(window.PaneNote(), c.Note) << c.What;
         EXPECT_EQ(window.JoinEnabled(), c.JoinEnabled) << c.What;
@@ -535,7 +531,7 @@ TEST(ServersWindow, ANewlySelectedServersPlayersShowFromTheTop) {
     for (const Case& c : cases) {
         ui::ServersWindow window(nullptr);
         window.SetMod("fh2", "Forgotten Hope 2");
-        window.ShowList({.Listed = 2, .ReadAt = servers::ListCache::SystemClock()},
+        window.ShowList({.Listed = 2, .ReadAt = servers::ListClockMs()},
                         {Listed("1.1.1.1", "Alpha", "fh2"), Listed("2.2.2.2", "Bravo", "fh2")});
         window.OnPlayersWanted = [&](std::size_t row) {
             const std::string address = servers::AddressOf(window.Rows()[row]);
@@ -576,7 +572,7 @@ TEST(ServersWindow, ShowsTheModsTitleAsAColumnWhileServersOfMoreThanOneModAreInV
         std::vector<ServerRow> rows;
         for (std::size_t i = 0; i < c.Folders.size(); ++i)
             rows.push_back(Listed(std::to_string(i + 1) + ".1.1.1", "Server " + std::to_string(i + 1), c.Folders[i]));
-        window.ShowList({.Listed = rows.size(), .ReadAt = servers::ListCache::SystemClock()}, rows);
+        window.ShowList({.Listed = rows.size(), .ReadAt = servers::ListClockMs()}, rows);
         HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
         HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
         EXPECT_EQ(window.ModColumnShown(), c.Shown) << c.What;
@@ -617,7 +613,7 @@ TEST(ServersWindow, NamesEachServersModByItsOwnFolder) {
     std::vector<ServerRow> rows;
     for (std::size_t i = 0; i < std::size(cases); ++i)
         rows.push_back(Listed(std::to_string(i + 1) + ".1.1.1", cases[i].Server, cases[i].Folder));
-    window.ShowList({.Listed = rows.size(), .ReadAt = servers::ListCache::SystemClock()}, rows);
+    window.ShowList({.Listed = rows.size(), .ReadAt = servers::ListClockMs()}, rows);
     HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
     ASSERT_TRUE(window.ModColumnShown());
     auto cell = [list](int item, servers::Column column) {
@@ -705,9 +701,8 @@ TEST(ServersWindow, TheStatusLineShowsItsWholeTextBesideTheButtonsOrOnARowOfItsO
         ServerRow favourite = Listed("5.5.5.5", "Fav", "fh2");
         favourite.Favourite = true;
         favourite.Listed.Roster.Players = {{.Name = "Bob"}, {.Name = "=X= bob"}};
-        window.ShowList(
-            {.Error = c.Error, .Listed = 312, .OfOtherMods = 200, .ReadAt = servers::ListCache::SystemClock()},
-            {favourite});
+        window.ShowList({.Error = c.Error, .Listed = 312, .OfOtherMods = 200, .ReadAt = servers::ListClockMs()},
+                        {favourite});
         ASSERT_NE(window.StatusLine().find("2 friends online"), std::string::npos)
             << c.What << ": " << window.StatusLine();
         // The label whose text is the status line, and the room its text needs at its width.

@@ -1,4 +1,4 @@
-#include "servers/ServerTable.h"
+#include "ui/servers/ServerTable.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "servers/UdpSocket.h"
+#include "servers/query/UdpSocket.h"
 
 #include "system/Error.h"
 

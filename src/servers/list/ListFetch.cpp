@@ -1,4 +1,4 @@
-#include "servers/ListFetch.h"
+#include "servers/list/ListFetch.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "servers/Query.h"
+#include "servers/query/QueryProtocol.h"
 
 namespace gw::servers {
 

@@ -1,26 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "servers/ServerRules.h"
 
 namespace gw::servers {
-
-// The direct query of a server (GameSpy's version 3, which Battlefield 2 answers
-// without a challenge): FE FD 00, the request's id, then FF 00 00 (its keys only).
-std::string QueryPacket(std::uint32_t id);
-
-// The key and value pairs of a reply to the request `id`: 00, the same id, then
-// zero-terminated key and value texts up to an empty key (what follows it is
-// ignored). None for anything else: another id, a truncated pair, no empty key. A
-// key given twice keeps its first value.
-std::optional<std::vector<std::pair<std::string, std::string>>> ParseQueryReply(std::string_view datagram,
-                                                                                std::uint32_t id);
 
 // What a server says of itself; each field may be empty.
 struct ServerStatus {
@@ -38,12 +23,6 @@ struct ServerStatus {
 
     bool operator==(const ServerStatus&) const = default;
 };
-
-// The status a reply's keys give ("hostname", "mapname", "gamevariant", "gametype",
-// "numplayers", "maxplayers", "password", "hostport", "gamever"): texts cleaned as the list's
-// are, counts of 0-999 in plain decimal digits, the password when its value is "1",
-// the game port when it is one (ParsePort), and its rules (RulesFromReply).
-ServerStatus StatusFromReply(const std::vector<std::pair<std::string, std::string>>& keys, int pingMs);
 
 // Whether an answer speaks for the server of game port `gamePort`: always when it
 // came from the query port the list gives for that server; when the query port was a

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "FakeServers.h"
-#include "servers/Pinger.h"
+#include "servers/FakeServers.h"
+#include "servers/query/StatusQuery.h"
 
 namespace gw::servers {
 
@@ -26,11 +26,11 @@ struct Outcome {
     long long Ms = 0;
 };
 
-Outcome Ask(const std::vector<servers::QueryTarget>& targets, const servers::PingOptions& options = {},
+Outcome Ask(const std::vector<servers::QueryTarget>& targets, const servers::StatusQueryOptions& options = {},
             const std::atomic<bool>* cancel = nullptr) {
     Outcome run;
     auto start = std::chrono::steady_clock::now();
-    servers::QueryServers(
+    servers::AskServersForStatus(
         targets, options,
         [&](std::size_t index, const servers::ServerStatus& status) {
             ++run.Calls;
@@ -41,7 +41,7 @@ Outcome Ask(const std::vector<servers::QueryTarget>& targets, const servers::Pin
     return run;
 }
 
-TEST(QueryServers, TakesTheAnswersThatComeInTimeAndIgnoresTheRest) {
+TEST(AskServersForStatus, TakesTheAnswersThatComeInTimeAndIgnoresTheRest) {
     FakeGameServers game({{Kind::Answer, 0, Keys("quick", "bf2")},
                           {Kind::Answer, 300, Keys("late but in time", "xpack")},
                           {Kind::Answer, 2500, Keys("too late", "bf2")},
@@ -67,14 +67,14 @@ TEST(QueryServers, TakesTheAnswersThatComeInTimeAndIgnoresTheRest) {
     EXPECT_LT(run.Ms, 3000);
 }
 
-TEST(QueryServers, ReturnsAsSoonAsEveryServerHasAnswered) {
+TEST(AskServersForStatus, ReturnsAsSoonAsEveryServerHasAnswered) {
     FakeGameServers game({{Kind::Answer, 0, Keys("a", "bf2")}, {Kind::Answer, 50, Keys("b", "bf2")}});
     Outcome run = Ask({{"127.0.0.1", game.Port(0)}, {"127.0.0.1", game.Port(1)}});
     EXPECT_EQ(run.Replies.size(), 2u);
     EXPECT_LT(run.Ms, 1000);
 }
 
-TEST(QueryServers, AnAnswerFromAnotherPortIsNoAnswer) {
+TEST(AskServersForStatus, AnAnswerFromAnotherPortIsNoAnswer) {
     // The first server answers from the second's port, with the right id.
     FakeGameServers game({{Kind::FromOtherPort, 0, Keys("a", "bf2")}, {Kind::Never, 0, ""}});
     Outcome run = Ask({{"127.0.0.1", game.Port(0)}}, {.DeadlineMs = 1500});
@@ -82,7 +82,7 @@ TEST(QueryServers, AnAnswerFromAnotherPortIsNoAnswer) {
     EXPECT_EQ(game.Requests(), 1);
 }
 
-TEST(QueryServers, SkipsTargetsWithoutAnAddressOrQueryPort) {
+TEST(AskServersForStatus, SkipsTargetsWithoutAnAddressOrQueryPort) {
     FakeGameServers game({{Kind::Answer, 0, Keys("a", "bf2")}});
     // Nor is an address asked that no game server has: "this" network, multicast,
     // reserved and broadcast.
@@ -100,7 +100,7 @@ TEST(QueryServers, SkipsTargetsWithoutAnAddressOrQueryPort) {
     EXPECT_LT(run.Ms, 4000) << "only the valid target is waited for";
 }
 
-TEST(QueryServers, AsksHundredsInPacedBatchesAndHearsThemAll) {
+TEST(AskServersForStatus, AsksHundredsInPacedBatchesAndHearsThemAll) {
     std::vector<FakeGameServers::Server> many(300, {Kind::Answer, 0, Keys("many", "bf2")});
     FakeGameServers game(many);
     std::vector<servers::QueryTarget> targets;
@@ -111,7 +111,7 @@ TEST(QueryServers, AsksHundredsInPacedBatchesAndHearsThemAll) {
     EXPECT_EQ(run.Calls, static_cast<int>(many.size()));
 }
 
-TEST(QueryServers, StopsSoonAfterBeingCancelled) {
+TEST(AskServersForStatus, StopsSoonAfterBeingCancelled) {
     FakeGameServers game({{Kind::Never, 0, ""}});
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
@@ -122,6 +122,17 @@ TEST(QueryServers, StopsSoonAfterBeingCancelled) {
     canceller.join();
     EXPECT_LT(run.Ms, 3000);
     EXPECT_TRUE(run.Replies.empty());
+}
+
+TEST(AskServerForStatus, GivesTheAnswerOrNoneInTime) {
+    using namespace std::string_literals;
+    using Kind = gw::test::FakeGameServers::Kind;
+    gw::test::FakeGameServers game({{Kind::Answer, 0, "hostname\0One\0gamevariant\0xpack\0"s}, {Kind::Never, 0, ""}});
+    std::optional<servers::ServerStatus> answer = servers::AskServerForStatus("127.0.0.1", game.Port(0));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Mod, "xpack");
+    EXPECT_FALSE(servers::AskServerForStatus("127.0.0.1", game.Port(1), 300));
+    EXPECT_FALSE(servers::AskServerForStatus("bf2.example.invalid", game.Port(0), 300));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "servers/ServerTable.h"
+#include "ui/servers/ServerTable.h"
 
 namespace gw::servers {
 

@@ -1,7 +1,7 @@
-#include "servers/Query.h"
+#include "servers/query/QueryProtocol.h"
 
 #include "servers/Address.h"
-#include "servers/ServerList.h"
+#include "servers/Players.h"
 #include "servers/ServerText.h"
 
 namespace gw::servers {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "servers/ServerList.h"
+#include "servers/list/ListAddress.h"
+#include "servers/list/ListPage.h"
 
 namespace gw::servers {
 

@@ -1,4 +1,4 @@
-#include "servers/Pinger.h"
+#include "servers/query/StatusQuery.h"
 
 #include <winsock2.h>
 
@@ -8,8 +8,7 @@
 #include <random>
 
 #include "servers/Address.h"
-#include "servers/ServerList.h"
-#include "servers/UdpSocket.h"
+#include "servers/query/UdpSocket.h"
 
 namespace gw::servers {
 
@@ -30,9 +29,9 @@ int MsBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& options,
-                  const std::function<void(std::size_t, const ServerStatus&)>& onReply, const std::atomic<bool>* cancel,
-                  const std::function<void()>& onTick) {
+void AskServersForStatus(const std::vector<QueryTarget>& targets, const StatusQueryOptions& options,
+                         const std::function<void(std::size_t, const ServerStatus&)>& onReply,
+                         const std::atomic<bool>* cancel, const std::function<void()>& onTick) {
     if (targets.empty()) return;
     WinsockSession winsock;
     UdpSocket udp;
@@ -118,6 +117,14 @@ void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& op
             onReply(index, StatusFromReply(*keys, MsBetween(*request.SentAt, arrived)));
         }
     }
+}
+
+std::optional<ServerStatus> AskServerForStatus(const std::string& ip, unsigned short queryPort, int deadlineMs) {
+    std::optional<ServerStatus> answer;
+    StatusQueryOptions options;
+    options.DeadlineMs = deadlineMs;
+    AskServersForStatus({{ip, queryPort}}, options, [&](std::size_t, const ServerStatus& status) { answer = status; });
+    return answer;
 }
 
 }  // namespace gw::servers

@@ -1,4 +1,4 @@
-#include "servers/PlayersQuery.h"
+#include "servers/query/PlayersQuery.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "servers/Address.h"
-#include "servers/ServerList.h"
 #include "servers/ServerText.h"
-#include "servers/UdpSocket.h"
+#include "servers/query/UdpSocket.h"
 
 namespace gw::servers {
 

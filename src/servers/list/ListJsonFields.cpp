@@ -1,4 +1,4 @@
-#include "servers/JsonFields.h"
+#include "servers/list/ListJsonFields.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <psapi.h>
-
 #include <algorithm>
 #include <string>
 
-#include "servers/JsonFields.h"
-#include "servers/ServerBrowser.h"
-#include "servers/ServerList.h"
-#include "support/TestFolder.h"
+#include "servers/list/ListJsonFields.h"
+#include "servers/list/ListPage.h"
 #include "system/Error.h"
-#include "system/IniFile.h"
 
 namespace gw::servers {
 
@@ -122,71 +115,6 @@ TEST(ParseListPage, ShowsAFieldEmptyWhenItIsMissingNullOfAnotherTypeOrAbsurd) {
     std::vector<ListedServer> huge = ParseListPage(OneServer("\"name\":\"" + megabyte + "\"")).Servers;
     ASSERT_EQ(huge.size(), 1u);
     EXPECT_EQ(huge[0].Name, "");
-}
-
-// This process's working set now and at its peak, in bytes.
-PROCESS_MEMORY_COUNTERS MemoryCounters() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    EXPECT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters;
-}
-
-TEST(ParseListPage, ReadsASixteenMegabytePageWithLittleMoreMemoryThanItsRows) {
-    // Servers as small as a list can give them, and servers that carry players; each
-    // page fills the 16 MB a list may have, and is made before the peak is taken.
-    struct Case {
-        const char* what;
-        std::string (*server)(int n);
-        std::size_t players;  // on each server
-    };
-    const Case cases[] = {
-        {"minimal servers",
-         [](int n) {
-             return R"({"ip":"10.)" + std::to_string(n >> 16 & 255) + "." + std::to_string(n >> 8 & 255) + "." +
-                    std::to_string(n & 255) + R"(","port":1})";
-         },
-         0},
-        {"servers with players",
-         [](int n) {
-             std::string server = R"({"ip":"10.)" + std::to_string(n >> 16 & 255) + "." + std::to_string(n >> 8 & 255) +
-                                  "." + std::to_string(n & 255) + R"(","port":16567,"name":"Server )" +
-                                  std::to_string(n) + R"(","players":[)";
-             for (int p = 0; p < 12; ++p)
-                 server += (p ? "," : "") + std::string(R"({"name":"=TAG= Player )") + std::to_string(p) +
-                           R"(","score":12,"kills":3,"deaths":4,"ping":55,"team":)" + std::to_string(p % 2 + 1) + "}";
-             return server + R"(],"teams":[{"index":1,"label":"MEC","tickets":100},{"index":2,"label":"USMC"}]})";
-         },
-         12},
-    };
-    for (const Case& c : cases) {
-        const std::size_t size = 16u << 20;
-        std::string body;
-        body.reserve(size);
-        body = R"({"servers":[)";
-        std::size_t listed = 0;
-        for (int n = 0;; ++n, ++listed) {
-            std::string server = c.server(n);
-            if (body.size() + server.size() + 40 > size) break;
-            if (n > 0) body += ',';
-            body += server;
-        }
-        body += R"(],"cursor":"c","hasMore":false})";
-        // From the working set now, not the peak before: a case's peak is not hidden
-        // by a higher one of the case before it (the measure can only come out larger).
-        const std::size_t before = MemoryCounters().WorkingSetSize;
-        {
-            servers::ListPage page = ParseListPage(body);
-            // The rows the window is given are a copy of the list, which the list's cache keeps.
-            servers::ListRows rows = servers::MakeRows(page.Servers, {}, {"bf2"});
-            const std::size_t grown = MemoryCounters().PeakWorkingSetSize - before;
-            EXPECT_LE(grown, 64u << 20) << c.what << ": " << (grown >> 20) << " MB more";
-            EXPECT_EQ(rows.Rows.size(), page.Servers.size()) << c.what;
-            EXPECT_EQ(page.Servers.size(), std::min(listed, servers::MaxListedServers)) << c.what;
-            EXPECT_EQ(page.Cut, listed > servers::MaxListedServers) << c.what;
-            EXPECT_EQ(page.PlayersKept, std::min(page.Servers.size() * c.players, servers::MaxPlayersInList)) << c.what;
-        }
-    }
 }
 
 TEST(ParseListPage, DropsAServerWithoutAValidAddressOrGamePort) {
@@ -418,113 +346,6 @@ TEST(JsonNestingDepth, CountsBracketsOutsideStringsAlone) {
         {"[[[", 3},               // nor do missing closing ones
     };
     for (const Case& c : cases) EXPECT_EQ(servers::JsonNestingDepth(c.text), c.depth) << c.text;
-}
-
-TEST(ParseListUrl, TakesHttpAndHttpsAddresses) {
-    struct Case {
-        const char* url;
-        bool secure;
-        const char* host;
-        unsigned short port;
-        const char* path;
-    };
-    static constexpr Case cases[] = {
-        {"https://api.bflist.io/v2/bf2/servers", true, "api.bflist.io", 443, "/v2/bf2/servers"},
-        {"http://127.0.0.1:8080/v2/bf2/servers", false, "127.0.0.1", 8080, "/v2/bf2/servers"},
-        {"HTTP://list.example.org", false, "list.example.org", 80, "/"},
-        {"https://list.example.org:8443?perPage=100", true, "list.example.org", 8443, "/?perPage=100"},
-        {"http://h/a?b=c&d=e", false, "h", 80, "/a?b=c&d=e"},
-    };
-    for (const Case& c : cases) {
-        servers::ListAddress address = servers::ParseListUrl(c.url);
-        EXPECT_EQ(address.Secure, c.secure) << c.url;
-        EXPECT_EQ(address.Server.Host, c.host) << c.url;
-        EXPECT_EQ(address.Server.Port, c.port) << c.url;
-        EXPECT_EQ(address.PathAndQuery, c.path) << c.url;
-    }
-    for (const char* url : {"", "ftp://h/x", "file:///C:/list.json", "api.bflist.io/v2", "http://", "http:///x",
-                            "http://h:0/", "http://h:65536/", "http://h:x/", "http://user@h/", "http://h/a b",
-                            "http://h/a#frag", "https://h_x/", "http://[::1]/", "http://h/\x01", "http://0x7f.1/list",
-                            "http://0x7f000001:8080/", "http://127.1/", "http://1host.2/"})
-        EXPECT_THROW(servers::ParseListUrl(url), gw::Error) << url;
-}
-
-TEST(NextPagePath, AddsTheCursorAndTheLastServerWithTheRightSeparator) {
-    EXPECT_EQ(servers::NextPagePath("/v2/bf2/servers", "c1", "1.2.3.4", 16567),
-              "/v2/bf2/servers?cursor=c1&after=1.2.3.4:16567");
-    EXPECT_EQ(servers::NextPagePath("/v2/bf2/servers?perPage=100", "c1", "1.2.3.4", 16567),
-              "/v2/bf2/servers?perPage=100&cursor=c1&after=1.2.3.4:16567");
-    // Whatever the cursor holds cannot add parameters of its own.
-    EXPECT_EQ(servers::NextPagePath("/s", "a b&c=d/e~_.-", "1.2.3.4", 1),
-              "/s?cursor=a%20b%26c%3Dd%2Fe~_.-&after=1.2.3.4:1");
-}
-
-TEST(ReadListUrl, GivesTheSettingOrThePublicListAndWritesNothing) {
-    gw::test::TestFolder folder;
-    const std::string path = folder.Path() + "\\settings.ini";
-    gw::IniFile ini(path);
-    EXPECT_EQ(servers::ReadListUrl(ini), "https://api.bflist.io/v2/bf2/servers");
-    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << "reading made the file";
-    ini.WriteString("Servers", "ListUrl", "");
-    EXPECT_EQ(servers::ReadListUrl(ini), "https://api.bflist.io/v2/bf2/servers");
-    // An exe built with a list of its own reads that one instead of the public list.
-    EXPECT_EQ(servers::ReadListUrl(ini, "http://127.0.0.1:8/own"), "http://127.0.0.1:8/own");
-    ini.WriteString("Servers", "ListUrl", "http://127.0.0.1:9/list");
-    EXPECT_EQ(servers::ReadListUrl(ini), "http://127.0.0.1:9/list");
-    EXPECT_EQ(servers::ReadListUrl(ini, "http://127.0.0.1:8/own"), "http://127.0.0.1:9/list");
-}
-
-TEST(Fh2ListUrlBeside, MakesTheGamesSegmentFh2sOrGivesThePublicList) {
-    struct Case {
-        const char* what;
-        const char* listUrl;
-        const char* expected;
-    };
-    const char* const publicFh2 = "https://public.example/v2/fh2/servers";
-    const Case cases[] = {
-        {"the public list", "https://api.bflist.io/v2/bf2/servers", "https://api.bflist.io/v2/fh2/servers"},
-        {"a local mirror with a port", "http://127.0.0.1:8080/v2/bf2/servers", "http://127.0.0.1:8080/v2/fh2/servers"},
-        {"the segment in capitals", "http://mirror.example/v2/BF2/servers", "http://mirror.example/v2/fh2/servers"},
-        {"the first of two such segments", "http://m.example/bf2/bf2/list", "http://m.example/fh2/bf2/list"},
-        {"a query stays as it was", "http://m.example/v2/bf2/servers?perPage=50&x=/bf2/",
-         "http://m.example/v2/fh2/servers?perPage=50&x=/bf2/"},
-        {"no segment: the path ends in it", "http://m.example/v2/bf2", publicFh2},
-        {"no segment: a longer name", "http://m.example/v2/bf2x/servers", publicFh2},
-        {"no segment: only in the query", "http://m.example/list?game=/bf2/", publicFh2},
-        {"no segment: a host named so", "http://bf2/servers", publicFh2},
-        {"no path at all", "http://m.example", publicFh2},
-        {"no address", "not an address /bf2/", publicFh2},
-        {"nothing", "", publicFh2},
-    };
-    for (const Case& c : cases) EXPECT_EQ(servers::Fh2ListUrlBeside(c.listUrl, publicFh2), c.expected) << c.what;
-    EXPECT_EQ(servers::Fh2ListUrlBeside("http://m.example/list"), servers::DefaultFh2ListUrl);
-}
-
-TEST(ReadFh2ListUrl, GivesTheSettingOrTheListBesideTheGamesAndWritesNothing) {
-    gw::test::TestFolder folder;
-    const std::string path = folder.Path() + "\\settings.ini";
-    gw::IniFile ini(path);
-    struct Case {
-        const char* what;
-        const char* setting;  // [Servers] Fh2ListUrl; null: the key is missing
-        const char* listUrl;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"missing, beside the public list", nullptr, servers::DefaultListUrl, servers::DefaultFh2ListUrl},
-        {"missing, beside a mirror", nullptr, "http://127.0.0.1:9/v2/bf2/servers", "http://127.0.0.1:9/v2/fh2/servers"},
-        {"missing, a list without the segment", nullptr, "http://127.0.0.1:9/list", "https://own.example/fh2"},
-        {"empty counts as missing", "", "http://127.0.0.1:9/v2/bf2/servers", "http://127.0.0.1:9/v2/fh2/servers"},
-        {"given, it wins", "http://127.0.0.1:7/fh2list", "http://127.0.0.1:9/v2/bf2/servers",
-         "http://127.0.0.1:7/fh2list"},
-    };
-    for (const Case& c : cases) {
-        if (c.setting) ini.WriteString("Servers", "Fh2ListUrl", c.setting);
-        EXPECT_EQ(servers::ReadFh2ListUrl(ini, c.listUrl, "https://own.example/fh2"), c.expected) << c.what;
-        if (!c.setting) {
-            EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << c.what << ": reading made the file";
-        }
-    }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "FakeServers.h"
-#include "servers/ListFetch.h"
+#include "servers/FakeServers.h"
+#include "servers/list/ListFetch.h"
 #include "system/Error.h"
 
 namespace gw::servers {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "servers/ServerBrowser.h"
+#include "servers/ServerRow.h"
 
 namespace gw::servers {
 

@@ -3,22 +3,15 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "servers/Query.h"
+#include "servers/query/QueryProtocol.h"
 
 namespace gw::servers {
 
-// A server to ask directly.
-struct QueryTarget {
-    // Dotted IPv4; a target with another text, or at an address no game server has
-    // (CanBeGameServer), is skipped.
-    std::string Ip{};
-    unsigned short QueryPort = 0;
-};
-
-struct PingOptions {
+struct StatusQueryOptions {
     int DeadlineMs = 1500;  // for all targets together, from the first request
     // Requests go out in batches this far apart, so the replies of hundreds of servers
     // do not all arrive at once and overflow the socket's buffer.
@@ -35,8 +28,13 @@ struct PingOptions {
 // made. Winsock is loaded on the first call. `onTick`, when given, is called at least
 // every 50 ms while replies are awaited, so a caller that gathers replies can hand
 // over the last of them without waiting for another reply or the deadline.
-void QueryServers(const std::vector<QueryTarget>& targets, const PingOptions& options,
-                  const std::function<void(std::size_t, const ServerStatus&)>& onReply,
-                  const std::atomic<bool>* cancel = nullptr, const std::function<void()>& onTick = {});
+void AskServersForStatus(const std::vector<QueryTarget>& targets, const StatusQueryOptions& options,
+                         const std::function<void(std::size_t, const ServerStatus&)>& onReply,
+                         const std::atomic<bool>* cancel = nullptr, const std::function<void()>& onTick = {});
+
+// Asks the server at dotted IPv4 address `ip` on `queryPort` directly; none when it
+// does not answer within the deadline (or `ip` is no such address). Throws gw::Error
+// when no socket can be made.
+std::optional<ServerStatus> AskServerForStatus(const std::string& ip, unsigned short queryPort, int deadlineMs = 1500);
 
 }  // namespace gw::servers

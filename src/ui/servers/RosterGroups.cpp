@@ -1,4 +1,4 @@
-#include "servers/RosterGroups.h"
+#include "ui/servers/RosterGroups.h"
 
 #include <algorithm>
 #include <map>

@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "servers/Pinger.h"
 #include "servers/Players.h"
-#include "servers/Query.h"
+#include "servers/query/QueryProtocol.h"
 
 namespace gw::servers {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "servers/RosterGroups.h"
+#include "ui/servers/RosterGroups.h"
 
 namespace gw::servers {
 

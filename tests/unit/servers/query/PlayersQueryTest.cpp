@@ -1,4 +1,4 @@
-#include "FakeServers.h"  // first: it sizes Winsock's select sets
+#include "servers/FakeServers.h"  // first: it sizes Winsock's select sets
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "servers/PlayersQuery.h"
 #include "servers/ServerText.h"
+#include "servers/query/PlayersQuery.h"
 
 namespace gw::servers {
 
