@@ -30,14 +30,31 @@ def pane(title: str) -> dict:
     """What the pane shows: the server's name, the header's lines, its links (each its
     text and place), the note and the players' rows (each its cells: name, score, kills,
     deaths, ping)."""
-    window = gw.wait_window(title, cls="TfrmServers")
-    statics = [c for c in window["children"]
-               if c["class"].lower() == "static" and c["visible"] and c["text"] != "Filter:"]
-    # The pane's texts from the top: the name, the header, the links shown and the
-    # note; the status line is the lowest of all.
-    statics.sort(key=lambda c: c["rect"][1])
+    def texts(window: dict) -> list[dict]:
+        statics = [c for c in window["children"]
+                   if c["class"].lower() == "static" and c["visible"] and c["text"] != "Filter:"]
+        # The pane's texts from the top: the name, the header, the links shown and the
+        # note; the status line is the lowest of all.
+        return sorted(statics, key=lambda c: c["rect"][1])
+
+    # A label's text is read at once, a list's rows only once the window's thread is
+    # free, so one reading may join a note and rows of two moments. The middle one of
+    # three readings is taken when the first and the last show the same texts: they
+    # stayed so all through it.
+    # (The status line, the lowest, counts its seconds: the pane's texts are above it.)
+    def seen(window: dict) -> list:
+        return [(c["text"], c["rect"]) for c in texts(window)[:-1]]
+
+    readings = [gw.wait_window(title, cls="TfrmServers") for _ in range(3)]
+    for _ in range(100):
+        if seen(readings[0]) == seen(readings[2]):
+            break
+        readings = readings[1:] + [gw.wait_window(title, cls="TfrmServers")]
+    else:
+        raise AssertionError("the pane's texts did not keep still for three readings")
+    window = readings[1]
+    statics, players = texts(window), lists(window)[1]
     name, info, links, note = statics[0], statics[1], statics[2:-2], statics[-2]
-    players = lists(window)[1]
     return {"name": name["text"], "info": info["text"].splitlines(), "note": note["text"],
             "links": [(link["text"], link["rect"]) for link in links],
             "rows": players["items"], "rects": players["item_rects"]}
