@@ -14,13 +14,14 @@
 #include "app/LinuxJoinLinkChoice.h"
 #include "app/PublicList.h"
 #include "app/ServersController.h"
+#include "app/UpdateAnswer.h"
+#include "app/UpdateCheck.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
 #include "launch/GameCommand.h"
+#include "launch/GameStart.h"
 #include "launch/Homepage.h"
-#include "launch/Launch.h"
 #include "launch/Shortcut.h"
-#include "launch/UpdateAnswer.h"
 #include "servers/ListFetch.h"
 #include "servers/ModActivityReader.h"
 #include "settings/Friends.h"
@@ -217,8 +218,8 @@ void LauncherController::RestoreView(std::string selectFolder, std::string first
 }
 
 void LauncherController::CheckForUpdate() {
-    if (launch::CheckForUpdate()) {
-        gw::Application::Get().ShowMessageBox(launch::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
+    if (app::CheckForUpdate()) {
+        gw::Application::Get().ShowMessageBox(app::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
                                               MB_OK | MB_ICONWARNING);
     }
 }
