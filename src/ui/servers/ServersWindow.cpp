@@ -5,7 +5,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "ui/LinkLook.h"
 #include "ui/Skin.h"
 #include "window/Application.h"
 #include "window/Gdi.h"
@@ -20,8 +22,6 @@ constexpr UINT_PTR kStatusTimer = 1;
 
 // The list's columns without the mod's, which is last.
 constexpr int kColumnsWithoutMod = static_cast<int>(servers::Column::Mod);
-// The colour of a link's text.
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 const char* const kScopeAll = "All installed mods";
 
@@ -394,18 +394,10 @@ LRESULT ServersWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (list_ != nullptr) PlaceControls();
             return 0;
         case WM_CTLCOLORSTATIC:
-            if (IsPaneLink(reinterpret_cast<HWND>(lParam))) {
-                auto dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, kLinkColour);
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            break;
         case WM_SETCURSOR:
-            if (IsPaneLink(reinterpret_cast<HWND>(wParam)) && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
-                return TRUE;
-            }
+            if (std::optional<LRESULT> answer = LinkLookAnswer(message, wParam, lParam,
+                                                               [this](HWND control) { return IsPaneLink(control); }))
+                return *answer;
             break;
         case WM_GETMINMAXINFO: {
             auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
