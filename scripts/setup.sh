@@ -9,7 +9,7 @@ packages=(
   googletest nlohmann-json3-dev libstb-dev
   wine wine64 fonts-wine fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick xdg-utils libglib2.0-bin
-  python3 python3-pytest python3-pil python3-pycryptodome
+  python3 python3-pytest python3-pytest-xdist python3-pil python3-pycryptodome
 )
 
 missing=()

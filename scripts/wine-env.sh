@@ -3,9 +3,18 @@
 #   gw_wine_start BUILD_DIR PREFIX_NAME   exports WINEPREFIX, DISPLAY, LANG, ...
 #   gw_wine_set_dpi DPI                   sets the screen's DPI (96 is 100%) and restarts
 #                                         the server, which reads it when it starts
-#   gw_wine_stop                          stops what gw_wine_start started, by PID
+#   gw_wine_slots COUNT                   after gw_wine_start: COUNT places for tests that
+#                                         run side by side, each with an X display, a
+#                                         copy of the prefix and a wineserver of its own
+#                                         (see there)
+#   gw_wine_stop                          stops what gw_wine_start and gw_wine_slots
+#                                         started, by PID
 # With GW_USE_HOST_DISPLAY=1 and DISPLAY set, the programs appear on that display
 # instead of a private Xvfb (the demo's way of showing the launcher to the player).
+
+GW_SLOT_XVFB_PIDS=()
+GW_SLOT_WINESERVER_PIDS=()
+GW_SLOT_PREFIXES=()
 
 gw_start_xvfb() {
   local build_dir=$1 display_file
@@ -70,7 +79,72 @@ gw_wine_set_dpi() {
   wine cmd /c exit >/dev/null 2>&1 || true
 }
 
+# The places are the folders BUILD_DIR/wine-slots/slotN, each with its prefix and an
+# `env` file that a test's shell sources to run there (scripts/wine-test.sh does for
+# CTest, which hands a test its place through its resource allocation, described in
+# wine-slots/resources.json; the end-to-end tests' conftest.py does for each pytest
+# worker). A place's prefix is a copy of the main one, made again when that is newer.
+# Exports GW_WINE_SLOTS_DIR and GW_WINE_SLOT_COUNT.
+gw_wine_slots() {
+  local count=$1 slots_dir i slot main_display=$DISPLAY main_xvfb=${GW_XVFB_PID:-}
+  slots_dir=$(dirname "$WINEPREFIX")/wine-slots
+  mkdir -p "$slots_dir"
+  GW_SLOT_XVFB_PIDS=()
+  GW_SLOT_WINESERVER_PIDS=()
+  GW_SLOT_PREFIXES=()
+  for ((i = 0; i < count; i++)); do
+    slot="$slots_dir/slot$i"
+    mkdir -p "$slot"
+    if [[ ! -f "$slot/prefix/.gatewright-ready" || "$WINEPREFIX/.gatewright-ready" -nt "$slot/prefix/.gatewright-ready" ]]; then
+      rm -rf "$slot/prefix"
+      cp -a "$WINEPREFIX" "$slot/prefix"
+      touch "$slot/prefix/.gatewright-ready"
+    fi
+    if [[ ${GW_USE_HOST_DISPLAY:-0} == 1 && -n $main_display ]]; then
+      DISPLAY=$main_display
+    else
+      gw_start_xvfb "$slot" || return 1
+      GW_SLOT_XVFB_PIDS+=("$GW_XVFB_PID")
+    fi
+    printf 'export DISPLAY=%q\nexport WINEPREFIX=%q\n' "$DISPLAY" "$slot/prefix" >"$slot/env"
+    WINEPREFIX="$slot/prefix" wineserver -f -p >"$slot/wineserver.log" 2>&1 &
+    GW_SLOT_WINESERVER_PIDS+=($!)
+    GW_SLOT_PREFIXES+=("$slot/prefix")
+  done
+  export DISPLAY=$main_display
+  GW_XVFB_PID=$main_xvfb
+  # Each place's first program starts its Wine services, all at once.
+  local starts=()
+  for ((i = 0; i < count; i++)); do
+    (. "$slots_dir/slot$i/env" && wine cmd /c exit >/dev/null 2>&1) &
+    starts+=($!)
+  done
+  wait "${starts[@]}" || true
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+    for ((i = 0; i < count; i++)); do
+      ((i == 0)) || printf ', '
+      printf '{"id": "slot%d", "slots": 1}' "$i"
+    done
+    printf ']}]}\n'
+  } >"$slots_dir/resources.json"
+  export GW_WINE_SLOTS_DIR=$slots_dir GW_WINE_SLOT_COUNT=$count
+}
+
 gw_wine_stop() {
+  local i
+  for ((i = 0; i < ${#GW_SLOT_WINESERVER_PIDS[@]}; i++)); do
+    WINEPREFIX=${GW_SLOT_PREFIXES[i]} wineserver -k >/dev/null 2>&1 || true
+    kill "${GW_SLOT_WINESERVER_PIDS[i]}" 2>/dev/null || true
+    wait "${GW_SLOT_WINESERVER_PIDS[i]}" 2>/dev/null || true
+  done
+  for i in "${GW_SLOT_XVFB_PIDS[@]}"; do
+    kill "$i" 2>/dev/null || true
+    wait "$i" 2>/dev/null || true
+  done
+  GW_SLOT_WINESERVER_PIDS=()
+  GW_SLOT_XVFB_PIDS=()
+  GW_SLOT_PREFIXES=()
   if [[ -n "${GW_WINESERVER_PID:-}" ]]; then
     wineserver -k >/dev/null 2>&1 || true
     kill "$GW_WINESERVER_PID" 2>/dev/null || true

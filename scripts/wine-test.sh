@@ -10,6 +10,11 @@
 # time-out while other tests kept the desktop in use. The file may stay open in such
 # processes: nobody waits for it.
 set -u
+# Run side by side, CTest hands each test a place of its own (scripts/wine-env.sh,
+# gw_wine_slots): its display, prefix and wineserver.
+if [[ ${CTEST_RESOURCE_GROUP_0_WINE:-} =~ ^id:([a-z0-9_]+), && -n ${GW_WINE_SLOTS_DIR:-} ]]; then
+  . "$GW_WINE_SLOTS_DIR/${BASH_REMATCH[1]}/env"
+fi
 output=$(mktemp "${TMPDIR:-/tmp}/gatewright-test.XXXXXX") || exit 1
 # Opened for writing and for reading, the file needs no name any more: nothing is
 # left behind, however the test ends.

@@ -19,6 +19,18 @@ def private_home():
     yield gw.TEST_HOME
 
 
+@pytest.fixture(autouse=True)
+def pointer_and_focus_as_the_display_started():
+    """Every test starts with the pointer in the middle of the screen and the keyboard
+    focus following it, as on a fresh display: without a window manager keys go to the
+    window under the pointer, and a worker runs a test after any other test, in any
+    order, not only after those that put both back."""
+    import gwsettings
+
+    gwsettings.reset_pointer_and_focus()
+    yield
+
+
 @pytest.fixture
 def workdir(request) -> Path:
     """A fresh folder per test under the build folder; screenshots stay there."""

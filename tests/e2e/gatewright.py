@@ -9,6 +9,7 @@ from __future__ import annotations
 import functools
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -18,6 +19,29 @@ from pathlib import Path
 import layout
 
 BUILD_DIR = Path(os.environ.get("GW_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+
+
+def _worker_place() -> int | None:
+    """The place of this pytest-xdist worker (gwN takes place N), when the test script
+    made places (scripts/wine-env.sh, gw_wine_slots); None when the tests run in one
+    process. The place's display and prefix become this process's, so every program a
+    test starts runs there."""
+    worker, slots = os.environ.get("PYTEST_XDIST_WORKER", ""), os.environ.get("GW_WINE_SLOTS_DIR")
+    if not (worker.startswith("gw") and worker[2:].isdigit()):
+        return None
+    if not slots:
+        raise RuntimeError("the end-to-end tests run side by side only in the places scripts/test.sh makes "
+                           "(gw_wine_slots in scripts/wine-env.sh): without them the workers would share one "
+                           "display and prefix")
+    place = int(worker[2:]) % int(os.environ["GW_WINE_SLOT_COUNT"])
+    for line in (Path(slots) / f"slot{place}" / "env").read_text().splitlines():
+        name, _, value = line.removeprefix("export ").partition("=")
+        os.environ[name] = shlex.split(value)[0]
+    return place
+
+
+# Tests run side by side each have their own place, Unix home and local ports.
+PLACE = _worker_place()
 EXE = BUILD_DIR / "Gatewright.exe"
 TOOLS = BUILD_DIR / "tools"
 TITLE = "Pellworth Gatewright v4"
@@ -44,7 +68,7 @@ WINE_START_ATTEMPTS = 5
 # its Linux desktop files there: the tests give it a home of their own, emptied before
 # each test (conftest.py), so that nothing reaches the home of whoever runs them and no
 # test finds what another left. The XDG folders then lie inside it too.
-TEST_HOME = BUILD_DIR / "e2e-home"
+TEST_HOME = BUILD_DIR / ("e2e-home" if PLACE is None else f"e2e-home-{PLACE}")
 
 
 def wine_env() -> dict[str, str]:

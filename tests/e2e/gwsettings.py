@@ -114,7 +114,10 @@ def reset_pointer_and_focus() -> None:
     import ctypes
 
     width, height = (int(v) for v in gw.xdotool("getdisplaygeometry").split())
-    gw.xdotool("mousemove", "--sync", str(width // 2), str(height // 2))
+    # A move with --sync waits for the pointer to move: none where it already is.
+    where = dict(line.split("=", 1) for line in gw.xdotool("getmouselocation", "--shell").split())
+    if (int(where["X"]), int(where["Y"])) != (width // 2, height // 2):
+        gw.xdotool("mousemove", "--sync", str(width // 2), str(height // 2))
 
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p

@@ -15,7 +15,9 @@ import gatewright as gw
 import mainwindow as mw
 
 STAND_IN_GAME = gw.TOOLS / "bf2.exe"
-LOCAL_UPDATE_EXE = gw.TOOLS / "Gatewright_localupdate.exe"
+# Each worker of tests run side by side has the launcher that asks ports of its own.
+LOCAL_UPDATE_EXE = gw.TOOLS / ("Gatewright_localupdate.exe" if not gw.PLACE else
+                               f"Gatewright_localupdate_{gw.PLACE}.exe")
 UPDATE_PATH = "/hosted/modmanager/getversion.php?mod=launcher"
 
 # Client coordinates of the main window's controls: the middle of each.
@@ -88,7 +90,7 @@ def click_homepage(window: dict) -> None:
 # ---- the local update server --------------------------------------------------
 
 def local_update_port() -> int:
-    return int((gw.TOOLS / "Gatewright_localupdate.port").read_text().strip())
+    return int(LOCAL_UPDATE_EXE.with_suffix(".port").read_text().strip())
 
 
 class Drip:

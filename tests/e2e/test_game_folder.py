@@ -167,13 +167,18 @@ def test_game_folder_in_the_settings_fixes_a_moved_game_without_a_restart(workdi
     assert st.dialog_window() is not None, "the dialog stays open"
     # Then the game is put there (the prefix's link of that folder points at a folder
     # of the test for the while) and chosen again.
+    # That folder is a link to the Unix home's Desktop where the home has one when the
+    # prefix was made, and a folder of the prefix's own otherwise: either is put back.
     link = prefix_path(chosen)
     target = os.readlink(link) if link.is_symlink() else None
-    assert target is not None, f"{chosen} is a link of the prefix to a Unix folder"
+    set_aside = link.with_name(link.name + ".set-aside")
     moved_here = workdir / "moved here"
     unregistered_game(moved_here)
     gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(gone)), "Language": ("REG_SZ", "english")})
-    os.unlink(link)
+    if target is not None:
+        os.unlink(link)
+    else:
+        os.rename(link, set_aside)
     os.symlink(moved_here, link)
     try:
         choose()
@@ -189,4 +194,7 @@ def test_game_folder_in_the_settings_fixes_a_moved_game_without_a_restart(workdi
         assert launch == ln.Launch(f'"{chosen}\\bf2.exe" +menu 1 +modPath mods/alpha', chosen)
     finally:
         os.unlink(link)
-        os.symlink(target, link)
+        if target is not None:
+            os.symlink(target, link)
+        else:
+            os.rename(set_aside, link)

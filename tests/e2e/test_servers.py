@@ -496,7 +496,10 @@ def test_a_list_that_cannot_be_read_is_told_in_words(workdir, launchers, game, s
         launcher = launchers(workdir / "launcher", settings(server.url if server else closed_list_url())).start()
         title, _ = open_servers(launcher, 1)
         status = wait_status(title, lambda s: "could not be read" in s, "the list's failure")
-        assert re.fullmatch(r"The server list could not be read: " + words + r" \(system error \d+\)", status), status
+        # The game has Forgotten Hope 2, so its own list is read and fails too: each is named.
+        told = words + r" \(system error \d+\)"
+        assert re.fullmatch(r"Battlefield 2's list could not be read: " + told +
+                            r"; Forgotten Hope 2's list could not be read: " + told, status), status
         assert "System error" not in status
     finally:
         if server:

@@ -11,6 +11,7 @@ import time
 from pathlib import Path
 
 import pytest
+from PIL import Image
 
 import gatewright as gw
 import gwsettings as st
@@ -18,12 +19,16 @@ import launching as ln
 import layout
 import mainwindow as mw
 from test_high_dpi import edge, restart_wine_server
+from test_long_paths import long_path
+from test_players_pane import has_players, pane
 from test_servers import MODS, child, click_middle, first_row, game, list_server, servers  # noqa: F401
+from test_servers import assert_inside_the_screen
 from test_servers import settings as servers_settings
 from test_servers import wait_status
 
 FONT_FACE = "Tahoma"
 FONT_HEIGHT = 11  # the dialogs' character height in layout pixels
+MESSAGE_FONT = "@message"  # the system's font of message boxes, for textwidth.exe
 TAHOMA_FILES = ("tahoma.ttf", "tahomabd.ttf")
 # What a control needs beside its text, in layout pixels: a check box its box and the
 # space after it, a push button its edges.
@@ -71,12 +76,14 @@ def pointer_and_focus_back():
     st.reset_pointer_and_focus()
 
 
-def measure(texts: list[str], dpi: int, bold: bool = False, height: int = FONT_HEIGHT) -> tuple[int, dict[str, int]]:
+def measure(texts: list[str], dpi: int, bold: bool = False, height: int = FONT_HEIGHT,
+            face: str = FONT_FACE) -> tuple[int, dict[str, int]]:
     """The line height and each text's width, in device pixels, in the launcher's font
-    of that character height (layout pixels) at `dpi`."""
+    of that character height (layout pixels) at `dpi`, or in the message boxes' font
+    when `face` is MESSAGE_FONT."""
     # The character height scaled as the launcher scales it: to the nearest pixel.
     scaled = (height * dpi + 48) // 96
-    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), FONT_FACE, str(scaled), "bold" if bold else "plain",
+    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), face, str(scaled), "bold" if bold else "plain",
                   *texts).stdout.decode("cp1252").split("\n")
     return int(out[1]), dict(zip(texts, (int(v) for v in out[2:2 + len(texts)])))
 
@@ -86,19 +93,23 @@ def text_widths(texts: list[str], dpi: int, bold: bool = False) -> dict[str, int
     return measure(texts, dpi, bold)[1]
 
 
-def lines_needed(text: str, width: int, dpi: int) -> tuple[int, int]:
-    """How many lines a text takes broken at its blanks into lines of `width` device
-    pixels, as a static control breaks it, and the font's line height."""
-    words = text.split(" ")
-    pieces = [" ".join(words[i:j]) for i in range(len(words)) for j in range(i + 1, len(words) + 1)]
-    line_height, widths = measure(pieces, dpi)
-    lines, first = 0, 0
-    while first < len(words):
-        end = first + 1
-        while end < len(words) and widths[" ".join(words[first:end + 1])] <= width:
-            end += 1
-        lines += 1
-        first = end
+def lines_needed(text: str, width: int, dpi: int, bold: bool = False,
+                 height: int = FONT_HEIGHT, face: str = FONT_FACE) -> tuple[int, int]:
+    """How many lines a text takes broken at its line ends and its blanks into lines of
+    `width` device pixels, as a static control breaks it, and the font's line height."""
+    paragraphs = [p.split(" ") for p in text.replace("\r\n", "\n").split("\n")]
+    pieces = sorted({" ".join(words[i:j]) for words in paragraphs
+                     for i in range(len(words)) for j in range(i + 1, len(words) + 1)})
+    line_height, widths = measure(pieces, dpi, bold, height, face)
+    lines = 0
+    for words in paragraphs:
+        first = 0
+        while first < len(words):
+            end = first + 1
+            while end < len(words) and widths[" ".join(words[first:end + 1])] <= width:
+                end += 1
+            lines += 1
+            first = end
     return lines, line_height
 
 
@@ -267,6 +278,17 @@ def test_the_lists_versions_fit_their_column(workdir, launchers, dpi):
     assert all(w <= room for w in widths), (dict(zip(versions, widths)), room)
 
 
+def test_the_players_line_holds_what_a_busy_mod_shows(dpi):
+    """The main window's line of who plays the selected mod, in its longest forms for
+    a busy mod (hundreds playing on dozens of servers, some of them friends), shows whole
+    in its place, measured in the window's font."""
+    lines = ["No servers online", "48 servers, no one playing", "312 playing on 48 servers, 3 friends"]
+    widths = text_widths(lines, dpi)
+    left, _, width, _ = layout.rect("ePlayers")
+    room = edge(left + width, dpi) - edge(left, dpi)
+    assert all(w <= room for w in widths.values()), (widths, room)
+
+
 def test_the_friends_dialog_and_the_password_box_show_their_whole_texts(workdir, launchers, game, servers,
                                                                           list_server, dpi):
     launcher = launchers(workdir / "launcher", servers_settings(list_server.url) + "[Friends]\r\n1=ghost\r\n").start()
@@ -309,4 +331,132 @@ def test_the_friends_dialog_and_the_password_box_show_their_whole_texts(workdir,
     password["children"] = [c for c in password["children"] if not c["text"].endswith("asks for a password:")]
     failures += check_texts(password, dpi, {"OK": "push", "Cancel": "push"})
     gw.press_key("Escape")
+    assert not failures, "\n".join(failures)
+
+
+# The servers window's texts by kind; its status line and the players pane's texts are
+# read as the lines they break into.
+SERVERS_KINDS = {
+    "Filter:": "label", "Hide empty": "check", "Hide full": "check", "Favourites only": "check",
+    "Friends playing": "check", "Friends...": "push", "Refresh": "push", "Join": "push", "Close": "push",
+}
+PANE_TITLE_HEIGHT = 12  # the server's name over the pane, bold, in layout pixels
+# Friends on Alpha's and Echo's rosters ("=ABC= Player4" is found as "player4").
+FRIENDS = "[Friends]\r\n1=Player3\r\n2=player4\r\n"
+
+
+def check_wrapped_texts(window: dict, dpi: int, bold: tuple[str, ...] = ()) -> list[str]:
+    """Every visible static text of `window` but the filter's label, broken into its
+    lines, within its control; the texts in `bold` in the bold font of the pane's title."""
+    failures = []
+    for control in window["children"]:
+        if not control["visible"] or not is_label(control) or control["text"] in SERVERS_KINDS:
+            continue
+        width = control["rect"][2] - control["rect"][0]
+        height = control["rect"][3] - control["rect"][1]
+        strong = control["text"] in bold
+        lines, line_height = lines_needed(control["text"], width, dpi, bold=strong,
+                                          height=PANE_TITLE_HEIGHT if strong else FONT_HEIGHT)
+        if lines * line_height > height:
+            failures.append(f"{control['text']!r}: {lines} lines of {line_height} px in {width} x {height}")
+    return failures
+
+
+def test_the_servers_window_fits_the_screen_with_its_status_line_and_players_pane(
+        workdir, launchers, game, servers, list_server, dpi):
+    launcher = launchers(workdir / "launcher", servers_settings(list_server.url) + FRIENDS).start()
+    main = launcher.main_window(client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+    left, top, width, height = mw.ROWS[0]
+    gw.click_client(main, edge(left + width // 2, dpi), edge(top + height // 2, dpi))
+    gw.press_key("ctrl+f")
+    title = "Servers - " + MODS[0][1]
+    window = gw.wait_window(title, cls="TfrmServers")
+    status = wait_status(title, lambda s: "friends online" in s and "asking" not in s, "the friends counted")
+    assert status.startswith("6 servers, 5 running your mods, 1 of other mods not asked, updated "), status
+    # The status line moved as its text changed, and left nothing of itself behind: under
+    # the pane's note its lines' room shows the plain window.
+    window = gw.wait_window(title, cls="TfrmServers")
+    note = next(c for c in window["children"] if c["text"] == "Select a server to see who is playing on it.")
+    line_height = measure([], dpi)[0]
+    left, top, right, bottom = note["rect"]
+    under = Image.open(gw.screenshot(workdir / "no-server.png")).convert("RGB").crop(
+        (left, top + 2 * line_height, right, bottom))
+    assert under.height > line_height and len(under.getcolors(1 << 16)) == 1, "traces left under the note"
+    gw.click_at(*first_row(window))
+    gw.wait_for(lambda: has_players(pane(title)), 20, what="the first server's players in the pane")
+    window = gw.wait_window(title, cls="TfrmServers")
+    gw.screenshot(workdir / "servers.png")
+
+    assert_inside(window["rect"], screen(), "the servers window")
+    assert_inside_the_screen(window)
+    failures = check_labels(window, dpi, SERVERS_KINDS)
+    failures += check_wrapped_texts(window, dpi, bold=(pane(title)["name"],))
+    assert not failures, "\n".join(failures)
+
+
+def wrapped_height(text: str, width: int) -> int:
+    """The height a text takes in the system's message font, broken into lines of
+    `width` device pixels as the box's static control breaks it."""
+    out = gw.wine(str(gw.TOOLS / "textwidth.exe"), MESSAGE_FONT, "0", f"plain:{width}",
+                  text).stdout.decode("cp1252").split("\n")
+    return int(out[2])
+
+
+def check_box(box: dict, dpi: int) -> list[str]:
+    """A message box's texts read in the system's message font: the message, broken
+    into its lines at the control's width, within its control, and each button's
+    caption within its button."""
+    failures = []
+    for control in box["children"]:
+        if not control["visible"] or not control["text"]:
+            continue
+        width = control["rect"][2] - control["rect"][0]
+        height = control["rect"][3] - control["rect"][1]
+        if is_label(control):
+            need = wrapped_height(control["text"], width)
+            if need > height:
+                failures.append(f"{control['text']!r}: needs {need} px, has {width} x {height}")
+        elif is_button(control):
+            need = measure([control["text"]], dpi, face=MESSAGE_FONT)[1][control["text"]] + BUTTON_ROOM * dpi // 96
+            if need > width:
+                failures.append(f"{control['text']!r}: needs {need} px, has {width}")
+    return failures
+
+
+def long_path_error(workdir: Path, launchers, dpi: int) -> dict:
+    """Start with an own executable that has gone, of the longest path the system starts."""
+    ln.game_with_mods(workdir / "game", [("alpha", "Alpha")])
+    launcher = launchers(workdir / "launcher", gw.settings_ini(UseOwnPath=1, OwnPath=long_path(259)))
+    main = launcher.start().main_window(client_size=tuple(edge(v, dpi) for v in layout.CLIENT))
+    for rect in (mw.ROWS[0], mw.START):
+        left, top, width, height = rect
+        gw.click_client(main, edge(left + width // 2, dpi), edge(top + height // 2, dpi))
+    return gw.wait_any_message_box(gw.TITLE, what="the error box")
+
+
+def moved_game_question(workdir: Path, launchers, dpi: int) -> dict:
+    """Start with the registry naming a folder whose game has gone."""
+    gone = workdir / "Battlefield 2 of a folder moved away with a long name"
+    gone.mkdir()
+    gw.set_game_key({"InstallDir": ("REG_SZ", gw.win_path(gone)), "Language": ("REG_SZ", "english")})
+    launchers(workdir / "launcher", gw.settings_ini()).start()
+    return gw.wait_any_message_box(what="the question")
+
+
+# Each box: how it is shown, and the button that answers it.
+BOXES = {"error": (long_path_error, "OK"), "question": (moved_game_question, "&No")}
+
+
+@pytest.mark.parametrize("shows, answer", BOXES.values(), ids=BOXES.keys())
+def test_the_error_and_question_boxes_fit_the_screen_and_show_their_whole_texts(workdir, launchers, dpi, shows,
+                                                                                answer):
+    box = shows(workdir, launchers, dpi)
+    gw.screenshot(workdir / "box.png")
+    assert_inside(box["rect"], screen(), "the box")
+    for control in box["children"]:
+        if control["visible"]:
+            assert_inside(control["rect"], client_rect(box), f"{control['text'] or control['class']!r}")
+    failures = check_box(box, dpi)
+    gw.click_button(box, answer)
+    gw.wait_for(lambda: not any(b["hwnd"] == box["hwnd"] for b in gw.message_boxes()), 10, what="the box to close")
     assert not failures, "\n".join(failures)

@@ -127,7 +127,12 @@ void ServersWindow::UpdateStatus() {
         SetWindowTextA(statusLabel_, status_.c_str());
         // A text that no longer fits beside the buttons takes a row of its own, and
         // gives it back once it fits again.
-        if (LayOutServersWindow(LayoutInput()).StatusOnOwnRow != statusOnOwnRow_) PlaceControls();
+        if (LayOutServersWindow(LayoutInput()).StatusOnOwnRow != statusOnOwnRow_) {
+            PlaceControls();
+            // The pane grows into the row the status line leaves, or gives it one: all
+            // of it is drawn again, or the text's old place keeps traces of it.
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
     }
 }
 

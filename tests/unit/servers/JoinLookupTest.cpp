@@ -162,7 +162,7 @@ TEST(NetworkLookupServices, ReadsForgottenHope2sListBesideTheGamesWhenGivenIt) {
          true,
          true,
          {"10.0.0.1:16567", "10.0.0.2:16567"},
-         "Forgotten Hope 2's list could not be read: the list's server answered with status 503"},
+         "Forgotten Hope 2's list could not be read: 127.0.0.1 is not available just now (HTTP status 503)"},
         {"no list of Forgotten Hope 2 given", false, false, {"10.0.0.1:16567", "10.0.0.2:16567"}, ""},
     };
     for (const Case& c : cases) {

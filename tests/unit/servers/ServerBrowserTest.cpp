@@ -295,8 +295,10 @@ TEST(ServerBrowser, ReadsForgottenHope2sListBesideTheGamesAndShowsWhatEitherGave
         const char* unread;
         std::size_t listed;
     };
-    const char* const gameDown = "Battlefield 2's list could not be read: the list's server answered with status 503";
-    const char* const fh2Down = "Forgotten Hope 2's list could not be read: the list's server answered with status 503";
+    const char* const gameDown =
+        "Battlefield 2's list could not be read: 127.0.0.1 is not available just now (HTTP status 503)";
+    const char* const fh2Down =
+        "Forgotten Hope 2's list could not be read: 127.0.0.1 is not available just now (HTTP status 503)";
     const Case cases[] = {
         {"both read, the server on both once",
          kInstalled,
