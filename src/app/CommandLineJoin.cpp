@@ -7,6 +7,7 @@
 #include "app/PublicList.h"
 #include "catalogue/ModScan.h"
 #include "launch/GameCommand.h"
+#include "launch/GameStart.h"
 #include "servers/Address.h"
 #include "servers/Join.h"
 #include "servers/JoinCheck.h"
@@ -15,7 +16,6 @@
 #include "servers/list/ListPage.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
-#include "system/Shell.h"
 #include "window/Application.h"
 
 namespace gw::app {
@@ -128,8 +128,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             if (!question.empty() && application.ShowMessageBox(question, application.Title,
                                                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
                 return ExitJoinDeclined;
-            // As Start: the launcher neither waits for the game nor watches it.
-            gw::ShellStart(command.Executable, command.Parameters, command.Directory);
+            launch::StartCommand(command);
         } catch (...) {
             throw JoinFailure{ExitStartFailed, std::current_exception()};
         }

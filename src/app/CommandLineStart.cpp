@@ -6,7 +6,7 @@
 #include "app/GameChoice.h"
 #include "catalogue/ModScan.h"
 #include "launch/GameCommand.h"
-#include "launch/Launch.h"
+#include "launch/GameStart.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
 #include "window/Application.h"

@@ -13,13 +13,14 @@
 #include "app/JoinLinkChoice.h"
 #include "app/PublicList.h"
 #include "app/ServersController.h"
+#include "app/UpdateAnswer.h"
+#include "app/UpdateCheck.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModScan.h"
 #include "desktop/Shortcut.h"
 #include "launch/GameCommand.h"
+#include "launch/GameStart.h"
 #include "launch/Homepage.h"
-#include "launch/Launch.h"
-#include "launch/UpdateAnswer.h"
 #include "servers/ModActivityReader.h"
 #include "servers/list/ListFetch.h"
 #include "settings/Friends.h"
@@ -216,8 +217,8 @@ void LauncherController::RestoreView(std::string selectFolder, std::string first
 }
 
 void LauncherController::CheckForUpdate() {
-    if (launch::CheckForUpdate()) {
-        gw::Application::Get().ShowMessageBox(launch::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
+    if (app::CheckForUpdate()) {
+        gw::Application::Get().ShowMessageBox(app::UpdateMessageText(GATEWRIGHT_COMMUNITY_SITE_URL), "Updatecheck",
                                               MB_OK | MB_ICONWARNING);
     }
 }

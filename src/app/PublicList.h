@@ -2,16 +2,12 @@
 
 #include <string>
 
+#include "app/ExeAddresses.h"
 #include "servers/list/ListAddress.h"
 #include "settings/Settings.h"
 #include "system/IniFile.h"
 
 namespace gw::app {
-
-// The server list a launcher reads when settings.ini names none: the public one. Each
-// exe is built with its own, so that the tests have a launcher whose first start reads
-// a local address, never the public internet.
-const char* PublicListUrl();
 
 // The list to read: [Servers] ListUrl, else PublicListUrl.
 inline std::string ListUrlSetting(const gw::IniFile& ini) { return settings::ReadListUrl(ini, PublicListUrl()); }

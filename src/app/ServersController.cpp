@@ -4,6 +4,7 @@
 
 #include "app/PublicList.h"
 #include "launch/GameCommand.h"
+#include "launch/GameStart.h"
 #include "servers/Favourites.h"
 #include "servers/FriendFinder.h"
 #include "servers/Join.h"
@@ -162,8 +163,7 @@ void ServersController::Join(std::size_t index, const std::string& password) {
     if (target.HasPassword) target.Password = password;
     const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, settings::GetSettings().Values,
                                                                   target);
-    // The launcher neither waits for the game nor watches it, as with Start.
-    gw::ShellStart(command.Executable, command.Parameters, command.Directory);
+    launch::StartCommand(command);
 }
 
 void ServersController::ToggleFavourite(std::size_t index) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "system/Shell.h"
+
 namespace gw::launch {
 
 namespace {
@@ -25,6 +27,11 @@ std::optional<std::string> HomepageAddress(const std::string& url) {
     }
     if (StartsWithIgnoringCase(url, "www.") && url.size() > 4) return "http://" + url;
     return std::nullopt;
+}
+
+void OpenModHomepage(const catalogue::Mod& mod) {
+    // Mod.desc comes with the download; only a web address may reach the shell.
+    if (std::optional<std::string> address = HomepageAddress(mod.Url)) gw::ShellOpen(*address);
 }
 
 }  // namespace gw::launch

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/Mod.h"
+
 namespace gw::launch {
 
 // The web address to open for a mod's Url, or nothing. The Url comes from the
@@ -11,5 +13,8 @@ namespace gw::launch {
 // (scheme in any letter case), and a bare host beginning with "www.", which is
 // opened as http.
 std::optional<std::string> HomepageAddress(const std::string& url);
+
+// Opens the web page of `mod` when its address is one (HomepageAddress); else nothing.
+void OpenModHomepage(const catalogue::Mod& mod);
 
 }  // namespace gw::launch

@@ -10,6 +10,7 @@
 
 #include "system/Error.h"
 #include "system/FileSystem.h"
+#include "system/IniLines.h"
 #include "system/TextConversion.h"
 #include "system/UniqueHandle.h"
 
@@ -24,207 +25,6 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-// The file's text as the profile functions read it: UTF-16 (little or big endian) or
-// UTF-8 after a byte-order mark, else the ANSI code page. The text of a file with a mark
-// is kept as UTF-8 while it is edited; the launcher's own texts, in the ANSI code page,
-// are converted to it.
-struct IniText {
-    enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
-    Encoding Kind = Encoding::Ansi;
-    std::string Text;
-
-    static IniText FromBytes(const std::string& bytes) {
-        auto marked = [&bytes](std::string_view mark) { return bytes.starts_with(mark); };
-        if (marked("\xFF\xFE") || marked("\xFE\xFF")) {
-            const bool little = marked("\xFF\xFE");
-            std::wstring wide;
-            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-                const auto first = static_cast<unsigned char>(bytes[i]),
-                           second = static_cast<unsigned char>(bytes[i + 1]);
-                wide += static_cast<wchar_t>(little ? first | (second << 8) : (first << 8) | second);
-            }
-            return {little ? Encoding::Utf16Le : Encoding::Utf16Be, EncodeText(wide, CP_UTF8)};
-        }
-        if (marked("\xEF\xBB\xBF")) return {Encoding::Utf8, bytes.substr(3)};
-        return {Encoding::Ansi, bytes};
-    }
-
-    [[nodiscard]] std::string FromAnsi(const std::string& ansi) const {
-        return Kind == Encoding::Ansi ? ansi : EncodeText(DecodeText(ansi), CP_UTF8);
-    }
-
-    [[nodiscard]] std::string ToBytes() const {
-        switch (Kind) {
-            case Encoding::Ansi:
-                return Text;
-            case Encoding::Utf8:
-                return "\xEF\xBB\xBF" + Text;
-            default: {
-                const bool little = Kind == Encoding::Utf16Le;
-                std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
-                for (const wchar_t c : DecodeText(Text, CP_UTF8)) {
-                    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-                    bytes += little ? low : high;
-                    bytes += little ? high : low;
-                }
-                return bytes;
-            }
-        }
-    }
-};
-
-// What the profile functions count as a blank around names and values.
-bool IsProfileBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view TrimmedBlanks(std::string_view text) {
-    while (!text.empty() && IsProfileBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Names are compared as the profile functions compare them: letter case ignored.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// The lines of an INI file, each with its own line end, edited as the profile
-// functions would edit them: the first section of a name is the one read and written,
-// a key's line is replaced where it stands, a new key follows the section's last line
-// and a new section goes to the file's end. Every other line keeps its bytes.
-class IniLines {
-public:
-    explicit IniLines(std::string_view text) {
-        while (!text.empty()) {
-            const std::size_t end = text.find('\n');
-            const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-            lines_.emplace_back(text.substr(0, length));
-            text.remove_prefix(length);
-        }
-    }
-
-    [[nodiscard]] std::string Joined() const {
-        std::string text;
-        for (const std::string& line : lines_) text += line;
-        return text;
-    }
-
-    void SetValue(const std::string& section, const std::string& key, const std::string& value) {
-        const std::string name(TrimmedBlanks(key));
-        const std::optional<std::size_t> header = FindSection(section);
-        if (!header) {
-            Append("[" + section + "]");
-            Append(name + "=" + value);
-            return;
-        }
-        const std::size_t end = SectionEnd(*header);
-        for (std::size_t i = *header + 1; i < end; ++i) {
-            if (const std::optional<std::string_view> kept = KeyOf(lines_[i]); kept && SameName(*kept, name)) {
-                lines_[i] = std::string(*kept) + "=" + value + LineEnd(lines_[i]);
-                return;
-            }
-        }
-        Insert(LastFilled(*header, end) + 1, name + "=" + value);
-    }
-
-    void DeleteKey(const std::string& section, const std::string& key) {
-        const std::string_view name = TrimmedBlanks(key);
-        const std::optional<std::size_t> header = FindSection(section);
-        if (!header) return;
-        const std::size_t end = SectionEnd(*header);
-        for (std::size_t i = *header + 1; i < end; ++i) {
-            if (const std::optional<std::string_view> kept = KeyOf(lines_[i]); kept && SameName(*kept, name)) {
-                lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-        }
-    }
-
-    // The section's lines (comments among them) give way to `lines`; a later section of
-    // the same name loses its lines too, as the profile functions read only the first.
-    // Blank lines after the section stay. A missing section is added, unless `lines`
-    // is empty.
-    void ReplaceSection(const std::string& section, const std::vector<std::string>& lines) {
-        std::optional<std::size_t> header = FindSection(section);
-        if (!header) {
-            if (lines.empty()) return;
-            Append("[" + section + "]");
-            for (const std::string& line : lines) Append(line);
-            return;
-        }
-        for (std::optional<std::size_t> later = FindSection(section, SectionEnd(*header)); later;
-             later = FindSection(section, SectionEnd(*later)))
-            EraseFilled(*later, SectionEnd(*later));
-        const std::size_t end = SectionEnd(*header);
-        const std::size_t last = LastFilled(*header, end);
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header + 1),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(last + 1));
-        std::size_t at = *header + 1;
-        for (const std::string& line : lines) Insert(at++, line);
-    }
-
-private:
-    static std::string_view Content(std::string_view line) {
-        if (line.ends_with('\n')) line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        return line;
-    }
-    static std::string LineEnd(std::string_view line) { return std::string(line.substr(Content(line).size())); }
-
-    // The name of a section's header line, as it stands between "[" and the last "]".
-    static std::optional<std::string_view> SectionOf(std::string_view line) {
-        const std::string_view content = TrimmedBlanks(Content(line));
-        const std::size_t close = content.rfind(']');
-        if (!content.starts_with('[') || close == std::string_view::npos) return std::nullopt;
-        return content.substr(1, close - 1);
-    }
-    // The key of a line in a section: what stands before its first "=", blanks trimmed.
-    static std::optional<std::string_view> KeyOf(std::string_view line) {
-        const std::string_view content = TrimmedBlanks(Content(line));
-        if (content.empty() || SectionOf(line)) return std::nullopt;
-        return TrimmedBlanks(content.substr(0, content.find('=')));
-    }
-
-    [[nodiscard]] std::optional<std::size_t> FindSection(std::string_view name, std::size_t from = 0) const {
-        const std::string_view asked = TrimmedBlanks(name);
-        for (std::size_t i = from; i < lines_.size(); ++i)
-            if (const std::optional<std::string_view> section = SectionOf(lines_[i]);
-                section && SameName(*section, asked))
-                return i;
-        return std::nullopt;
-    }
-    [[nodiscard]] std::size_t SectionEnd(std::size_t header) const {
-        std::size_t end = header + 1;
-        while (end < lines_.size() && !SectionOf(lines_[end])) ++end;
-        return end;
-    }
-    // The last line of the section that is not blank; the header when all are.
-    [[nodiscard]] std::size_t LastFilled(std::size_t header, std::size_t end) const {
-        std::size_t last = header;
-        for (std::size_t i = header + 1; i < end; ++i)
-            if (!TrimmedBlanks(Content(lines_[i])).empty()) last = i;
-        return last;
-    }
-    void EraseFilled(std::size_t header, std::size_t end) {
-        const std::size_t last = LastFilled(header, end);
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header + 1),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(last + 1));
-    }
-
-    // A line of its own before line `at`; the line before it gets a line end first.
-    void Insert(std::size_t at, const std::string& content) {
-        if (at > 0 && !lines_[at - 1].ends_with('\n')) lines_[at - 1] += "\r\n";
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), content + "\r\n");
-    }
-    void Append(const std::string& content) { Insert(lines_.size(), content); }
-
-    std::vector<std::string> lines_;
-};
 
 // The file's bytes; nothing when there is no file. Raises a std::runtime_error when
 // something else stands there (a folder) or the file cannot be read.
@@ -244,6 +44,29 @@ std::optional<std::string> ReadIniBytes(const std::wstring& path) {
         if (read == 0) return bytes;
         bytes.append(buffer, read);
     }
+}
+
+// The strings of a block that `read` (a profile function given a buffer and its size,
+// giving the length it filled) fills, each ended by a NUL; empty ones are skipped. A
+// block that fills the buffer may have been cut, so it is read again with a larger one.
+template <typename Read>
+std::vector<std::string> ReadBlock(const Read& read) {
+    std::string block(kBufferSize, '\0');
+    DWORD length = 0;
+    for (;;) {
+        length = read(block.data(), static_cast<DWORD>(block.size()));
+        if (length + 2 < block.size() || block.size() >= (1u << 26)) break;
+        block.resize(block.size() * 4);
+    }
+    std::vector<std::string> strings;
+    std::size_t start = 0;
+    while (start < length) {
+        std::size_t end = block.find('\0', start);
+        if (end == std::string::npos || end > length) end = length;
+        if (end > start) strings.push_back(block.substr(start, end - start));
+        start = end + 1;
+    }
+    return strings;
 }
 }  // namespace
 
@@ -306,46 +129,15 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 }
 
 std::vector<std::string> IniFile::ReadKeys(const std::string& section) const {
-    // The names come as one block, each ended by a NUL; a block that fills the buffer
-    // may have been cut, so it is read again with a larger one.
-    std::string block(kBufferSize, '\0');
-    DWORD length = 0;
-    for (;;) {
-        length = GetPrivateProfileStringA(section.c_str(), nullptr, "", block.data(), static_cast<DWORD>(block.size()),
-                                          path_.c_str());
-        if (length + 2 < block.size() || block.size() >= (1u << 26)) break;
-        block.resize(block.size() * 4);
-    }
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (start < length) {
-        std::size_t end = block.find('\0', start);
-        if (end == std::string::npos || end > length) end = length;
-        if (end > start) keys.push_back(block.substr(start, end - start));
-        start = end + 1;
-    }
-    return keys;
+    return ReadBlock([&](char* buffer, DWORD size) {
+        return GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, path_.c_str());
+    });
 }
 
 std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
-    // As with the key names: a block that fills the buffer may have been cut.
-    std::string block(kBufferSize, '\0');
-    DWORD length = 0;
-    for (;;) {
-        length = GetPrivateProfileSectionA(section.c_str(), block.data(), static_cast<DWORD>(block.size()),
-                                           path_.c_str());
-        if (length + 2 < block.size() || block.size() >= (1u << 26)) break;
-        block.resize(block.size() * 4);
-    }
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < length) {
-        std::size_t end = block.find('\0', start);
-        if (end == std::string::npos || end > length) end = length;
-        if (end > start) lines.push_back(block.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    return ReadBlock([&](char* buffer, DWORD size) {
+        return GetPrivateProfileSectionA(section.c_str(), buffer, size, path_.c_str());
+    });
 }
 
 template <typename Edit>

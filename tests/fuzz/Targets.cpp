@@ -10,11 +10,11 @@
 #include <optional>
 #include <string_view>
 
+#include "app/UpdateAnswer.h"
 #include "catalogue/Localization.h"
 #include "catalogue/LocalizationCache.h"
 #include "catalogue/ModDesc.h"
 #include "launch/Homepage.h"
-#include "launch/UpdateAnswer.h"
 #include "settings/BlowFish.h"
 #include "settings/Credential.h"
 #include "system/Error.h"
@@ -342,11 +342,11 @@ std::optional<int> VersionByRule(const std::string& body) {
 }
 
 void RunUpdateAnswer(const std::string& input) {
-    std::optional<int> version = launch::ParseVersionAnswer(input);
+    std::optional<int> version = app::ParseVersionAnswer(input);
     std::optional<int> expected = VersionByRule(input);
     Expect(version == expected, "answer " + Shown(input) + " gave " + (version ? std::to_string(*version) : "none") +
                                     ", by rule " + (expected ? std::to_string(*expected) : "none"));
-    if (version) Expect(launch::ParseVersionAnswer(std::to_string(*version)) == version, "no round trip");
+    if (version) Expect(app::ParseVersionAnswer(std::to_string(*version)) == version, "no round trip");
 }
 
 // A profile integer's rule: "0x"/"0X" and 1 to 8 hexadecimal digits taken as 32 bits,

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Version.h"
-#include "launch/UpdateAnswer.h"
+#include "app/UpdateAnswer.h"
 
 namespace gw::app {
 
@@ -54,8 +54,8 @@ TEST(Version, TextTitleAndUpdateThresholdFollowTheNumbers) {
     EXPECT_EQ(std::string(GATEWRIGHT_VERSION_TEXT),
               std::to_string(GATEWRIGHT_VERSION_MAJOR) + "." + std::to_string(GATEWRIGHT_VERSION_MINOR) + "." +
                   std::to_string(GATEWRIGHT_VERSION_PATCH) + "." + std::to_string(GATEWRIGHT_VERSION_TWEAK));
-    EXPECT_EQ(launch::LauncherVersion, GATEWRIGHT_VERSION_MAJOR);
-    EXPECT_EQ(std::string(GATEWRIGHT_TITLE), "Pellworth Gatewright v" + std::to_string(launch::LauncherVersion));
+    EXPECT_EQ(app::LauncherVersion, GATEWRIGHT_VERSION_MAJOR);
+    EXPECT_EQ(std::string(GATEWRIGHT_TITLE), "Pellworth Gatewright v" + std::to_string(app::LauncherVersion));
 }
 
 TEST(Version, ManifestNamesTheProjectVersion) {

@@ -1,8 +1,8 @@
-#include "launch/UpdateAnswer.h"
+#include "app/UpdateAnswer.h"
 
 #include <cstdint>
 
-namespace gw::launch {
+namespace gw::app {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string UpdateMessageText(const std::string& communitySiteUrl) {
            " to download the update";
 }
 
-}  // namespace gw::launch
+}  // namespace gw::app

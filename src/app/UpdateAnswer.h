@@ -5,7 +5,7 @@
 
 #include "Version.h"
 
-namespace gw::launch {
+namespace gw::app {
 
 // The launcher's own version, compared with the update server's answer.
 inline constexpr int LauncherVersion = GATEWRIGHT_VERSION_MAJOR;
@@ -18,4 +18,4 @@ std::optional<int> ParseVersionAnswer(const std::string& body);
 // The update message's text, naming the site where the new version is.
 std::string UpdateMessageText(const std::string& communitySiteUrl);
 
-}  // namespace gw::launch
+}  // namespace gw::app

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/Mod.h"
-#include "launch/Launch.h"
+#include "launch/GameStart.h"
 #include "settings/Settings.h"
 #include "support/TestFolder.h"
 #include "system/Error.h"

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "launch/UpdateAnswer.h"
+#include "app/UpdateAnswer.h"
 
-namespace gw::launch {
+namespace gw::app {
 
 namespace {
 
-using launch::ParseVersionAnswer;
+using app::ParseVersionAnswer;
 
 TEST(ParseVersionAnswer, AcceptsExactlyOneSigned32BitInteger) {
     struct Case {
@@ -63,11 +63,11 @@ TEST(ParseVersionAnswer, AcceptsExactlyOneSigned32BitInteger) {
 }
 
 TEST(UpdateMessageText, JoinsTheTwoLinesWithALineFeed) {
-    EXPECT_EQ(launch::UpdateMessageText("http://site.invalid"),
+    EXPECT_EQ(app::UpdateMessageText("http://site.invalid"),
               "There is a newer version of the PWT Gatewright available.\n"
               " Please visit http://site.invalid to download the update");
 }
 
 }  // namespace
 
-}  // namespace gw::launch
+}  // namespace gw::app

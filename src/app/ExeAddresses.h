@@ -1,0 +1,15 @@
+#pragma once
+
+namespace gw::app {
+
+// The addresses each exe is built with (gatewright_addresses in src/CMakeLists.txt): the
+// player's exe asks the public services, a test exe local ones, so that the tests never
+// reach the internet and no test needs the whole program compiled twice.
+
+// The host ("host" or "host:port") the update check asks.
+const char* UpdateServer();
+
+// The server list a launcher reads when settings.ini names none: the public one.
+const char* PublicListUrl();
+
+}  // namespace gw::app
