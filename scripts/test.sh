@@ -24,7 +24,8 @@ gw_wine_slots "$jobs"
 
 status=0
 mkdir -p "$build/reports"
-ctest --preset windows -j "$jobs" --resource-spec-file "$GW_WINE_SLOTS_DIR/resources.json" \
+# The places gw_wine_slots made, described in build/wine-slots/resources.json.
+ctest --preset windows-places -j "$jobs" \
   --output-junit "$build/reports/unit.xml" || status=1
 workers=()
 ((jobs > 1)) && workers=(-n "$jobs")

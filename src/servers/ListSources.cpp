@@ -11,8 +11,8 @@ namespace gw::servers {
 
 namespace {
 
-// How ReadServerList begins its Error; a list with a name says its name instead.
-constexpr std::string_view kUnreadStart = "The server list could not be read: ";
+// ReadServerList's Error begins so; a list with a name says its name instead.
+constexpr std::string_view kUnreadStart = ListUnreadStart;
 
 std::string NamedError(const ListSource& source, const std::string& error) {
     std::string reason = error.starts_with(kUnreadStart) ? error.substr(kUnreadStart.size()) : error;

@@ -128,7 +128,7 @@ ListResult ReadServerList(const std::string& url, const FetchLimits& limits, con
         result.Servers = std::move(list.Servers);
         result.Cut = list.Cut;
     } catch (const std::exception& e) {
-        result.Error = std::string("The server list could not be read: ") + e.what();
+        result.Error = std::string(ListUnreadStart) + e.what();
     }
     return result;
 }

@@ -85,8 +85,11 @@ private:
     std::map<std::string, std::shared_ptr<Entry>> entries_;
 };
 
+// How a list that could not be read is told: this, then why.
+inline constexpr const char* ListUnreadStart = "The server list could not be read: ";
+
 // Reads the list at `url` as the cache's read does: never throws, a failure is the
-// result's Error ("The server list could not be read: ...").
+// result's Error (ListUnreadStart, then why).
 ListResult ReadServerList(const std::string& url, const FetchLimits& limits = {},
                           const std::atomic<bool>* cancel = nullptr);
 
