@@ -9,6 +9,7 @@ packages=(
   googletest nlohmann-json3-dev libstb-dev
   wine wine64 fonts-wine fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick xdg-utils libglib2.0-bin
+  dbus-daemon dunst libnotify-bin trayer
   python3 python3-pytest python3-pytest-xdist python3-pil python3-pycryptodome
 )
 
