@@ -157,6 +157,10 @@ bool Settings::ReadShowPlayers() const { return Ini.ReadBool(kServers, "ShowPlay
 
 void Settings::WriteShowPlayers(bool show) { Ini.WriteBool(kServers, "ShowPlayers", show); }
 
+bool Settings::ReadAlerts() const { return Ini.ReadBool(kServers, "Alerts", false); }
+
+void Settings::WriteAlerts(bool on) { Ini.WriteBool(kServers, "Alerts", on); }
+
 std::string ReadListUrl(const gw::IniFile& ini, const std::string& otherwise) {
     std::string url = ini.ReadString(kServers, "ListUrl", "");
     return url.empty() ? otherwise : url;

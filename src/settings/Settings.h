@@ -52,6 +52,13 @@ public:
     // Stores the choice at once; raises "Unable to write to %s" as Save does.
     void WriteShowPlayers(bool show);
 
+    // Whether the launcher stays in the notification area when its window is closed
+    // and tells the player when friends play ([Servers] Alerts=0|1): a line of its own
+    // as ShowPlayers, off when the key is missing or holds no number.
+    [[nodiscard]] bool ReadAlerts() const;
+    // Stores the choice at once; raises "Unable to write to %s" as Save does.
+    void WriteAlerts(bool on);
+
     gw::IniFile Ini;
     SettingsValues Values;
 };

@@ -210,6 +210,33 @@ TEST_F(SettingsTest, ShowPlayersIsALineOfItsOwnThatSaveKeeps) {
     EXPECT_TRUE(Settings(path_).ReadShowPlayers());
 }
 
+TEST_F(SettingsTest, AlertsAreOffUnlessTheFileSaysOneAndKeepALineOfTheirOwn) {
+    struct Case {
+        const char* file;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"[Servers]\r\nAlerts=1\r\n", true},
+        {"[Servers]\r\nAlerts=0\r\n", false},
+        {"[Servers]\r\nAlerts=\r\n", false},
+        {"[Servers]\r\nAlerts=yes\r\n", false},
+        {"[Launcher]\r\nAlerts=1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.file);
+        EXPECT_EQ(Settings(path_).ReadAlerts(), c.expected) << c.file;
+    }
+    WriteFile("[Servers]\r\nShowPlayers=0\r\n");
+    Settings settings(path_);
+    settings.WriteAlerts(true);
+    settings.Save();
+    EXPECT_TRUE(Settings(path_).ReadAlerts());
+    EXPECT_FALSE(Settings(path_).ReadShowPlayers());
+    settings.WriteAlerts(false);
+    EXPECT_FALSE(Settings(path_).ReadAlerts());
+}
+
 TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
     fs::create_directories(path_);
     try {
