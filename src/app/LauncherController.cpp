@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Version.h"
+#include "app/AutostartChoice.h"
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
@@ -242,6 +243,9 @@ void LauncherController::OnSettingsClicked() {
         joinLinksShown_ = JoinLinksAreOurs();
         settingsDialog_->ShowJoinLinks(joinLinksShown_);
         settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
+        settingsDialog_->ShowAlerts(settings::GetSettings().ReadAlerts());
+        autostartShown_ = AutostartIsOurs();
+        settingsDialog_->ShowAutostart(autostartShown_);
         settingsDialog_->Show();
     } catch (...) {
         window_->SetEnabled(true);
@@ -259,6 +263,10 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
     // A later OK (after a failed write) starts from the links as they are now.
     joinLinksShown_ = JoinLinksAreOurs();
+    // So is the start at login, which goes when the notification area's box is unticked.
+    if (const bool autostart = settingsDialog_->AutostartWanted(); autostart != autostartShown_)
+        ApplyAutostart(autostart);
+    autostartShown_ = AutostartIsOurs();
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
@@ -267,6 +275,8 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // Written only when it changes: a file that never had the key keeps its lines.
     if (const bool showPlayers = settingsDialog_->ShowPlayersWanted(); showPlayers != settings.ReadShowPlayers())
         settings.WriteShowPlayers(showPlayers);
+    if (const bool alerts = settingsDialog_->AlertsWanted(); alerts != settings.ReadAlerts())
+        settings.WriteAlerts(alerts);
     // The new launcher reads the file just written. This one stays on the screen until
     // the new one's window shows (2 s at most: a launcher that is slow to start, or
     // stops at a box, does not keep two windows up), so the player always sees one of

@@ -109,9 +109,10 @@ public:
     void OnSettingsClicked();
     void OnStartClicked();
     void OnHomepageClicked();
-    // The settings dialog's OK: stores `entered` (the account in plain text) and
-    // whether to show who plays in settings.ini and restarts the launcher, which reads
-    // them. When they cannot be stored it raises, and the values in memory stay as
+    // The settings dialog's OK: stores `entered` (the account in plain text),
+    // whether to show who plays and whether to stay in the notification area in
+    // settings.ini, makes the start at login as wanted, and restarts the launcher,
+    // which reads them. When they cannot be stored it raises, and the values in memory stay as
     // they were.
     void SaveSettings(const settings::SettingsValues& entered);
     // The settings' "Game folder...": a folder with the game is stored as the GameDir
@@ -134,6 +135,7 @@ private:
     // it on the screen, so that it goes first.
     std::unique_ptr<ui::SettingsDialog> settingsDialog_;
     bool joinLinksShown_ = false;                 // the links box as the open dialog showed it
+    bool autostartShown_ = false;                 // the start at login as the open dialog showed it
     std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     // The list's last answer, for the servers window and the counts alike.
     std::shared_ptr<servers::ListCache> listCache_;
