@@ -14,6 +14,7 @@
 #include "app/JoinLinkChoice.h"
 #include "app/PublicList.h"
 #include "app/ServersController.h"
+#include "app/SingleLauncher.h"
 #include "app/UpdateAnswer.h"
 #include "app/UpdateCheck.h"
 #include "catalogue/LocalizationCache.h"
@@ -35,6 +36,7 @@
 #include "system/Wine.h"
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
+#include "window/InstanceWindow.h"
 #include "window/ProcessWindow.h"
 
 namespace gw::app {
@@ -92,7 +94,14 @@ LauncherController::LauncherController(EarlyModLoad early)
         // not scan a second time.
         if (shown_) return;
         shown_ = true;
-        FormShow();
+        starting_ = true;
+        try {
+            FormShow();
+        } catch (...) {
+            starting_ = false;
+            throw;
+        }
+        starting_ = false;
     };
     window_->OnShown = [this] { FormShown(); };
     window_->OnActivated = [this] { WindowActivated(); };
@@ -108,6 +117,21 @@ LauncherController::LauncherController(EarlyModLoad early)
 }
 
 LauncherController::~LauncherController() = default;
+
+void LauncherController::KeepInstance(std::unique_ptr<LauncherInstance> instance) {
+    instance_ = std::move(instance);
+    if (instance_) instance_->SetOnComeForward([this] { BringForward(); });
+}
+
+void LauncherController::BringForward() {
+    if (starting_) {
+        if (HWND box = GetLastActivePopup(Handle()); box != Handle()) SetForegroundWindow(box);
+        return;
+    }
+    // A window not yet shown (a start into the notification area) runs its start-up now.
+    if (!window_->Visible()) window_->Show();
+    gw::BringWindowForward(Handle());
+}
 
 void LauncherController::FormShow() {
     LoadMods(true);
@@ -285,8 +309,19 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // It is handed the view of the list, so the player finds the same mod selected.
     const catalogue::Mod* selected = window_->SelectedMod();
     const catalogue::Mod* first = Catalogue.Find(window_->FirstVisible());
-    gw::UniqueProcess next = gw::ShellStartProcess(
-        gw::ExePath(), ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
+    // The successor claims the launcher for itself: this one lets go first, or the
+    // successor would find it running and bring it forward instead of starting.
+    const bool claimed = instance_ != nullptr;
+    instance_.reset();
+    gw::UniqueProcess next;
+    try {
+        next = gw::ShellStartProcess(gw::ExePath(),
+                                     ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
+    } catch (...) {
+        // No successor: this launcher goes on, and is the one later starts find.
+        if (claimed) KeepInstance(ClaimLauncher(false).Instance);
+        throw;
+    }
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
 }

@@ -24,6 +24,7 @@ class ModActivityReader;
 namespace gw::app {
 
 class ServersController;
+class LauncherInstance;
 
 // What a start learns of its game before the main window exists: the game, located
 // at once, and when one was found its mods, read on a worker thread while the window
@@ -121,6 +122,16 @@ public:
     // ChosenFolderProblem's message and nothing is stored.
     void UseGameFolder(const std::string& folder);
 
+    // Keeps this launcher's claim (ClaimLauncher; none for a start that could make
+    // none): a later start asks it to come forward (BringForward), and the restart
+    // after the settings' OK lets go of it for the successor to claim.
+    void KeepInstance(std::unique_ptr<LauncherInstance> instance);
+    // Shows the window again (from the notification area, or minimised) and brings it,
+    // or the dialog or box it has open, to the front. While the start-up sequence runs
+    // (FormShow, at a box of its own), only its box comes forward: the window shows
+    // when it is done.
+    void BringForward();
+
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.
     [[nodiscard]] HWND Handle() const noexcept { return window_->Handle(); }
@@ -144,6 +155,8 @@ private:
     std::uint64_t activityReadAt_ = 0;  // the clock's time when the last read began; 0: none
     bool activityReading_ = false;      // a read began and has not reported yet
     bool shown_ = false;
+    bool starting_ = false;  // FormShow runs
+    std::unique_ptr<LauncherInstance> instance_;
     std::string restoreSelect_;  // RestoreView's folders, until FormShow
     std::string restoreFirst_;
 };
