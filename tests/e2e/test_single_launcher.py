@@ -28,6 +28,15 @@ def game(workdir):
     return ln.game_with_mods(workdir / "game", MODS)
 
 
+@pytest.fixture(autouse=True)
+def no_launcher_left_behind():
+    """A successor the restart started is no launcher of the test's: it must not stay
+    for the next test to find."""
+    yield
+    for pid in {w["pid"] for w in gw.find_windows(gw.TITLE, visible=None) + gw.message_boxes(gw.TITLE)}:
+        st.end_process(pid)
+
+
 def start_again(launcher: gw.Launcher, *args: str) -> subprocess.CompletedProcess:
     """Starts the launcher's exe once more and waits for that start to end."""
     return gw.wine(str(launcher.exe), *args, check=False, timeout=60)
@@ -52,6 +61,20 @@ def test_a_second_start_brings_the_running_launcher_forward_and_ends(workdir, la
     assert window["hwnd"] == main["hwnd"], "no second main window"
     assert window["visible"] and not window["style"] & WS_MINIMIZE, "the running launcher's window is back"
     assert launcher.running()
+
+
+def test_the_restart_after_ok_hands_the_launcher_to_its_successor(workdir, launchers, game):
+    launcher = launchers(workdir / "launcher", gw.settings_ini())
+    launcher.start()
+    main = launcher.main_window()
+    st.open_settings(main)
+    successor = settings_ok_and_restart(main)
+    gw.wait_for(lambda: not launcher.running(), timeout=30, what="the old launcher's end")
+    # The successor holds the claim: a start now brings it forward and opens nothing.
+    gw.wine(str(gw.TOOLS / "showwindow.exe"), str(successor["hwnd"]), str(SW_MINIMIZE))
+    assert start_again(launcher).returncode == 0
+    [window] = st.launcher_windows()
+    assert window["hwnd"] == successor["hwnd"] and not window["style"] & WS_MINIMIZE
 
 
 def test_the_mod_option_starts_the_game_beside_a_running_launcher(workdir, launchers, game):
