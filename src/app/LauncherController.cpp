@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Version.h"
+#include "app/AutostartChoice.h"
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
 #include "app/PublicList.h"
 #include "app/ServersController.h"
+#include "app/SingleLauncher.h"
 #include "app/UpdateAnswer.h"
 #include "app/UpdateCheck.h"
 #include "catalogue/LocalizationCache.h"
@@ -34,6 +36,7 @@
 #include "system/Wine.h"
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
+#include "window/InstanceWindow.h"
 #include "window/ProcessWindow.h"
 
 namespace gw::app {
@@ -91,7 +94,14 @@ LauncherController::LauncherController(EarlyModLoad early)
         // not scan a second time.
         if (shown_) return;
         shown_ = true;
-        FormShow();
+        starting_ = true;
+        try {
+            FormShow();
+        } catch (...) {
+            starting_ = false;
+            throw;
+        }
+        starting_ = false;
     };
     window_->OnShown = [this] { FormShown(); };
     window_->OnActivated = [this] { WindowActivated(); };
@@ -107,6 +117,21 @@ LauncherController::LauncherController(EarlyModLoad early)
 }
 
 LauncherController::~LauncherController() = default;
+
+void LauncherController::KeepInstance(std::unique_ptr<LauncherInstance> instance) {
+    instance_ = std::move(instance);
+    if (instance_) instance_->SetOnComeForward([this] { BringForward(); });
+}
+
+void LauncherController::BringForward() {
+    if (starting_) {
+        if (HWND box = GetLastActivePopup(Handle()); box != Handle()) SetForegroundWindow(box);
+        return;
+    }
+    // A window not yet shown (a start into the notification area) runs its start-up now.
+    if (!window_->Visible()) window_->Show();
+    gw::BringWindowForward(Handle());
+}
 
 void LauncherController::FormShow() {
     LoadMods(true);
@@ -242,6 +267,9 @@ void LauncherController::OnSettingsClicked() {
         joinLinksShown_ = JoinLinksAreOurs();
         settingsDialog_->ShowJoinLinks(joinLinksShown_);
         settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
+        settingsDialog_->ShowAlerts(settings::GetSettings().ReadAlerts());
+        autostartShown_ = AutostartIsOurs();
+        settingsDialog_->ShowAutostart(autostartShown_);
         settingsDialog_->Show();
     } catch (...) {
         window_->SetEnabled(true);
@@ -259,6 +287,10 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
     // A later OK (after a failed write) starts from the links as they are now.
     joinLinksShown_ = JoinLinksAreOurs();
+    // So is the start at login, which goes when the notification area's box is unticked.
+    if (const bool autostart = settingsDialog_->AutostartWanted(); autostart != autostartShown_)
+        ApplyAutostart(autostart);
+    autostartShown_ = AutostartIsOurs();
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
@@ -267,6 +299,8 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // Written only when it changes: a file that never had the key keeps its lines.
     if (const bool showPlayers = settingsDialog_->ShowPlayersWanted(); showPlayers != settings.ReadShowPlayers())
         settings.WriteShowPlayers(showPlayers);
+    if (const bool alerts = settingsDialog_->AlertsWanted(); alerts != settings.ReadAlerts())
+        settings.WriteAlerts(alerts);
     // The new launcher reads the file just written. This one stays on the screen until
     // the new one's window shows (2 s at most: a launcher that is slow to start, or
     // stops at a box, does not keep two windows up), so the player always sees one of
@@ -275,8 +309,19 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // It is handed the view of the list, so the player finds the same mod selected.
     const catalogue::Mod* selected = window_->SelectedMod();
     const catalogue::Mod* first = Catalogue.Find(window_->FirstVisible());
-    gw::UniqueProcess next = gw::ShellStartProcess(
-        gw::ExePath(), ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
+    // The successor claims the launcher for itself: this one lets go first, or the
+    // successor would find it running and bring it forward instead of starting.
+    const bool claimed = instance_ != nullptr;
+    instance_.reset();
+    gw::UniqueProcess next;
+    try {
+        next = gw::ShellStartProcess(gw::ExePath(),
+                                     ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
+    } catch (...) {
+        // No successor: this launcher goes on, and is the one later starts find.
+        if (claimed) KeepInstance(ClaimLauncher(false).Instance);
+        throw;
+    }
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
 }

@@ -24,6 +24,7 @@ class ModActivityReader;
 namespace gw::app {
 
 class ServersController;
+class LauncherInstance;
 
 // What a start learns of its game before the main window exists: the game, located
 // at once, and when one was found its mods, read on a worker thread while the window
@@ -109,9 +110,10 @@ public:
     void OnSettingsClicked();
     void OnStartClicked();
     void OnHomepageClicked();
-    // The settings dialog's OK: stores `entered` (the account in plain text) and
-    // whether to show who plays in settings.ini and restarts the launcher, which reads
-    // them. When they cannot be stored it raises, and the values in memory stay as
+    // The settings dialog's OK: stores `entered` (the account in plain text),
+    // whether to show who plays and whether to stay in the notification area in
+    // settings.ini, makes the start at login as wanted, and restarts the launcher,
+    // which reads them. When they cannot be stored it raises, and the values in memory stay as
     // they were.
     void SaveSettings(const settings::SettingsValues& entered);
     // The settings' "Game folder...": a folder with the game is stored as the GameDir
@@ -119,6 +121,16 @@ public:
     // game was found, is loaded from it; a folder without the game raises
     // ChosenFolderProblem's message and nothing is stored.
     void UseGameFolder(const std::string& folder);
+
+    // Keeps this launcher's claim (ClaimLauncher; none for a start that could make
+    // none): a later start asks it to come forward (BringForward), and the restart
+    // after the settings' OK lets go of it for the successor to claim.
+    void KeepInstance(std::unique_ptr<LauncherInstance> instance);
+    // Shows the window again (from the notification area, or minimised) and brings it,
+    // or the dialog or box it has open, to the front. While the start-up sequence runs
+    // (FormShow, at a box of its own), only its box comes forward: the window shows
+    // when it is done.
+    void BringForward();
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.
@@ -134,6 +146,7 @@ private:
     // it on the screen, so that it goes first.
     std::unique_ptr<ui::SettingsDialog> settingsDialog_;
     bool joinLinksShown_ = false;                 // the links box as the open dialog showed it
+    bool autostartShown_ = false;                 // the start at login as the open dialog showed it
     std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     // The list's last answer, for the servers window and the counts alike.
     std::shared_ptr<servers::ListCache> listCache_;
@@ -142,6 +155,8 @@ private:
     std::uint64_t activityReadAt_ = 0;  // the clock's time when the last read began; 0: none
     bool activityReading_ = false;      // a read began and has not reported yet
     bool shown_ = false;
+    bool starting_ = false;  // FormShow runs
+    std::unique_ptr<LauncherInstance> instance_;
     std::string restoreSelect_;  // RestoreView's folders, until FormShow
     std::string restoreFirst_;
 };
