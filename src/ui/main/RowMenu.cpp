@@ -39,9 +39,6 @@ void MainWindow::OpenRowMenu(int row) {
     if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
     const std::vector<std::string> rejoin = RecentServersOf ? RecentServersOf(*mod) : std::vector<std::string>();
     for (const RowMenuItem& item : RowMenuItems(*mod, CanOpenHomepage, rejoin)) {
-        // The recent servers stand apart from the mod's own commands.
-        if (item.Command == RowCommand::FirstRejoin && !AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr))
-            throw gw::Error(gw::SystemErrorText(GetLastError()));
         // A server's name may hold "&", which the menu would take for a mnemonic.
         std::string text;
         for (char c : item.Text) {

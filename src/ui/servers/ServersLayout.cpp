@@ -26,7 +26,7 @@ constexpr int kPaneLeastHeight = 170;
 constexpr int kListLeastHeight = 150;
 // The columns' designed and least widths, by servers::Column (the mod's last); 0: the
 // column never gives way on its own.
-constexpr int kColumnWidths[] = {52, 290, 64, 150, 90, 52, 56, 100, 120};
+constexpr int kColumnWidths[] = {52, 262, 64, 150, 90, 52, 56, 96, 120};
 constexpr int kLeastColumnWidths[] = {0, 120, 0, 80, 0, 0, 0, 0, 80};
 constexpr int kPaneInfoWidth = 250;
 // The players' columns' designed widths (by PlayerColumn), and the name's least width.
