@@ -363,7 +363,10 @@ void LauncherController::Rejoin(std::size_t index) {
     if (mod == nullptr) return;
     const std::vector<servers::RecentServer> recent = RecentOfMod(*mod);
     if (index >= recent.size()) return;
-    const servers::RecentServer server = recent[index];
+    RejoinServer(recent[index]);
+}
+
+void LauncherController::RejoinServer(const servers::RecentServer& server) {
     ui::MainWindow* window = window_.get();
     rejoinQuery_.Run([this, window, server](const std::atomic<bool>& cancelled) {
         std::optional<servers::ServerStatus> status;

@@ -111,6 +111,9 @@ public:
     // the answer told, or with what the recent list keeps when it gave none.
     [[nodiscard]] std::vector<servers::RecentServer> RecentOfMod(const catalogue::Mod& mod) const;
     void Rejoin(std::size_t index);
+    // The same for any recent server (the notification area's menu offers the last five
+    // of all mods, servers::LatestRecent with no folder).
+    void RejoinServer(const servers::RecentServer& server);
 
     // The buttons' actions, which the window hands over. Start and the homepage act
     // on the selected mod, and do nothing while none is selected.
