@@ -13,6 +13,7 @@
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
 #include "app/PublicList.h"
+#include "app/ServerJoin.h"
 #include "app/ServersController.h"
 #include "app/SingleLauncher.h"
 #include "app/UpdateAnswer.h"
@@ -23,8 +24,10 @@
 #include "launch/GameCommand.h"
 #include "launch/GameStart.h"
 #include "launch/Homepage.h"
+#include "servers/Join.h"
 #include "servers/ModActivityReader.h"
 #include "servers/list/ListFetch.h"
+#include "servers/query/StatusQuery.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
@@ -47,6 +50,8 @@ namespace {
 constexpr catalogue::ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
 // The longest the launcher waits, after OK in the settings, for its successor's window.
 constexpr DWORD kSuccessorWait = 2000;
+// How long a server to rejoin is waited for, as a server's players are.
+constexpr int kRejoinDeadlineMs = 1500;
 }  // namespace
 
 EarlyModLoad StartLoadingMods() {
@@ -112,6 +117,13 @@ LauncherController::LauncherController(EarlyModLoad early)
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
     window_->OnFindServers = [this] { FindServers(); };
+    window_->RecentServersOf = [this](const catalogue::Mod& mod) {
+        std::vector<std::string> names;
+        for (const servers::RecentServer& server : RecentOfMod(mod))
+            names.push_back(servers::AddressText(server.Ip, server.Port));
+        return names;
+    };
+    window_->OnRejoin = [this](std::size_t index) { Rejoin(index); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const catalogue::Mod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
@@ -376,6 +388,65 @@ void LauncherController::FindServers() {
         servers_->OnFriendsChanged = [this] { ReadActivity(); };
     }
     servers_->Open(window_->SelectedMod(), GameDir);
+}
+
+}  // namespace gw::app
+
+namespace gw::app {
+
+std::vector<servers::RecentServer> LauncherController::RecentOfMod(const catalogue::Mod& mod) const {
+    try {
+        return servers::LatestRecent(servers::RecentServers(settings::GetSettings().Ini).Read(), mod.Folder,
+                                     ui::MaxRejoinItems);
+    } catch (const gw::Error&) {
+        return {};  // a settings file that cannot be read offers nothing to rejoin
+    }
+}
+
+void LauncherController::Rejoin(std::size_t index) {
+    const catalogue::Mod* mod = window_->SelectedMod();
+    if (mod == nullptr) return;
+    const std::vector<servers::RecentServer> recent = RecentOfMod(*mod);
+    if (index >= recent.size()) return;
+    RejoinServer(recent[index]);
+}
+
+void LauncherController::RejoinServer(const servers::RecentServer& server) {
+    ui::MainWindow* window = window_.get();
+    rejoinQuery_.Run([this, window, server](const std::atomic<bool>& cancelled) {
+        std::optional<servers::ServerStatus> status;
+        try {
+            status = servers::AskServerForStatus(server.Ip, server.QueryPort, kRejoinDeadlineMs);
+        } catch (const gw::Error&) {
+            // Without a socket nothing is learnt: the join goes on with what is kept.
+        }
+        // An answer for another game port of the host is another server's.
+        if (status && status->HostPort && *status->HostPort != server.Port) status.reset();
+        if (cancelled) return;
+        window->Post([this, server, status = std::move(status)] {
+            gw::Application& application = gw::Application::Get();
+            try {
+                ServerJoinRequest request = RequestFor(server);
+                if (status) {
+                    request.ServerName = status->Name;
+                    request.HasPassword = status->Password;
+                    request.Facts = {.Map = status->Map, .GameVersion = status->GameVersion};
+                    if (!status->Mod.empty()) {
+                        const catalogue::Mod* installed = servers::FindInstalledMod(Catalogue, status->Mod);
+                        if (installed == nullptr)
+                            throw gw::Error("The server runs " + status->Mod + ", which is not installed");
+                        request.ModFolder = installed->Folder;
+                    }
+                }
+                if (const catalogue::Mod* installed = servers::FindInstalledMod(Catalogue, request.ModFolder))
+                    request.ModTitle = installed->Title;
+                JoinServer(request, {GameDir, ModsDir}, Handle());
+                if (servers_) servers_->ShowRecent();
+            } catch (...) {
+                application.ShowException(std::current_exception());
+            }
+        });
+    });
 }
 
 }  // namespace gw::app

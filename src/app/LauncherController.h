@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/LatestJob.h"
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
+#include "servers/RecentServers.h"
 #include "ui/main/MainWindow.h"
 
 namespace gw::ui {
@@ -103,6 +105,16 @@ public:
     void CreateDesktopShortcut();
     // The servers window, for the selected mod (all installed mods while none is).
     void FindServers();
+    // The row menu's "Rejoin": the selected mod's recent servers (RecentOfMod, newest
+    // first), and the join of the one at `index` of them. The server is first asked on a
+    // worker what it is now (its password, map and version, the mod it runs), for at most
+    // the players' deadline; then JoinServer joins it on the window's thread, with what
+    // the answer told, or with what the recent list keeps when it gave none.
+    [[nodiscard]] std::vector<servers::RecentServer> RecentOfMod(const catalogue::Mod& mod) const;
+    void Rejoin(std::size_t index);
+    // The same for any recent server (the notification area's menu offers the last five
+    // of all mods, servers::LatestRecent with no folder).
+    void RejoinServer(const servers::RecentServer& server);
 
     // The buttons' actions, which the window hands over. Start and the homepage act
     // on the selected mod, and do nothing while none is selected.
@@ -152,6 +164,8 @@ private:
     std::shared_ptr<servers::ListCache> listCache_;
     // Declared after the window, which its reports go to, so that it goes first.
     std::unique_ptr<servers::ModActivityReader> activityReader_;
+    // Asks a server to rejoin what it is now; goes before the window it reports to.
+    LatestJob rejoinQuery_;
     std::uint64_t activityReadAt_ = 0;  // the clock's time when the last read began; 0: none
     bool activityReading_ = false;      // a read began and has not reported yet
     bool shown_ = false;
