@@ -16,15 +16,13 @@ namespace gw::desktop {
 
 namespace {
 
-using UniqueEvent = UniqueHandle<NullHandleTraits<HANDLE, &CloseHandle>>;
-using UniqueChangeWatch = UniqueHandle<InvalidValueHandleTraits<&FindCloseChangeNotification>>;
-
 constexpr char32_t kReplacement = 0xFFFD;
 // The longest label of an action, in bytes.
 constexpr std::size_t kMaxLabel = 64;
-// The output is looked at when the folder changes, and at least this often besides,
-// in case a change goes unseen.
-constexpr DWORD kLookAgainMs = 2000;
+// How often the output is looked at: in the notification's first minute, and later.
+constexpr std::chrono::minutes kFirstLooks(1);
+constexpr DWORD kLookSoonMs = 100;
+constexpr DWORD kLookLaterMs = 1000;
 // How long after a notification's life its watcher still waits for the output, which
 // notify-send writes as the desktop tells it the notification closed.
 constexpr std::chrono::milliseconds kGrace = std::chrono::seconds(5);
@@ -95,7 +93,7 @@ std::wstring OutputFolder() {
 
 // A file of its own in `folder` for one notification's output, which goes when its
 // handle is closed. The handle can be inherited, to be handed to notify-send.
-UniqueFile MakeOutputFile(const std::wstring& folder) {
+std::pair<UniqueFile, std::wstring> MakeOutputFile(const std::wstring& folder) {
     static std::atomic<unsigned> serial{0};
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     for (int attempt = 0;; ++attempt) {
@@ -104,51 +102,50 @@ UniqueFile MakeOutputFile(const std::wstring& folder) {
         UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (file) return file;
+        if (file) return {std::move(file), path};
         const DWORD code = GetLastError();
         if (code != ERROR_FILE_EXISTS || attempt == 10)
             throw Error(FormatMessageText("Cannot write file \"%s\". %s", {EncodeText(path), SystemErrorText(code)}));
     }
 }
 
-// The whole of the file as it is now; empty when it cannot be read.
-std::string ReadFromStart(HANDLE file) {
+// The whole of the file at `path` as it is now; empty when it cannot be read. It is
+// opened anew for each look: the handle notify-send was given shares its position with
+// it, and Wine may read through that at the end of what was written.
+std::string ReadWhole(const std::wstring& path) {
     std::string bytes;
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return bytes;
+    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return bytes;
     char buffer[1024];
     for (DWORD read = 0;; bytes.append(buffer, read)) {
-        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr) || read == 0) return bytes;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) || read == 0) return bytes;
     }
 }
 
 // Watches one notification's output until notify-send has written it, its life is
-// over, or the watch is told to stop (then nothing is told).
-void WatchOutput(std::stop_token stop, const std::wstring& folder, const UniqueFile& output,
-                 std::chrono::steady_clock::time_point deadline, const LinuxNotification::OnChoice& onChoice) {
-    const UniqueEvent stopped(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!stopped) return;
-    const std::stop_callback wake(stop, [&stopped] { SetEvent(stopped.get()); });
-    // Wine sees the folder change when notify-send, a Unix program, writes its output.
-    const UniqueChangeWatch change(
-        FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
+// over, or the watch is told to stop (then nothing is told). Wine hands back no process
+// to wait on, and the change notifications of the output's folder cannot be closed
+// again under Wine once they have fired unseen: the file is looked at often at first,
+// while a player who saw the notification come clicks it, and less often later.
+void WatchOutput(HANDLE stopped, const std::wstring& output, std::chrono::steady_clock::time_point deadline,
+                 const LinuxNotification::OnChoice& onChoice) {
+    const auto start = std::chrono::steady_clock::now();
     for (;;) {
-        if (stop.stop_requested()) return;
-        if (const std::optional<NotificationChoice> choice = ChoiceFromOutput(ReadFromStart(output.get()))) {
+        if (const std::optional<NotificationChoice> choice = ChoiceFromOutput(ReadWhole(output))) {
             onChoice(*choice);
             return;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (left.count() <= 0) {
             onChoice(NotificationChoice::Nothing);
             return;
         }
-        const DWORD wait = static_cast<DWORD>(std::min<long long>(left.count(), kLookAgainMs));
-        const HANDLE handles[] = {stopped.get(), change.get()};
-        const DWORD woke = WaitForMultipleObjects(change ? 2 : 1, handles, FALSE, wait);
-        if (woke == WAIT_OBJECT_0) return;
-        if (woke == WAIT_OBJECT_0 + 1) FindNextChangeNotification(change.get());
+        const DWORD often = now - start < kFirstLooks ? kLookSoonMs : kLookLaterMs;
+        if (WaitForSingleObject(stopped, static_cast<DWORD>(std::min<long long>(left.count(), often))) == WAIT_OBJECT_0)
+            return;
     }
 }
 
@@ -240,7 +237,8 @@ LinuxNotification::~LinuxNotification() {
         std::lock_guard lock(watchesLock_);
         watches.swap(watches_);
     }
-    // Each jthread is told to stop and joined as the list goes.
+    for (Watch& watch : watches) SetEvent(watch.Stop.get());
+    // Each thread is joined as the list goes.
 }
 
 void LinuxNotification::JoinThoseOver() {
@@ -249,7 +247,7 @@ void LinuxNotification::JoinThoseOver() {
         std::lock_guard lock(watchesLock_);
         for (auto it = watches_.begin(); it != watches_.end();) {
             const auto next = std::next(it);
-            if (it->Over) over.splice(over.end(), watches_, it);
+            if (it->Over && it->Thread.joinable()) over.splice(over.end(), watches_, it);
             it = next;
         }
     }
@@ -259,19 +257,29 @@ void LinuxNotification::Show(const Notification& notification, OnChoice onChoice
     if (!notifySend_) throw Error("notify-send cannot be found.");
     JoinThoseOver();
     const std::wstring folder = OutputFolder();
-    UniqueFile output = MakeOutputFile(folder);
+    auto [output, outputPath] = MakeOutputFile(folder);
     gw::StartUnixProgram(*notifySend_, NotificationArguments(notification, lifetime_), output.get());
     // Only notify-send gets the handle: a program started later gets none of it.
     SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
     const auto deadline = std::chrono::steady_clock::now() + lifetime_ + kGrace;
-    std::lock_guard lock(watchesLock_);
-    Watch& watch = watches_.emplace_back();
-    watch.Thread = std::jthread([this, &watch, folder, output = std::move(output), deadline,
-                                 onChoice = std::move(onChoice)](std::stop_token stop) {
-        WatchOutput(stop, folder, output, deadline, onChoice);
-        std::lock_guard over(watchesLock_);
-        watch.Over = true;
+    UniqueEvent stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!stop) throw Error(SystemErrorText(GetLastError()));
+    Watch* watch = nullptr;
+    {
+        std::lock_guard lock(watchesLock_);
+        watch = &watches_.emplace_back();
+        watch->Stop = std::move(stop);
+    }
+    // The thread touches nothing of the list but its own flag and event: it is made,
+    // and runs, without the list's lock, and handed to its place under it. The file goes
+    // as its handle does, with the thread's end.
+    std::jthread thread([over = &watch->Over, stopped = watch->Stop.get(), output = std::move(output),
+                         outputPath = outputPath, deadline, onChoice = std::move(onChoice)] {
+        WatchOutput(stopped, outputPath, deadline, onChoice);
+        *over = true;
     });
+    std::lock_guard lock(watchesLock_);
+    watch->Thread = std::move(thread);
 }
 
 }  // namespace gw::desktop

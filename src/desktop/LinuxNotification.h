@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "system/UniqueHandle.h"
+
 namespace gw::desktop {
 
 // The Linux desktop's notifications (org.freedesktop.Notifications) for the launcher
@@ -20,8 +23,8 @@ namespace gw::desktop {
 // What one notification shows and offers. Clicking it (the desktop's "default"
 // action) or its first button joins; its second button opens.
 struct Notification {
-    std::string Title;
-    std::string Text;
+    std::string Title{};
+    std::string Text{};
     std::string JoinLabel = "Join";
     std::string OpenLabel = "Show in the servers window";
 };
@@ -91,9 +94,13 @@ public:
     void Show(const Notification& notification, OnChoice onChoice);
 
 private:
+    using UniqueEvent = gw::UniqueHandle<gw::NullHandleTraits<HANDLE, &CloseHandle>>;
+    // A watcher is told to stop by its event, not by a stop token: under MinGW's
+    // threads a stop callback's end could wait for ever for the stop that ran it.
     struct Watch {
-        bool Over = false;    // set by the thread as it ends
-        std::jthread Thread;  // last, so that it is joined before the rest goes
+        std::atomic<bool> Over = false;  // set by the thread as it ends
+        UniqueEvent Stop{};              // set to stop the thread
+        std::jthread Thread{};           // last, so that it is joined before the rest goes
     };
     void JoinThoseOver();
 
