@@ -77,6 +77,18 @@ bool IsControl(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
 }
 
+// The body as notify-send is to be given it: it reads C's escapes in the body (not in
+// the title), so each backslash goes doubled and comes out single.
+std::string WithBackslashesDoubled(std::string_view text) {
+    std::string doubled;
+    doubled.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\\') doubled += '\\';
+        doubled += c;
+    }
+    return doubled;
+}
+
 bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -202,7 +214,8 @@ std::vector<std::string> NotificationArguments(const Notification& notification,
     // A notification has a title; one without a text takes no empty word for it.
     std::string title = CleanNotificationText(notification.Title, MaxNotificationTitle);
     arguments.push_back(title.empty() ? "Gatewright" : std::move(title));
-    std::string text = EscapeNotificationMarkup(CleanNotificationText(notification.Text, MaxNotificationText));
+    std::string text = WithBackslashesDoubled(
+        EscapeNotificationMarkup(CleanNotificationText(notification.Text, MaxNotificationText)));
     if (!text.empty()) arguments.push_back(std::move(text));
     return arguments;
 }

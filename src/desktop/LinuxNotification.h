@@ -52,7 +52,8 @@ inline constexpr std::size_t MaxNotificationText = 1024;
 // The arguments of notify-send after its own name: the application's name, the
 // actions ("default" and "join" to join, "open" to open), waiting for the end, the
 // notification's id printed, its life, then "--", so that nothing after it is ever read
-// as an option, and the cleaned title and the escaped text.
+// as an option, and the cleaned title and the escaped text (its markup escaped, and its
+// backslashes doubled, as notify-send reads C's escapes in the text, not in the title).
 [[nodiscard]] std::vector<std::string> NotificationArguments(const Notification& notification,
                                                              std::chrono::milliseconds lifetime);
 

@@ -22,11 +22,11 @@ namespace {
 
 // 64 bytes of UTF-8: "Ölgötz" and CJK, as a player's name may be.
 const std::string kUtf8Name64 =
-    "\xC3\x96lg\xC3\xB6tz "                                                  // 9 bytes
+    "\xC3\x96lg\xC3\xB6tz "                                                     // 9 bytes
     "\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87"  // 18
     "\xE5\x90\x8D\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D\xE5\xAD\x97"  // 18
     "\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D\xE5\xAD\x97\xF0\x9F\x98\x80"          // 16
-    "abc";                                                                   // 3
+    "abc";                                                                      // 3
 
 // The words of notify-send's command line as the startup code (Wine's for a Unix
 // program splits them the same way) gives them back, after the program's own.
@@ -53,9 +53,25 @@ TEST(CleanNotificationText, KeepsWhatANotificationCarriesAndCutsAtACharacter) {
     const Case cases[] = {
         {"plain", "Bob is playing", 256, "Bob is playing"},
         {"line breaks and tabs", "one\ntwo\r\nthree\tfour", 256, "one two  three four"},
-        {"other control characters", std::string("a\x01" "b\x7F" "c\x1B[1m", 9), 256, "a b c [1m"},
-        {"C1 and the line separator", "a\xC2\x85" "b\xE2\x80\xA8" "c", 256, "a b c"},
-        {"bytes that are no UTF-8", "a\xFF" "b\xC0\xAF" "c", 256, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD" "c"},
+        {"other control characters",
+         std::string("a\x01"
+                     "b\x7F"
+                     "c\x1B[1m",
+                     9),
+         256, "a b c [1m"},
+        {"C1 and the line separator",
+         "a\xC2\x85"
+         "b\xE2\x80\xA8"
+         "c",
+         256, "a b c"},
+        {"bytes that are no UTF-8",
+         "a\xFF"
+         "b\xC0\xAF"
+         "c",
+         256,
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\xEF\xBF\xBD"
+         "c"},
         {"a surrogate's bytes", "a\xED\xA0\x80", 256, "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a character cut off at the end", "ab\xE4\xB8", 256, "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"64 bytes of UTF-8 whole", kUtf8Name64, 64, kUtf8Name64},
@@ -100,9 +116,11 @@ TEST(NotificationArguments, NeverGiveATitleOrTextAsAnOption) {
         {"a name beginning with -", "-Bob is playing", "--help on -w", "-Bob is playing", "--help on -w"},
         {"an option's whole form", "--app-name=x", "--action=join=Join", "--app-name=x", "--action=join=Join"},
         {"quotes", "\"Bob\" is playing", "say \"hi\" 'there'", "\"Bob\" is playing", "say \"hi\" 'there'"},
-        {"backslashes", "C:\\Bob\\ is playing\\", "\\\"\\\\", "C:\\Bob\\ is playing\\", "\\\"\\\\"},
+        {"backslashes, doubled in the text", "C:\\Bob\\ is playing\\", "\\\"\\\\n", "C:\\Bob\\ is playing\\",
+         "\\\\\"\\\\\\\\n"},
         {"line breaks", "Bob\nis playing", "one\r\ntwo", "Bob is playing", "one  two"},
-        {"markup in the text", "<i>Bob</i>", "<b>Kestrel</b> & co", "<i>Bob</i>", "&lt;b&gt;Kestrel&lt;/b&gt; &amp; co"},
+        {"markup in the text", "<i>Bob</i>", "<b>Kestrel</b> & co", "<i>Bob</i>",
+         "&lt;b&gt;Kestrel&lt;/b&gt; &amp; co"},
         {"64 bytes of UTF-8", kUtf8Name64, kUtf8Name64, kUtf8Name64, kUtf8Name64},
         {"an empty title and text", "", "", "Gatewright", std::nullopt},
     };
@@ -129,10 +147,9 @@ TEST(NotificationArguments, OfferJoinOnClickAndOnItsButtonAndOpenOnTheOther) {
     notification.JoinLabel = "Join\nnow";
     notification.OpenLabel = "Show -it";
     const std::vector<std::string> arguments = NotificationArguments(notification, std::chrono::seconds(90));
-    const std::vector<std::string> wanted{"--app-name=Gatewright",       "--expire-time=90000",
-                                          "--print-id",                  "--wait",
-                                          "--action=default=Join now",   "--action=join=Join now",
-                                          "--action=open=Show -it"};
+    const std::vector<std::string> wanted{
+        "--app-name=Gatewright",  "--expire-time=90000",   "--print-id", "--wait", "--action=default=Join now",
+        "--action=join=Join now", "--action=open=Show -it"};
     for (const std::string& option : wanted)
         EXPECT_NE(std::find(arguments.begin(), arguments.end(), option), arguments.end()) << option;
 }
@@ -144,17 +161,16 @@ TEST(ChoiceFromOutput, ReadsTheActionAfterTheId) {
         std::optional<C> choice;
     };
     const Case cases[] = {
-        {"", std::nullopt},           // nothing written yet
-        {"12", std::nullopt},         // not all of it
-        {"12\njoin", std::nullopt},   // not all of it
-        {"12\n", C::Nothing},         // closed without a choice
-        {"12\ndefault\n", C::Join},   // the notification clicked
-        {"12\njoin\n", C::Join},      // its first button
-        {"12\nopen\n", C::Open},      // its second button
-        {"12\r\nopen\r\n", C::Open},
-        {"join\n", C::Join},          // no id
-        {"12\n1\n", C::Nothing},      // an action by number, which is none of ours
-        {"12\nJoin\n", C::Nothing},   // names are compared exactly
+        {"", std::nullopt},                                 // nothing written yet
+        {"12", std::nullopt},                               // not all of it
+        {"12\njoin", std::nullopt},                         // not all of it
+        {"12\n", C::Nothing},                               // closed without a choice
+        {"12\ndefault\n", C::Join},                         // the notification clicked
+        {"12\njoin\n", C::Join},                            // its first button
+        {"12\nopen\n", C::Open},                            // its second button
+        {"12\r\nopen\r\n", C::Open},  {"join\n", C::Join},  // no id
+        {"12\n1\n", C::Nothing},                            // an action by number, which is none of ours
+        {"12\nJoin\n", C::Nothing},                         // names are compared exactly
         {"12\nopened\n", C::Nothing},
     };
     for (const Case& c : cases) {
