@@ -238,9 +238,10 @@ std::optional<NotificationChoice> ChoiceFromOutput(std::string_view output) {
     return NotificationChoice::Nothing;
 }
 
-LinuxNotification::LinuxNotification()
-    : LinuxNotification(gw::RunningUnderWine() ? gw::FindUnixProgram("notify-send", gw::UnixProgramFolders())
-                                               : std::nullopt) {}
+LinuxNotification::LinuxNotification() : LinuxNotification(gw::UnixProgramFolders()) {}
+
+LinuxNotification::LinuxNotification(const std::vector<std::string>& folders)
+    : LinuxNotification(gw::RunningUnderWine() ? gw::FindUnixProgram("notify-send", folders) : std::nullopt) {}
 
 LinuxNotification::LinuxNotification(std::optional<std::string> notifySend) : notifySend_(std::move(notifySend)) {}
 

@@ -72,9 +72,11 @@ public:
     // How the end of a notification is told, on its watcher's thread, once.
     using OnChoice = std::function<void(NotificationChoice)>;
 
-    // Looks for notify-send in the folders where the Unix side finds programs (the
-    // Unix PATH); none off Wine.
+    // Looks for notify-send in the folders where the Unix side's programs are
+    // (gw::UnixProgramFolders); none off Wine.
     LinuxNotification();
+    // Looks for it in `folders` (Unix paths) instead.
+    explicit LinuxNotification(const std::vector<std::string>& folders);
     // With the notify-send at `notifySend` (a Unix path), or none.
     explicit LinuxNotification(std::optional<std::string> notifySend);
     LinuxNotification(const LinuxNotification&) = delete;

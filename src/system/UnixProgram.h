@@ -21,21 +21,9 @@ namespace gw {
 // The command line of `words`, each a CommandLineWord, separated by blanks.
 [[nodiscard]] std::wstring CommandLineOf(const std::vector<std::wstring>& words);
 
-// The value of `name` in an environment block as Linux gives one in
-// /proc/<pid>/environ ("NAME=value" entries, each ending in a NUL, the last one
-// perhaps not); nothing when the block has no such entry.
-[[nodiscard]] std::optional<std::string> EnvironmentBlockValue(std::string_view block, std::string_view name);
-
-// The folders of a PATH value, in order and each once, without a trailing slash. An
-// empty or relative entry, which would name whatever folder a program runs in, is
-// skipped.
-[[nodiscard]] std::vector<std::string> UnixSearchFolders(std::string_view pathValue);
-
-// The folders where the Unix side looks for programs: those of the Unix PATH. Wine
-// keeps that variable from the Windows side (a Windows program sees the Windows PATH),
-// but passes it on to every program it starts: it is read in the process's own
-// /proc/self/environ. Where that cannot be read: /usr/local/bin, /usr/bin and /bin.
-// Only for use under Wine.
+// The folders where the Unix side's programs are installed: /usr/local/bin, /usr/bin
+// and /bin. The Unix PATH is not seen from under Wine (a Windows program sees the
+// Windows one, and Wine opens /proc/self in its server, not in the program).
 [[nodiscard]] std::vector<std::string> UnixProgramFolders();
 
 // The Unix path of the first file called `name` in `folders` that Wine can reach (a

@@ -5,7 +5,6 @@ from __future__ import annotations
 
 import html
 import subprocess
-import tempfile
 from pathlib import Path
 
 import pytest
@@ -33,13 +32,15 @@ class Probe:
     """notifyprobe.exe showing one notification, started in the background."""
 
     def __init__(self, folder: Path, title: str, text: str, lifetime_ms: int | None = None,
-                 env: dict[str, str] | None = None):
+                 search: list[Path] | None = None):
         self.content = folder / "content.bin"
         self.content.write_bytes(title.encode() + b"\0" + text.encode())
         self.out = folder / "probe.out"
         self.err = folder / "probe.err"
-        self.args = [str(PROBE), gw.win_path(self.content)] + ([str(lifetime_ms)] if lifetime_ms else [])
-        self.env = env or gw.wine_env()
+        # The Unix folders to look for notify-send in, instead of the system's.
+        options = ["--search=" + ":".join(str(f) for f in search)] if search else []
+        self.args = [str(PROBE), *options, gw.win_path(self.content)] + ([str(lifetime_ms)] if lifetime_ms else [])
+        self.env = gw.wine_env()
         self.process: subprocess.Popen | None = None
         self.start()
 
@@ -131,10 +132,9 @@ def test_a_notification_past_its_life_gives_nothing(desktop_session, probes):
     assert probe.result() == (0, "nothing")
 
 
-def test_without_notify_send_on_the_unix_path_none_is_available(desktop_session, probes):
-    # A Unix PATH that finds Wine and nothing else.
-    folder = Path(tempfile.mkdtemp(prefix="gw-path-", dir=gw.BUILD_DIR))
-    (folder / "wine").symlink_to(subprocess.run(["which", "wine"], capture_output=True, text=True).stdout.strip())
-    probe = probes("Bob is playing", "Forgotten Hope 2", env=dict(gw.wine_env(), PATH=str(folder)))
+def test_where_no_folder_holds_notify_send_none_is_available(desktop_session, probes, workdir):
+    empty = workdir / "no programs"
+    empty.mkdir()
+    probe = probes("Bob is playing", "Forgotten Hope 2", search=[empty, workdir / "gone"])
     assert probe.result() == (3, "missing")
     assert desktop_session.notifications() == []

@@ -3,19 +3,36 @@
 // where no notify-send is found. The title and the text are read as UTF-8 bytes from
 // a file, the title up to its first NUL and the text after it, so that a test hands
 // them over exactly, whatever they hold. LIFETIME is the notification's life in
-// milliseconds (the launcher's own when not given).
-//   notifyprobe CONTENT_FILE [LIFETIME]
+// milliseconds (the launcher's own when not given). --search=FOLDERS looks for
+// notify-send in those Unix folders (separated by ":") instead of the system's.
+//   notifyprobe [--search=FOLDERS] CONTENT_FILE [LIFETIME]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <future>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/LinuxNotification.h"
 #include "system/FileSystem.h"
 
 int main(int argc, char** argv) {
+    std::optional<std::vector<std::string>> search;
+    if (argc > 1 && std::strncmp(argv[1], "--search=", 9) == 0) {
+        search.emplace();
+        std::string folders = argv[1] + 9;
+        for (std::size_t start = 0; start <= folders.size();) {
+            const std::size_t colon = std::min(folders.find(':', start), folders.size());
+            if (colon > start) search->push_back(folders.substr(start, colon - start));
+            start = colon + 1;
+        }
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: notifyprobe CONTENT_FILE [LIFETIME]\n");
         return 2;
@@ -26,7 +43,8 @@ int main(int argc, char** argv) {
         gw::desktop::Notification notification;
         notification.Title = content.substr(0, nul);
         if (nul != std::string::npos) notification.Text = content.substr(nul + 1);
-        gw::desktop::LinuxNotification notifications;
+        gw::desktop::LinuxNotification notifications = search ? gw::desktop::LinuxNotification(*search)
+                                                              : gw::desktop::LinuxNotification();
         if (!notifications.Available()) {
             std::printf("missing\n");
             return 3;

@@ -52,47 +52,6 @@ TEST(CommandLineOf, IsSplitBackIntoTheWordsWhateverTheyHold) {
     }
 }
 
-TEST(EnvironmentBlockValue, FindsTheVariableByItsWholeName) {
-    using namespace std::string_view_literals;
-    struct Case {
-        const char* name;
-        std::string_view block;
-        const char* variable;
-        std::optional<std::string> value;
-    };
-    const Case cases[] = {
-        {"the first entry", "PATH=/usr/bin:/bin\0HOME=/root\0"sv, "PATH", "/usr/bin:/bin"},
-        {"a later entry", "HOME=/root\0PATH=/bin\0"sv, "PATH", "/bin"},
-        {"the last without its NUL", "HOME=/root\0PATH=/bin"sv, "PATH", "/bin"},
-        {"a longer name is another", "PATHEXT=.exe\0MYPATH=/x\0"sv, "PATH", std::nullopt},
-        {"an empty value", "PATH=\0"sv, "PATH", ""},
-        {"a value holding =", "PATH=/a=b\0"sv, "PATH", "/a=b"},
-        {"none", "HOME=/root\0"sv, "PATH", std::nullopt},
-        {"an empty block", ""sv, "PATH", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EnvironmentBlockValue(c.block, c.variable), c.value) << c.name;
-    }
-}
-
-TEST(UnixSearchFolders, KeepsTheAbsoluteFoldersInOrderOnce) {
-    struct Case {
-        const char* path;
-        std::vector<std::string> folders;
-    };
-    const Case cases[] = {
-        {"/usr/local/bin:/usr/bin:/bin", {"/usr/local/bin", "/usr/bin", "/bin"}},
-        {"", {}},
-        {"::/usr/bin:", {"/usr/bin"}},
-        {"bin:./x:/usr/bin", {"/usr/bin"}},
-        {"/usr/bin/:/usr/bin:/bin//", {"/usr/bin", "/bin"}},
-        {"/:/opt/my tools", {"/", "/opt/my tools"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(UnixSearchFolders(c.path), c.folders) << c.path;
-    }
-}
-
 TEST(FindUnixProgram, TakesTheFirstFolderThatHoldsTheProgramAsAFile) {
     ASSERT_TRUE(RunningUnderWine());
     test::TestFolder folder;
@@ -121,12 +80,10 @@ TEST(FindUnixProgram, TakesTheFirstFolderThatHoldsTheProgramAsAFile) {
     }
 }
 
-TEST(UnixProgramFolders, AreThoseOfTheUnixPath) {
+TEST(UnixProgramFolders, HoldTheSystemsPrograms) {
     ASSERT_TRUE(RunningUnderWine());
-    // The tests run with a Unix PATH that holds the system's programs, as a desktop's has.
     const std::vector<std::string> folders = UnixProgramFolders();
     EXPECT_TRUE(FindUnixProgram("sh", folders).has_value()) << Joined(folders);
-    for (const std::string& folder : folders) EXPECT_TRUE(folder.starts_with('/')) << folder;
 }
 
 TEST(StartUnixProgram, HandsItsOutputToTheFileGiven) {
