@@ -122,8 +122,8 @@ std::pair<UniqueFile, std::wstring> MakeOutputFile(const std::wstring& folder) {
 }
 
 // The whole of the file at `path` as it is now; empty when it cannot be read. It is
-// opened anew for each look: the handle notify-send was given shares its position with
-// it, and Wine may read through that at the end of what was written.
+// opened anew for each look, so that no position is shared with the handle notify-send
+// writes through.
 std::string ReadWhole(const std::wstring& path) {
     std::string bytes;
     const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
@@ -138,9 +138,8 @@ std::string ReadWhole(const std::wstring& path) {
 
 // Watches one notification's output until notify-send has written it, its life is
 // over, or the watch is told to stop (then nothing is told). Wine hands back no process
-// to wait on, and the change notifications of the output's folder cannot be closed
-// again under Wine once they have fired unseen: the file is looked at often at first,
-// while a player who saw the notification come clicks it, and less often later.
+// to wait on: the file is looked at often at first, while a player who saw the
+// notification come clicks it, and less often later.
 void WatchOutput(HANDLE stopped, const std::wstring& output, std::chrono::steady_clock::time_point deadline,
                  const LinuxNotification::OnChoice& onChoice) {
     const auto start = std::chrono::steady_clock::now();

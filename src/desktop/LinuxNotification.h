@@ -98,8 +98,9 @@ public:
 
 private:
     using UniqueEvent = gw::UniqueHandle<gw::NullHandleTraits<HANDLE, &CloseHandle>>;
-    // A watcher is told to stop by its event, not by a stop token: under MinGW's
-    // threads a stop callback's end could wait for ever for the stop that ran it.
+    // A watcher is told to stop by its event, not through a stop token: with a stop
+    // callback that set such an event, a watcher's end was seen to hang now and then
+    // under this MinGW.
     struct Watch {
         std::atomic<bool> Over = false;  // set by the thread as it ends
         UniqueEvent Stop{};              // set to stop the thread
