@@ -7,17 +7,14 @@
 
 #include "system/Error.h"
 #include "system/FileSystem.h"
-#include "system/Shell.h"
 #include "system/TextConversion.h"
 #include "system/UniqueHandle.h"
+#include "system/UnixProgram.h"
 #include "system/Wine.h"
 
 namespace gw {
 
 namespace {
-
-// A process's or thread's handle, which CreateProcess gives null when it has none.
-using UniqueProcessHandle = UniqueHandle<NullHandleTraits<HANDLE, &CloseHandle>>;
 
 // A Unix path (UTF-8) as the launcher's messages, in the ANSI code page, name it.
 std::string Named(std::string_view path) { return EncodeText(DecodeText(path, CP_UTF8)); }
@@ -42,24 +39,6 @@ void CreateFolderOf(const std::wstring& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES) return;
     CreateFolderOf(folder);
     CreateDirectoryW(folder.c_str(), nullptr);  // a failure shows when the file is made there
-}
-
-// A command line's word as a program's startup code splits it back: quoted, with the
-// backslashes before a quote (or the closing one) doubled and each quote escaped.
-std::wstring CommandLineWord(std::wstring_view word) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : word) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
 }
 
 // Writes `bytes` at `offset` of the open file; 0 or the system's error code.
@@ -184,16 +163,8 @@ bool IsUnixFolder(const std::string& windowsFolder, std::string_view unixFolder)
 }
 
 void MakeUnixFileExecutable(std::string_view path) {
-    constexpr const wchar_t* kChmod = L"/bin/chmod";
     // The path is one word of the command line, whatever it holds: no shell reads it.
-    std::wstring commandLine = L"chmod +x " + CommandLineWord(DecodeText(path, CP_UTF8));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(kChmod, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &started))
-        throw Error(StartFailureText("/bin/chmod", GetLastError()));
-    const UniqueProcessHandle process(started.hProcess), thread(started.hThread);
+    StartUnixProgram("/bin/chmod", {"+x", std::string(path)});
 }
 
 }  // namespace gw
