@@ -1,6 +1,6 @@
 #include "servers/AlertLog.h"
 
-#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace gw::servers {
