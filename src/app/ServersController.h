@@ -43,6 +43,9 @@ public:
     void Join(std::size_t row, const std::string& password);
     // Adds the row's server to the favourites, or removes it.
     void ToggleFavourite(std::size_t row);
+    // Asks how many players the row's favourite is to be watched for, and keeps it in
+    // its [Favourites] lines (or stops watching it).
+    void WatchFavourite(std::size_t row);
     // Shows the players of a row's server: the list's when it has them, else the
     // server's own answer, asked for on a thread of its own with the one deadline.
     void ShowPlayers(std::size_t row);
@@ -53,6 +56,8 @@ public:
     // Runs after the friends changed (from the players' menu or the dialog), for the
     // main window to count them again.
     std::function<void()> OnFriendsChanged;
+    // Runs after a favourite's watch changed, for whoever watches the favourites.
+    std::function<void()> OnWatchesChanged;
 
     [[nodiscard]] ui::ServersWindow* Window() const noexcept { return window_.get(); }
 

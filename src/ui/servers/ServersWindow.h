@@ -23,7 +23,7 @@ namespace gw::ui {
 
 // The commands of a server row's menu, in the menu's order; the values are the
 // menu's item identifiers.
-enum class ServerCommand { Join = 1, ToggleFavourite, CopyJoinLink, CopyAddress };
+enum class ServerCommand { Join = 1, ToggleFavourite, CopyJoinLink, CopyAddress, WatchFavourite };
 
 struct ServerMenuItem {
     ServerCommand Command;
@@ -31,8 +31,9 @@ struct ServerMenuItem {
     bool Enabled;
 };
 
-// The menu of a server's row: Join only for a server of an installed mod, and "Add
-// to favourites" or "Remove from favourites" as the server is one or not.
+// The menu of a server's row: Join only for a server of an installed mod, "Add to
+// favourites" or "Remove from favourites" as the server is one or not, and for a
+// favourite "Tell me when N play..." (the count it is watched for).
 std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row);
 
 // The window's title: "Servers - <mod title>", or "Servers - all installed mods"
@@ -63,6 +64,8 @@ public:
     // typed for a password server (empty for another).
     std::function<void(std::size_t row, const std::string& password)> OnJoin;
     std::function<void(std::size_t row)> OnToggleFavourite;
+    // "Tell me when N play...": the owner asks the count (AskWatchCount) and keeps it.
+    std::function<void(std::size_t row)> OnWatchFavourite;
     // Why a password the player typed cannot be used (empty when it can): the password
     // box then says so and stays open.
     std::function<std::string(const std::string& password)> PasswordProblem;

@@ -17,10 +17,13 @@
 namespace gw::ui {
 
 std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row) {
-    return {{ServerCommand::Join, "Join", !row.InstalledMod.empty()},
-            {ServerCommand::ToggleFavourite, row.Favourite ? "Remove from favourites" : "Add to favourites", true},
-            {ServerCommand::CopyJoinLink, "Copy join link", true},
-            {ServerCommand::CopyAddress, "Copy address", true}};
+    std::vector<ServerMenuItem> items = {
+        {ServerCommand::Join, "Join", !row.InstalledMod.empty()},
+        {ServerCommand::ToggleFavourite, row.Favourite ? "Remove from favourites" : "Add to favourites", true},
+        {ServerCommand::CopyJoinLink, "Copy join link", true},
+        {ServerCommand::CopyAddress, "Copy address", true}};
+    if (row.Favourite) items.push_back({ServerCommand::WatchFavourite, "Tell me when N play...", true});
+    return items;
 }
 
 std::optional<std::size_t> ServersWindow::SelectedRow() const {
@@ -278,6 +281,9 @@ void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
             break;
         case ServerCommand::CopyAddress:
             CopyText(servers::AddressOf(rows_[row]));
+            break;
+        case ServerCommand::WatchFavourite:
+            if (OnWatchFavourite) OnWatchFavourite(row);
             break;
     }
 }

@@ -54,12 +54,17 @@ TEST(ServerMenuItems, OffersJoinOnlyForAnInstalledModAndTheFavouriteChangeThatAp
         ServerRow row = Listed("1.2.3.4", "A", c.Installed ? "fh2" : "");
         row.Favourite = c.Favourite;
         const std::vector<ui::ServerMenuItem> items = ui::ServerMenuItems(row);
-        ASSERT_EQ(items.size(), 4u);
+        ASSERT_EQ(items.size(), c.Favourite ? 5u : 4u);
         EXPECT_EQ(std::string(items[0].Text), "Join");
         EXPECT_EQ(items[0].Enabled, c.JoinEnabled);
         EXPECT_EQ(std::string(items[1].Text), c.FavouriteText);
         EXPECT_EQ(std::string(items[2].Text), "Copy join link");
         EXPECT_EQ(std::string(items[3].Text), "Copy address");
+        if (c.Favourite) {
+            EXPECT_EQ(std::string(items[4].Text), "Tell me when N play...");
+            EXPECT_EQ(items[4].Command, ui::ServerCommand::WatchFavourite);
+            EXPECT_TRUE(items[4].Enabled);
+        }
     }
     EXPECT_EQ(ui::ServersWindowTitle("Forgotten Hope 2"), "Servers - Forgotten Hope 2");
     EXPECT_EQ(ui::ServersWindowTitle(""), "Servers - all installed mods");
