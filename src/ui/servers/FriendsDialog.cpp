@@ -112,9 +112,11 @@ private:
         } else {
             settings::RemoveFriend(muted_, name);
         }
-        Fill();
+        // The friend's line alone changes: the box keeps the keyboard.
+        const std::string shown = FriendsListLine(servers::ServerTextFromUtf8(name), settings::IsFriend(muted_, name));
+        SendMessageA(list_, LB_DELETESTRING, *at, 0);
+        SendMessageA(list_, LB_INSERTSTRING, *at, reinterpret_cast<LPARAM>(shown.c_str()));
         SendMessageA(list_, LB_SETCURSEL, *at, 0);
-        ShowSelected();
     }
 
     void AddTyped() {
