@@ -32,7 +32,7 @@ public:
         const std::string shown = current > 0 ? std::to_string(current) : std::string();
         edit_ = Add(WC_EDITA, shown.c_str(), WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, WS_EX_CLIENTEDGE, 8, 28, 60, 22);
         message_ = Add("STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 8, 56, kWidth - 16, 30);
-        stop_ = Add("BUTTON", "Stop watching", WS_TABSTOP | BS_PUSHBUTTON, 0, 8, kHeight - 33, 90, 25);
+        stop_ = Add("BUTTON", "Stop watching", WS_TABSTOP | BS_PUSHBUTTON, 0, 8, kHeight - 33, 100, 25);
         ok_ = Add("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kWidth - 168, kHeight - 33, 75, 25);
         cancel_ = Add("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, kWidth - 83, kHeight - 33, 75, 25);
         EnableWindow(stop_, current > 0 ? TRUE : FALSE);
