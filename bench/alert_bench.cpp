@@ -6,7 +6,9 @@
 // default) and the cache's 15 s rule to nothing, so that each of `reads` (the third,
 // 60 by default: an hour of once-a-minute reads) reads the whole list. Gives the
 // process's CPU time for each read from the second on (the first starts the HTTP
-// stack), extrapolated to an hour, and its working set after each read.
+// stack), extrapolated to an hour, and its working set after each read. With "alone"
+// as the fourth argument, the same reads of the list one after the other without the
+// watch: what the list's reader costs by itself.
 #include <windows.h>
 #include <psapi.h>
 
@@ -45,7 +47,7 @@ std::size_t WorkingSetKb() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: alert_bench <list url> [period ms] [reads]\n");
+        std::fprintf(stderr, "usage: alert_bench <list url> [period ms] [reads] [alone]\n");
         return 2;
     }
     const std::string url = argv[1];
@@ -68,7 +70,15 @@ int main(int argc, char** argv) {
     };
     std::vector<Sample> samples;
     std::size_t friendsFound = 0;
-    {
+    const bool alone = argc > 4 && std::string(argv[4]) == "alone";
+    if (alone) {
+        // The yardstick: the same reads of the list, one after the other, with no watch.
+        for (int i = 0; i < reads; ++i) {
+            const ListResult result = ReadServerList(url);
+            samples.push_back({ProcessCpuMs(), WorkingSetKb(), result.Error});
+            friendsFound = result.Servers.size();
+        }
+    } else {
         AlertWatch alerts(ReadListsForAlerts(cache, {{"BF2", url, ""}}), watch,
                           [&](AlertReport report) {
                               const Sample sample{ProcessCpuMs(), WorkingSetKb(), report.Error};
@@ -100,6 +110,7 @@ int main(int argc, char** argv) {
         lowest = std::min(lowest, samples[i].WorkingSetKb);
         highest = std::max(highest, samples[i].WorkingSetKb);
     }
+    if (alone) std::printf("THE LIST'S READ ALONE, no watch (%zu servers)\n", friendsFound);
     std::printf("reads: %d, period %d ms, 1,000 servers of 32 players, 20 friends (%zu found), 5 watched\n", reads,
                 periodMs, friendsFound);
     std::printf("CPU per read from the 2nd: median %.1f ms, mean %.1f ms, max %.1f ms\n",
@@ -107,6 +118,9 @@ int main(int argc, char** argv) {
     std::printf("CPU an hour (60 reads at the mean): %.2f s   (goal: under 1 s)\n", mean * 60 / 1000);
     std::printf("working set: after the 1st read %zu KB, from the 2nd: %zu..%zu KB, after the last %zu KB\n",
                 samples[0].WorkingSetKb, lowest, highest, samples.back().WorkingSetKb);
+    std::printf("working set after each tenth read (KB):");
+    for (std::size_t i = 0; i < samples.size(); i += 10) std::printf(" %zu", samples[i].WorkingSetKb);
+    std::printf("\n");
     std::printf("working set growth from the 2nd read to the last: %lld KB   (goal: none)\n",
                 static_cast<long long>(samples.back().WorkingSetKb) - static_cast<long long>(samples[1].WorkingSetKb));
     return 0;

@@ -62,6 +62,23 @@ bool Seen(const AlertRead& read, const std::string& folder) {
     return false;
 }
 
+// Each server of the read, the lists' first, then its own.
+template <typename Visit>
+void ForEachServer(const AlertRead& read, const Visit& visit) {
+    for (const auto& list : read.Lists)
+        if (list)
+            for (const ListedServer& server : list->Servers) visit(server);
+    for (const ListedServer& server : read.Servers) visit(server);
+}
+
+const ListedServer* FindServer(const AlertRead& read, const std::string& ip, unsigned short port) {
+    const ListedServer* found = nullptr;
+    ForEachServer(read, [&](const ListedServer& server) {
+        if (!found && server.Ip == ip && server.Port == port) found = &server;
+    });
+    return found;
+}
+
 std::string FriendsTitle(const std::vector<std::string>& appeared) {
     if (appeared.size() == 1) return appeared.front() + " is playing";
     const std::size_t more = appeared.size() - 1;
@@ -99,11 +116,14 @@ AlertOutcome CompareReads(const AlertState& last, const AlertRead& read, const A
     // Each friend's first server in the read.
     const FriendFinder finder(watch.Friends);
     std::unordered_map<std::string, const ListedServer*> serverOf;  // folded friend name -> server
-    for (const ListedServer& server : read.Servers)
-        for (const Player& player : server.Roster.Players) {
-            if (player.Bot) continue;
-            if (const std::string* name = finder.FriendOf(player.Name)) serverOf.emplace(Folded(*name), &server);
-        }
+    if (!finder.Empty()) {
+        ForEachServer(read, [&](const ListedServer& server) {
+            for (const Player& player : server.Roster.Players) {
+                if (player.Bot) continue;
+                if (const std::string* name = finder.FriendOf(player.Name)) serverOf.emplace(Folded(*name), &server);
+            }
+        });
+    }
 
     std::vector<std::string> appeared;
     const ListedServer* firstServer = nullptr;
@@ -140,14 +160,12 @@ AlertOutcome CompareReads(const AlertState& last, const AlertRead& read, const A
         if (favourite.WatchAt <= 0) continue;
         const std::string key = WatchKey(favourite);
         if (!next.WatchedFavourites.insert(key).second) continue;
-        auto server = std::find_if(read.Servers.begin(), read.Servers.end(), [&](const ListedServer& s) {
-            return s.Ip == favourite.Ip && s.Port == favourite.Port;
-        });
+        const ListedServer* server = FindServer(read, favourite.Ip, favourite.Port);
         AlertSnapshot::WatchedFavourite shown{favourite};
         shown.Target = {
             favourite.Ip, favourite.Port, favourite.QueryPort, {}, AddressText(favourite.Ip, favourite.Port)};
-        const std::optional<int> players = server != read.Servers.end() ? PlayerCount(*server) : std::nullopt;
-        if (server != read.Servers.end()) {
+        const std::optional<int> players = server ? PlayerCount(*server) : std::nullopt;
+        if (server) {
             shown.Target = TargetOf(*server);
             if (shown.Target.QueryPort == 0) shown.Target.QueryPort = favourite.QueryPort;
             shown.Players = players;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "servers/Favourites.h"
 #include "servers/ListSources.h"
 #include "servers/ListedServer.h"
+#include "servers/list/ListFetch.h"
 
 namespace gw::servers {
 
@@ -52,9 +54,13 @@ struct AlertWatchList {
     std::map<std::string, std::string> ModTitles{};
 };
 
-// One read of the lists: their servers together (CombineLists), with the favourites
-// missing from them that were asked directly and answered.
+// One read of the lists: their servers, with the favourites missing from them that
+// were asked directly and answered.
 struct AlertRead {
+    // The lists' results as read (shared with the lists' cache, never copied), then
+    // servers of their own (the favourites asked directly); a server on two of them
+    // counts as the first one gives it.
+    std::vector<std::shared_ptr<const ListResult>> Lists{};
     std::vector<ListedServer> Servers{};
     // The lists read for it (ListSourcesFor) and, for each, whether it was read. A mod
     // whose list was not read was not seen: what was known of its servers stays. No

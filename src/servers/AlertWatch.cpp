@@ -99,8 +99,11 @@ void AlertWatch::Run(const std::shared_ptr<Shared>& shared, const Read& read, co
         } catch (...) {
             // Nothing may leave the thread; a report that fails costs that read alone.
         }
+        // The read's servers are not kept through the wait: the state holds what counts.
+        const bool failed = !got.Error.empty();
+        got = {};
         std::unique_lock lock(shared->Mutex);
-        if (shared->Wake.wait_for(lock, got.Error.empty() ? timing.Period : timing.FailureWait,
+        if (shared->Wake.wait_for(lock, failed ? timing.FailureWait : timing.Period,
                                   [&] { return shared->Stopping || shared->ReadAtOnce; }) &&
             shared->Stopping)
             return;
@@ -109,10 +112,15 @@ void AlertWatch::Run(const std::shared_ptr<Shared>& shared, const Read& read, co
 
 namespace {
 
-bool Listed(const std::vector<ListedServer>& servers, const Favourite& favourite) {
-    return std::any_of(servers.begin(), servers.end(), [&](const ListedServer& server) {
-        return server.Ip == favourite.Ip && server.Port == favourite.Port;
-    });
+bool Listed(const AlertRead& read, const Favourite& favourite) {
+    auto on = [&](const std::vector<ListedServer>& servers) {
+        return std::any_of(servers.begin(), servers.end(), [&](const ListedServer& server) {
+            return server.Ip == favourite.Ip && server.Port == favourite.Port;
+        });
+    };
+    return on(read.Servers) || std::any_of(read.Lists.begin(), read.Lists.end(), [&](const auto& list) {
+               return list && list->Error.empty() && on(list->Servers);
+           });
 }
 
 // The favourite as its own answer gives it, when that answer speaks for it.
@@ -148,17 +156,19 @@ AlertWatch::Read ReadListsForAlerts(std::shared_ptr<ListCache> cache, std::vecto
                                     FetchLimits limits, int queryDeadlineMs) {
     return [cache = std::move(cache), sources = std::move(sources), limits, queryDeadlineMs](
                const AlertWatchList& watch, const std::atomic<bool>& cancel) {
-        const std::vector<std::shared_ptr<const ListResult>> results = ReadListsTogether(*cache, sources, limits);
-        CombinedList combined = CombineLists(sources, results);
+        std::vector<std::shared_ptr<const ListResult>> results = ReadListsTogether(*cache, sources, limits);
         AlertRead read;
         read.Sources = sources;
         for (const auto& result : results) read.ListRead.push_back(result && result->Error.empty());
-        read.Error = std::move(combined.Error);
-        read.Servers = std::move(combined.Servers);
-        if (!read.Error.empty()) return read;
+        if (std::none_of(read.ListRead.begin(), read.ListRead.end(), [](bool wasRead) { return wasRead; })) {
+            read.Error = CombineLists(sources, results).Error;  // no servers to copy
+            if (read.Error.empty()) read.Error = "The server list could not be read.";
+            return read;
+        }
+        read.Lists = std::move(results);
         for (const Favourite& favourite : watch.Favourites) {
             if (cancel) break;
-            if (Listed(read.Servers, favourite)) continue;
+            if (Listed(read, favourite)) continue;
             if (std::optional<ListedServer> server = AskedDirectly(favourite, queryDeadlineMs, cancel))
                 read.Servers.push_back(std::move(*server));
         }

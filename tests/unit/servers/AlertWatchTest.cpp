@@ -210,27 +210,39 @@ TEST(AlertWatch, ReadsAtOnceWhenAskedAndComparesWithANewWatchList) {
     EXPECT_EQ(reports[2].Alerts[0].Text, "Forgotten Hope 2 on Kestrel Ridge (31/64)");
 }
 
-TEST(ReadListsForAlerts, ReadsThroughTheSharedCache) {
-    // A clock that stands still: the cache's entry stays fresh, and the watch's read
-    // must take it rather than ask the list.
+TEST(ReadListsForAlerts, ReadsThroughTheSharedCacheAndCopiesNoList) {
+    // A clock that stands still: the cache's entries stay fresh, and the watch's read
+    // must take them rather than ask the lists.
     auto cache = std::make_shared<ListCache>([] { return std::uint64_t{100'000}; });
     const std::vector<ListSource> sources = {{"BF2", "http://127.0.0.1:9/list", ""},
                                              {"FH2", "http://127.0.0.1:9/fh2", "fh2"}};
     ListResult game;
     game.Servers = WithBob(true).Servers;
     game.ReadAt = 100'000;
-    ListResult fh2;
-    fh2.Error = "The server list could not be read: no answer";
-    (void)cache->Get(sources[0].Url, [&] { return game; });
-    (void)cache->Get(sources[1].Url, [&] { return fh2; });
+    ListResult unread;
+    unread.Error = "The server list could not be read: no answer";
+    const auto cachedGame = cache->Get(sources[0].Url, [&] { return game; });
+    (void)cache->Get(sources[1].Url, [&] { return unread; });
 
     const std::atomic<bool> cancel{false};
     const AlertRead read = ReadListsForAlerts(cache, sources)(kBob, cancel);
     EXPECT_TRUE(read.Error.empty()) << read.Error;
-    EXPECT_EQ(read.Servers, game.Servers);
+    ASSERT_EQ(read.Lists.size(), 2u);
+    EXPECT_EQ(read.Lists[0], cachedGame) << "the cache's own result";
     EXPECT_EQ(read.ListRead, (std::vector<bool>{true, false}));
-    ASSERT_EQ(read.Sources.size(), 2u);
     EXPECT_EQ(read.Sources[1].OnlyMod, "fh2");
+    // What the comparison makes of it: Bob on the game's list, the mod's list unread.
+    const AlertOutcome outcome = CompareReads({}, read, kBob);
+    ASSERT_EQ(outcome.Snapshot.Friends.size(), 1u);
+    EXPECT_EQ(outcome.Snapshot.Friends[0].ServerText, "Forgotten Hope 2 on Kestrel Ridge (31/64)");
+
+    // Neither list read: the read failed, and says why.
+    auto failing = std::make_shared<ListCache>([] { return std::uint64_t{100'000}; });
+    (void)failing->Get(sources[0].Url, [&] { return unread; });
+    (void)failing->Get(sources[1].Url, [&] { return unread; });
+    const AlertRead failed = ReadListsForAlerts(failing, sources)(kBob, cancel);
+    EXPECT_NE(failed.Error.find("could not be read"), std::string::npos) << failed.Error;
+    EXPECT_TRUE(failed.Lists.empty());
 }
 
 }  // namespace
