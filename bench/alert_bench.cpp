@@ -111,8 +111,11 @@ int main(int argc, char** argv) {
         highest = std::max(highest, samples[i].WorkingSetKb);
     }
     if (alone) std::printf("THE LIST'S READ ALONE, no watch (%zu servers)\n", friendsFound);
-    std::printf("reads: %d, period %d ms, 1,000 servers of 32 players, 20 friends (%zu found), 5 watched\n", reads,
-                periodMs, friendsFound);
+    if (alone)
+        std::printf("reads: %d, 1,000 servers of 32 players\n", reads);
+    else
+        std::printf("reads: %d, period %d ms, 1,000 servers of 32 players, 20 friends (%zu found), 5 watched\n", reads,
+                    periodMs, friendsFound);
     std::printf("CPU per read from the 2nd: median %.1f ms, mean %.1f ms, max %.1f ms\n",
                 sorted.empty() ? 0 : sorted[sorted.size() / 2], mean, sorted.empty() ? 0 : sorted.back());
     std::printf("CPU an hour (60 reads at the mean): %.2f s   (goal: under 1 s)\n", mean * 60 / 1000);
