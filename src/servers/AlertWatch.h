@@ -30,7 +30,8 @@ struct AlertReport {
 // compares each read with the last (CompareReads) and reports the alerts and what it
 // found, then waits a period, or the failure wait after a read that failed. Reports
 // come on the watch's thread, through one ReportRound: after Stop (or the end) returns,
-// none runs or is running. The first read starts at once.
+// none runs or is running. The first read starts at once. Stop and the end are for
+// the owner's thread, never for a report.
 class AlertWatch {
 public:
     // One read of the lists for the watch list given; its failure is the read's Error
