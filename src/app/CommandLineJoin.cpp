@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "app/PublicList.h"
+#include "app/ServerJoin.h"
 #include "catalogue/ModScan.h"
 #include "launch/GameCommand.h"
 #include "launch/GameStart.h"
@@ -55,6 +56,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
         std::string folder;
         std::string joinedIp;
         bool password = false;
+        unsigned short queryPort = servers::DefaultQueryPort;
         servers::ServerFacts facts;
         try {
             game = LocateGame();
@@ -90,6 +92,7 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
                 }
                 mod = found.Mod;
                 password = found.Password;
+                queryPort = found.QueryPort;
                 facts = found.Facts;
             } else {
                 ip = services.Resolve(join.Address.Host);
@@ -117,18 +120,20 @@ int JoinFromCommandLine(const servers::JoinArguments& join) {
             Fail(ExitUsage, "The server " + server +
                                 " asks for a password: give it with --password <text> (Gatewright.exe --join " +
                                 server + " --password <text>).");
-        servers::JoinTarget target{joinedIp, join.Address.Port, join.HasPassword, join.Password};
+        ServerJoinRequest request;
+        request.Ip = joinedIp;
+        request.Port = join.Address.Port;
+        request.QueryPort = queryPort;
+        request.ModFolder = folder;
+        request.HasPassword = password;
+        if (join.HasPassword) request.Password = join.Password;
+        // What the lookup learnt of the server, against the mod and the game: the same
+        // question as the servers window's.
+        request.Facts = facts;
         try {
-            const launch::GameCommand command = servers::BuildJoinCommand(
-                catalogue::Mod("", folder, "", "", ""), game.GameDir, settings::GetSettings().Values, target);
-            // What the lookup learnt of the server, against the mod and the game: the same
-            // question as the servers window's.
-            const std::string question = servers::JoinQuestionFor(facts, game.ModsDir + "\\" + folder,
-                                                                  ModTitle(game, folder), command.Executable);
-            if (!question.empty() && application.ShowMessageBox(question, application.Title,
-                                                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            request.ModTitle = ModTitle(game, folder);
+            if (JoinServer(request, {game.GameDir, game.ModsDir}, nullptr) == JoinResult::Declined)
                 return ExitJoinDeclined;
-            launch::StartCommand(command);
         } catch (...) {
             throw JoinFailure{ExitStartFailed, std::current_exception()};
         }

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "Version.h"
+#include "app/AutostartChoice.h"
 #include "app/CommandLine.h"
 #include "app/GameChoice.h"
 #include "app/JoinLinkChoice.h"
 #include "app/PublicList.h"
+#include "app/ServerJoin.h"
 #include "app/ServersController.h"
+#include "app/SingleLauncher.h"
 #include "app/UpdateAnswer.h"
 #include "app/UpdateCheck.h"
 #include "catalogue/LocalizationCache.h"
@@ -21,8 +24,10 @@
 #include "launch/GameCommand.h"
 #include "launch/GameStart.h"
 #include "launch/Homepage.h"
+#include "servers/Join.h"
 #include "servers/ModActivityReader.h"
 #include "servers/list/ListFetch.h"
+#include "servers/query/StatusQuery.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
@@ -34,6 +39,7 @@
 #include "system/Wine.h"
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
+#include "window/InstanceWindow.h"
 #include "window/ProcessWindow.h"
 
 namespace gw::app {
@@ -44,6 +50,8 @@ namespace {
 constexpr catalogue::ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
 // The longest the launcher waits, after OK in the settings, for its successor's window.
 constexpr DWORD kSuccessorWait = 2000;
+// How long a server to rejoin is waited for, as a server's players are.
+constexpr int kRejoinDeadlineMs = 1500;
 }  // namespace
 
 EarlyModLoad StartLoadingMods() {
@@ -91,7 +99,14 @@ LauncherController::LauncherController(EarlyModLoad early)
         // not scan a second time.
         if (shown_) return;
         shown_ = true;
-        FormShow();
+        starting_ = true;
+        try {
+            FormShow();
+        } catch (...) {
+            starting_ = false;
+            throw;
+        }
+        starting_ = false;
     };
     window_->OnShown = [this] { FormShown(); };
     window_->OnActivated = [this] { WindowActivated(); };
@@ -102,11 +117,33 @@ LauncherController::LauncherController(EarlyModLoad early)
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
     window_->OnFindServers = [this] { FindServers(); };
+    window_->RecentServersOf = [this](const catalogue::Mod& mod) {
+        std::vector<std::string> names;
+        for (const servers::RecentServer& server : RecentOfMod(mod))
+            names.push_back(servers::AddressText(server.Ip, server.Port));
+        return names;
+    };
+    window_->OnRejoin = [this](std::size_t index) { Rejoin(index); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const catalogue::Mod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
 }
 
 LauncherController::~LauncherController() = default;
+
+void LauncherController::KeepInstance(std::unique_ptr<LauncherInstance> instance) {
+    instance_ = std::move(instance);
+    if (instance_) instance_->SetOnComeForward([this] { BringForward(); });
+}
+
+void LauncherController::BringForward() {
+    if (starting_) {
+        if (HWND box = GetLastActivePopup(Handle()); box != Handle()) SetForegroundWindow(box);
+        return;
+    }
+    // A window not yet shown (a start into the notification area) runs its start-up now.
+    if (!window_->Visible()) window_->Show();
+    gw::BringWindowForward(Handle());
+}
 
 void LauncherController::FormShow() {
     LoadMods(true);
@@ -242,6 +279,9 @@ void LauncherController::OnSettingsClicked() {
         joinLinksShown_ = JoinLinksAreOurs();
         settingsDialog_->ShowJoinLinks(joinLinksShown_);
         settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
+        settingsDialog_->ShowAlerts(settings::GetSettings().ReadAlerts());
+        autostartShown_ = AutostartIsOurs();
+        settingsDialog_->ShowAutostart(autostartShown_);
         settingsDialog_->Show();
     } catch (...) {
         window_->SetEnabled(true);
@@ -259,6 +299,10 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
     // A later OK (after a failed write) starts from the links as they are now.
     joinLinksShown_ = JoinLinksAreOurs();
+    // So is the start at login, which goes when the notification area's box is unticked.
+    if (const bool autostart = settingsDialog_->AutostartWanted(); autostart != autostartShown_)
+        ApplyAutostart(autostart);
+    autostartShown_ = AutostartIsOurs();
     // The values in memory keep the plain account texts: a failed write raises here
     // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
     // find them as they were.
@@ -267,6 +311,8 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // Written only when it changes: a file that never had the key keeps its lines.
     if (const bool showPlayers = settingsDialog_->ShowPlayersWanted(); showPlayers != settings.ReadShowPlayers())
         settings.WriteShowPlayers(showPlayers);
+    if (const bool alerts = settingsDialog_->AlertsWanted(); alerts != settings.ReadAlerts())
+        settings.WriteAlerts(alerts);
     // The new launcher reads the file just written. This one stays on the screen until
     // the new one's window shows (2 s at most: a launcher that is slow to start, or
     // stops at a box, does not keep two windows up), so the player always sees one of
@@ -275,8 +321,19 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
     // It is handed the view of the list, so the player finds the same mod selected.
     const catalogue::Mod* selected = window_->SelectedMod();
     const catalogue::Mod* first = Catalogue.Find(window_->FirstVisible());
-    gw::UniqueProcess next = gw::ShellStartProcess(
-        gw::ExePath(), ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
+    // The successor claims the launcher for itself: this one lets go first, or the
+    // successor would find it running and bring it forward instead of starting.
+    const bool claimed = instance_ != nullptr;
+    instance_.reset();
+    gw::UniqueProcess next;
+    try {
+        next = gw::ShellStartProcess(gw::ExePath(),
+                                     ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
+    } catch (...) {
+        // No successor: this launcher goes on, and is the one later starts find.
+        if (claimed) KeepInstance(ClaimLauncher(false).Instance);
+        throw;
+    }
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
     gw::Application::Get().Terminate();
 }
@@ -331,6 +388,65 @@ void LauncherController::FindServers() {
         servers_->OnFriendsChanged = [this] { ReadActivity(); };
     }
     servers_->Open(window_->SelectedMod(), GameDir);
+}
+
+}  // namespace gw::app
+
+namespace gw::app {
+
+std::vector<servers::RecentServer> LauncherController::RecentOfMod(const catalogue::Mod& mod) const {
+    try {
+        return servers::LatestRecent(servers::RecentServers(settings::GetSettings().Ini).Read(), mod.Folder,
+                                     ui::MaxRejoinItems);
+    } catch (const gw::Error&) {
+        return {};  // a settings file that cannot be read offers nothing to rejoin
+    }
+}
+
+void LauncherController::Rejoin(std::size_t index) {
+    const catalogue::Mod* mod = window_->SelectedMod();
+    if (mod == nullptr) return;
+    const std::vector<servers::RecentServer> recent = RecentOfMod(*mod);
+    if (index >= recent.size()) return;
+    RejoinServer(recent[index]);
+}
+
+void LauncherController::RejoinServer(const servers::RecentServer& server) {
+    ui::MainWindow* window = window_.get();
+    rejoinQuery_.Run([this, window, server](const std::atomic<bool>& cancelled) {
+        std::optional<servers::ServerStatus> status;
+        try {
+            status = servers::AskServerForStatus(server.Ip, server.QueryPort, kRejoinDeadlineMs);
+        } catch (const gw::Error&) {
+            // Without a socket nothing is learnt: the join goes on with what is kept.
+        }
+        // An answer for another game port of the host is another server's.
+        if (status && status->HostPort && *status->HostPort != server.Port) status.reset();
+        if (cancelled) return;
+        window->Post([this, server, status = std::move(status)] {
+            gw::Application& application = gw::Application::Get();
+            try {
+                ServerJoinRequest request = RequestFor(server);
+                if (status) {
+                    request.ServerName = status->Name;
+                    request.HasPassword = status->Password;
+                    request.Facts = {.Map = status->Map, .GameVersion = status->GameVersion};
+                    if (!status->Mod.empty()) {
+                        const catalogue::Mod* installed = servers::FindInstalledMod(Catalogue, status->Mod);
+                        if (installed == nullptr)
+                            throw gw::Error("The server runs " + status->Mod + ", which is not installed");
+                        request.ModFolder = installed->Folder;
+                    }
+                }
+                if (const catalogue::Mod* installed = servers::FindInstalledMod(Catalogue, request.ModFolder))
+                    request.ModTitle = installed->Title;
+                JoinServer(request, {GameDir, ModsDir}, Handle());
+                if (servers_) servers_->ShowRecent();
+            } catch (...) {
+                application.ShowException(std::current_exception());
+            }
+        });
+    });
 }
 
 }  // namespace gw::app

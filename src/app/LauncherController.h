@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/LatestJob.h"
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
+#include "servers/RecentServers.h"
 #include "ui/main/MainWindow.h"
 
 namespace gw::ui {
@@ -24,6 +26,7 @@ class ModActivityReader;
 namespace gw::app {
 
 class ServersController;
+class LauncherInstance;
 
 // What a start learns of its game before the main window exists: the game, located
 // at once, and when one was found its mods, read on a worker thread while the window
@@ -102,6 +105,16 @@ public:
     void CreateDesktopShortcut();
     // The servers window, for the selected mod (all installed mods while none is).
     void FindServers();
+    // The row menu's "Rejoin": the selected mod's recent servers (RecentOfMod, newest
+    // first), and the join of the one at `index` of them. The server is first asked on a
+    // worker what it is now (its password, map and version, the mod it runs), for at most
+    // the players' deadline; then JoinServer joins it on the window's thread, with what
+    // the answer told, or with what the recent list keeps when it gave none.
+    [[nodiscard]] std::vector<servers::RecentServer> RecentOfMod(const catalogue::Mod& mod) const;
+    void Rejoin(std::size_t index);
+    // The same for any recent server (the notification area's menu offers the last five
+    // of all mods, servers::LatestRecent with no folder).
+    void RejoinServer(const servers::RecentServer& server);
 
     // The buttons' actions, which the window hands over. Start and the homepage act
     // on the selected mod, and do nothing while none is selected.
@@ -109,9 +122,10 @@ public:
     void OnSettingsClicked();
     void OnStartClicked();
     void OnHomepageClicked();
-    // The settings dialog's OK: stores `entered` (the account in plain text) and
-    // whether to show who plays in settings.ini and restarts the launcher, which reads
-    // them. When they cannot be stored it raises, and the values in memory stay as
+    // The settings dialog's OK: stores `entered` (the account in plain text),
+    // whether to show who plays and whether to stay in the notification area in
+    // settings.ini, makes the start at login as wanted, and restarts the launcher,
+    // which reads them. When they cannot be stored it raises, and the values in memory stay as
     // they were.
     void SaveSettings(const settings::SettingsValues& entered);
     // The settings' "Game folder...": a folder with the game is stored as the GameDir
@@ -119,6 +133,16 @@ public:
     // game was found, is loaded from it; a folder without the game raises
     // ChosenFolderProblem's message and nothing is stored.
     void UseGameFolder(const std::string& folder);
+
+    // Keeps this launcher's claim (ClaimLauncher; none for a start that could make
+    // none): a later start asks it to come forward (BringForward), and the restart
+    // after the settings' OK lets go of it for the successor to claim.
+    void KeepInstance(std::unique_ptr<LauncherInstance> instance);
+    // Shows the window again (from the notification area, or minimised) and brings it,
+    // or the dialog or box it has open, to the front. While the start-up sequence runs
+    // (FormShow, at a box of its own), only its box comes forward: the window shows
+    // when it is done.
+    void BringForward();
 
     [[nodiscard]] ui::MainWindow& Window() noexcept { return *window_; }
     // The main window's handle: the owner of the settings dialog.
@@ -134,14 +158,19 @@ private:
     // it on the screen, so that it goes first.
     std::unique_ptr<ui::SettingsDialog> settingsDialog_;
     bool joinLinksShown_ = false;                 // the links box as the open dialog showed it
+    bool autostartShown_ = false;                 // the start at login as the open dialog showed it
     std::unique_ptr<ServersController> servers_;  // made when the servers are first asked for
     // The list's last answer, for the servers window and the counts alike.
     std::shared_ptr<servers::ListCache> listCache_;
     // Declared after the window, which its reports go to, so that it goes first.
     std::unique_ptr<servers::ModActivityReader> activityReader_;
+    // Asks a server to rejoin what it is now; goes before the window it reports to.
+    LatestJob rejoinQuery_;
     std::uint64_t activityReadAt_ = 0;  // the clock's time when the last read began; 0: none
     bool activityReading_ = false;      // a read began and has not reported yet
     bool shown_ = false;
+    bool starting_ = false;  // FormShow runs
+    std::unique_ptr<LauncherInstance> instance_;
     std::string restoreSelect_;  // RestoreView's folders, until FormShow
     std::string restoreFirst_;
 };

@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "app/PublicList.h"
+#include "app/ServerJoin.h"
 #include "launch/GameCommand.h"
 #include "launch/GameStart.h"
 #include "servers/Favourites.h"
 #include "servers/FriendFinder.h"
 #include "servers/Join.h"
 #include "servers/JoinCheck.h"
+#include "servers/RecentServers.h"
 #include "servers/query/PlayersQuery.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
@@ -64,6 +66,8 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window->OnJoin = [this](std::size_t row, const std::string& password) { Join(row, password); };
         window->OnToggleFavourite = [this](std::size_t row) { ToggleFavourite(row); };
         window->OnWatchFavourite = [this](std::size_t row) { WatchFavourite(row); };
+        window->OnRemoveRecent = [this](std::size_t row) { RemoveRecent(row); };
+        window->OnClearRecent = [this] { ClearRecent(); };
         window->OnPlayersWanted = [this](std::size_t row) { ShowPlayers(row); };
         window->OnToggleFriend = [this](const std::string& name) { ToggleFriend(name); };
         window->OnEditFriends = [this] { EditFriends(); };
@@ -119,6 +123,7 @@ void ServersController::Refresh() {
     options.Fh2ListUrl = Fh2ListUrlSetting(settings.Ini);
     options.InstalledFolders = InstalledFolders();
     options.Favourites = servers::Favourites(settings.Ini).Read();
+    options.Recent = servers::RecentServers(settings.Ini).Read();
     window_->ShowLoading();
     // The round before ends first, so that none of its reports still on the way counts.
     CancelBrowser();
@@ -161,11 +166,18 @@ void ServersController::Join(std::size_t index, const std::string& password) {
     if (!window_ || index >= window_->Rows().size()) return;
     const servers::ServerRow& row = window_->Rows()[index];
     const catalogue::Mod* mod = JoinableMod(row);
-    servers::JoinTarget target{.Host = row.Listed.Ip, .Port = row.Listed.Port, .HasPassword = row.HasPassword()};
-    if (target.HasPassword) target.Password = password;
-    const launch::GameCommand command = servers::BuildJoinCommand(*mod, gameDir_, settings::GetSettings().Values,
-                                                                  target);
-    launch::StartCommand(command);
+    // The window asked the question and the password before it raised the join.
+    ServerJoinRequest request;
+    request.Ip = row.Listed.Ip;
+    request.Port = row.Listed.Port;
+    request.QueryPort = row.Listed.QueryPort != 0 ? row.Listed.QueryPort : servers::DefaultQueryPort;
+    request.ModFolder = mod->Folder;
+    request.ModTitle = mod->Title;
+    request.ServerName = servers::NameOf(row);
+    request.HasPassword = row.HasPassword();
+    if (request.HasPassword) request.Password = password;
+    request.Confirmed = true;
+    if (JoinServer(request, {gameDir_, gameDir_ + "\\mods"}, window_->Handle()) == JoinResult::Started) ShowRecent();
 }
 
 void ServersController::ToggleFavourite(std::size_t index) {
@@ -195,6 +207,23 @@ void ServersController::WatchFavourite(std::size_t index) {
     if (!count || *count == current) return;
     favourites.Watch(row.Listed.Ip, row.Listed.Port, *count);
     if (OnWatchesChanged) OnWatchesChanged();
+}
+
+void ServersController::RemoveRecent(std::size_t index) {
+    if (!window_ || index >= window_->Rows().size()) return;
+    const servers::ServerRow& row = window_->Rows()[index];
+    servers::RecentServers(settings::GetSettings().Ini).Remove(row.Listed.Ip, row.Listed.Port);
+    ShowRecent();
+}
+
+void ServersController::ClearRecent() {
+    if (!window_) return;
+    servers::RecentServers(settings::GetSettings().Ini).Clear();
+    ShowRecent();
+}
+
+void ServersController::ShowRecent() {
+    if (window_) window_->SetRecent(servers::RecentServers(settings::GetSettings().Ini).Read());
 }
 
 void ServersController::ShowPlayers(std::size_t index) {

@@ -38,14 +38,19 @@ public:
     // asks every server.
     void Refresh();
     // Joins the server of a row, with the password the window asked for when it is a
-    // password server: the game starts as Start starts the server's mod, with the join
-    // options last.
+    // password server, through JoinServer: the game starts as Start starts the server's
+    // mod, with the join options last, and the server becomes the first recent one.
     void Join(std::size_t row, const std::string& password);
     // Adds the row's server to the favourites, or removes it.
     void ToggleFavourite(std::size_t row);
     // Asks how many players the row's favourite is to be watched for, and keeps it in
     // its [Favourites] lines (or stops watching it).
     void WatchFavourite(std::size_t row);
+    // Removes the row's server from the recent servers, or empties them.
+    void RemoveRecent(std::size_t row);
+    void ClearRecent();
+    // Gives the window's rows the recent servers as settings.ini keeps them now.
+    void ShowRecent();
     // Shows the players of a row's server: the list's when it has them, else the
     // server's own answer, asked for on a thread of its own with the one deadline.
     void ShowPlayers(std::size_t row);

@@ -8,6 +8,7 @@
 #include "app/CommandLineJoin.h"
 #include "app/CommandLineStart.h"
 #include "app/LauncherController.h"
+#include "app/SingleLauncher.h"
 #include "system/Phases.h"
 #include "window/Application.h"
 #include "window/MessageLoop.h"
@@ -35,6 +36,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             case gw::app::LaunchRequest::Kind::ShowWindow:
                 break;
         }
+        // One launcher at a time: a second start of the window brings the running one
+        // forward and ends.
+        gw::app::LauncherClaim claim = gw::app::ClaimLauncher(true);
+        if (claim.AnotherRuns) return gw::app::ExitOk;
         std::unique_ptr<gw::app::LauncherController> controller;
         {
             // The game is located first: its mods are read on a worker thread while
@@ -43,6 +48,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             gw::PhaseScope phase("main window");
             controller = std::make_unique<gw::app::LauncherController>(std::move(early));
         }
+        controller->KeepInstance(std::move(claim.Instance));
         controller->RestoreView(request.SelectFolder, request.FirstFolder);
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.

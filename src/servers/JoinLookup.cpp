@@ -34,12 +34,14 @@ FoundServer LookUpServer(const JoinAddress& address, const LookupServices& servi
         if (!server->GameVariant.empty()) {
             found.Found = true;
             found.Mod = server->GameVariant;
+            if (server->QueryPort != 0) found.QueryPort = server->QueryPort;
             return found;
         }
         listedQueryPort = server->QueryPort;
     }
     // Not on the list, or the list names no mod: the server itself may tell.
     const bool queryPortKnown = listedQueryPort != 0;
+    if (queryPortKnown) found.QueryPort = listedQueryPort;
     std::optional<ServerStatus> answer = services.Ask(*ip, queryPortKnown ? listedQueryPort : DefaultQueryPort);
     if (answer && !answer->Mod.empty() && AnswerSpeaksFor(*answer, address.Port, queryPortKnown)) {
         found.Found = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/Address.h"
 #include "servers/JoinCheck.h"
 #include "servers/JoinLink.h"
 #include "servers/ServerStatus.h"
@@ -29,6 +30,8 @@ struct FoundServer {
     std::string ListError{};  // why the list could not be read; empty when it was
     std::string Ip{};         // the dotted IPv4 address asked; empty when the host name has none
     ServerFacts Facts{};      // its map and game version, as the list or its answer gives them
+    // Its query port: the list's when it gives one, else the one it was asked on.
+    unsigned short QueryPort = DefaultQueryPort;
 };
 
 // How a lookup reaches the outside, so that tests can stand in for it.

@@ -10,7 +10,7 @@
 namespace gw::servers {
 
 ListRows MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
-                  const std::vector<std::string>& installedFolders) {
+                  const std::vector<std::string>& installedFolders, const std::vector<RecentServer>& recent) {
     ListRows result;
     std::vector<ServerRow>& rows = result.Rows;
     // The favourites are few; the list may be long. Each listed server looks itself up
@@ -47,6 +47,27 @@ ListRows MakeRows(const std::vector<ListedServer>& listed, const std::vector<Fav
         row.Favourite = true;
         rows.push_back(std::move(row));
     }
+    if (recent.empty()) return result;
+    std::map<Address, std::size_t> rowOf;
+    for (std::size_t i = 0; i < rows.size(); ++i) rowOf.emplace(Address{rows[i].Listed.Ip, rows[i].Listed.Port}, i);
+    for (const RecentServer& server : recent) {
+        const Address address{server.Ip, server.Port};
+        if (auto known = rowOf.find(address); known != rowOf.end()) {
+            ServerRow& row = rows[known->second];
+            if (row.LastPlayed == 0) row.LastPlayed = server.PlayedAt;
+            continue;
+        }
+        // A server of a mod no longer installed stays out of sight, as on the list.
+        std::string installed = InstalledFolderFor(server.ModFolder, installedFolders);
+        if (installed.empty()) continue;
+        rowOf.emplace(address, rows.size());
+        ServerRow& row = rows.emplace_back();
+        row.Listed.Ip = server.Ip;
+        row.Listed.Port = server.Port;
+        row.Listed.QueryPort = server.QueryPort;
+        row.InstalledMod = std::move(installed);
+        row.LastPlayed = server.PlayedAt;
+    }
     return result;
 }
 
@@ -64,7 +85,6 @@ std::vector<QueryTarget> QueryTargetsOf(const std::vector<ServerRow>& rows) {
     }
     return targets;
 }
-
 
 ServerBrowser::ServerBrowser(std::shared_ptr<ListCache> cache, Events events)
     : cache_(std::move(cache)), events_(std::move(events)) {}
@@ -86,7 +106,7 @@ void ServerBrowser::Refresh(const Options& options) {
         if (round.IsCancelled()) return;
         CombinedList list = CombineLists(sources, lists);
         lists.clear();
-        ListRows made = MakeRows(list.Servers, options.Favourites, options.InstalledFolders);
+        ListRows made = MakeRows(list.Servers, options.Favourites, options.InstalledFolders, options.Recent);
         const std::vector<QueryTarget> targets = QueryTargetsOf(made.Rows);
         const ListSummary summary{.Error = std::move(list.Error),
                                   .Unread = std::move(list.Unread),

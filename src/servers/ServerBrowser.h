@@ -13,6 +13,7 @@
 
 #include "servers/Favourites.h"
 #include "servers/ListSources.h"
+#include "servers/RecentServers.h"
 #include "servers/ServerRow.h"
 #include "servers/list/ListAddress.h"
 #include "servers/list/ListFetch.h"
@@ -32,9 +33,12 @@ struct ListRows {
 // or not given, marked when it is a favourite, then the favourites not on the list
 // (asked on their stored query port). A listed server of a mod that is not installed
 // is only counted: it gets no row, and neither does a favourite it is, so it is never
-// asked. InstalledMod is set from the list's mod where it names an installed one.
+// asked. InstalledMod is set from the list's mod where it names an installed one. The
+// recent servers give their rows LastPlayed, and those neither on the list nor among
+// the favourites come last, asked as favourites are, with the installed mod they
+// were joined with until they answer.
 ListRows MakeRows(const std::vector<ListedServer>& listed, const std::vector<Favourite>& favourites,
-                  const std::vector<std::string>& installedFolders);
+                  const std::vector<std::string>& installedFolders, const std::vector<RecentServer>& recent = {});
 
 // The most game ports of one address that are asked in one round; a host running
 // more is asked for the first ones, the rest are shown without a ping.
@@ -62,6 +66,7 @@ public:
         std::string Fh2ListUrl{};
         std::vector<std::string> InstalledFolders;
         std::vector<Favourite> Favourites;
+        std::vector<RecentServer> Recent;  // the servers joined lately, newest first
         FetchLimits Fetch;
         StatusQueryOptions Ping;
     };

@@ -21,6 +21,8 @@ struct ServerRow {
     std::string InstalledMod{};            // the installed mod's folder; empty: not joinable
     int Friends = 0;                       // the player's friends on it, as the window found them
     std::string ModTitle{};                // the installed mod's title, as the window shows it
+    std::int64_t LastPlayed = 0;           // Unix time of the player's last join of it; 0: not a recent server
+    std::string LastPlayedText{};          // that time as the window shows it ("today 21:14")
 
     // The mod the server runs: the list's word, else its own answer's.
     [[nodiscard]] std::string Mod() const;

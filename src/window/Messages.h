@@ -18,6 +18,9 @@ inline constexpr UINT Shown = WM_APP + 2;
 inline constexpr UINT PostedWork = WM_APP + 3;
 // The servers list has made a new selection.
 inline constexpr UINT SelectionChanged = WM_APP + 4;
+// Another start of the same launcher asks the running one to show its window and come
+// to the front (InstanceWindow). It crosses processes: its number stays as it is.
+inline constexpr UINT ComeForward = WM_APP + 5;
 }  // namespace AppMessage
 
 }  // namespace gw

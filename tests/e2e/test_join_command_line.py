@@ -132,6 +132,12 @@ def test_join_finds_the_mod_on_the_list_by_the_game_port_and_starts_it_last_on_t
         assert lists.fh2_requests == [], "without Forgotten Hope 2 its list is never asked"
     [launch] = ln.wait_launches(game, 1)
     assert launch == ln.Launch(f"{base} +joinServer {ip} +port {GAME_PORT} +password s3cret", gw.win_path(game))
+    # The join is remembered with the list's query port and the installed mod's folder.
+    ini = (workdir / "launcher" / "settings.ini").read_text(encoding="latin-1")
+    line = next(l for l in ini.splitlines() if l.startswith("1=") and "," in l)
+    address, played = line.rsplit(",", 1)
+    assert address == f"1={ip}:{GAME_PORT}=29999,bravo" and abs(int(played) - time.time()) < 120, line
+    assert ini.index("[Recent]") < ini.index(line)
 
 
 def test_join_with_a_mod_asks_nobody_and_a_link_asks_the_server_itself(workdir, launchers, game):

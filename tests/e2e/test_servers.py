@@ -25,7 +25,7 @@ DOCS = Path(__file__).resolve().parents[2] / "docs"
 MODS = [("fh2", "Forgotten Hope 2"), ("xpack", "Special Forces")]  # rows 1 and 2
 # The widths of the servers window's columns at 96 dpi: lock, name, players, map,
 # game mode, ping.
-COLUMNS = [52, 290, 64, 150, 90, 52]
+COLUMNS = [52, 262, 64, 150, 90, 52]
 
 
 # ---- local game servers --------------------------------------------------------
@@ -253,8 +253,8 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     if os.environ.get("GW_UPDATE_DOCS") == "1":
         shutil.copy2(workdir / "servers.png", DOCS / "servers.png")
 
-    assert len(child(gw.wait_window(title, cls="TfrmServers"), "SysListView32")["items"][0]) == len(COLUMNS) + 1, \
-        "one mod in view: no mod's column"
+    assert len(child(gw.wait_window(title, cls="TfrmServers"), "SysListView32")["items"][0]) == len(COLUMNS) + 2, \
+        "one mod in view: the friends and the last play, no mod's column"
 
     # By ping (the default): the quickest answer first, then the later ones.
     first = join_first_row(window, game, 1)
@@ -301,7 +301,7 @@ def test_the_window_lists_the_mods_servers_sorts_filters_and_joins(workdir, laun
     # Servers of two mods in view: the list names each one's mod in a column of its own,
     # which the mod's choice alone did not show.
     [row] = child(servers_window, "SysListView32")["items"]
-    assert len(row) == len(COLUMNS) + 2 and row[1] == "Foxtrot garbage" and row[-1] == "Special Forces", row
+    assert len(row) == len(COLUMNS) + 3 and row[1] == "Foxtrot garbage" and row[-1] == "Special Forces", row
     assert join_first_row(window, game, 6).command_line.endswith("+modPath mods/xpack" + join_options("Foxtrot"))
 
 
@@ -552,3 +552,116 @@ def test_a_server_asked_for_its_players_answers_in_datagrams_that_arrive_out_of_
 
     _, delta = ask("Delta")
     assert delta == ["none"]
+
+
+# ---- recent servers ------------------------------------------------------------
+
+LAST_PLAYED = len(COLUMNS) + 1  # the "Last played" column, after the friends'
+
+
+def recent_lines(folder: Path) -> list[str]:
+    """The [Recent] section's lines of the launcher's settings.ini."""
+    text = (folder / "settings.ini").read_text(encoding="latin-1")
+    if "[Recent]" not in text:
+        return []
+    section = text.split("[Recent]", 1)[1].split("\n[", 1)[0]
+    return [line.strip() for line in section.splitlines() if line.strip()]
+
+
+def rows_shown(title: str) -> list[list[str]]:
+    return child(gw.wait_window(title, cls="TfrmServers"), "SysListView32")["items"]
+
+
+def tick(window: dict, caption: str) -> None:
+    box = child(window, "Button", caption)["rect"]
+    gw.click_at(box[0] + 8, (box[1] + box[3]) // 2)
+    time.sleep(0.5)
+
+
+def test_a_join_is_remembered_and_shown_under_recent_with_when_it_was_played(workdir, launchers, game, servers,
+                                                                              list_server):
+    folder = workdir / "launcher"
+    launcher = launchers(folder, settings(list_server.url)).start()
+    title, window = open_servers(launcher, 1)
+    wait_status(title, lambda s: "servers," in s and "asking" not in s, "the servers' answers")
+    assert all(row[LAST_PLAYED] == "" for row in rows_shown(title)), "nothing played yet"
+    before = int(time.time())
+    first = join_first_row(window, game, 1)  # Alpha, the quickest answer
+    assert first.command_line.endswith(join_options("Alpha"))
+    lines = gw.wait_for(lambda: recent_lines(folder), 10, what="the recent server's line")
+    after = int(time.time())
+    [line] = lines
+    address, played = line.rsplit(",", 1)
+    assert address == f"1=127.0.0.1:{PORTS['Alpha']}={servers['Alpha'].port},fh2", line
+    assert before <= int(played) <= after, line
+
+    # "Recent": the one server joined, with the day and time of its join.
+    tick(window, "Recent")
+    shown = gw.wait_for(lambda: (lambda r: len(r) == 1 and r)(rows_shown(title)), 10, what="the recent server alone")
+    assert shown[0][1] == "Alpha at once", shown
+    assert shown[0][LAST_PLAYED] == time.strftime("today %H:%M", time.localtime(int(played))), shown
+
+    # A second join of another server puts it first; the row menu removes one, then
+    # "Clear recent servers" empties the list.
+    tick(window, "Recent")
+    click_heading(window, 5)  # ping, now from the slowest: Echo
+    assert join_first_row(window, game, 2).command_line.endswith(join_options("Echo"))
+    gw.wait_for(lambda: len(recent_lines(folder)) == 2, 10, what="two recent servers")
+    assert recent_lines(folder)[0].startswith(f"1=127.0.0.1:{PORTS['Echo']}="), recent_lines(folder)
+    assert recent_lines(folder)[1].startswith(f"2=127.0.0.1:{PORTS['Alpha']}="), recent_lines(folder)
+    tick(window, "Recent")
+    gw.wait_for(lambda: len(rows_shown(title)) == 2, 10, what="both recent servers")
+    gw.click_at(*first_row(window), button=3)
+    time.sleep(0.5)
+    for key in ("Down",) * 5 + ("Return",):  # Join, favourites, join link, address, remove
+        gw.press_key(key)
+    gw.wait_for(lambda: len(recent_lines(folder)) == 1, 10, what="one recent server left")
+    gw.wait_for(lambda: len(rows_shown(title)) == 1, 10, what="one recent server shown")
+    gw.click_at(*first_row(window), button=3)
+    time.sleep(0.5)
+    for key in ("Down",) * 6 + ("Return",):
+        gw.press_key(key)
+    gw.wait_for(lambda: recent_lines(folder) == [], 10, what="no recent server")
+    gw.wait_for(lambda: rows_shown(title) == [], 10, what="none shown")
+    assert "[Recent]" in (folder / "settings.ini").read_text()
+    assert not gw.message_boxes()
+
+
+def test_a_recent_server_off_the_list_is_asked_directly_and_rejoined_from_the_main_windows_menu(
+        workdir, launchers, game, servers, list_server):
+    folder = workdir / "launcher"
+    alpha, foxtrot = servers["Alpha"], servers["Foxtrot"]
+    recent = (f"[Recent]\r\n1=127.0.0.1:{PORTS['Foxtrot']}={foxtrot.port},xpack,1700000200\r\n"
+              f"2=127.0.0.1:{PORTS['Alpha']}={alpha.port},fh2,1700000100\r\n")
+    list_server.down = True
+    launcher = launchers(folder, settings(list_server.url) + recent).start()
+    title, window = open_servers(launcher, 1)
+    wait_status(title, lambda s: "could not be read" in s and "asking" not in s, "the list's failure")
+    tick(window, "Recent")
+    shown = gw.wait_for(lambda: (lambda r: len(r) == 1 and r[0][1] and r)(rows_shown(title)), 10,
+                        what="Alpha, asked directly")
+    assert shown[0][1] == "Alpha at once", shown
+    assert shown[0][LAST_PLAYED] == time.strftime("%Y-%m-%d", time.localtime(1700000100)), shown
+    gw.press_key("Escape")
+    gw.wait_for(lambda: not gw.find_windows(title, cls="TfrmServers"), 10, what="the servers window to close")
+
+    # The main window's menu of Forgotten Hope 2 offers its one recent server.
+    main = launcher.main_window()
+    items = ["Start", "Open homepage", "Open mod folder", "Create desktop shortcut", "Find servers",
+             f"Rejoin 127.0.0.1:{PORTS['Alpha']}"]
+    ox, oy = main["client_origin"]
+    gw.move_to(ox + ln.ROW_X, oy + ln.ROW_Y)
+    time.sleep(0.3)
+    gw.xdotool("click", "3")
+    menu = gw.wait_for(lambda: next(iter(gw.find_windows(cls="#32768")), None), 10, what="the row's menu")
+    left, top, right, bottom = menu["rect"]
+    height = (bottom - top - 6) / len(items)
+    asked = alpha.asked
+    gw.click_at((left + right) // 2, int(top + 3 + height * (len(items) - 0.5)))
+    [launch] = ln.wait_launches(game, 1)
+    assert launch.command_line.endswith("+modPath mods/fh2" + join_options("Alpha")), launch.command_line
+    assert alpha.asked > asked, "the server is asked what it is now"
+    lines = gw.wait_for(lambda: (lambda l: l[0].startswith(f"1=127.0.0.1:{PORTS['Alpha']}=") and l)(
+        recent_lines(folder)), 10, what="the rejoined server first")
+    assert lines[1].startswith(f"2=127.0.0.1:{PORTS['Foxtrot']}="), lines
+    assert not gw.message_boxes()

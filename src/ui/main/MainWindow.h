@@ -100,6 +100,10 @@ public:
     // stay disabled for every mod. With no mod selected the button shows as the skin
     // draws it.
     std::function<bool(const catalogue::Mod&)> CanOpenHomepage;
+    // The row menu's recent servers of a mod, newest first, as "Rejoin" names them; and
+    // the choice of the one at this index of them, for the selected mod.
+    std::function<std::vector<std::string>(const catalogue::Mod&)> RecentServersOf;
+    std::function<void(std::size_t index)> OnRejoin;
     // Runs each time the window is about to become visible; an error it raises is
     // shown in the error box and the window is shown all the same.
     std::function<void()> OnShowing;

@@ -9,13 +9,24 @@
 namespace gw::ui {
 
 std::vector<RowMenuItem> RowMenuItems(const catalogue::Mod& mod,
-                                      const std::function<bool(const catalogue::Mod&)>& canOpenHomepage) {
+                                      const std::function<bool(const catalogue::Mod&)>& canOpenHomepage,
+                                      const std::vector<std::string>& rejoin) {
     const bool homepage = canOpenHomepage && canOpenHomepage(mod);
-    return {{RowCommand::Start, "Start", true},
-            {RowCommand::OpenHomepage, "Open homepage", homepage},
-            {RowCommand::OpenModFolder, "Open mod folder", true},
-            {RowCommand::CreateShortcut, "Create desktop shortcut", true},
-            {RowCommand::FindServers, "Find servers", true}};
+    std::vector<RowMenuItem> items = {{RowCommand::Start, "Start", true},
+                                      {RowCommand::OpenHomepage, "Open homepage", homepage},
+                                      {RowCommand::OpenModFolder, "Open mod folder", true},
+                                      {RowCommand::CreateShortcut, "Create desktop shortcut", true},
+                                      {RowCommand::FindServers, "Find servers", true}};
+    for (std::size_t i = 0; i < rejoin.size() && i < MaxRejoinItems; ++i)
+        items.push_back({static_cast<RowCommand>(static_cast<int>(RowCommand::FirstRejoin) + static_cast<int>(i)),
+                         "Rejoin " + rejoin[i], true});
+    return items;
+}
+
+std::optional<std::size_t> RejoinIndex(RowCommand command) {
+    const int index = static_cast<int>(command) - static_cast<int>(RowCommand::FirstRejoin);
+    if (index < 0 || static_cast<std::size_t>(index) >= MaxRejoinItems) return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 void MainWindow::OpenRowMenu(int row) {
@@ -26,9 +37,16 @@ void MainWindow::OpenRowMenu(int row) {
 
     gw::UniqueMenu menu(CreatePopupMenu());
     if (!menu) throw gw::Error(gw::SystemErrorText(GetLastError()));
-    for (const RowMenuItem& item : RowMenuItems(*mod, CanOpenHomepage)) {
+    const std::vector<std::string> rejoin = RecentServersOf ? RecentServersOf(*mod) : std::vector<std::string>();
+    for (const RowMenuItem& item : RowMenuItems(*mod, CanOpenHomepage, rejoin)) {
+        // A server's name may hold "&", which the menu would take for a mnemonic.
+        std::string text;
+        for (char c : item.Text) {
+            if (c == '&') text += '&';
+            text += c;
+        }
         if (!AppendMenuA(menu.get(), MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED),
-                         static_cast<UINT_PTR>(item.Command), item.Text))
+                         static_cast<UINT_PTR>(item.Command), text.c_str()))
             throw gw::Error(gw::SystemErrorText(GetLastError()));
     }
     // Start in bold: what the Start button does.
@@ -58,6 +76,9 @@ void MainWindow::RunRowCommand(RowCommand command) {
             break;
         case RowCommand::FindServers:
             Raise(OnFindServers);
+            break;
+        default:
+            if (const std::optional<std::size_t> index = RejoinIndex(command); index && OnRejoin) OnRejoin(*index);
             break;
     }
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ctime>
 #include <tuple>
 
 #include "catalogue/Mod.h"
@@ -26,7 +27,7 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
 SortOrder NextSort(SortOrder current, Column clicked) {
     if (current.By == clicked) return {clicked, !current.Descending};
     // A player looks for the full servers and those of friends first.
-    const bool count = clicked == Column::Players || clicked == Column::Friends;
+    const bool count = clicked == Column::Players || clicked == Column::Friends || clicked == Column::LastPlayed;
     return {clicked, count};
 }
 
@@ -60,6 +61,7 @@ bool PassesFilter(const ServerRow& row, const RowFilter& filter) {
     }
     if (filter.FavouritesOnly && !row.Favourite) return false;
     if (filter.FriendsPlaying && row.Friends <= 0) return false;
+    if (filter.RecentOnly && row.LastPlayed <= 0) return false;
     const std::optional<int> players = PlayersOf(row);
     const std::optional<int> most = MaxPlayersOf(row);
     if (filter.HideEmpty && players && *players == 0) return false;
@@ -106,6 +108,8 @@ SortKey KeyOf(const ServerRow& row, Column column) {
             return {!row.Status, row.Status ? row.Status->PingMs : 0, {}};
         case Column::Friends:
             return {false, row.Friends, {}};
+        case Column::LastPlayed:
+            return {row.LastPlayed <= 0, row.LastPlayed, {}};
         case Column::Mod:
             return {row.ModTitle.empty(), 0, text::Upper(row.ModTitle)};
     }
@@ -164,10 +168,45 @@ std::string CellText(const ServerRow& row, Column column) {
             return row.Status ? std::to_string(row.Status->PingMs) : "";
         case Column::Friends:
             return row.Friends > 0 ? std::to_string(row.Friends) : "";
+        case Column::LastPlayed:
+            return row.LastPlayedText;
         case Column::Mod:
             return row.ModTitle;
     }
     return {};
+}
+
+namespace {
+
+// The days from 1970-01-01 to a date of the Gregorian calendar.
+long long DaysFromCivil(int year, int month, int day) {
+    const long long y = month <= 2 ? year - 1 : year;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yearOfEra = y - era * 400;
+    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+}  // namespace
+
+std::string LastPlayedText(const LocalMoment& played, const LocalMoment& now) {
+    const long long days = DaysFromCivil(now.Year, now.Month, now.Day) -
+                           DaysFromCivil(played.Year, played.Month, played.Day);
+    const std::string time = TwoDigits(played.Hour) + ":" + TwoDigits(played.Minute);
+    if (days == 0) return "today " + time;
+    if (days == 1) return "yesterday " + time;
+    if (days > 1 && days < 7) return std::to_string(days) + " days ago";
+    return std::to_string(played.Year) + "-" + TwoDigits(played.Month) + "-" + TwoDigits(played.Day);
+}
+
+LocalMoment LocalMomentOf(std::int64_t unixTime) {
+    const __time64_t time = unixTime;
+    std::tm local{};
+    if (_localtime64_s(&local, &time) != 0) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
 bool ModColumnShown(const std::vector<ServerRow>& rows, const RowFilter& filter) {

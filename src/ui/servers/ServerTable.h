@@ -12,12 +12,12 @@ namespace gw::servers {
 
 // The columns of the servers window, in its order. The mod's column is last: it shows
 // only while servers of more than one mod are in view (ModColumnShown).
-enum class Column { Lock, Name, Players, Map, GameMode, Ping, Friends, Mod };
-inline constexpr int ColumnCount = 8;
+enum class Column { Lock, Name, Players, Map, GameMode, Ping, Friends, LastPlayed, Mod };
+inline constexpr int ColumnCount = 9;
 
 // The column headings, by Column.
-inline constexpr const char* ColumnTitles[ColumnCount] = {"",          "Name", "Players", "Map",
-                                                          "Game mode", "Ping", "Friends", "Mod"};
+inline constexpr const char* ColumnTitles[ColumnCount] = {"",     "Name",    "Players",     "Map", "Game mode",
+                                                          "Ping", "Friends", "Last played", "Mod"};
 
 // The order of the rows: by one column, ascending unless Descending.
 struct SortOrder {
@@ -28,8 +28,8 @@ struct SortOrder {
 };
 
 // A click on a heading: the column sorted by turns its order round; another column
-// sorts the most first when it counts (players, friends), else ascending (ping, name,
-// map, ...).
+// sorts the most first when it counts (players, friends) and the newest first by the
+// last play, else ascending (ping, name, map, ...).
 SortOrder NextSort(SortOrder current, Column clicked);
 
 // Which rows show.
@@ -38,6 +38,7 @@ struct RowFilter {
     bool HideEmpty = false;
     bool HideFull = false;
     bool FavouritesOnly = false;
+    bool RecentOnly = false;      // only the servers the player joined lately (LastPlayed)
     bool FriendsPlaying = false;  // only servers with friends on them
     std::string Mod{};            // the installed mod's folder; empty: all installed mods
 };
@@ -63,8 +64,26 @@ std::vector<std::size_t> VisibleRows(const std::vector<ServerRow>& rows, const R
 // A cell's text: "locked" for a password server's lock, players as "12/64" ("12/" or
 // "/64" when one count is unknown, empty when both are), the ping in milliseconds,
 // empty while unanswered, the number of friends on it (empty for none), and the title
-// of its installed mod (its ModTitle).
+// of its installed mod (its ModTitle), and when it was last played (its LastPlayedText).
 std::string CellText(const ServerRow& row, Column column);
+
+// A moment of the local clock, as the "Last played" column reads it.
+struct LocalMoment {
+    int Year = 1970;
+    int Month = 1;  // 1 to 12
+    int Day = 1;    // 1 to 31
+    int Hour = 0;
+    int Minute = 0;
+};
+
+// When a server was last played, seen from `now`: "today 21:14" on the same day,
+// "yesterday 20:05" on the day before, "3 days ago" up to six days before, and the date
+// ("2026-12-24") before that, or for a time after `now` on another day (the clock was
+// put back).
+std::string LastPlayedText(const LocalMoment& played, const LocalMoment& now);
+
+// The local clock's moment of a Unix time (in seconds).
+LocalMoment LocalMomentOf(std::int64_t unixTime);
 
 // Whether the rows that pass `filter`'s choice of mod (its other parts aside, so the
 // column does not come and go as the player types) run more than one installed mod:

@@ -26,8 +26,8 @@ constexpr int kPaneLeastHeight = 170;
 constexpr int kListLeastHeight = 150;
 // The columns' designed and least widths, by servers::Column (the mod's last); 0: the
 // column never gives way on its own.
-constexpr int kColumnWidths[] = {52, 290, 64, 150, 90, 52, 56, 120};
-constexpr int kLeastColumnWidths[] = {0, 120, 0, 80, 0, 0, 0, 80};
+constexpr int kColumnWidths[] = {52, 262, 64, 150, 90, 52, 56, 96, 120};
+constexpr int kLeastColumnWidths[] = {0, 120, 0, 80, 0, 0, 0, 0, 80};
 constexpr int kPaneInfoWidth = 250;
 // The players' columns' designed widths (by PlayerColumn), and the name's least width.
 constexpr int kPlayerColumnWidths[] = {190, 56, 48, 52, 44};
@@ -60,13 +60,14 @@ ServersLayout LayOutServersWindow(const ServersLayoutInput& in) {
     const int row = std::max(px(kRowHeight), in.LineHeight + px(4));
     ServersLayout out;
 
-    // The filter row: label, field, four boxes, the choice of mods. The parts that
+    // The filter row: label, field, five boxes, the choice of mods. The parts that
     // cannot give way are the texts; the field and the choice share the rest. When even
     // their least widths do not fit, the boxes go to a second row of their own.
     const int label = in.FilterLabelText + px(4);
     std::vector<int> boxes;
     for (int text : in.BoxTexts) boxes.push_back(in.CheckWidth + text + px(kBoxPadding));
-    const int boxesWidth = std::accumulate(boxes.begin(), boxes.end(), 0) + 4 * px(kBoxGap);
+    const int boxesWidth = std::accumulate(boxes.begin(), boxes.end(), 0) +
+                           static_cast<int>(boxes.size()) * px(kBoxGap);
     const int room = width - 2 * margin - label - px(2) - px(10);
     const int least = px(kLeastFilterWidth) + px(kLeastScopeWidth);
     out.FilterOnTwoRows = room - boxesWidth < least;
@@ -83,7 +84,7 @@ ServersLayout LayOutServersWindow(const ServersLayoutInput& in) {
     if (out.FilterOnTwoRows) {
         out.Scope = At(x, margin, std::min(scope, width - margin - x), px(200));
         // The second row: the boxes from the left, in proportion if even they do not fit.
-        Squeeze(boxes, width - 2 * margin - 4 * px(kBoxGap));
+        Squeeze(boxes, width - 2 * margin - static_cast<int>(boxes.size()) * px(kBoxGap));
         boxTop = margin + row + px(4);
         x = margin;
     }
@@ -140,7 +141,7 @@ std::vector<int> ServerColumnWidths(gw::Scaling scale, int room, bool modColumn)
     }
     int over = std::accumulate(widths.begin(), widths.end(), 0) - room;
     // The name gives way first, then the map, then the mod.
-    for (std::size_t i : {1u, 3u, 7u}) {
+    for (std::size_t i : {1u, 3u, 8u}) {
         if (over <= 0 || i >= count) continue;
         const int give = std::min(over, widths[i] - least[i]);
         widths[i] -= give;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "window/Dpi.h"
@@ -16,22 +17,25 @@ namespace gw::ui {
 
 // The designed client size, and the least one, in layout pixels.
 inline constexpr SIZE ServersClientSize = {860, 620};
-inline constexpr SIZE ServersLeastClientSize = {782, 460};
+inline constexpr SIZE ServersLeastClientSize = {856, 460};
 
 // The least client size at `scale`, but never more than `room` (the client area that
 // the monitor's work area leaves inside the window's frame): the window can always be
 // made to fit the screen.
 SIZE LeastServersClientSize(gw::Scaling scale, SIZE room);
 
+// The check boxes of the filter row.
+inline constexpr std::size_t ServersFilterBoxes = 5;
+
 // What the layout is given.
 struct ServersLayoutInput {
     gw::Scaling Scale{};
     SIZE Client{};
-    // The measured widths of the texts: "Filter:", the four boxes of the filter row
-    // (Hide empty, Hide full, Favourites only, Friends playing), the four buttons
+    // The measured widths of the texts: "Filter:", the five boxes of the filter row
+    // (Hide empty, Hide full, Favourites only, Recent, Friends playing), the four buttons
     // (Friends..., Refresh, Join, Close) and the status line.
     int FilterLabelText = 0;
-    std::array<int, 4> BoxTexts{};
+    std::array<int, ServersFilterBoxes> BoxTexts{};
     std::array<int, 4> ButtonTexts{};
     int StatusText = 0;
     // A line of the window's font, and a check box's square with its gap.
@@ -42,7 +46,7 @@ struct ServersLayoutInput {
 struct ServersLayout {
     RECT FilterLabel{};
     RECT Filter{};
-    std::array<RECT, 4> Boxes{};
+    std::array<RECT, ServersFilterBoxes> Boxes{};
     RECT Scope{};
     RECT List{};
     RECT Pane{};  // the players pane as a whole

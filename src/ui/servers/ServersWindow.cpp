@@ -46,6 +46,7 @@ ServersWindow::ServersWindow(HWND owner) {
     hideEmpty_ = AddControl("BUTTON", "Hide empty", WS_TABSTOP | BS_AUTOCHECKBOX);
     hideFull_ = AddControl("BUTTON", "Hide full", WS_TABSTOP | BS_AUTOCHECKBOX);
     favouritesOnly_ = AddControl("BUTTON", "Favourites only", WS_TABSTOP | BS_AUTOCHECKBOX);
+    recentOnly_ = AddControl("BUTTON", "Recent", WS_TABSTOP | BS_AUTOCHECKBOX);
     friendsPlaying_ = AddControl("BUTTON", "Friends playing", WS_TABSTOP | BS_AUTOCHECKBOX);
     scope_ = AddControl(WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
     list_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -99,8 +100,9 @@ void ServersWindow::MakeFonts() {
     gw::UniqueFont font = ui::MakeFont(Scale().Length(11));
     gw::UniqueFont bold = ui::MakeFont(Scale().Length(12), true);
     gw::UniqueFont link = ui::MakeFont(Scale().Length(11), false, true);
-    for (HWND control : {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_, scope_, list_,
-                         paneInfo_, paneNoteLabel_, players_, statusLabel_, friendsButton_, refresh_, join_, close_})
+    for (HWND control :
+         {filterLabel_, filter_, hideEmpty_, hideFull_, favouritesOnly_, recentOnly_, friendsPlaying_, scope_, list_,
+          paneInfo_, paneNoteLabel_, players_, statusLabel_, friendsButton_, refresh_, join_, close_})
         if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     if (paneTitle_ != nullptr) SendMessageA(paneTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
     for (HWND control : paneLinks_)
@@ -133,7 +135,7 @@ ServersLayoutInput ServersWindow::LayoutInput() const {
     GetClientRect(Handle(), &client);
     ServersLayoutInput input{.Scale = Scale(), .Client = {client.right, client.bottom}};
     input.FilterLabelText = TextWidth(filterLabel_, gw::WindowText(filterLabel_));
-    const HWND boxes[] = {hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_};
+    const HWND boxes[] = {hideEmpty_, hideFull_, favouritesOnly_, recentOnly_, friendsPlaying_};
     for (std::size_t i = 0; i < input.BoxTexts.size(); ++i)
         input.BoxTexts[i] = TextWidth(boxes[i], gw::WindowText(boxes[i]));
     const HWND buttons[] = {friendsButton_, refresh_, join_, close_};
@@ -154,7 +156,7 @@ void ServersWindow::PlaceControls() {
     };
     place(filterLabel_, layout.FilterLabel);
     place(filter_, layout.Filter);
-    const HWND boxes[] = {hideEmpty_, hideFull_, favouritesOnly_, friendsPlaying_};
+    const HWND boxes[] = {hideEmpty_, hideFull_, favouritesOnly_, recentOnly_, friendsPlaying_};
     for (std::size_t i = 0; i < layout.Boxes.size(); ++i) place(boxes[i], layout.Boxes[i]);
     place(scope_, layout.Scope);
     const HWND buttons[] = {friendsButton_, refresh_, join_, close_};
@@ -304,6 +306,7 @@ servers::RowFilter ServersWindow::Filter() const {
             .HideEmpty = Checked(hideEmpty_),
             .HideFull = Checked(hideFull_),
             .FavouritesOnly = Checked(favouritesOnly_),
+            .RecentOnly = Checked(recentOnly_),
             .FriendsPlaying = Checked(friendsPlaying_),
             .Mod = ChosenMod()};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "servers/Players.h"
+#include "servers/RecentServers.h"
 #include "ui/servers/PlayersPane.h"
 #include "ui/servers/ServerTable.h"
 #include "ui/servers/ServersLayout.h"
@@ -23,7 +24,15 @@ namespace gw::ui {
 
 // The commands of a server row's menu, in the menu's order; the values are the
 // menu's item identifiers.
-enum class ServerCommand { Join = 1, ToggleFavourite, CopyJoinLink, CopyAddress, WatchFavourite };
+enum class ServerCommand {
+    Join = 1,
+    ToggleFavourite,
+    CopyJoinLink,
+    CopyAddress,
+    RemoveRecent,
+    ClearRecent,
+    WatchFavourite
+};
 
 struct ServerMenuItem {
     ServerCommand Command;
@@ -31,9 +40,10 @@ struct ServerMenuItem {
     bool Enabled;
 };
 
-// The menu of a server's row: Join only for a server of an installed mod, "Add to
-// favourites" or "Remove from favourites" as the server is one or not, and for a
-// favourite "Tell me when N play..." (the count it is watched for).
+// The menu of a server's row: Join only for a server of an installed mod, "Add
+// to favourites" or "Remove from favourites" as the server is one or not, "Remove
+// from recent servers" only for a server played lately, and for a favourite "Tell me
+// when N play..." (the count it is watched for).
 std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row);
 
 // The window's title: "Servers - <mod title>", or "Servers - all installed mods"
@@ -64,6 +74,9 @@ public:
     // typed for a password server (empty for another).
     std::function<void(std::size_t row, const std::string& password)> OnJoin;
     std::function<void(std::size_t row)> OnToggleFavourite;
+    // "Remove from recent servers" for a row, and "Clear recent servers".
+    std::function<void(std::size_t row)> OnRemoveRecent;
+    std::function<void()> OnClearRecent;
     // "Tell me when N play...": the owner asks the count (AskWatchCount) and keeps it.
     std::function<void(std::size_t row)> OnWatchFavourite;
     // Why a password the player typed cannot be used (empty when it can): the password
@@ -114,6 +127,9 @@ public:
     void ShowDone();
     // Marks a row as a favourite or not.
     void SetFavourite(std::size_t row, bool favourite);
+    // The recent servers as they are now: each row's LastPlayed is its server's time
+    // among them, 0 for a server no longer among them.
+    void SetRecent(const std::vector<servers::RecentServer>& recent);
 
     // The players of the server at `address` ("<ip>:<port>"), from the list or from the
     // server's own answer, its map size when known, and the count of its players the
@@ -182,6 +198,8 @@ private:
     void FitColumns();
     void InsertServerColumn(int index);
     void ShowModColumn(bool shown);
+    // Gives a row the text of its last play, as of now.
+    static void DateLastPlayed(servers::ServerRow& row);
     // Gives a row, or all, its mod's title.
     void NameMod(servers::ServerRow& row) const;
     void NameMods();
@@ -224,6 +242,7 @@ private:
     HWND hideEmpty_ = nullptr;
     HWND hideFull_ = nullptr;
     HWND favouritesOnly_ = nullptr;
+    HWND recentOnly_ = nullptr;
     HWND friendsPlaying_ = nullptr;
     HWND scope_ = nullptr;
     HWND list_ = nullptr;

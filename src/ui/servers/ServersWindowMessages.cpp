@@ -62,7 +62,7 @@ void ServersWindow::OnCommand(HWND control, WORD id, WORD code) {
                link != paneLinks_.end() && code == STN_CLICKED) {
         const std::string& address = paneLinkTargets_[static_cast<std::size_t>(link - paneLinks_.begin())];
         if (!address.empty() && OnOpenLink) OnOpenLink(address);
-    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_ ||
+    } else if ((control == hideEmpty_ || control == hideFull_ || control == favouritesOnly_ || control == recentOnly_ ||
                 control == friendsPlaying_) &&
                code == BN_CLICKED) {
         Refill();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "catalogue/Mod.h"
 #include "system/Error.h"
@@ -21,7 +22,9 @@ std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row) {
         {ServerCommand::Join, "Join", !row.InstalledMod.empty()},
         {ServerCommand::ToggleFavourite, row.Favourite ? "Remove from favourites" : "Add to favourites", true},
         {ServerCommand::CopyJoinLink, "Copy join link", true},
-        {ServerCommand::CopyAddress, "Copy address", true}};
+        {ServerCommand::CopyAddress, "Copy address", true},
+        {ServerCommand::RemoveRecent, "Remove from recent servers", row.LastPlayed > 0},
+        {ServerCommand::ClearRecent, "Clear recent servers", true}};
     if (row.Favourite) items.push_back({ServerCommand::WatchFavourite, "Tell me when N play...", true});
     return items;
 }
@@ -120,7 +123,16 @@ void ServersWindow::NameMod(servers::ServerRow& row) const {
 }
 
 void ServersWindow::NameMods() {
-    for (servers::ServerRow& row : rows_) NameMod(row);
+    for (servers::ServerRow& row : rows_) {
+        NameMod(row);
+        DateLastPlayed(row);
+    }
+}
+
+void ServersWindow::DateLastPlayed(servers::ServerRow& row) {
+    row.LastPlayedText = row.LastPlayed > 0 ? servers::LastPlayedText(servers::LocalMomentOf(row.LastPlayed),
+                                                                      servers::LocalMomentOf(std::time(nullptr)))
+                                            : std::string();
 }
 
 void ServersWindow::UpdateStatus() {
@@ -210,6 +222,19 @@ void ServersWindow::SetFavourite(std::size_t row, bool favourite) {
     Refill();
 }
 
+void ServersWindow::SetRecent(const std::vector<servers::RecentServer>& recent) {
+    for (servers::ServerRow& row : rows_) {
+        row.LastPlayed = 0;
+        for (const servers::RecentServer& server : recent)
+            if (server.Ip == row.Listed.Ip && server.Port == row.Listed.Port) {
+                row.LastPlayed = server.PlayedAt;
+                break;
+            }
+        DateLastPlayed(row);
+    }
+    Refill();
+}
+
 void ServersWindow::CopyText(const std::string& text) {
     if (!OpenClipboard(Handle())) throw gw::Error("The clipboard is in use: " + gw::SystemErrorText(GetLastError()));
     struct Closer {
@@ -281,6 +306,12 @@ void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
             break;
         case ServerCommand::CopyAddress:
             CopyText(servers::AddressOf(rows_[row]));
+            break;
+        case ServerCommand::RemoveRecent:
+            if (OnRemoveRecent) OnRemoveRecent(row);
+            break;
+        case ServerCommand::ClearRecent:
+            if (OnClearRecent) OnClearRecent();
             break;
         case ServerCommand::WatchFavourite:
             if (OnWatchFavourite) OnWatchFavourite(row);

@@ -114,23 +114,24 @@ SIZE SettingsDialog::FittedSize(const ControlRow& row, SIZE designed) const {
     const DWORD kind = row.style & (IsStatic(row) ? SS_TYPEMASK : BS_TYPEMASK);
     const bool button = row.className == std::string_view("BUTTON");
     SIZE size = designed;
-    if (IsStatic(row) && kind == SS_LEFT && row.text[0] != '\0') {
+    const char* text = TextOf(row);
+    if (IsStatic(row) && kind == SS_LEFT && text[0] != '\0') {
         if (row.height <= kOneLine) {
             // Some room to spare: under Wine the drawn glyphs of bold text run a few
             // pixels wider than measured.
-            const int text = TextWidth(row.text, font);
-            const int spare = row.font == Font::bold ? text / 10 + 2 : 2;
-            size.cx = row.width == 0 ? text + spare : std::max<int>(size.cx, text + spare);
+            const int width = TextWidth(text, font);
+            const int spare = row.font == Font::bold ? width / 10 + 2 : 2;
+            size.cx = row.width == 0 ? width + spare : std::max<int>(size.cx, width + spare);
         } else {
-            size.cy = std::max<int>(size.cy, TextHeight(row.text, font, size.cx));
+            size.cy = std::max<int>(size.cy, TextHeight(text, font, size.cx));
         }
     } else if (button && (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX)) {
         // The box, the space after it, and the text.
-        size.cx = std::max<int>(size.cx, scale.Length(kCheckBoxRoom) + TextWidth(row.text, font));
+        size.cx = std::max<int>(size.cx, scale.Length(kCheckBoxRoom) + TextWidth(text, font));
     } else if (button && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
-        size.cx = std::max<int>(size.cx, scale.Length(kButtonRoom) + TextWidth(row.text, font));
+        size.cx = std::max<int>(size.cx, scale.Length(kButtonRoom) + TextWidth(text, font));
     } else if (button && kind == BS_GROUPBOX) {
-        size.cx = std::max<int>(size.cx, scale.Length(kGroupCaptionRoom) + TextWidth(row.text, font));
+        size.cx = std::max<int>(size.cx, scale.Length(kGroupCaptionRoom) + TextWidth(text, font));
     }
     return size;
 }
@@ -141,7 +142,7 @@ void SettingsDialog::CreateControls() {
         // boxes and the tab control, which lie below in the z-order, from painting over
         // the controls inside them. PlaceControls gives each its place.
         DWORD style = WS_CLIPSIBLINGS | row.style | (row.page == activePage_ ? WS_VISIBLE : 0);
-        controls_.*row.member = AddControl(row.className, IsPicture(row) ? "" : row.text, style, row.exStyle,
+        controls_.*row.member = AddControl(row.className, IsPicture(row) ? "" : TextOf(row), style, row.exStyle,
                                            FontOfKind(static_cast<int>(row.font)));
         if (row.member == &C::pageTabs) AddPages();
     }

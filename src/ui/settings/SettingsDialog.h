@@ -78,6 +78,8 @@ public:
         HWND onlineGroup = nullptr;
         HWND cbShowPlayers = nullptr;
         HWND cbJoinLinks = nullptr;
+        HWND cbAlerts = nullptr;
+        HWND cbAutostart = nullptr;
         // on the window
         HWND btnSave = nullptr;
         HWND btnCancel = nullptr;
@@ -89,6 +91,7 @@ public:
     void cbFullscreenClick();
     void cbOwnPathClick();
     void cbCustomParaClick();
+    void cbAlertsClick();
     void btnOpenClick();
     void btnGameFolderClick();
     void btnSaveClick();
@@ -124,6 +127,18 @@ public:
     // values ([Servers] ShowPlayers): given before the dialog shows, read on OK.
     void ShowShowPlayers(bool show);
     [[nodiscard]] bool ShowPlayersWanted() const;
+    // Whether the launcher stays in the notification area and tells of friends playing
+    // ([Servers] Alerts), kept beside the eleven values: given before the dialog
+    // shows, read on OK.
+    void ShowAlerts(bool on);
+    [[nodiscard]] bool AlertsWanted() const;
+    // Whether the launcher starts at login, which is the system's, not the file's (the
+    // Run key, or the Linux desktop's autostart entry): the controller tells the box
+    // whether the launcher's own entry is there. The box is enabled only while the
+    // alerts' box is ticked, and wanted only while both are: unticking the alerts asks
+    // for the start at login to go too.
+    void ShowAutostart(bool ours);
+    [[nodiscard]] bool AutostartWanted() const;
 
     // Closes the dialog as OK, Cancel and the close box do: FormClose, then hidden.
     void Close();

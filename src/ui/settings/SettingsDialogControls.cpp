@@ -8,6 +8,7 @@
 
 #include "Version.h"
 #include "system/Error.h"
+#include "system/Wine.h"
 
 namespace gw::ui {
 
@@ -97,6 +98,12 @@ constexpr ControlRow kControls[] = {
                          "Show who is playing (reads the public server list at start)", kCheck, 0, 16, 24, 360, 17},
     {&C::cbJoinLinks,    Online, &C::onlineGroup, "BUTTON", "Open bf2:// join links with Gatewright", kCheck, 0,
                          16, 47, 360, 17},
+    // The start at login goes with the notification area: it is indented under it.
+    {&C::cbAlerts,       Online, &C::onlineGroup, "BUTTON",
+                         "Stay in the notification area and tell me when friends play", kCheck, 0, 16, 70, 360, 17,
+                         Font::plain, &T::cbAlertsClick},
+    {&C::cbAutostart,    Online, &C::onlineGroup, "BUTTON", "Start with Windows", kCheck | WS_DISABLED, 0,
+                         32, 93, 344, 17, Font::plain, nullptr, "Start when I log in"},
     {&C::onlineGroup,        Online, nullptr, "BUTTON", "Online play", kGroup, 0, 3, 3, 398, 159},
 
     {&C::btnSave,        kEveryPage, nullptr, "BUTTON", "Ok", WS_VISIBLE | kButton, 0, 8, 209, 75, 25,
@@ -114,6 +121,10 @@ const ControlRow& RowOf(HWND C::*member) {
     for (const ControlRow& row : kControls)
         if (row.member == member) return row;
     throw gw::Error("The settings dialog has no such control");
+}
+
+const char* TextOf(const ControlRow& row) {
+    return row.wineText != nullptr && gw::RunningUnderWine() ? row.wineText : row.text;
 }
 
 bool IsStatic(const ControlRow& row) { return row.className == std::string_view("STATIC"); }

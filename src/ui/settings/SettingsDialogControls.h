@@ -29,6 +29,8 @@ struct ControlRow {
     int left, top, width, height;
     Font font = Font::plain;
     void (SettingsDialog::*onClick)() = nullptr;
+    // The text under Wine, where it differs (the Linux desktop has no "Windows" to start with).
+    const char* wineText = nullptr;
 };
 
 // The page of the controls shown with every page.
@@ -39,6 +41,9 @@ std::span<const ControlRow> SettingsDialogControls();
 
 // The row of `member`; raises a gw::Error when the table has none.
 const ControlRow& RowOf(HWND SettingsDialog::Controls::*member);
+
+// The text the control shows: its wineText under Wine, where it has one, else its text.
+const char* TextOf(const ControlRow& row);
 
 bool IsStatic(const ControlRow& row);
 bool IsPicture(const ControlRow& row);

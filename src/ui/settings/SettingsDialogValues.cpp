@@ -33,6 +33,7 @@ constexpr EnablingRule kRules[] = {
     {&C::cbFullscreen, false, {&C::lWinRes, &C::resolutionBox}},
     {&C::cbOwnPath, true, {&C::lPath, &C::ePath, &C::btnOpen}},
     {&C::cbCustomPara, true, {&C::customParaLabel, &C::ePara}},
+    {&C::cbAlerts, true, {&C::cbAutostart}},
 };
 
 // ---- the settings each control edits ----------------------------------------------
@@ -127,6 +128,17 @@ void SettingsDialog::ShowShowPlayers(bool show) { SetChecked(controls_.cbShowPla
 
 bool SettingsDialog::ShowPlayersWanted() const { return Checked(controls_.cbShowPlayers); }
 
+void SettingsDialog::ShowAlerts(bool on) {
+    SetChecked(controls_.cbAlerts, on);
+    ApplyRule(&C::cbAlerts);
+}
+
+bool SettingsDialog::AlertsWanted() const { return Checked(controls_.cbAlerts); }
+
+void SettingsDialog::ShowAutostart(bool ours) { SetChecked(controls_.cbAutostart, ours); }
+
+bool SettingsDialog::AutostartWanted() const { return AlertsWanted() && Checked(controls_.cbAutostart); }
+
 settings::SettingsValues SettingsDialog::Values() const {
     settings::SettingsValues values;
     for (const Binding& binding : kBindings) {
@@ -179,6 +191,8 @@ void SettingsDialog::cbFullscreenClick() { ApplyRule(&C::cbFullscreen); }
 void SettingsDialog::cbOwnPathClick() { ApplyRule(&C::cbOwnPath); }
 
 void SettingsDialog::cbCustomParaClick() { ApplyRule(&C::cbCustomPara); }
+
+void SettingsDialog::cbAlertsClick() { ApplyRule(&C::cbAlerts); }
 
 void SettingsDialog::btnOpenClick() {
     if (exeChooser_.Execute(Handle())) SetWindowTextA(controls_.ePath, exeChooser_.FileName.c_str());

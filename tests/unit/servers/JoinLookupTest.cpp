@@ -55,27 +55,29 @@ TEST(LookUpServer, TakesTheListsModElseAsksTheServerOnItsListedQueryPort) {
         bool found;
         const char* mod;
         bool password;
-        const char* asked;  // whom it asked directly, if anyone
-        const char* ip;     // the address to join
+        const char* asked;         // whom it asked directly, if anyone
+        const char* ip;            // the address to join
+        unsigned short queryPort;  // the one kept for it
     };
     const Case cases[] = {
-        {"on the list", "1.2.3.4", 16567, "", true, "fh2", false, "", "1.2.3.4"},
-        {"on the list with a password", "1.2.3.4", 16570, "", true, "pr", true, "", "1.2.3.4"},
-        {"a host name of a listed server", "game.example.org", 16567, "", true, "fh2", false, "", "1.2.3.4"},
-        {"the query port is not the game port", "1.2.3.4", 29910, "", false, "", false, "1.2.3.4:29900", "1.2.3.4"},
+        {"on the list", "1.2.3.4", 16567, "", true, "fh2", false, "", "1.2.3.4", 29910},
+        {"on the list with a password", "1.2.3.4", 16570, "", true, "pr", true, "", "1.2.3.4", 29911},
+        {"a host name of a listed server", "game.example.org", 16567, "", true, "fh2", false, "", "1.2.3.4", 29910},
+        {"the query port is not the game port", "1.2.3.4", 29910, "", false, "", false, "1.2.3.4:29900", "1.2.3.4",
+         29900},
         {"listed without a mod: its own answer on its query port", "5.6.7.8", 16567, "", true, "xpack", true,
-         "5.6.7.8:29911", "5.6.7.8"},
+         "5.6.7.8:29911", "5.6.7.8", 29911},
         {"listed without a query port: an answer for its game port", "5.6.7.9", 16567, "", true, "pr", false,
-         "5.6.7.9:29900", "5.6.7.9"},
+         "5.6.7.9:29900", "5.6.7.9", 29900},
         {"not listed: an answer for its game port", "9.9.9.9", 16567, "", true, "bf2", false, "9.9.9.9:29900",
-         "9.9.9.9"},
-        {"the list is down", "9.9.9.9", 16567, "down", true, "bf2", false, "9.9.9.9:29900", "9.9.9.9"},
+         "9.9.9.9", 29900},
+        {"the list is down", "9.9.9.9", 16567, "down", true, "bf2", false, "9.9.9.9:29900", "9.9.9.9", 29900},
         {"not listed: the answer is for another game port", "7.7.7.7", 16567, "", false, "", false, "7.7.7.7:29900",
-         "7.7.7.7"},
+         "7.7.7.7", 29900},
         {"not listed: the answer names no game port", "6.6.6.6", 16567, "", false, "", false, "6.6.6.6:29900",
-         "6.6.6.6"},
-        {"not listed, silent", "8.8.8.8", 16567, "", false, "", false, "8.8.8.8:29900", "8.8.8.8"},
-        {"a name that resolves to nothing", "nowhere.example.org", 16567, "", false, "", false, "", ""},
+         "6.6.6.6", 29900},
+        {"not listed, silent", "8.8.8.8", 16567, "", false, "", false, "8.8.8.8:29900", "8.8.8.8", 29900},
+        {"a name that resolves to nothing", "nowhere.example.org", 16567, "", false, "", false, "", "", 29900},
     };
     for (const Case& c : cases) {
         FakeWorld world;
@@ -100,6 +102,7 @@ TEST(LookUpServer, TakesTheListsModElseAsksTheServerOnItsListedQueryPort) {
         EXPECT_EQ(found.Password, c.password) << c.what;
         EXPECT_EQ(found.ListError, c.listError) << c.what;
         EXPECT_EQ(found.Ip, c.ip) << c.what;
+        EXPECT_EQ(found.QueryPort, c.queryPort) << c.what;
         EXPECT_EQ(world.asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.what;
         EXPECT_EQ(world.listReads, *c.ip ? 1 : 0) << c.what;
     }

@@ -68,6 +68,47 @@ TEST(MakeRows, ListsTheServersOfInstalledModsThenTheFavouritesMissingFromTheList
     }
 }
 
+TEST(MakeRows, MarksTheRecentServersAndAddsThoseMissingFromTheListAndTheFavourites) {
+    const std::vector<servers::ListedServer> listed = {
+        {.Ip = "1.1.1.1", .Port = 16567, .QueryPort = 29900, .GameVariant = "fh2"},
+        {.Ip = "2.2.2.2", .Port = 16567, .QueryPort = 29901, .GameVariant = "pr"},
+    };
+    const std::vector<servers::RecentServer> recent = {
+        {"1.1.1.1", 16567, 29900, "fh2", 500},  // on the list
+        {"4.4.4.4", 16567, 29900, "bf2", 400},  // a favourite off the list
+        {"7.7.7.7", 16000, 29910, "fh2", 300},  // neither
+        {"2.2.2.2", 16567, 29901, "pr", 200},   // a mod not installed, on the list
+        {"8.8.8.8", 16567, 29900, "pr", 100},   // a mod not installed, off the list
+        {"7.7.7.7", 16000, 29910, "fh2", 50},   // twice: the first counts
+    };
+    const servers::ListRows made = servers::MakeRows(listed, {{"4.4.4.4", 16567, 29900}}, kInstalled, recent);
+    struct Expected {
+        const char* Ip;
+        std::int64_t LastPlayed;
+        bool OnList;
+        bool Favourite;
+        const char* InstalledMod;
+        unsigned short QueryPort;
+    };
+    const Expected expected[] = {
+        {"1.1.1.1", 500, true, false, "FH2", 29900},
+        {"4.4.4.4", 400, false, true, "", 29900},
+        {"7.7.7.7", 300, false, false, "FH2", 29910},
+    };
+    ASSERT_EQ(made.Rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const ServerRow& row = made.Rows[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(row.Listed.Ip, e.Ip) << i;
+        EXPECT_EQ(row.LastPlayed, e.LastPlayed) << e.Ip;
+        EXPECT_EQ(row.OnList, e.OnList) << e.Ip;
+        EXPECT_EQ(row.Favourite, e.Favourite) << e.Ip;
+        EXPECT_EQ(row.InstalledMod, e.InstalledMod) << e.Ip;
+        EXPECT_EQ(row.Listed.QueryPort, e.QueryPort) << e.Ip;
+    }
+    EXPECT_EQ(made.OfOtherMods, 1u);
+}
+
 TEST(AnswerSpeaksForRow, TakesAGuessedQueryPortsAnswerOnlyForTheRowsGamePort) {
     struct Case {
         const char* name;

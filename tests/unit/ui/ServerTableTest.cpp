@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ std::vector<ServerRow> Rows() {
     rows[1].Friends = 2;
     rows[2].Friends = 1;
     rows[3].Friends = 3;  // not shown: a mod not installed
+    // Played lately: the first, the third, and the one not installed.
+    rows[0].LastPlayed = 300;
+    rows[2].LastPlayed = 100;
+    rows[3].LastPlayed = 500;
     return rows;
 }
 
@@ -68,9 +73,11 @@ TEST(ServerTable, SortsByEachColumnWithRowsWithoutAValueLast) {
         {{Column::Ping, false}, {"3", "1", "5", "2"}},  // unanswered last, then by name ("" first)
         {{Column::Ping, true}, {"1", "3", "5", "2"}},   // still last when descending
         {{Column::Name, false}, {"1", "2", "3", "5"}},  // letter case ignored; no name last
-        {{Column::Name, true}, {"3", "2", "1", "5"}},    {{Column::Players, false}, {"2", "1", "3", "5"}},
-        {{Column::Players, true}, {"3", "1", "2", "5"}}, {{Column::Lock, false}, {"5", "1", "2", "3"}},
-        {{Column::Friends, true}, {"2", "3", "5", "1"}},  // the most friends first; none then by name
+        {{Column::Name, true}, {"3", "2", "1", "5"}},        {{Column::Players, false}, {"2", "1", "3", "5"}},
+        {{Column::Players, true}, {"3", "1", "2", "5"}},     {{Column::Lock, false}, {"5", "1", "2", "3"}},
+        {{Column::Friends, true}, {"2", "3", "5", "1"}},     // the most friends first; none then by name
+        {{Column::LastPlayed, true}, {"1", "3", "5", "2"}},  // the newest first; never played last
+        {{Column::LastPlayed, false}, {"3", "1", "5", "2"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, c.Order)), c.Expected)
@@ -91,6 +98,8 @@ TEST(ServerTable, FiltersShowOnlyInstalledModsAndWhatTheChoicesLeave) {
         {"hide full", {.HideFull = true}, {"1", "5", "2"}},
         {"favourites only", {.FavouritesOnly = true}, {"5"}},
         {"friends playing", {.FriendsPlaying = true}, {"3", "2"}},
+        {"recent servers", {.RecentOnly = true}, {"3", "1"}},
+        {"recent favourites", {.FavouritesOnly = true, .RecentOnly = true}, {}},
         {"text in the name, case ignored", {.Text = "ALP"}, {"1"}},
         {"text in the map", {.Text = "karkand"}, {"3", "1", "2"}},
         {"text in the address", {.Text = "5.5.5"}, {"5"}},
@@ -101,6 +110,43 @@ TEST(ServerTable, FiltersShowOnlyInstalledModsAndWhatTheChoicesLeave) {
     // Once the favourite answers with a mod that is not installed, it goes.
     servers::ApplyStatus(rows[4], {.PingMs = 30, .Mod = "pr"}, {"fh2", "bf2"});
     EXPECT_EQ(Ips(rows, servers::VisibleRows(rows, {}, {})), (std::vector<std::string>{"3", "1", "2"}));
+}
+
+TEST(ServerTable, LastPlayedSaysTheDayAndTimeOrHowLongAgo) {
+    using servers::LocalMoment;
+    const LocalMoment now{2027, 1, 4, 18, 5};
+    struct Case {
+        LocalMoment Played;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {{2027, 1, 4, 21, 14}, "today 21:14"},  // later today: the clock was put back
+        {{2027, 1, 4, 0, 0}, "today 00:00"},       {{2027, 1, 3, 20, 5}, "yesterday 20:05"},
+        {{2027, 1, 3, 23, 59}, "yesterday 23:59"}, {{2027, 1, 2, 9, 1}, "2 days ago"},
+        {{2026, 12, 29, 9, 1}, "6 days ago"},  // across the year's end
+        {{2026, 12, 28, 23, 59}, "2026-12-28"},    {{2025, 3, 1, 12, 0}, "2025-03-01"},
+        {{2027, 1, 5, 0, 1}, "2027-01-05"},  // tomorrow: the clock was put back
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(servers::LastPlayedText(c.Played, now), c.Expected)
+            << c.Played.Year << "-" << c.Played.Month << "-" << c.Played.Day << " " << c.Played.Hour << ":"
+            << c.Played.Minute;
+    // Across a leap day, and the cell shows the row's text.
+    EXPECT_EQ(servers::LastPlayedText({2028, 2, 28, 10, 0}, {2028, 3, 1, 10, 0}), "2 days ago");
+    ServerRow row = Rows()[0];
+    row.LastPlayedText = servers::LastPlayedText({2027, 1, 4, 9, 30}, now);
+    EXPECT_EQ(servers::CellText(row, Column::LastPlayed), "today 09:30");
+    // The local clock's reading of a Unix time, as the system gives it.
+    const std::int64_t time = 1767558840;
+    const __time64_t raw = time;
+    std::tm local{};
+    ASSERT_EQ(_localtime64_s(&local, &raw), 0);
+    const LocalMoment moment = servers::LocalMomentOf(time);
+    EXPECT_EQ(moment.Year, local.tm_year + 1900);
+    EXPECT_EQ(moment.Month, local.tm_mon + 1);
+    EXPECT_EQ(moment.Day, local.tm_mday);
+    EXPECT_EQ(moment.Hour, local.tm_hour);
+    EXPECT_EQ(moment.Minute, local.tm_min);
 }
 
 TEST(ServerTable, CellsShowTheServersOwnAnswerOverTheList) {
@@ -167,6 +213,8 @@ TEST(ServerTable, AFirstClickSortsACountTheMostFirstAndTheOthersAscending) {
         {{Column::Ping, false}, Column::Map, {Column::Map, false}},
         {{Column::Ping, false}, Column::GameMode, {Column::GameMode, false}},
         {{Column::Ping, false}, Column::Mod, {Column::Mod, false}},
+        {{Column::Ping, false}, Column::LastPlayed, {Column::LastPlayed, true}},  // the newest first
+        {{Column::LastPlayed, true}, Column::LastPlayed, {Column::LastPlayed, false}},
     };
     for (const Case& c : cases) {
         const SortOrder next = servers::NextSort(c.Current, c.Clicked);

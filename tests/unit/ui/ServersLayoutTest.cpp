@@ -24,7 +24,7 @@ std::string Describe(int dpi, SIZE client, double font) {
 // status line ("312 servers, 41 running your mods, 200 of other mods not asked,
 // updated 14 s ago, 2 friends online").
 constexpr int kLabel = 30;
-constexpr int kBoxes[4] = {58, 48, 78, 80};
+constexpr int kBoxes[ServersFilterBoxes] = {58, 48, 78, 40, 80};
 constexpr int kButtons[4] = {50, 42, 22, 30};
 constexpr int kStatus = 440;
 
@@ -33,10 +33,8 @@ ServersLayoutInput Input(int dpi, SIZE client, double font, int status) {
     auto text = [&](int width) { return static_cast<int>(width * font * dpi / 96); };
     ServersLayoutInput input{.Scale = scale, .Client = client};
     input.FilterLabelText = text(kLabel);
-    for (int i = 0; i < 4; ++i) {
-        input.BoxTexts[i] = text(kBoxes[i]);
-        input.ButtonTexts[i] = text(kButtons[i]);
-    }
+    for (std::size_t i = 0; i < ServersFilterBoxes; ++i) input.BoxTexts[i] = text(kBoxes[i]);
+    for (int i = 0; i < 4; ++i) input.ButtonTexts[i] = text(kButtons[i]);
     input.StatusText = text(status);
     input.LineHeight = text(13);
     input.CheckWidth = scale.Length(16);
@@ -101,19 +99,20 @@ TEST(ServersLayout, EveryControlLiesInsideTheClientAreaAndTheTextsFitAtEachDpiAn
             }
         }
         // The filter row, left to right, each text whole; with Tahoma's widths in one
-        // row, with a wider font the boxes may take a row of their own under it.
+        // row, with a wider font the boxes may take a row of their own under it, and at
+        // 200% on this screen (the window as wide as its work area) they take it too.
         EXPECT_GE(Width(layout.FilterLabel), input.FilterLabelText) << what;
         EXPECT_LE(layout.FilterLabel.right, layout.Filter.left) << what;
         EXPECT_LE(layout.Filter.right, layout.Scope.left) << what;
         if (c.Font == 1.0) {
-            EXPECT_FALSE(layout.FilterOnTwoRows) << what;
+            EXPECT_EQ(layout.FilterOnTwoRows, c.Dpi == 192) << what;
         }
         if (layout.FilterOnTwoRows) {
             EXPECT_GE(layout.Boxes[0].top, layout.Filter.bottom) << what;
             EXPECT_GE(layout.List.top, layout.Boxes[0].bottom) << what;
         } else {
             EXPECT_LE(layout.Filter.right, layout.Boxes[0].left) << what;
-            EXPECT_LE(layout.Boxes[3].right, layout.Scope.left) << what;
+            EXPECT_LE(layout.Boxes.back().right, layout.Scope.left) << what;
         }
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_GE(Width(layout.Boxes[i]), input.CheckWidth + input.BoxTexts[i]) << what << ", box " << i;
@@ -177,15 +176,15 @@ TEST(ServersLayout, ColumnsKeepTheirWidthsWhileTheyFitThenTheNameTheMapAndTheMod
         int Room;
         bool Mod;
     };
-    const Case cases[] = {{96, 900, false},   {96, 823, false},  {96, 823, true},  {144, 1200, false},
-                          {192, 1210, false}, {192, 1210, true}, {192, 800, true}, {96, 200, false}};
+    const Case cases[] = {{96, 900, false},  {96, 823, false}, {96, 823, true},  {144, 1200, false}, {192, 1210, false},
+                          {192, 1210, true}, {192, 800, true}, {96, 200, false}, {96, 1000, true}};
     for (const Case& c : cases) {
         const gw::Scaling scale(c.Dpi);
         const std::vector<int> designed = ServerColumnWidths(scale, 1 << 20, c.Mod);
         const std::vector<int> widths = ServerColumnWidths(scale, c.Room, c.Mod);
         const std::string what = std::to_string(c.Dpi) + " dpi, room " + std::to_string(c.Room) +
                                  (c.Mod ? ", with the mod" : "");
-        ASSERT_EQ(widths.size(), c.Mod ? 8u : 7u) << what;
+        ASSERT_EQ(widths.size(), c.Mod ? 9u : 8u) << what;
         const int total = std::accumulate(widths.begin(), widths.end(), 0);
         const int designedTotal = std::accumulate(designed.begin(), designed.end(), 0);
         EXPECT_LE(total, std::max(c.Room, 0)) << what;
@@ -197,9 +196,10 @@ TEST(ServersLayout, ColumnsKeepTheirWidthsWhileTheyFitThenTheNameTheMapAndTheMod
         // map and the mod can give way.
         const bool enough = designedTotal - c.Room <= (designed[1] - scale.Length(120)) +
                                                           (designed[3] - scale.Length(80)) +
-                                                          (c.Mod ? designed[7] - scale.Length(80) : 0);
+                                                          (c.Mod ? designed[8] - scale.Length(80) : 0);
         if (enough) {
-            for (std::size_t i : {0u, 2u, 4u, 5u, 6u}) EXPECT_EQ(widths[i], designed[i]) << what << ", column " << i;
+            for (std::size_t i : {0u, 2u, 4u, 5u, 6u, 7u})
+                EXPECT_EQ(widths[i], designed[i]) << what << ", column " << i;
             EXPECT_EQ(total, c.Room) << what << ": the room is used";
         }
         EXPECT_LT(widths[1], designed[1]) << what << ": the name gives way first";

@@ -54,16 +54,24 @@ TEST(ServerMenuItems, OffersJoinOnlyForAnInstalledModAndTheFavouriteChangeThatAp
         ServerRow row = Listed("1.2.3.4", "A", c.Installed ? "fh2" : "");
         row.Favourite = c.Favourite;
         const std::vector<ui::ServerMenuItem> items = ui::ServerMenuItems(row);
-        ASSERT_EQ(items.size(), c.Favourite ? 5u : 4u);
+        ASSERT_EQ(items.size(), c.Favourite ? 7u : 6u);
         EXPECT_EQ(std::string(items[0].Text), "Join");
         EXPECT_EQ(items[0].Enabled, c.JoinEnabled);
         EXPECT_EQ(std::string(items[1].Text), c.FavouriteText);
         EXPECT_EQ(std::string(items[2].Text), "Copy join link");
         EXPECT_EQ(std::string(items[3].Text), "Copy address");
         if (c.Favourite) {
-            EXPECT_EQ(std::string(items[4].Text), "Tell me when N play...");
-            EXPECT_EQ(items[4].Command, ui::ServerCommand::WatchFavourite);
-            EXPECT_TRUE(items[4].Enabled);
+            EXPECT_EQ(std::string(items[6].Text), "Tell me when N play...");
+            EXPECT_EQ(items[6].Command, ui::ServerCommand::WatchFavourite);
+            EXPECT_TRUE(items[6].Enabled);
+        }
+        EXPECT_EQ(std::string(items[4].Text), "Remove from recent servers");
+        EXPECT_EQ(std::string(items[5].Text), "Clear recent servers");
+        EXPECT_TRUE(items[5].Enabled);
+        // Only a server played lately can leave the recent ones.
+        for (const std::int64_t playedAt : {std::int64_t{0}, std::int64_t{1767558840}}) {
+            row.LastPlayed = playedAt;
+            EXPECT_EQ(ui::ServerMenuItems(row)[4].Enabled, playedAt > 0) << playedAt;
         }
     }
     EXPECT_EQ(ui::ServersWindowTitle("Forgotten Hope 2"), "Servers - Forgotten Hope 2");
@@ -581,7 +589,7 @@ TEST(ServersWindow, ShowsTheModsTitleAsAColumnWhileServersOfMoreThanOneModAreInV
         HWND list = FindWindowExA(window.Handle(), nullptr, WC_LISTVIEWA, nullptr);
         HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
         EXPECT_EQ(window.ModColumnShown(), c.Shown) << c.What;
-        EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), c.Shown ? 8 : 7) << c.What;
+        EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), c.Shown ? 9 : 8) << c.What;
         window.OnPlayersWanted = [](std::size_t) {};
         SelectShown(window, 1);
         const std::vector<std::string> pane = window.PaneHeader();

@@ -62,8 +62,12 @@ TEST_F(SettingsDialogTest, StartsWithTheDesignedState) {
     EXPECT_EQ(SendMessageA(ControlsOf(dialog).resolutionBox, CB_GETCURSEL, 0, 0), 2);
     for (HWND disabled : {ControlsOf(dialog).lWinRes, ControlsOf(dialog).resolutionBox, ControlsOf(dialog).lPath,
                           ControlsOf(dialog).ePath, ControlsOf(dialog).btnOpen, ControlsOf(dialog).customParaLabel,
-                          ControlsOf(dialog).ePara})
+                          ControlsOf(dialog).ePara, ControlsOf(dialog).cbAutostart})
         EXPECT_FALSE(IsWindowEnabled(disabled)) << TextOf(disabled);
+    EXPECT_FALSE(Checked(ControlsOf(dialog).cbAlerts));
+    EXPECT_FALSE(Checked(ControlsOf(dialog).cbAutostart));
+    // The Linux desktop has no Windows to start with.
+    EXPECT_EQ(TextOf(ControlsOf(dialog).cbAutostart), "Start when I log in");
     EXPECT_EQ(dialog.ActivePage(), SettingsDialog::pageAbout);
     EXPECT_EQ(TextOf(ControlsOf(dialog).lDev), "Gatewright v" GATEWRIGHT_VERSION_TEXT);
 }
@@ -112,6 +116,7 @@ TEST_F(SettingsDialogTest, CheckBoxesEnableTheirControlsWithoutClearingThem) {
         {&SettingsDialog::Controls::cbCustomPara,
          {&SettingsDialog::Controls::customParaLabel, &SettingsDialog::Controls::ePara},
          true},
+        {&SettingsDialog::Controls::cbAlerts, {&SettingsDialog::Controls::cbAutostart}, true},
     };
     for (const Case& c : cases) {
         HWND box = ControlsOf(dialog).*c.box;
@@ -141,7 +146,8 @@ TEST_F(SettingsDialogTest, OnlyTheActivePageShows) {
          {ControlsOf(dialog).accountGroup, ControlsOf(dialog).eUserName, ControlsOf(dialog).ePW,
           ControlsOf(dialog).launcherGroup, ControlsOf(dialog).cbUTXT}},
         {SettingsDialog::pageOnline,
-         {ControlsOf(dialog).onlineGroup, ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks}},
+         {ControlsOf(dialog).onlineGroup, ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks,
+          ControlsOf(dialog).cbAlerts, ControlsOf(dialog).cbAutostart}},
     };
     for (const auto& [active, unused] : pages) {
         dialog.SetActivePage(active);
@@ -173,7 +179,9 @@ TEST_F(SettingsDialogTest, ControlsLieInsideTheirGroupBoxes) {
           ControlsOf(dialog).ePWLabel, ControlsOf(dialog).ePW}},
         {ControlsOf(dialog).launcherGroup,
          {ControlsOf(dialog).searchNote, ControlsOf(dialog).cbAutoUpdate, ControlsOf(dialog).cbUTXT}},
-        {ControlsOf(dialog).onlineGroup, {ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks}},
+        {ControlsOf(dialog).onlineGroup,
+         {ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks, ControlsOf(dialog).cbAlerts,
+          ControlsOf(dialog).cbAutostart}},
     };
     RECT tabs = Bounds(dialog, ControlsOf(dialog).pageTabs);
     for (const auto& [group, controls] : groups) {
@@ -214,10 +222,12 @@ TEST_F(SettingsDialogTest, TabOrderFollowsTheDesign) {
           ControlsOf(dialog).btnCancel}},
         {SettingsDialog::pageOnline,
          {ControlsOf(dialog).pageTabs, ControlsOf(dialog).cbShowPlayers, ControlsOf(dialog).cbJoinLinks,
-          ControlsOf(dialog).btnSave, ControlsOf(dialog).btnCancel}},
+          ControlsOf(dialog).cbAlerts, ControlsOf(dialog).cbAutostart, ControlsOf(dialog).btnSave,
+          ControlsOf(dialog).btnCancel}},
     };
     // Every control takes part, as if its rule had enabled it.
-    for (HWND box : {ControlsOf(dialog).cbOwnPath, ControlsOf(dialog).cbCustomPara, ControlsOf(dialog).cbFullscreen})
+    for (HWND box : {ControlsOf(dialog).cbOwnPath, ControlsOf(dialog).cbCustomPara, ControlsOf(dialog).cbFullscreen,
+                     ControlsOf(dialog).cbAlerts})
         Click(box);
     ShowWindow(dialog.Handle(), SW_SHOWNA);
     for (const auto& [page, order] : orders) {

@@ -142,6 +142,36 @@ TEST_F(SettingsDialogLogic, TheOnlineBoxesShowWhatTheyAreGivenAndGiveThePlayersC
     }
 }
 
+// The start at login is wanted only with the notification area: its box follows the
+// alerts' box, which enables it, and unticking the alerts asks for it to go.
+TEST_F(SettingsDialogLogic, TheStartAtLoginIsWantedOnlyWithTheNotificationArea) {
+    struct Case {
+        bool alertsShown, autostartShown;
+        bool clickAlerts, clickAutostart;
+        bool alerts, autostartEnabled, autostart;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false, false, false}, {true, false, false, false, true, true, false},
+        {true, true, false, false, true, true, true},      {true, true, true, false, false, false, false},
+        {false, false, true, true, true, true, true},      {true, false, false, true, true, true, true},
+        {true, true, false, true, true, true, false},      {false, true, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string row = std::string("alerts ") + (c.alertsShown ? "on" : "off") + ", autostart " +
+                                (c.autostartShown ? "ours" : "not") + (c.clickAlerts ? ", alerts clicked" : "") +
+                                (c.clickAutostart ? ", autostart clicked" : "");
+        dialog.ShowAlerts(c.alertsShown);
+        dialog.ShowAutostart(c.autostartShown);
+        for (const settings::SettingsValues& sample : kSamples) dialog.ShowValues(sample);
+        if (c.clickAlerts) SendMessageA(ControlsOf(dialog).cbAlerts, BM_CLICK, 0, 0);
+        if (c.clickAutostart) SendMessageA(ControlsOf(dialog).cbAutostart, BM_CLICK, 0, 0);
+        EXPECT_EQ(dialog.AlertsWanted(), c.alerts) << row;
+        EXPECT_EQ(IsWindowEnabled(ControlsOf(dialog).cbAutostart) != FALSE, c.autostartEnabled) << row;
+        EXPECT_EQ(dialog.AutostartWanted(), c.autostart) << row;
+        EXPECT_EQ(dialog.Values(), kSamples[std::size(kSamples) - 1]) << row;
+    }
+}
+
 // An account text too long for the credential block (typed text stops at 127
 // bytes; this one is set past the limit) cannot be stored: OK raises before
 // anything is written.
