@@ -10,6 +10,9 @@
 #                               reading a local list of 1,000 servers and asking 500 of them
 #                               (served by bench/game_servers.py on 50 loopback addresses),
 #                               alone and then shown in the servers window
+#   scripts/bench.sh alerts [PERIOD_MS] [READS]
+#                               the notification area's watch, idle, reading a local list of
+#                               1,000 servers (bench/alert_list.py) READS times (60)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -17,7 +20,7 @@ which=${1:-all}
 [[ $# -gt 0 ]] && shift
 "$root/scripts/setup.sh"
 cmake --preset windows
-cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window server_bench
+cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window server_bench alert_bench
 . "$root/scripts/wine-env.sh"
 trap gw_wine_stop EXIT
 gw_wine_start "$root/build"
@@ -40,4 +43,23 @@ if [[ $which == all || $which == servers ]]; then
     sleep 0.1
   done
   wine "$root/build/bench/server_bench.exe" "${1:-7}" "Z:$ports_file"
+fi
+if [[ $which == all || $which == alerts ]]; then
+  # The list from a native process, so that the figures are the watch's own.
+  url_file="$root/build/bench/alert_list.url"
+  rm -f "$url_file"
+  /usr/bin/python3 "$root/bench/alert_list.py" "$url_file" &
+  alert_list_pid=$!
+  trap 'kill "$alert_list_pid" 2>/dev/null || true; gw_wine_stop' EXIT
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $url_file ]] && break
+    sleep 0.1
+  done
+  period=1000
+  reads=60
+  if [[ $which == alerts ]]; then
+    period=${1:-1000}
+    reads=${2:-60}
+  fi
+  wine "$root/build/bench/alert_bench.exe" "$(cat "$url_file")" "$period" "$reads"
 fi

@@ -19,6 +19,7 @@
 #include "ui/servers/FriendsDialog.h"
 #include "ui/servers/PasswordDialog.h"
 #include "ui/servers/ServerTable.h"
+#include "ui/servers/WatchDialog.h"
 #include "window/Application.h"
 
 namespace gw::app {
@@ -64,6 +65,7 @@ void ServersController::Open(const catalogue::Mod* mod, const std::string& gameD
         window->OnRefresh = [this] { Refresh(); };
         window->OnJoin = [this](std::size_t row, const std::string& password) { Join(row, password); };
         window->OnToggleFavourite = [this](std::size_t row) { ToggleFavourite(row); };
+        window->OnWatchFavourite = [this](std::size_t row) { WatchFavourite(row); };
         window->OnRemoveRecent = [this](std::size_t row) { RemoveRecent(row); };
         window->OnClearRecent = [this] { ClearRecent(); };
         window->OnPlayersWanted = [this](std::size_t row) { ShowPlayers(row); };
@@ -192,6 +194,21 @@ void ServersController::ToggleFavourite(std::size_t index) {
     }
 }
 
+void ServersController::WatchFavourite(std::size_t index) {
+    if (!window_ || index >= window_->Rows().size()) return;
+    const servers::ServerRow row = window_->Rows()[index];
+    servers::Favourites favourites(settings::GetSettings().Ini);
+    int current = 0;
+    for (const servers::Favourite& favourite : favourites.Read())
+        if (favourite.Ip == row.Listed.Ip && favourite.Port == row.Listed.Port) current = favourite.WatchAt;
+    const std::string name = servers::NameOf(row);
+    const std::optional<int> count = ui::AskWatchCount(window_->Handle(), name.empty() ? servers::AddressOf(row) : name,
+                                                       current, servers::MaxWatchPlayers);
+    if (!count || *count == current) return;
+    favourites.Watch(row.Listed.Ip, row.Listed.Port, *count);
+    if (OnWatchesChanged) OnWatchesChanged();
+}
+
 void ServersController::RemoveRecent(std::size_t index) {
     if (!window_ || index >= window_->Rows().size()) return;
     const servers::ServerRow& row = window_->Rows()[index];
@@ -267,10 +284,10 @@ void ServersController::ToggleFriend(const std::string& playerName) {
 void ServersController::EditFriends() {
     if (!window_) return;
     settings::Settings& settings = settings::GetSettings();
-    const std::vector<std::string> before = settings::ReadFriends(settings.Ini);
-    const std::vector<std::string> after = ui::EditFriends(window_->Handle(), before);
-    if (after != before) settings::WriteFriends(settings.Ini, after);
-    window_->SetFriends(after);
+    const ui::FriendsChoice before{settings::ReadFriends(settings.Ini), settings::ReadMutedFriends(settings.Ini)};
+    const ui::FriendsChoice after = ui::EditFriends(window_->Handle(), before);
+    if (after != before) settings::WriteFriends(settings.Ini, after.Names, after.Muted);
+    window_->SetFriends(after.Names);
     if (after != before && OnFriendsChanged) OnFriendsChanged();
 }
 

@@ -43,6 +43,9 @@ public:
     void Join(std::size_t row, const std::string& password);
     // Adds the row's server to the favourites, or removes it.
     void ToggleFavourite(std::size_t row);
+    // Asks how many players the row's favourite is to be watched for, and keeps it in
+    // its [Favourites] lines (or stops watching it).
+    void WatchFavourite(std::size_t row);
     // Removes the row's server from the recent servers, or empties them.
     void RemoveRecent(std::size_t row);
     void ClearRecent();
@@ -58,6 +61,8 @@ public:
     // Runs after the friends changed (from the players' menu or the dialog), for the
     // main window to count them again.
     std::function<void()> OnFriendsChanged;
+    // Runs after a favourite's watch changed, for whoever watches the favourites.
+    std::function<void()> OnWatchesChanged;
 
     [[nodiscard]] ui::ServersWindow* Window() const noexcept { return window_.get(); }
 

@@ -12,13 +12,23 @@ struct Favourite {
     std::string Ip{};                             // dotted IPv4
     unsigned short Port = 0;                      // the game port
     unsigned short QueryPort = DefaultQueryPort;  // its own when known
+    int WatchAt = 0;                              // tell the player once this many play; 0: not watched
 
     bool operator==(const Favourite&) const = default;
 };
 
+// The most players a favourite can be watched for.
+inline constexpr int MaxWatchPlayers = 128;
+
 // The player's favourite servers, kept in settings.ini as the lines of a [Favourites]
 // section, "<ip>:<game port>=<query port>". Each change is written at once; no other
 // section or key is touched.
+//
+// A watched favourite (the player is told once N play on it) has a second line,
+// "Watch <ip>:<game port>=<N>": a launcher that knows no watching reads the value
+// after the address as a port, whole, so the number kept in the server's own line
+// ("<query port>,<N>") would cost it the query port; a line whose key is no address
+// it skips. That form is still read when written by hand.
 class Favourites {
 public:
     explicit Favourites(gw::IniFile ini) : ini_(std::move(ini)) {}
@@ -31,8 +41,12 @@ public:
     // for an address that is not a dotted IPv4 address or a port of 0, and "Unable to
     // write to %s" when the file cannot be written.
     void Add(const Favourite& favourite);
-    // Removes the server's line, when there is one.
+    // Removes the server's line and its watch, when there are.
     void Remove(const std::string& ip, unsigned short port);
+    // Watches the server for `players` (1 to MaxWatchPlayers), or stops watching it for
+    // 0. Throws gw::Error for a count out of that range or an address that is no
+    // dotted IPv4 address and port, and "Unable to write to %s" as Add does.
+    void Watch(const std::string& ip, unsigned short port, int players);
 
 private:
     gw::IniFile ini_;

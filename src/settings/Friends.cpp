@@ -13,6 +13,25 @@ namespace {
 
 char AsciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr std::string_view kMutedKeyEnd = ",muted";
+
+// Each friend of the section once, as first written, and whether that line mutes them.
+template <typename Take>
+void ForEachFriendLine(const gw::IniFile& ini, const Take& take) {
+    std::vector<std::string> names;
+    for (const std::string& line : ini.ReadSection(FriendsSection)) {
+        std::size_t equals = line.find('=');
+        if (equals == std::string::npos && line.starts_with(';')) continue;
+        std::string name = text::Trim(equals == std::string::npos ? line : line.substr(equals + 1));
+        if (name.empty() || IsFriend(names, name)) continue;
+        const std::string key = equals == std::string::npos ? std::string() : text::Trim(line.substr(0, equals));
+        const bool muted = key.size() >= kMutedKeyEnd.size() &&
+                           SameFriendName(std::string_view(key).substr(key.size() - kMutedKeyEnd.size()), kMutedKeyEnd);
+        names.push_back(name);
+        take(std::move(name), muted);
+    }
+}
+
 }  // namespace
 
 bool SameFriendName(std::string_view a, std::string_view b) noexcept {
@@ -48,20 +67,29 @@ bool FriendNameReadsBack(std::string_view name) {
 
 std::vector<std::string> ReadFriends(const gw::IniFile& ini) {
     std::vector<std::string> names;
-    for (const std::string& line : ini.ReadSection(FriendsSection)) {
-        std::size_t equals = line.find('=');
-        if (equals == std::string::npos && line.starts_with(';')) continue;
-        std::string name = text::Trim(equals == std::string::npos ? line : line.substr(equals + 1));
-        if (!name.empty() && !IsFriend(names, name)) names.push_back(std::move(name));
-    }
+    ForEachFriendLine(ini, [&](std::string name, bool) { names.push_back(std::move(name)); });
     return names;
 }
 
-void WriteFriends(gw::IniFile& ini, const std::vector<std::string>& names) {
+std::vector<std::string> ReadMutedFriends(const gw::IniFile& ini) {
+    std::vector<std::string> muted;
+    ForEachFriendLine(ini, [&](std::string name, bool isMuted) {
+        if (isMuted) muted.push_back(std::move(name));
+    });
+    return muted;
+}
+
+void WriteFriends(gw::IniFile& ini, const std::vector<std::string>& names, const std::vector<std::string>& muted) {
     std::vector<std::string> lines;
     lines.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) lines.push_back(std::to_string(i + 1) + "=" + names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        lines.push_back(std::to_string(i + 1) + (IsFriend(muted, names[i]) ? std::string(kMutedKeyEnd) : "") + "=" +
+                        names[i]);
     ini.WriteSection(FriendsSection, lines);
+}
+
+void WriteFriends(gw::IniFile& ini, const std::vector<std::string>& names) {
+    WriteFriends(ini, names, ReadMutedFriends(ini));
 }
 
 FriendAdded AddFriend(std::vector<std::string>& names, std::string_view name) {

@@ -44,9 +44,16 @@ bool FriendNameReadsBack(std::string_view name);
 // missing.
 std::vector<std::string> ReadFriends(const gw::IniFile& ini);
 
-// Writes `names` as the whole section, "1=<first>" on, in one write (nothing half
-// written: the section before stays when the system refuses). Raises "Unable to write
-// to %s" as the other writes do.
+// The friends the player wants no alerts for: those of ReadFriends whose first line's
+// key ends in ",muted" ("3,muted=Bob"), in the same order. A launcher that knows no
+// alerts reads such a line as the friend it names, as any other.
+std::vector<std::string> ReadMutedFriends(const gw::IniFile& ini);
+
+// Writes `names` as the whole section, "1=<first>" on, each of `muted` among them as
+// "<n>,muted=<name>", in one write (nothing half written: the section before stays
+// when the system refuses). Raises "Unable to write to %s" as the other writes do.
+void WriteFriends(gw::IniFile& ini, const std::vector<std::string>& names, const std::vector<std::string>& muted);
+// The same, each friend muted who is muted in the section now.
 void WriteFriends(gw::IniFile& ini, const std::vector<std::string>& names);
 
 // What AddFriend did.

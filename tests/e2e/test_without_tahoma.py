@@ -309,7 +309,8 @@ def test_the_friends_dialog_and_the_password_box_show_their_whole_texts(workdir,
         gw.wait_window("Friends", cls="TfrmFriends")), 10, what="the friends dialog's message")
     gw.screenshot(workdir / "friends.png")
     assert_inside(friends["rect"], screen(), "the friends dialog")
-    failures = check_texts(friends, dpi, {"Remove": "push", "Add": "push", "Close": "push"})
+    failures = check_texts(friends, dpi, {"Remove": "push", "Add": "push", "Close": "push",
+                                          "No alerts for this friend": "check"})
     gw.press_key("Escape")
     gw.wait_for(lambda: not gw.find_windows("Friends", cls="TfrmFriends"), 10, what="the friends dialog to close")
 

@@ -113,6 +113,9 @@ std::shared_ptr<const ListResult> ListCache::Get(const std::string& key, const s
     std::uint64_t now = clock_();
     const std::shared_ptr<const ListResult>& last = entry->Last;
     if (last && now >= last->ReadAt && now - last->ReadAt < intervalMs_) return last;
+    // A stale list is given to no one again: let it go before the next is read, so that
+    // a long list is not held twice (whoever still uses it keeps it).
+    entry->Last.reset();
     auto result = std::make_shared<ListResult>(read());
     result->ReadAt = now;
     entry->Last = result;

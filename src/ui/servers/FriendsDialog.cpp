@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "servers/ServerText.h"
 #include "system/TextConversion.h"
@@ -17,12 +18,14 @@ namespace gw::ui {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kHeight = 284;
+constexpr int kHeight = 306;
+constexpr int kMuteRow = 22;  // the room of "No alerts for this friend" below the list
 constexpr unsigned kUtf8 = 65001;
 
 class FriendsDialog : public gw::ModalDialog {
 public:
-    FriendsDialog(HWND owner, std::vector<std::string> friends) : friends_(std::move(friends)) {
+    FriendsDialog(HWND owner, FriendsChoice friends)
+        : friends_(std::move(friends.Names)), muted_(std::move(friends.Muted)) {
         gw::Application::Get().EnsureCommonControls();
         Create({.className = "TfrmFriends",
                 .title = "Friends",
@@ -36,9 +39,10 @@ public:
         list_ = Add("LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 8, 26,
                     kWidth - 100, 170);
         remove_ = Add("BUTTON", "Remove", WS_TABSTOP | BS_PUSHBUTTON, 0, kWidth - 83, 26, 75, 25);
-        Add("STATIC", "Add a name:", SS_LEFT | SS_NOPREFIX, 0, 8, 204, kWidth - 16, 16);
-        edit_ = Add(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 222, kWidth - 100, 22);
-        add_ = Add("BUTTON", "Add", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kWidth - 83, 221, 75, 25);
+        mute_ = Add("BUTTON", "No alerts for this friend", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 8, 200, kWidth - 16, 18);
+        Add("STATIC", "Add a name:", SS_LEFT | SS_NOPREFIX, 0, 8, 204 + kMuteRow, kWidth - 16, 16);
+        edit_ = Add(WC_EDITA, "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 222 + kMuteRow, kWidth - 100, 22);
+        add_ = Add("BUTTON", "Add", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kWidth - 83, 221 + kMuteRow, 75, 25);
         // Two lines: a wider face than Tahoma breaks the longer messages.
         message_ = Add("STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 8, kHeight - 34, kWidth - 100, 30);
         close_ = Add("BUTTON", "Close", WS_TABSTOP | BS_PUSHBUTTON, 0, kWidth - 83, kHeight - 30, 75, 25);
@@ -47,9 +51,10 @@ public:
     }
     ~FriendsDialog() override { Destroy(); }
 
-    std::vector<std::string> Run() {
+    FriendsChoice Run() {
         RunUntilEnded(edit_);
-        return std::move(friends_);
+        std::erase_if(muted_, [&](const std::string& name) { return !settings::IsFriend(friends_, name); });
+        return {std::move(friends_), std::move(muted_)};
     }
 
 protected:
@@ -61,6 +66,8 @@ protected:
                 const bool clicked = HIWORD(wParam) == BN_CLICKED;
                 if (id == IDOK || (control == add_ && clicked)) AddTyped();
                 if (control == remove_ && clicked) RemoveSelected();
+                if (control == mute_ && clicked) MuteSelected();
+                if (control == list_ && HIWORD(wParam) == LBN_SELCHANGE) ShowSelected();
                 if (id == IDCANCEL || (control == close_ && clicked)) End();
                 return 0;
             }
@@ -74,10 +81,42 @@ private:
     void Fill() {
         SendMessageA(list_, LB_RESETCONTENT, 0, 0);
         for (const std::string& name : friends_) {
-            const std::string shown = servers::ServerTextFromUtf8(name);
+            const std::string shown = FriendsListLine(servers::ServerTextFromUtf8(name),
+                                                      settings::IsFriend(muted_, name));
             SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
         }
         EnableWindow(remove_, friends_.empty() ? FALSE : TRUE);
+        ShowSelected();
+    }
+
+    [[nodiscard]] std::optional<std::size_t> Selected() const {
+        const auto at = SendMessageA(list_, LB_GETCURSEL, 0, 0);
+        if (at < 0 || static_cast<std::size_t>(at) >= friends_.size()) return std::nullopt;
+        return static_cast<std::size_t>(at);
+    }
+
+    // The box says whether the friend selected is muted; without one it is off.
+    void ShowSelected() {
+        const std::optional<std::size_t> at = Selected();
+        EnableWindow(mute_, at ? TRUE : FALSE);
+        SendMessageA(mute_, BM_SETCHECK, at && settings::IsFriend(muted_, friends_[*at]) ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+    }
+
+    void MuteSelected() {
+        const std::optional<std::size_t> at = Selected();
+        if (!at) return;
+        const std::string name = friends_[*at];
+        if (SendMessageA(mute_, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            if (!settings::IsFriend(muted_, name)) muted_.push_back(name);
+        } else {
+            settings::RemoveFriend(muted_, name);
+        }
+        // The friend's line alone changes: the box keeps the keyboard.
+        const std::string shown = FriendsListLine(servers::ServerTextFromUtf8(name), settings::IsFriend(muted_, name));
+        SendMessageA(list_, LB_DELETESTRING, *at, 0);
+        SendMessageA(list_, LB_INSERTSTRING, *at, reinterpret_cast<LPARAM>(shown.c_str()));
+        SendMessageA(list_, LB_SETCURSEL, *at, 0);
     }
 
     void AddTyped() {
@@ -90,21 +129,26 @@ private:
         if (added != settings::FriendAdded::CannotBeKept) SetWindowTextA(edit_, "");
         Fill();
         if (added == settings::FriendAdded::Added) SendMessageA(list_, LB_SETCURSEL, friends_.size() - 1, 0);
+        ShowSelected();
         SetFocus(edit_);
     }
 
     void RemoveSelected() {
         const auto at = SendMessageA(list_, LB_GETCURSEL, 0, 0);
         if (at < 0 || static_cast<std::size_t>(at) >= friends_.size()) return;
+        settings::RemoveFriend(muted_, friends_[static_cast<std::size_t>(at)]);
         friends_.erase(friends_.begin() + at);
         Fill();
         if (!friends_.empty())
             SendMessageA(list_, LB_SETCURSEL, std::min<std::size_t>(static_cast<std::size_t>(at), friends_.size() - 1),
                          0);
+        ShowSelected();
     }
 
     std::vector<std::string> friends_;
+    std::vector<std::string> muted_;
     HWND list_ = nullptr;
+    HWND mute_ = nullptr;
     HWND remove_ = nullptr;
     HWND edit_ = nullptr;
     HWND add_ = nullptr;
@@ -121,7 +165,9 @@ settings::FriendAdded AddTypedFriend(std::vector<std::string>& friends, const st
     return settings::AddFriend(friends, gw::EncodeText(gw::DecodeText(trimmed), kUtf8));
 }
 
-std::vector<std::string> EditFriends(HWND owner, std::vector<std::string> friends) {
+std::string FriendsListLine(const std::string& name, bool muted) { return muted ? name + " (no alerts)" : name; }
+
+FriendsChoice EditFriends(HWND owner, FriendsChoice friends) {
     FriendsDialog dialog(owner, std::move(friends));
     return dialog.Run();
 }

@@ -24,7 +24,15 @@ namespace gw::ui {
 
 // The commands of a server row's menu, in the menu's order; the values are the
 // menu's item identifiers.
-enum class ServerCommand { Join = 1, ToggleFavourite, CopyJoinLink, CopyAddress, RemoveRecent, ClearRecent };
+enum class ServerCommand {
+    Join = 1,
+    ToggleFavourite,
+    CopyJoinLink,
+    CopyAddress,
+    RemoveRecent,
+    ClearRecent,
+    WatchFavourite
+};
 
 struct ServerMenuItem {
     ServerCommand Command;
@@ -33,8 +41,9 @@ struct ServerMenuItem {
 };
 
 // The menu of a server's row: Join only for a server of an installed mod, "Add
-// to favourites" or "Remove from favourites" as the server is one or not, and "Remove
-// from recent servers" only for a server played lately.
+// to favourites" or "Remove from favourites" as the server is one or not, "Remove
+// from recent servers" only for a server played lately, and for a favourite "Tell me
+// when N play..." (the count it is watched for).
 std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row);
 
 // The window's title: "Servers - <mod title>", or "Servers - all installed mods"
@@ -68,6 +77,8 @@ public:
     // "Remove from recent servers" for a row, and "Clear recent servers".
     std::function<void(std::size_t row)> OnRemoveRecent;
     std::function<void()> OnClearRecent;
+    // "Tell me when N play...": the owner asks the count (AskWatchCount) and keeps it.
+    std::function<void(std::size_t row)> OnWatchFavourite;
     // Why a password the player typed cannot be used (empty when it can): the password
     // box then says so and stays open.
     std::function<std::string(const std::string& password)> PasswordProblem;

@@ -18,12 +18,15 @@
 namespace gw::ui {
 
 std::vector<ServerMenuItem> ServerMenuItems(const servers::ServerRow& row) {
-    return {{ServerCommand::Join, "Join", !row.InstalledMod.empty()},
-            {ServerCommand::ToggleFavourite, row.Favourite ? "Remove from favourites" : "Add to favourites", true},
-            {ServerCommand::CopyJoinLink, "Copy join link", true},
-            {ServerCommand::CopyAddress, "Copy address", true},
-            {ServerCommand::RemoveRecent, "Remove from recent servers", row.LastPlayed > 0},
-            {ServerCommand::ClearRecent, "Clear recent servers", true}};
+    std::vector<ServerMenuItem> items = {
+        {ServerCommand::Join, "Join", !row.InstalledMod.empty()},
+        {ServerCommand::ToggleFavourite, row.Favourite ? "Remove from favourites" : "Add to favourites", true},
+        {ServerCommand::CopyJoinLink, "Copy join link", true},
+        {ServerCommand::CopyAddress, "Copy address", true},
+        {ServerCommand::RemoveRecent, "Remove from recent servers", row.LastPlayed > 0},
+        {ServerCommand::ClearRecent, "Clear recent servers", true}};
+    if (row.Favourite) items.push_back({ServerCommand::WatchFavourite, "Tell me when N play...", true});
+    return items;
 }
 
 std::optional<std::size_t> ServersWindow::SelectedRow() const {
@@ -309,6 +312,9 @@ void ServersWindow::RunCommand(ServerCommand command, std::size_t row) {
             break;
         case ServerCommand::ClearRecent:
             if (OnClearRecent) OnClearRecent();
+            break;
+        case ServerCommand::WatchFavourite:
+            if (OnWatchFavourite) OnWatchFavourite(row);
             break;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "servers/Address.h"
 #include "servers/Favourites.h"
 #include "settings/Settings.h"
 #include "support/TestFolder.h"
@@ -126,6 +128,87 @@ TEST(Favourites, ReadAHandWrittenSectionOfFiftyThousandLinesAtOnce) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(read, expected);
     EXPECT_LT(spent, 1000) << "the window's thread waits for this";
+}
+
+TEST(Favourites, WatchAServerOnALineAnOlderReaderSkips) {
+    gw::test::TestFolder folder;
+    const std::string path = folder.WriteFile("settings.ini", "[Favourites]\r\n1.2.3.4:16567=29901\r\n");
+    servers::Favourites favourites{gw::IniFile(path)};
+    favourites.Add({"5.6.7.8", 16000, 29900});
+    favourites.Watch("1.2.3.4", 16567, 24);
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"1.2.3.4", 16567, 29901, 24}, {"5.6.7.8", 16000, 29900, 0}}));
+    EXPECT_EQ(ReadAll(path),
+              "[Favourites]\r\n1.2.3.4:16567=29901\r\n5.6.7.8:16000=29900\r\nWatch 1.2.3.4:16567=24\r\n");
+
+    // What a launcher that knows no watching reads: the server's own key, through the
+    // system, is the query port alone, and the watch's key names no address.
+    gw::IniFile ini(path);
+    EXPECT_EQ(ParsePort(ini.ReadString("Favourites", "1.2.3.4:16567", "")), std::optional<unsigned short>(29901));
+    for (const std::string& line : ini.ReadSection("Favourites")) {
+        const std::string key = line.substr(0, line.find('='));
+        if (key.starts_with("Watch")) {
+            EXPECT_FALSE(IsDottedIpv4(key.substr(0, key.rfind(':')))) << line;
+        }
+    }
+
+    // The count in the server's own line would be no port to such a launcher.
+    const std::string ownLine = folder.WriteFile("own.ini", "[Favourites]\r\n1.2.3.4:16567=29901,24\r\n");
+    EXPECT_EQ(gw::IniFile(ownLine).ReadString("Favourites", "1.2.3.4:16567", ""), "29901,24");
+    EXPECT_EQ(ParsePort(gw::IniFile(ownLine).ReadString("Favourites", "1.2.3.4:16567", "")), std::nullopt);
+
+    favourites.Add({"1.2.3.4", 16567, 30000});  // a new query port keeps the watch
+    favourites.Watch("5.6.7.8", 16000, 128);
+    EXPECT_EQ(favourites.Read(),
+              (std::vector<Favourite>{{"1.2.3.4", 16567, 30000, 24}, {"5.6.7.8", 16000, 29900, 128}}));
+    favourites.Watch("5.6.7.8", 16000, 0);  // stops
+    favourites.Remove("1.2.3.4", 16567);    // takes its watch along
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"5.6.7.8", 16000, 29900, 0}}));
+    EXPECT_EQ(ReadAll(path), "[Favourites]\r\n5.6.7.8:16000=29900\r\n");
+
+    EXPECT_THROW(favourites.Watch("5.6.7.8", 16000, 129), gw::Error);
+    EXPECT_THROW(favourites.Watch("5.6.7.8", 16000, -1), gw::Error);
+    EXPECT_THROW(favourites.Watch("bf2.example.org", 16000, 5), gw::Error);
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"5.6.7.8", 16000, 29900, 0}}));
+}
+
+TEST(Favourites, ReadWatchesWrittenByHand) {
+    struct Case {
+        const char* Name;
+        const char* Lines;
+        unsigned short QueryPort;
+        int WatchAt;
+    };
+    const Case cases[] = {
+        {"in the server's own line", "1.2.3.4:1=29901,24", 29901, 24},
+        {"blanks around the comma", "1.2.3.4:1=29901 , 24", 29901, 24},
+        {"quoted", "1.2.3.4:1=\"29901,24\"", 29901, 24},
+        {"the most", "1.2.3.4:1=29901,128", 29901, 128},
+        {"too many", "1.2.3.4:1=29901,129", 29901, 0},
+        {"none", "1.2.3.4:1=29901,0", 29901, 0},
+        {"no number", "1.2.3.4:1=29901,many", 29901, 0},
+        {"no query port", "1.2.3.4:1=,24", DefaultQueryPort, 24},
+        {"a line of its own", "1.2.3.4:1=29901\r\nWatch 1.2.3.4:1=7", 29901, 7},
+        {"a line of its own first", "Watch 1.2.3.4:1=7\r\n1.2.3.4:1=29901", 29901, 7},
+        {"the line of its own wins", "1.2.3.4:1=29901,24\r\nWatch 1.2.3.4:1=7", 29901, 7},
+        {"the first line of its own counts", "1.2.3.4:1=29901\r\nWatch 1.2.3.4:1=7\r\nWatch 1.2.3.4:1=9", 29901, 7},
+        {"a broken line of its own", "1.2.3.4:1=29901\r\nWatch 1.2.3.4:1=-7", 29901, 0},
+        {"another server's", "1.2.3.4:1=29901\r\nWatch 1.2.3.4:2=7", 29901, 0},
+    };
+    for (const Case& c : cases) {
+        gw::test::TestFolder folder;
+        servers::Favourites favourites{
+            gw::IniFile(folder.WriteFile("settings.ini", std::string("[Favourites]\r\n") + c.Lines + "\r\n"))};
+        EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"1.2.3.4", 1, c.QueryPort, c.WatchAt}})) << c.Name;
+    }
+}
+
+TEST(Favourites, StopAWatchWrittenByHandInTheServersLine) {
+    gw::test::TestFolder folder;
+    const std::string path = folder.WriteFile("settings.ini", "[Favourites]\r\n1.2.3.4:1=29901,24\r\n");
+    servers::Favourites favourites{gw::IniFile(path)};
+    favourites.Watch("1.2.3.4", 1, 0);
+    EXPECT_EQ(favourites.Read(), (std::vector<Favourite>{{"1.2.3.4", 1, 29901, 0}}));
+    EXPECT_EQ(ReadAll(path), "[Favourites]\r\n1.2.3.4:1=29901\r\n");
 }
 
 TEST(Favourites, SayWhenTheFileCannotBeWritten) {

@@ -112,6 +112,54 @@ TEST_F(FriendsFile, TheSectionIsWrittenWholeAndReadsBack) {
     EXPECT_THROW(WriteFriends(refused, names), gw::Error);
 }
 
+TEST_F(FriendsFile, MutedFriendsAreStillFriendsInTheirPlace) {
+    struct Case {
+        const char* name;
+        const char* file;
+        Names friends;
+        Names muted;
+    };
+    const Case cases[] = {
+        {"the launcher's own lines",
+         "[Friends]\r\n1=Bob\r\n2,muted=Carol\r\n3=Dave\r\n",
+         {"Bob", "Carol", "Dave"},
+         {"Carol"}},
+        {"written by hand, any case and blanks",
+         "[Friends]\r\n x ,MUTED =Bob\r\nmuted=Carol\r\n",
+         {"Bob", "Carol"},
+         {"Bob"}},
+        {"the first line of a friend counts",
+         "[Friends]\r\n1=bob\r\n2,muted=Bob\r\n3,muted=Eve\r\n4=EVE\r\n",
+         {"bob", "Eve"},
+         {"Eve"}},
+        {"a key that only holds the word", "[Friends]\r\n1,mutedly=Bob\r\n2,muted x=Carol\r\n", {"Bob", "Carol"}, {}},
+        {"the word in the name mutes nothing", "[Friends]\r\n1=Bob,muted\r\n", {"Bob,muted"}, {}},
+        {"a blank name", "[Friends]\r\n1,muted=\r\n2=Bob\r\n", {"Bob"}, {}},
+        {"no section", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        gw::IniFile ini(Write(c.file));
+        EXPECT_EQ(ReadFriends(ini), c.friends) << c.name;
+        EXPECT_EQ(ReadMutedFriends(ini), c.muted) << c.name;
+    }
+}
+
+TEST_F(FriendsFile, MutesAreWrittenWithTheirFriendsAndKeptByAPlainWrite) {
+    const std::string path = Write("[Friends]\r\n1=Old\r\n");
+    gw::IniFile ini(path);
+    WriteFriends(ini, {"Bob", "Carol", "=ABC= Dave"}, {"carol", "Nobody"});
+    EXPECT_EQ(gw::ReadFileBytes(path), "[Friends]\r\n1=Bob\r\n2,muted=Carol\r\n3==ABC= Dave\r\n");
+    EXPECT_EQ(ReadMutedFriends(gw::IniFile(Copy(path))), (Names{"Carol"}));
+
+    // A list changed where mutes are not known (adding a player from the players' menu).
+    WriteFriends(ini, {"=ABC= Dave", "Carol", "Erin"});
+    EXPECT_EQ(ReadFriends(gw::IniFile(Copy(path))), (Names{"=ABC= Dave", "Carol", "Erin"}));
+    EXPECT_EQ(ReadMutedFriends(gw::IniFile(Copy(path))), (Names{"Carol"}));
+    WriteFriends(ini, {"Erin"});
+    WriteFriends(ini, {"Erin", "Carol"});  // back again, no longer muted
+    EXPECT_EQ(ReadMutedFriends(gw::IniFile(Copy(path))), Names{});
+}
+
 TEST(AddFriend, AddsANameOnceAndRemovesItInAnyCase) {
     Names names;
     EXPECT_EQ(AddFriend(names, "Bob"), FriendAdded::Added);
@@ -150,8 +198,7 @@ TEST(FriendsCodePage, EveryNameTakenReadsBackFromTheFile) {
     const std::string path = folder.WriteFile("settings.ini", "");
     gw::IniFile ini(path);
     Names taken;
-    for (const std::string& name : candidates)
-        AddFriend(taken, name);
+    for (const std::string& name : candidates) AddFriend(taken, name);
     WriteFriends(ini, taken);
     EXPECT_EQ(ReadFriends(gw::IniFile(folder.WriteFile("copy.ini", gw::ReadFileBytes(path)))), taken);
     EXPECT_GE(taken.size(), 4u);

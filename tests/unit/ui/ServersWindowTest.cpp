@@ -54,12 +54,17 @@ TEST(ServerMenuItems, OffersJoinOnlyForAnInstalledModAndTheFavouriteChangeThatAp
         ServerRow row = Listed("1.2.3.4", "A", c.Installed ? "fh2" : "");
         row.Favourite = c.Favourite;
         const std::vector<ui::ServerMenuItem> items = ui::ServerMenuItems(row);
-        ASSERT_EQ(items.size(), 6u);
+        ASSERT_EQ(items.size(), c.Favourite ? 7u : 6u);
         EXPECT_EQ(std::string(items[0].Text), "Join");
         EXPECT_EQ(items[0].Enabled, c.JoinEnabled);
         EXPECT_EQ(std::string(items[1].Text), c.FavouriteText);
         EXPECT_EQ(std::string(items[2].Text), "Copy join link");
         EXPECT_EQ(std::string(items[3].Text), "Copy address");
+        if (c.Favourite) {
+            EXPECT_EQ(std::string(items[6].Text), "Tell me when N play...");
+            EXPECT_EQ(items[6].Command, ui::ServerCommand::WatchFavourite);
+            EXPECT_TRUE(items[6].Enabled);
+        }
         EXPECT_EQ(std::string(items[4].Text), "Remove from recent servers");
         EXPECT_EQ(std::string(items[5].Text), "Clear recent servers");
         EXPECT_TRUE(items[5].Enabled);
