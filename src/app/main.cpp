@@ -44,9 +44,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             controller = std::make_unique<gw::app::LauncherController>(std::move(early));
         }
         controller->RestoreView(request.SelectFolder, request.FirstFolder);
+        const bool hidden = controller->SetUpNotificationArea(request.Tray);
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
-        gw::RunMessageLoop(controller->Window());
+        gw::RunMessageLoop(controller->Window(), !hidden);
+        // The icon would stay in the notification area until the pointer passed over it.
+        controller->LeaveNotificationArea();
         // The process ends here, with its windows still up: they go with it, at once.
         // Destroying the main window first would hide it, and hiding a window the
         // window manager was given waits, under Wine, until that manager has confirmed

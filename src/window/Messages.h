@@ -18,6 +18,8 @@ inline constexpr UINT Shown = WM_APP + 2;
 inline constexpr UINT PostedWork = WM_APP + 3;
 // The servers list has made a new selection.
 inline constexpr UINT SelectionChanged = WM_APP + 4;
+// What the player did with the launcher's icon in the notification area (TrayIcon).
+inline constexpr UINT TrayIcon = WM_APP + 5;
 }  // namespace AppMessage
 
 }  // namespace gw
