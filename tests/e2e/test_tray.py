@@ -10,6 +10,14 @@ import mainwindow as mw
 from tray import tray  # noqa: F401  (the fixture)
 
 ALERTS_ON = gw.settings_ini() + "Alerts=1\r\n"
+# As after the first close: the balloon that tells where the window went is not shown
+# again, and does not come up over the icon while a test clicks it.
+ALERTS_ON_TOLD = ALERTS_ON + "TrayNoticeShown=1\r\n"
+
+
+def balloons() -> list[dict]:
+    """The balloons Wine draws itself at the icon."""
+    return gw.find_windows(cls="tooltips_class32")
 
 
 def shown_main_windows() -> list[dict]:
@@ -61,7 +69,14 @@ def test_close_hides_the_window_to_the_icon_whose_double_click_opens_it(workdir,
     # The balloon that says where the window went is told once ever.
     gw.wait_for(lambda: b"[Servers]\r\nShowPlayers=0\r\nAlerts=1\r\nTrayNoticeShown=1\r\n" in settings.read_bytes(),
                 timeout=10, what="the notice to be remembered")
+    balloon = gw.wait_for(balloons, timeout=10, what="the balloon at the icon")[0]["rect"]
+    gw.screenshot(workdir / "notice.png")
     assert tray.icons(), "the icon stays"
+    assert balloon[3] <= tray.icons()[0][1] + tray.icons()[0][3], "at the icon"
+    # Wine's balloon goes by itself after some seconds. Left up, it would outlive this
+    # launcher, and its end take the focus from the menu of the next test's icon; a
+    # click on it moves the focus too.
+    gw.wait_for(lambda: not balloons(), timeout=30, what="the balloon to go")
 
     double_click(icon)
     launcher.main_window(timeout=10)
@@ -71,7 +86,7 @@ def test_close_hides_the_window_to_the_icon_whose_double_click_opens_it(workdir,
 
 
 def test_the_icons_menu_opens_the_window_and_quits(workdir, launchers, tray):
-    launcher = start(workdir, launchers, ALERTS_ON)
+    launcher = start(workdir, launchers, ALERTS_ON_TOLD)
     window = mw.MainWindow(launcher, workdir)
     icon = tray.wait_icon()
     window.click(*mw.centre(mw.CLOSE))

@@ -63,11 +63,13 @@ class Tray:
                 if m["class"] == '"explorer.exe" "explorer.exe"']
 
     def wait_icon(self, timeout: float = 20) -> tuple[int, int]:
-        """The centre of the one docked icon, once there is one."""
+        """A point of the one docked icon, once there is one: in its lower quarter,
+        which a balloon Wine draws above the icon, its tip at the icon's middle, leaves
+        free."""
         icons = gw.wait_for(lambda: self.icons(), timeout, what="an icon docked in the tray")
         assert len(icons) == 1, f"one icon: {icons}"
         x, y, width, height = icons[0]
-        return x + width // 2, y + height // 2
+        return x + width // 2, y + height * 3 // 4
 
 
 @pytest.fixture
