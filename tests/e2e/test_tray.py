@@ -142,3 +142,23 @@ def test_without_a_tray_the_launcher_runs_on_and_close_still_hides(workdir, laun
     time.sleep(1.5)
     assert launcher.running()
     assert not gw.find_windows(gw.TITLE, cls="#32770"), "no error box"
+
+
+def test_ok_in_the_settings_restarts_into_the_window_with_one_icon(workdir, launchers, tray):
+    import gwsettings as st
+
+    launcher = start(workdir, launchers, ALERTS_ON_TOLD)
+    old_pid = launcher.main_window()["pid"]
+    tray.wait_icon()
+    dialog = st.open_settings(launcher.main_window())
+    st.click_child(st.visible_child(dialog, "Ok", "Button"))
+    launcher.process.wait(timeout=30)  # the old launcher ends
+    new = gw.wait_for(lambda: next((w for w in st.launcher_windows() if w["pid"] != old_pid and w["visible"]),
+                                   None), what="the restarted launcher's window")
+    try:
+        # The player pressed OK in the window: the successor shows it, with its own icon,
+        # and the old one's icon went with it.
+        gw.wait_for(lambda: len(tray.icons()) == 1, timeout=10, what="one icon")
+        assert st.read_ini(launcher.folder / "settings.ini")[("Servers", "Alerts")] == b"1"
+    finally:
+        st.end_process(new["pid"])

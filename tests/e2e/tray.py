@@ -41,8 +41,14 @@ class Tray:
 
     @staticmethod
     def _tree() -> list[str]:
-        return subprocess.run(["xwininfo", "-root", "-tree"], check=True, capture_output=True, text=True,
-                              timeout=30).stdout.splitlines()
+        """The display's window tree. xwininfo fails (BadWindow) when a window it is
+        walking goes away meanwhile, as the windows of a launcher just ended do: the
+        tree is then read again."""
+        for _ in range(10):
+            walk = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True, timeout=30)
+            if walk.returncode == 0:
+                return walk.stdout.splitlines()
+        raise AssertionError(f"xwininfo could not read the window tree: {walk.stderr}")
 
     def _panel_lines(self) -> list[re.Match] | None:
         """The lines of trayer's panel and of every window inside it; None while it has none."""
