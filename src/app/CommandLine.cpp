@@ -75,7 +75,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line, UINT codePage) 
 
 namespace {
 
-// --select and --first, each with its folder, each at most once.
+// --select and --first, each with its folder, and --tray, each at most once.
 LaunchRequest ParseViewArguments(const std::vector<std::string>& arguments) {
     LaunchRequest request;
     auto usage = [&request](std::string problem) {
@@ -84,15 +84,20 @@ LaunchRequest ParseViewArguments(const std::vector<std::string>& arguments) {
         request.Problem = std::move(problem);
         return request;
     };
-    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
+        if (option == TrayOption) {
+            if (request.Tray) return usage("Unexpected \"" + option + "\"");
+            request.Tray = true;
+            continue;
+        }
         std::string* folder = option == "--select"  ? &request.SelectFolder
                               : option == "--first" ? &request.FirstFolder
                                                     : nullptr;
         if (folder == nullptr || !folder->empty()) return usage("Unexpected \"" + option + "\"");
         if (i + 1 >= arguments.size() || arguments[i + 1].empty())
             return usage(option + " needs the name of a mod's folder");
-        *folder = arguments[i + 1];
+        *folder = arguments[++i];
     }
     return request;
 }
@@ -123,7 +128,7 @@ LaunchRequest ParseArguments(const std::vector<std::string>& arguments) {
         }
         return request;
     }
-    if (first == "--select" || first == "--first") return ParseViewArguments(arguments);
+    if (first == "--select" || first == "--first" || first == TrayOption) return ParseViewArguments(arguments);
     if (first == "--help" || first == "-h" || first == "/?") {
         request.What = LaunchRequest::Kind::Help;
     } else if (first != "--mod") {
@@ -148,6 +153,9 @@ std::string UsageText(const std::string& problem) {
     text +=
         "Gatewright.exe\n"
         "    shows the list of mods.\n"
+        "Gatewright.exe --tray\n"
+        "    starts in the notification area, without the window, when the launcher stays there "
+        "(the settings' Online page); else as without it.\n"
         "Gatewright.exe --mod <folder>\n"
         "    starts the mod in that folder of the game's mods folder with the saved settings, "
         "without the window, and ends.\n"

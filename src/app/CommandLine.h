@@ -38,9 +38,17 @@ struct LaunchRequest {
     // after the settings' OK hands them to its successor; empty for none.
     std::string SelectFolder{};
     std::string FirstFolder{};
+    // For ShowWindow: --tray, which starts in the notification area without the
+    // window when the launcher stays there (the settings' Alerts option); with the
+    // option off it is a plain start. In any order with the two above.
+    bool Tray = false;
 
     bool operator==(const LaunchRequest&) const = default;
 };
+
+// The switch that starts the launcher in the notification area, as the entry that
+// starts it when the player logs in names it.
+inline constexpr const char* TrayOption = "--tray";
 
 LaunchRequest ParseArguments(const std::vector<std::string>& arguments);
 

@@ -41,6 +41,7 @@
 #include "window/Application.h"
 #include "window/InstanceWindow.h"
 #include "window/ProcessWindow.h"
+#include "window/TrayIcon.h"
 
 namespace gw::app {
 namespace {
@@ -95,8 +96,8 @@ LauncherController::LauncherController(EarlyModLoad early)
       window_(std::make_unique<ui::MainWindow>(Catalogue)),
       listCache_(std::make_shared<servers::ListCache>()) {
     window_->OnShowing = [this] {
-        // The main window is never hidden again, but minimising and restoring must
-        // not scan a second time.
+        // Minimising and restoring, or hiding the window to the notification area and
+        // opening it again, must not scan a second time.
         if (shown_) return;
         shown_ = true;
         starting_ = true;
@@ -260,8 +261,14 @@ void LauncherController::CheckForUpdate() {
     }
 }
 
-// Ends the program at once: nothing is asked and nothing is saved.
-void LauncherController::OnCloseClicked() { gw::Application::Get().Terminate(); }
+// Ends the program at once: nothing is asked and nothing is saved. With the launcher
+// staying in the notification area, only the window goes.
+void LauncherController::OnCloseClicked() {
+    if (staysInTray_)
+        HideToNotificationArea();
+    else
+        Quit();
+}
 
 // The dialog enables the main window again when it closes. A dialog that cannot be
 // made never opens: the main window is enabled again before the error goes on to the
@@ -335,7 +342,7 @@ void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
         throw;
     }
     if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
-    gw::Application::Get().Terminate();
+    Quit();
 }
 
 void LauncherController::UseGameFolder(const std::string& folder) {

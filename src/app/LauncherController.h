@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LatestJob.h"
+#include "app/TrayMenu.h"
 #include "catalogue/Mod.h"
 #include "catalogue/ModScan.h"
 #include "servers/RecentServers.h"
 #include "ui/main/MainWindow.h"
+#include "window/PopupMenu.h"
 
+namespace gw {
+class TrayIcon;
+}
 namespace gw::ui {
 class SettingsDialog;
 }
@@ -116,6 +122,40 @@ public:
     // of all mods, servers::LatestRecent with no folder).
     void RejoinServer(const servers::RecentServer& server);
 
+    // ---- the notification area (LauncherTray.cpp) ----
+    // Runs once, before the message loop: with the settings' Alerts option on, the
+    // launcher's icon goes into the notification area, where it stays while the
+    // launcher runs, the window shown or not. Returns whether the window stays hidden
+    // at start: asked (--tray) with the option on; with it off, a start as any other.
+    bool SetUpNotificationArea(bool startInTray);
+    // Whether closing the window hides it to the icon (the option, as read at start).
+    [[nodiscard]] bool StaysInNotificationArea() const noexcept { return staysInTray_; }
+    // The close button with the option on: the window is hidden. The first time ever
+    // (settings.ini's TrayNoticeShown), a balloon tells the player where it went.
+    void HideToNotificationArea();
+    // The icon's double click and "Open Gatewright": the window shown again, restored
+    // and in front.
+    void OpenFromNotificationArea();
+    // A balloon at the icon, `onClick` run when the player clicks it (on Windows;
+    // Wine's own balloons report no click). Returns whether it was shown: false
+    // without the icon, or where the system has no notification area.
+    bool ShowBalloon(const std::string& title, const std::string& text, std::function<void()> onClick = {});
+    // The icon's menu as it stands: TrayMenuItems of TrayContent, with the actions
+    // wired to the controller.
+    [[nodiscard]] std::vector<gw::MenuItem> TrayMenu();
+    // What the icon's menu lists. The friends, the watched favourites, the recent
+    // servers and alerts are the alerts' and the recent servers' to fill.
+    [[nodiscard]] TrayMenuContent TrayContent() const;
+    // The menu's "Alerts on" tick: alerts are told while it is set (on at start).
+    [[nodiscard]] bool AlertsOn() const noexcept { return alertsOn_; }
+    // "Quit", and every end of the launcher from its window: the icon goes first, then
+    // the message loop ends.
+    void Quit();
+    // Takes the icon out of the notification area; nothing when there is none.
+    void LeaveNotificationArea() noexcept;
+    // The icon; null while the launcher has none.
+    [[nodiscard]] gw::TrayIcon* Tray() noexcept { return tray_.get(); }
+
     // The buttons' actions, which the window hands over. Start and the homepage act
     // on the selected mod, and do nothing while none is selected.
     void OnCloseClicked();
@@ -171,6 +211,12 @@ private:
     bool shown_ = false;
     bool starting_ = false;  // FormShow runs
     std::unique_ptr<LauncherInstance> instance_;
+    // The notification area: the option as read at start, the icon while it is on,
+    // the menu's tick, and what a click on the last balloon does.
+    bool staysInTray_ = false;
+    std::unique_ptr<gw::TrayIcon> tray_;
+    bool alertsOn_ = true;
+    std::function<void()> balloonClick_;
     std::string restoreSelect_;  // RestoreView's folders, until FormShow
     std::string restoreFirst_;
 };

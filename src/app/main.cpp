@@ -37,8 +37,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 break;
         }
         // One launcher at a time: a second start of the window brings the running one
-        // forward and ends.
-        gw::app::LauncherClaim claim = gw::app::ClaimLauncher(true);
+        // forward and ends; a second start into the notification area (at login) just ends.
+        gw::app::LauncherClaim claim = gw::app::ClaimLauncher(!request.Tray);
         if (claim.AnotherRuns) return gw::app::ExitOk;
         std::unique_ptr<gw::app::LauncherController> controller;
         {
@@ -50,9 +50,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
         controller->KeepInstance(std::move(claim.Instance));
         controller->RestoreView(request.SelectFolder, request.FirstFolder);
+        const bool hidden = controller->SetUpNotificationArea(request.Tray);
         // The settings dialog is made when the player first asks for it: nothing of
         // it is seen before, and a start without it is quicker and smaller.
-        gw::RunMessageLoop(controller->Window());
+        gw::RunMessageLoop(controller->Window(), !hidden);
+        // The icon would stay in the notification area until the pointer passed over it.
+        controller->LeaveNotificationArea();
         // The process ends here, with its windows still up: they go with it, at once.
         // Destroying the main window first would hide it, and hiding a window the
         // window manager was given waits, under Wine, until that manager has confirmed

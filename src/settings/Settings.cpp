@@ -161,6 +161,10 @@ bool Settings::ReadAlerts() const { return Ini.ReadBool(kServers, "Alerts", fals
 
 void Settings::WriteAlerts(bool on) { Ini.WriteBool(kServers, "Alerts", on); }
 
+bool Settings::ReadTrayNoticeShown() const { return Ini.ReadBool(kServers, "TrayNoticeShown", false); }
+
+void Settings::WriteTrayNoticeShown() { Ini.WriteBool(kServers, "TrayNoticeShown", true); }
+
 std::string ReadListUrl(const gw::IniFile& ini, const std::string& otherwise) {
     std::string url = ini.ReadString(kServers, "ListUrl", "");
     return url.empty() ? otherwise : url;

@@ -59,6 +59,13 @@ public:
     // Stores the choice at once; raises "Unable to write to %s" as Save does.
     void WriteAlerts(bool on);
 
+    // Whether the balloon that tells the player the launcher went on running in the
+    // notification area was shown once ([Servers] TrayNoticeShown=1): a line of its
+    // own as Alerts, no when the key is missing.
+    [[nodiscard]] bool ReadTrayNoticeShown() const;
+    // Remembers that it was; raises "Unable to write to %s" as Save does.
+    void WriteTrayNoticeShown();
+
     gw::IniFile Ini;
     SettingsValues Values;
 };

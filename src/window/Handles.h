@@ -15,6 +15,7 @@ using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, &DeleteGdiObject>>;
 using UniqueDc = UniqueHandle<NullHandleTraits<HDC, &DeleteDC>>;
 using UniqueHwnd = UniqueHandle<NullHandleTraits<HWND, &DestroyWindow>>;
 using UniqueMenu = UniqueHandle<NullHandleTraits<HMENU, &DestroyMenu>>;
+using UniqueIcon = UniqueHandle<NullHandleTraits<HICON, &DestroyIcon>>;
 using UniqueHook = UniqueHandle<NullHandleTraits<HHOOK, &UnhookWindowsHookEx>>;
 
 }  // namespace gw

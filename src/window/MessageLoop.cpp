@@ -21,7 +21,7 @@ bool IsDialogKey(MSG& message) {
 
 }  // namespace
 
-void RunMessageLoop(Window& mainWindow) {
+void RunMessageLoop(Window& mainWindow, bool show) {
     Application& application = Application::Get();
     if (application.Terminated()) return;
     // The system applies the show command of whoever started us to the first
@@ -32,7 +32,7 @@ void RunMessageLoop(Window& mainWindow) {
     GetStartupInfoA(&startup);
     if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && startup.wShowWindow == SW_HIDE)
         ShowWindow(mainWindow.Handle(), SW_HIDE);
-    mainWindow.Show();
+    if (show) mainWindow.Show();
     WritePhases();
     MSG message;
     while (!application.Terminated()) {

@@ -8,7 +8,9 @@ class Window;
 
 // Shows the main window (its show handler runs first) and dispatches messages until
 // Application::Terminate is called. Returns at once if Terminate came earlier.
-void RunMessageLoop(Window& mainWindow);
+// Without `show` the window stays hidden (a start into the notification area) until
+// the program shows it.
+void RunMessageLoop(Window& mainWindow, bool show = true);
 
 // Shows `dialog` modally and runs its own message loop until `done` is set by one of
 // its handlers: its owner, if any, is disabled meanwhile and the dialog centred over

@@ -21,6 +21,8 @@ inline constexpr UINT SelectionChanged = WM_APP + 4;
 // Another start of the same launcher asks the running one to show its window and come
 // to the front (InstanceWindow). It crosses processes: its number stays as it is.
 inline constexpr UINT ComeForward = WM_APP + 5;
+// What the player did with the launcher's icon in the notification area (TrayIcon).
+inline constexpr UINT TrayIcon = WM_APP + 6;
 }  // namespace AppMessage
 
 }  // namespace gw

@@ -158,6 +158,9 @@ TEST(ParseArguments, ReadsTheViewOfTheListThatARestartHandsOver) {
         {{"--select", "a", "--first", ""}, Kind::Usage, "", "", "--first needs the name of a mod's folder"},
         {{"--select", "a", "--select", "b"}, Kind::Usage, "", "", "Unexpected \"--select\""},
         {{"--first", "a", "--mod", "b"}, Kind::Usage, "", "", "Unexpected \"--mod\""},
+        {{"--tray", "--tray"}, Kind::Usage, "", "", "Unexpected \"--tray\""},
+        {{"--tray", "--select"}, Kind::Usage, "", "", "--select needs the name of a mod's folder"},
+        {{"--tray", "fh2"}, Kind::Usage, "", "", "Unexpected \"fh2\""},
     };
     for (const Case& c : cases) {
         const LaunchRequest request = ParseArguments(c.arguments);
@@ -167,6 +170,34 @@ TEST(ParseArguments, ReadsTheViewOfTheListThatARestartHandsOver) {
         EXPECT_EQ(request.FirstFolder, c.first) << shown;
         EXPECT_EQ(request.Problem, c.problem) << shown;
     }
+}
+
+TEST(ParseArguments, TakesTheNotificationAreaSwitchAloneOrWithTheView) {
+    struct Case {
+        Words arguments;
+        bool tray;
+        std::string select, first;
+    };
+    const Case cases[] = {
+        {{}, false, "", ""},
+        {{"--tray"}, true, "", ""},
+        {{"--tray", "--select", "fh2"}, true, "fh2", ""},
+        {{"--select", "fh2", "--tray", "--first", "alpha"}, true, "fh2", "alpha"},
+        {{"--first", "alpha", "--tray"}, true, "", "alpha"},
+        {{"--select", "--tray"}, false, "--tray", ""},  // a folder may have any name
+        {{"--select", "fh2"}, false, "fh2", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.arguments) shown += word + " ";
+        const LaunchRequest request = ParseArguments(c.arguments);
+        EXPECT_EQ(request.What, LaunchRequest::Kind::ShowWindow) << shown;
+        EXPECT_EQ(request.Tray, c.tray) << shown;
+        EXPECT_EQ(request.SelectFolder, c.select) << shown;
+        EXPECT_EQ(request.FirstFolder, c.first) << shown;
+    }
+    // Anywhere but first it is no switch of a start with the window.
+    EXPECT_EQ(ParseArguments({"--mod", "fh2", "--tray"}).What, LaunchRequest::Kind::Usage);
 }
 
 TEST(ViewArguments, ReachTheNextLauncherAsTheyWereGiven) {
@@ -190,6 +221,7 @@ TEST(UsageText, PutsTheProblemFirstAndShowsTheForms) {
     const std::string usage = UsageText("Unknown option \"-x\"");
     EXPECT_EQ(usage.rfind("Unknown option \"-x\".\n\n", 0), 0u) << usage;
     EXPECT_NE(usage.find("Gatewright.exe --mod <folder>"), std::string::npos);
+    EXPECT_NE(usage.find("Gatewright.exe --tray\n"), std::string::npos);
     EXPECT_NE(usage.find("Gatewright.exe --join <address>:<port> [--mod <folder>] [--password <text>]"),
               std::string::npos);
     EXPECT_NE(usage.find("\"bf2://<address>:<port>[/][?mod=<folder>]\""), std::string::npos);

@@ -237,6 +237,32 @@ TEST_F(SettingsTest, AlertsAreOffUnlessTheFileSaysOneAndKeepALineOfTheirOwn) {
     EXPECT_FALSE(Settings(path_).ReadAlerts());
 }
 
+TEST_F(SettingsTest, TheTrayNoticeIsRememberedOnItsOwnLineAndOnlyAsOne) {
+    struct Case {
+        const char* file;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"[Servers]\r\nTrayNoticeShown=1\r\n", true},
+        {"[Servers]\r\nTrayNoticeShown=0\r\n", false},
+        {"[Servers]\r\nTrayNoticeShown=\r\n", false},
+        {"[Launcher]\r\nTrayNoticeShown=1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.file);
+        EXPECT_EQ(Settings(path_).ReadTrayNoticeShown(), c.expected) << c.file;
+    }
+    WriteFile("[Servers]\r\nAlerts=1\r\n");
+    Settings settings(path_);
+    settings.WriteTrayNoticeShown();
+    settings.Save();
+    const std::string saved = gw::ReadFileBytes(path_);
+    EXPECT_NE(saved.find("[Servers]\r\nAlerts=1\r\nTrayNoticeShown=1\r\n"), std::string::npos) << saved;
+    EXPECT_TRUE(Settings(path_).ReadTrayNoticeShown());
+    EXPECT_TRUE(Settings(path_).ReadAlerts());
+}
+
 TEST_F(SettingsTest, AFolderNamedSettingsIniGivesTheWriteError) {
     fs::create_directories(path_);
     try {
