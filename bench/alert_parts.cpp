@@ -77,7 +77,7 @@ struct NothingKept final : nlohmann::json_sax<Json> {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
 
-// The pages of one read, fetched as the list's reader fetches them.
+// The pages of one read, fetched as the list's reader fetches them, on this thread.
 std::vector<std::string> FetchPages(const ListAddress& address) {
     std::vector<std::string> bodies;
     std::string path = address.PathAndQuery;
@@ -86,8 +86,8 @@ std::vector<std::string> FetchPages(const ListAddress& address) {
     limits.Total = 10000;
     limits.MaxBody = 16u << 20;
     for (;;) {
-        gw::HttpAnswer answer = gw::HttpRequest(address.Server, address.Secure, path, ListUserAgent(),
-                                                "application/json", limits);
+        gw::HttpAnswer answer = gw::HttpRequestOnThisThread(address.Server, address.Secure, path, ListUserAgent(),
+                                                            "application/json", limits, GetTickCount64());
         ListPage page = ParseListPage(answer.Body);
         bodies.push_back(std::move(answer.Body));
         if (!page.HasMore || page.Cursor.empty() || !page.LastServer) break;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         sink = sink + result.Servers.size();
         if (!result.Error.empty()) std::fprintf(stderr, "%s\n", result.Error.c_str());
     });
-    Time("pages fetched (HttpRequest, ParseListPage)", rounds, [&] { bodies = FetchPages(address); });
+    Time("pages fetched on this thread, page reader too", rounds, [&] { bodies = FetchPages(address); });
     Time("depth scan (JsonNestingDepth)", rounds, [&] {
         for (const std::string& body : bodies) sink = sink + JsonNestingDepth(body);
     });

@@ -311,6 +311,12 @@ std::string HttpGet(const std::string& server, const std::string& pathAndQuery, 
     return std::move(answer.Body);
 }
 
+HttpAnswer HttpRequestOnThisThread(const HttpServer& server, bool secure, const std::string& pathAndQuery,
+                                   const std::string& userAgent, const std::string& accept, const HttpLimits& limits,
+                                   std::uint64_t startTick) {
+    return Exchange(server, secure, pathAndQuery, userAgent, accept, limits, startTick);
+}
+
 HttpAnswer HttpRequest(const HttpServer& target, bool secure, const std::string& pathAndQuery,
                        const std::string& userAgent, const std::string& accept, const HttpLimits& limits) {
     std::uint64_t start = GetTickCount64();
