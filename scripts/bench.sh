@@ -13,6 +13,8 @@
 #   scripts/bench.sh alerts [PERIOD_MS] [READS]
 #                               the notification area's watch, idle, reading a local list of
 #                               1,000 servers (bench/alert_list.py) READS times (60)
+#   scripts/bench.sh alert-parts [ROUNDS]
+#                               where the CPU of one read of that list goes (not in "all")
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -20,7 +22,7 @@ which=${1:-all}
 [[ $# -gt 0 ]] && shift
 "$root/scripts/setup.sh"
 cmake --preset windows
-cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window server_bench alert_bench
+cmake --build --preset windows --target Gatewright scan_bench start_bench bare_window server_bench alert_bench alert_parts
 . "$root/scripts/wine-env.sh"
 trap gw_wine_stop EXIT
 gw_wine_start "$root/build"
@@ -44,7 +46,7 @@ if [[ $which == all || $which == servers ]]; then
   done
   wine "$root/build/bench/server_bench.exe" "${1:-7}" "Z:$ports_file"
 fi
-if [[ $which == all || $which == alerts ]]; then
+if [[ $which == all || $which == alerts || $which == alert-parts ]]; then
   # The list from a native process, so that the figures are the watch's own.
   url_file="$root/build/bench/alert_list.url"
   rm -f "$url_file"
@@ -61,5 +63,9 @@ if [[ $which == all || $which == alerts ]]; then
     period=${1:-1000}
     reads=${2:-60}
   fi
-  wine "$root/build/bench/alert_bench.exe" "$(cat "$url_file")" "$period" "$reads"
+  if [[ $which == alert-parts ]]; then
+    wine "$root/build/bench/alert_parts.exe" "$(cat "$url_file")" "${1:-20}"
+  else
+    wine "$root/build/bench/alert_bench.exe" "$(cat "$url_file")" "$period" "$reads"
+  fi
 fi

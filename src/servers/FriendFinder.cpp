@@ -1,6 +1,7 @@
 #include "servers/FriendFinder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "settings/Friends.h"
 
@@ -13,12 +14,25 @@ FriendFinder::FriendFinder(const std::vector<std::string>& friends) {
     }
 }
 
+std::size_t FriendFinder::NameHash::operator()(std::string_view name) const noexcept {
+    // FNV-1a of the bytes, ASCII letters in lower case, as SameFriendName compares them.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+bool FriendFinder::SameName::operator()(std::string_view a, std::string_view b) const noexcept {
+    return settings::SameFriendName(a, b);
+}
+
 const std::string* FriendFinder::FriendOf(std::string_view playerName) const {
     if (names_.empty() || playerName.empty()) return nullptr;
-    const std::string folded = settings::FoldFriendName(playerName);
-    std::string_view rest = folded;
+    std::string_view rest = playerName;
     for (;;) {
-        auto found = byFoldedName_.find(std::string(rest));
+        auto found = byFoldedName_.find(rest);
         if (found != byFoldedName_.end()) return &names_[found->second];
         std::size_t blank = rest.find(' ');
         if (blank == std::string_view::npos) return nullptr;

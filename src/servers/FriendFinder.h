@@ -38,8 +38,18 @@ public:
     [[nodiscard]] std::size_t FriendsOn(const Roster& roster) const;
 
 private:
+    // A name's hash and equality with the case of ASCII letters ignored, so that a
+    // player's name is looked up as it is, without a folded copy of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept;
+    };
+    struct SameName {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
     std::vector<std::string> names_;
-    std::unordered_map<std::string, std::size_t> byFoldedName_;  // ASCII lower case -> names_
+    std::unordered_map<std::string, std::size_t, NameHash, SameName> byFoldedName_;  // ASCII lower case -> names_
 };
 
 }  // namespace gw::servers

@@ -42,6 +42,9 @@ std::string ServerTextFromUtf8(std::string_view utf8) {
     // Four bytes of UTF-8 never give more than two of ANSI: a text over four times the
     // limit is too long whatever it converts to.
     if (utf8.empty() || utf8.size() > 4 * MaxServerText) return {};
+    // ASCII is the same bytes in UTF-8 and in every ANSI code page: no conversion.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return CleanServerText(utf8);
     const int size = static_cast<int>(utf8.size());
     int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
     if (units <= 0) return {};

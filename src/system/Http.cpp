@@ -272,8 +272,18 @@ HttpAnswer Exchange(const HttpServer& target, bool secure, const std::string& pa
     if (status < 200 || status > 299) return answer;
 
     std::string& body = answer.Body;
+    // The body in one buffer of the length the server gives (never more than the cap
+    // allows), rather than one that grows read by read; a length that is wrong, or none,
+    // only costs the buffer's growth.
+    DWORD length = 0;
+    DWORD lengthSize = sizeof length;
+    if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &length, &lengthSize, WINHTTP_NO_HEADER_INDEX))
+        body.reserve(std::min<std::size_t>(length, limits.MaxBody) + 1);  // and a byte to see the end
     for (;;) {
         setOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, StepTimeout(limits.Receive, left()), "read time-out");
+        // Only what has come is read, so that no read waits for more (the deadline is
+        // checked after each one).
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(request.get(), &available)) ThrowLastError(host, "read", limits.Receive);
         if (available == 0) break;
@@ -299,6 +309,12 @@ std::string HttpGet(const std::string& server, const std::string& pathAndQuery, 
     if (answer.Status < 200 || answer.Status > 299)
         throw Error(HttpStatusText(ParseHttpServer(server).Host, answer.Status));
     return std::move(answer.Body);
+}
+
+HttpAnswer HttpRequestOnThisThread(const HttpServer& server, bool secure, const std::string& pathAndQuery,
+                                   const std::string& userAgent, const std::string& accept, const HttpLimits& limits,
+                                   std::uint64_t startTick) {
+    return Exchange(server, secure, pathAndQuery, userAgent, accept, limits, startTick);
 }
 
 HttpAnswer HttpRequest(const HttpServer& target, bool secure, const std::string& pathAndQuery,

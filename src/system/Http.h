@@ -50,6 +50,16 @@ struct HttpAnswer {
 HttpAnswer HttpRequest(const HttpServer& server, bool secure, const std::string& pathAndQuery,
                        const std::string& userAgent, const std::string& accept, const HttpLimits& limits = {});
 
+// As HttpRequest, but on the calling thread: each step gets at most the time left of
+// `limits.Total` (counted from `startTick`, a GetTickCount64 value) and the deadline
+// is checked after each read, yet a blocking call of the system's client may outlast
+// it, so the caller keeps the deadline itself: for requests made one after another on
+// a thread of its own that it waits for only until its deadline (a thread costs about
+// a millisecond to start under Wine).
+HttpAnswer HttpRequestOnThisThread(const HttpServer& server, bool secure, const std::string& pathAndQuery,
+                                   const std::string& userAgent, const std::string& accept, const HttpLimits& limits,
+                                   std::uint64_t startTick);
+
 // What a failed step of a request tells the player, in words: the system's code
 // (WinHTTP's, or a socket's, as Wine's client gives it) read for what happened to
 // `host` ("no connection to api.bflist.io", "api.bflist.io did not answer within 5 s"),

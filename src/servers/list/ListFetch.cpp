@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "Version.h"
@@ -32,11 +36,13 @@ std::string ListStatusText(const ListAddress& address, unsigned status) {
     return gw::HttpStatusText(address.Server.Host, status);
 }
 
-}  // namespace
+// How often a caller waiting for the list looks at its cancel flag.
+constexpr int CancelCheckMs = 50;
 
-FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits,
-                            const std::atomic<bool>* cancel) {
-    const std::uint64_t start = GetTickCount64();
+// The pages, read one after another on the calling thread (FetchServerList's worker)
+// as FetchServerList tells, `stop` checked between pages.
+FetchedList ReadPages(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits,
+                      const std::atomic<bool>& stop, std::uint64_t start) {
     FetchedList list;
     std::vector<ListedServer>& servers = list.Servers;
     std::size_t players = 0;
@@ -46,7 +52,7 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
     int pages = 0;
     bool restarted = false;
     for (;;) {
-        if (cancel && cancel->load()) throw gw::Error("cancelled");
+        if (stop.load()) throw gw::Error("cancelled");
         if (pages == limits.MaxPages) throw gw::Error("more than " + std::to_string(limits.MaxPages) + " pages");
         int remaining = gw::RemainingMs(start, limits.TotalMs, GetTickCount64());
         if (remaining == 0) throw gw::Error(DeadlineText(limits.TotalMs));
@@ -57,7 +63,8 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
         http.MaxBody = limits.MaxBytes - bytes;
         gw::HttpAnswer answer;
         try {
-            answer = gw::HttpRequest(address.Server, address.Secure, path, userAgent, "application/json", http);
+            answer = gw::HttpRequestOnThisThread(address.Server, address.Secure, path, userAgent, "application/json",
+                                                 http, GetTickCount64());
         } catch (const gw::Error& e) {
             // The request's own deadline is the rest of ours; the clocks it and we read
             // may differ by a tick.
@@ -97,6 +104,49 @@ FetchedList FetchServerList(const ListAddress& address, const std::string& userA
         if (page.Cursor.empty()) break;
     }
     return list;
+}
+
+}  // namespace
+
+FetchedList FetchServerList(const ListAddress& address, const std::string& userAgent, const FetchLimits& limits,
+                            const std::atomic<bool>* cancel) {
+    const std::uint64_t start = GetTickCount64();
+    // All pages are read on one thread of their own, which the caller waits for only
+    // until the deadline: a blocking call of the system's client may outlast the time
+    // it was given. One thread for the whole list, not one per page, since under Wine
+    // each costs about a millisecond to start. Given up on, it ends by itself soon
+    // after (each of its steps keeps the deadline too); it owns copies of the
+    // arguments, and a cancel reaches it through a flag of its own, which the caller
+    // passes on while it waits.
+    auto stop = std::make_shared<std::atomic<bool>>(cancel != nullptr && cancel->load());
+    std::promise<FetchedList> promise;
+    std::future<FetchedList> fetched = promise.get_future();
+    std::thread worker;
+    try {
+        worker = std::thread([promise = std::move(promise), address, userAgent, limits, stop, start]() mutable {
+            try {
+                promise.set_value(ReadPages(address, userAgent, limits, *stop, start));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
+    } catch (const std::system_error& e) {
+        throw gw::Error("the request to " + address.Server.Host + " could not be begun (" + e.what() + ")");
+    }
+    for (;;) {
+        const int remaining = gw::RemainingMs(start, limits.TotalMs, GetTickCount64());
+        if (remaining == 0) {
+            stop->store(true);
+            worker.detach();
+            throw gw::Error(DeadlineText(limits.TotalMs));
+        }
+        const int wait = cancel != nullptr ? std::min(remaining, CancelCheckMs) : remaining;
+        if (fetched.wait_for(std::chrono::milliseconds(wait)) == std::future_status::ready) break;
+        if (cancel != nullptr && cancel->load()) stop->store(true);
+    }
+    // The worker has handed its list over and is only leaving: let it.
+    worker.join();
+    return fetched.get();
 }
 
 ListCache::ListCache(Clock clock, std::uint64_t intervalMs) : clock_(std::move(clock)), intervalMs_(intervalMs) {}

@@ -16,7 +16,7 @@ namespace gw::servers {
 std::size_t JsonNestingDepth(std::string_view text);
 
 // The deepest nesting a list page may have: the list is two levels deep, and a server
-// a few more. Deeper text is refused before it is parsed into a tree.
+// a few more. Deeper text is refused where the page's reader reaches that depth.
 inline constexpr std::size_t MaxJsonDepth = 32;
 
 // The object's field `key`, or null when it has none.

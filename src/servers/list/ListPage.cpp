@@ -90,6 +90,8 @@ private:
     enum class Frame { Top, Servers, Server, Players, Player, Teams, Team, Skipped };
 
     bool Open(bool object) {
+        // Deeper than a page may nest: refused where it begins.
+        if (frames_.size() >= MaxJsonDepth) return false;
         if (frames_.empty()) {
             topIsObject_ = object;
             frames_.push_back(object ? Frame::Top : Frame::Skipped);
@@ -232,7 +234,6 @@ private:
 
 ListPage ParseListPage(const std::string& body, const PageBounds& bounds) {
     const gw::Error notAList("the answer is not a server list");
-    if (JsonNestingDepth(body) > MaxJsonDepth) throw notAList;
     PageReader reader(bounds);
     if (!Json::sax_parse(body, &reader)) throw notAList;
     return reader.Finish();

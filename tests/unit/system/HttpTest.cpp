@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "support/LocalHttpServer.h"
@@ -94,6 +95,52 @@ TEST(HttpGet, ReturnsABodyUpToTheCapAndFailsOneByteBeyond) {
     {
         test::LocalHttpServer server({{0, LocalHttpServer::Ok(atCap + " ")}});
         EXPECT_THROW(gw::HttpGet(server.Address(), "/", "agent", "*/*", limits), gw::Error);
+    }
+}
+
+// Bodies far larger than one read, given whole, in pieces with pauses, and in chunks
+// without a length: every byte arrives, in order, once.
+TEST(HttpGet, ReturnsALargeBodyWholeHoweverItArrives) {
+    auto bytes = [](std::size_t size, char seed) {
+        std::string text(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('!' + (i * 7 + seed) % 90);
+        return text;
+    };
+    auto chunk = [](const std::string& part) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        return size + part + "\r\n";
+    };
+    const std::string whole = bytes(700 << 10, 1), first = bytes(300 << 10, 2), second = bytes(5, 3),
+                      third = bytes(500 << 10, 4);
+    const std::string lengthHead = "HTTP/1.1 200 OK\r\nContent-Length: " +
+                                   std::to_string(first.size() + second.size() + third.size()) +
+                                   "\r\nConnection: close\r\n\r\n";
+    const std::string chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::vector<LocalHttpServer::Piece> script;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"whole, its length given", {{0, LocalHttpServer::Ok(whole)}}, whole},
+        {"in pieces, its length given", {{0, lengthHead + first}, {100, second}, {100, third}}, first + second + third},
+        {"in chunks, no length",
+         {{0, chunkedHead + chunk(first)}, {100, chunk(second)}, {100, chunk(third) + "0\r\n\r\n"}},
+         first + second + third},
+    };
+    gw::HttpLimits limits;
+    limits.MaxBody = 1u << 20;
+    for (const Case& c : cases) {
+        LocalHttpServer server(c.script);
+        std::string body;
+        try {
+            body = gw::HttpGet(server.Address(), "/", "agent", "*/*", limits);
+        } catch (const gw::Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(body.size(), c.body.size()) << c.name;
+        EXPECT_TRUE(body == c.body) << c.name << ": the bytes differ";
     }
 }
 

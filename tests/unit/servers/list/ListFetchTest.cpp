@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -233,6 +234,40 @@ TEST(FetchServerList, SpendsOneDeadlineOnAllPages) {
     limits.TotalMs = 1000;
     EXPECT_EQ(ErrorOf(server, limits), "no complete list within 1 s");
     EXPECT_LE(server.Paths().size(), 3u);
+}
+
+// A cancel set before the read asks nothing; one set while a page is on its way stops
+// the read before the next page, long before the deadline.
+TEST(FetchServerList, StopsAtACancelBetweenPages) {
+    struct Case {
+        const char* name;
+        bool cancelledBefore;
+        std::size_t pagesAsked;
+    };
+    const Case cases[] = {
+        {"before the read", true, 0},
+        {"while the first page comes", false, 1},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> cancel = c.cancelledBefore;
+        FakeListServer server([&](const std::string&) {
+            cancel = true;
+            return std::vector<FakeListServer::Piece>{{300, FakeListServer::Answer(200, Page(0, 1, "c", true))}};
+        });
+        servers::FetchLimits limits;
+        limits.TotalMs = 5000;
+        std::string error = "no error";
+        auto start = std::chrono::steady_clock::now();
+        try {
+            FetchServerList(servers::ParseListUrl(server.Url()), servers::ListUserAgent(), limits, &cancel);
+        } catch (const gw::Error& e) {
+            error = e.what();
+        }
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(error, "cancelled") << c.name;
+        EXPECT_EQ(server.Paths().size(), c.pagesAsked) << c.name;
+        EXPECT_LT(spent.count(), 2000) << c.name;
+    }
 }
 
 TEST(ReadServerList, ReportsFailuresInTheResult) {
