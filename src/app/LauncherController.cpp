@@ -107,12 +107,7 @@ LauncherController::LauncherController(EarlyModLoad early)
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
     window_->OnFindServers = [this] { FindServers(); };
-    window_->RecentServersOf = [this](const catalogue::Mod& mod) {
-        std::vector<std::string> names;
-        for (const servers::RecentServer& server : RecentOfMod(mod))
-            names.push_back(servers::AddressText(server.Ip, server.Port));
-        return names;
-    };
+    window_->RecentServersOf = [this](const catalogue::Mod& mod) { return RejoinLabels(mod); };
     window_->OnRejoin = [this](std::size_t index) { Rejoin(index); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const catalogue::Mod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };

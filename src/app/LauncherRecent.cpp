@@ -1,6 +1,7 @@
-// The recent servers as the main window's row menu offers them ("Rejoin <server>"), and
-// the rejoin of one of them.
+// The recent servers as the main window's row menu offers them ("Rejoin <server>", by
+// the names the list last gave), and the rejoin of one of them.
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "app/ServerJoin.h"
 #include "app/ServersController.h"
 #include "servers/Join.h"
+#include "servers/RecentServerLabel.h"
+#include "servers/list/ListFetch.h"
 #include "servers/query/StatusQuery.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
@@ -28,6 +31,14 @@ std::vector<servers::RecentServer> LauncherController::RecentOfMod(const catalog
     } catch (const gw::Error&) {
         return {};  // a settings file that cannot be read offers nothing to rejoin
     }
+}
+
+std::vector<std::string> LauncherController::RejoinLabels(const catalogue::Mod& mod) const {
+    const std::vector<std::shared_ptr<const servers::ListResult>> lists = listCache_->LastResults();
+    std::vector<std::string> labels;
+    for (const servers::RecentServer& server : RecentOfMod(mod))
+        labels.push_back(servers::RecentServerLabel(server, lists));
+    return labels;
 }
 
 void LauncherController::Rejoin(std::size_t index) {

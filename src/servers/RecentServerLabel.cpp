@@ -1,0 +1,37 @@
+#include "servers/RecentServerLabel.h"
+
+#include <string_view>
+
+#include "servers/Address.h"
+
+namespace gw::servers {
+
+namespace {
+
+// The name with its control characters as blanks and without blanks at either end;
+// empty when nothing else is left.
+std::string ShownName(std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+    const std::size_t first = shown.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string RecentServerLabel(const RecentServer& server, const std::vector<std::shared_ptr<const ListResult>>& lists) {
+    for (const std::shared_ptr<const ListResult>& list : lists) {
+        if (!list) continue;
+        for (const ListedServer& listed : list->Servers) {
+            if (listed.Port != server.Port || listed.Ip != server.Ip) continue;
+            if (std::string name = ShownName(listed.Name); !name.empty()) return name;
+        }
+    }
+    return AddressText(server.Ip, server.Port);
+}
+
+}  // namespace gw::servers
