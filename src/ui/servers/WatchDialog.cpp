@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "servers/Favourites.h"
 #include "ui/Skin.h"
 #include "window/Application.h"
 #include "window/Handles.h"
@@ -65,7 +66,7 @@ protected:
 
 private:
     void Accept() {
-        if (std::optional<int> count = ParseWatchCount(gw::WindowText(edit_), most_)) {
+        if (std::optional<int> count = servers::ParseWatchCount(gw::WindowText(edit_), most_)) {
             result_ = *count;
             End();
             return;
@@ -86,20 +87,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<int> ParseWatchCount(const std::string& typed, int most) {
-    const auto first = typed.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
-    const std::string digits = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
-    if (digits.size() > 4) return std::nullopt;
-    int value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > most) return std::nullopt;
-    return value;
-}
 
 std::optional<int> AskWatchCount(HWND owner, const std::string& serverName, int current, int most) {
     WatchDialog dialog(owner, serverName, current, most);
