@@ -4,7 +4,6 @@
 
 #include "servers/Favourites.h"
 #include "ui/Skin.h"
-#include "window/Application.h"
 #include "window/Handles.h"
 #include "window/ModalDialog.h"
 #include "window/Window.h"
@@ -19,14 +18,7 @@ constexpr int kHeight = 128;
 class WatchDialog : public gw::ModalDialog {
 public:
     WatchDialog(HWND owner, const std::string& serverName, int current, int most) : most_(most) {
-        gw::Application::Get().EnsureCommonControls();
-        Create({.className = "TfrmWatchFavourite",
-                .title = "Tell me when N play",
-                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                .clientWidth = kWidth,
-                .clientHeight = kHeight,
-                .owner = owner});
+        CreateBox("TfrmWatchFavourite", "Tell me when N play", kWidth, kHeight, owner);
         SetFont(ui::MakeFont(Scale().Length(11)));
         const std::string question = "Players on \"" + serverName + "\" to tell you of:";
         Add("STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 8, 8, kWidth - 16, 16);
