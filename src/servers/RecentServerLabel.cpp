@@ -3,19 +3,16 @@
 #include <string_view>
 
 #include "servers/Address.h"
+#include "servers/ServerText.h"
 
 namespace gw::servers {
 
 namespace {
 
-// The name with its control characters as blanks and without blanks at either end;
-// empty when nothing else is left.
+// The name as the window shows a server's (CleanServerText), without blanks at either
+// end; empty when nothing else is left.
 std::string ShownName(std::string_view name) {
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7F ? ' ' : c;
-    }
+    const std::string shown = CleanServerText(name);
     const std::size_t first = shown.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return shown.substr(first, shown.find_last_not_of(' ') - first + 1);

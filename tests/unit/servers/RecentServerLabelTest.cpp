@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "servers/RecentServerLabel.h"
+#include "servers/ServerText.h"
 
 namespace gw::servers {
 
@@ -46,6 +47,10 @@ TEST(RecentServerLabel, NamesTheServerAsTheListsLastAnswersDoElseByItsAddress) {
          {{At("10.0.0.7", 16567, "")}, {At("10.0.0.7", 16567, "Kestrel Ridge")}},
          false,
          "Kestrel Ridge"},
+        {"a name longer than a server's text is shown",
+         {{At("10.0.0.7", 16567, std::string(MaxServerText + 1, 'x'))}},
+         false,
+         "10.0.0.7:16567"},
         {"an ampersand, left to the menu", {{At("10.0.0.7", 16567, "Tom & Jerry")}}, false, "Tom & Jerry"},
         {"a name of the code page's upper half", {{At("10.0.0.7", 16567, "Caf\xE9 \xA7 1")}}, false, "Caf\xE9 \xA7 1"},
     };
