@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "Version.h"
-#include "app/AutostartChoice.h"
-#include "app/CommandLine.h"
 #include "app/GameChoice.h"
-#include "app/JoinLinkChoice.h"
 #include "app/PublicList.h"
-#include "app/ServerJoin.h"
 #include "app/ServersController.h"
 #include "app/SingleLauncher.h"
 #include "app/UpdateAnswer.h"
@@ -24,10 +20,8 @@
 #include "launch/GameCommand.h"
 #include "launch/GameStart.h"
 #include "launch/Homepage.h"
-#include "servers/Join.h"
 #include "servers/ModActivityReader.h"
 #include "servers/list/ListFetch.h"
-#include "servers/query/StatusQuery.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
 #include "system/Error.h"
@@ -40,7 +34,6 @@
 #include "ui/settings/SettingsDialog.h"
 #include "window/Application.h"
 #include "window/InstanceWindow.h"
-#include "window/ProcessWindow.h"
 #include "window/TrayIcon.h"
 
 namespace gw::app {
@@ -49,10 +42,6 @@ namespace {
 // starting it costs about what it saves, and the two threads compete with the main
 // thread's window.
 constexpr catalogue::ScanThreads kScanThreads{.MaxThreads = 2, .FoldersPerThread = 16};
-// The longest the launcher waits, after OK in the settings, for its successor's window.
-constexpr DWORD kSuccessorWait = 2000;
-// How long a server to rejoin is waited for, as a server's players are.
-constexpr int kRejoinDeadlineMs = 1500;
 }  // namespace
 
 EarlyModLoad StartLoadingMods() {
@@ -118,12 +107,7 @@ LauncherController::LauncherController(EarlyModLoad early)
     window_->OnOpenModFolder = [this] { OpenModFolder(); };
     window_->OnCreateShortcut = [this] { CreateDesktopShortcut(); };
     window_->OnFindServers = [this] { FindServers(); };
-    window_->RecentServersOf = [this](const catalogue::Mod& mod) {
-        std::vector<std::string> names;
-        for (const servers::RecentServer& server : RecentOfMod(mod))
-            names.push_back(servers::AddressText(server.Ip, server.Port));
-        return names;
-    };
+    window_->RecentServersOf = [this](const catalogue::Mod& mod) { return RejoinLabels(mod); };
     window_->OnRejoin = [this](std::size_t index) { Rejoin(index); };
     // The row menu offers the homepage only where the button would open it.
     window_->CanOpenHomepage = [](const catalogue::Mod& mod) { return launch::HomepageAddress(mod.Url).has_value(); };
@@ -270,93 +254,6 @@ void LauncherController::OnCloseClicked() {
         Quit();
 }
 
-// The dialog enables the main window again when it closes. A dialog that cannot be
-// made never opens: the main window is enabled again before the error goes on to the
-// error box, or it would take no click or key for the rest of the run.
-void LauncherController::OnSettingsClicked() {
-    window_->SetEnabled(false);
-    try {
-        if (settingsDialog_ == nullptr) {
-            settingsDialog_ = std::make_unique<ui::SettingsDialog>(Handle());
-            settingsDialog_->OnOk = [this](const settings::SettingsValues& entered) { SaveSettings(entered); };
-            settingsDialog_->OnGameFolderChosen = [this](const std::string& folder) { UseGameFolder(folder); };
-        }
-        settingsDialog_->ShowGameFolder(GameDir);
-        settingsDialog_->ShowValues(settings::GetSettings().Values);
-        joinLinksShown_ = JoinLinksAreOurs();
-        settingsDialog_->ShowJoinLinks(joinLinksShown_);
-        settingsDialog_->ShowShowPlayers(settings::GetSettings().ReadShowPlayers());
-        settingsDialog_->ShowAlerts(settings::GetSettings().ReadAlerts());
-        autostartShown_ = AutostartIsOurs();
-        settingsDialog_->ShowAutostart(autostartShown_);
-        settingsDialog_->Show();
-    } catch (...) {
-        window_->SetEnabled(true);
-        throw;
-    }
-}
-
-void LauncherController::SaveSettings(const settings::SettingsValues& entered) {
-    // A path the system cannot start is refused here, while the player can still choose
-    // another: the dialog stays open with the box that says why.
-    if (entered.UseOwnPath)
-        if (std::string problem = launch::OwnPathProblem(entered.OwnPath); !problem.empty()) throw gw::Error(problem);
-    // The join links are the system's, not the file's: they change first, and an error
-    // there (or in the write) keeps the dialog open with nothing restarted.
-    ApplyJoinLinkChoice(joinLinksShown_, settingsDialog_->JoinLinksWanted(), ApplyJoinLinks, ApplyLinuxJoinLinks);
-    // A later OK (after a failed write) starts from the links as they are now.
-    joinLinksShown_ = JoinLinksAreOurs();
-    // So is the start at login, which goes when the notification area's box is unticked.
-    if (const bool autostart = settingsDialog_->AutostartWanted(); autostart != autostartShown_)
-        ApplyAutostart(autostart);
-    autostartShown_ = AutostartIsOurs();
-    // The values in memory keep the plain account texts: a failed write raises here
-    // (no restart, and the dialog stays open), and Start, Cancel or the next OK then
-    // find them as they were.
-    settings::Settings& settings = settings::GetSettings();
-    settings.Save(settings::WithStoredAccount(entered));
-    // Written only when it changes: a file that never had the key keeps its lines.
-    if (const bool showPlayers = settingsDialog_->ShowPlayersWanted(); showPlayers != settings.ReadShowPlayers())
-        settings.WriteShowPlayers(showPlayers);
-    if (const bool alerts = settingsDialog_->AlertsWanted(); alerts != settings.ReadAlerts())
-        settings.WriteAlerts(alerts);
-    // The new launcher reads the file just written. This one stays on the screen until
-    // the new one's window shows (2 s at most: a launcher that is slow to start, or
-    // stops at a box, does not keep two windows up), so the player always sees one of
-    // them and two only for a moment. It then ends once control returns to the message
-    // loop, its windows going with the process.
-    // It is handed the view of the list, so the player finds the same mod selected.
-    const catalogue::Mod* selected = window_->SelectedMod();
-    const catalogue::Mod* first = Catalogue.Find(window_->FirstVisible());
-    // The successor claims the launcher for itself: this one lets go first, or the
-    // successor would find it running and bring it forward instead of starting.
-    const bool claimed = instance_ != nullptr;
-    instance_.reset();
-    gw::UniqueProcess next;
-    try {
-        next = gw::ShellStartProcess(gw::ExePath(),
-                                     ViewArguments(selected ? selected->Folder : "", first ? first->Folder : ""), {});
-    } catch (...) {
-        // No successor: this launcher goes on, and is the one later starts find.
-        if (claimed) KeepInstance(ClaimLauncher(false).Instance);
-        throw;
-    }
-    if (next) gw::WaitForProcessWindow(next.get(), ui::MainWindow::ClassName, kSuccessorWait);
-    Quit();
-}
-
-void LauncherController::UseGameFolder(const std::string& folder) {
-    const std::optional<catalogue::GameInstall> game = AcceptChosenGameFolder(
-        folder, LocateGame().Language, settings::GetSettings(), gw::FileExists, gw::DirectoryExists);
-    if (!game) throw gw::Error(ChosenFolderProblem(folder, gw::FileExists));
-    if (settingsDialog_) settingsDialog_->ShowGameFolder(game->GameDir);
-    // A game in use stays until the next start, which finds the game by the rules
-    // (the registry's first); an empty list shows the new game's mods at once.
-    if (!Catalogue.Empty()) return;
-    LoadMods();
-    RefillRows();
-}
-
 void LauncherController::OnStartClicked() {
     if (const catalogue::Mod* mod = window_->SelectedMod()) launch::StartGame(*mod, GameDir);
 }
@@ -395,65 +292,6 @@ void LauncherController::FindServers() {
         servers_->OnFriendsChanged = [this] { ReadActivity(); };
     }
     servers_->Open(window_->SelectedMod(), GameDir);
-}
-
-}  // namespace gw::app
-
-namespace gw::app {
-
-std::vector<servers::RecentServer> LauncherController::RecentOfMod(const catalogue::Mod& mod) const {
-    try {
-        return servers::LatestRecent(servers::RecentServers(settings::GetSettings().Ini).Read(), mod.Folder,
-                                     ui::MaxRejoinItems);
-    } catch (const gw::Error&) {
-        return {};  // a settings file that cannot be read offers nothing to rejoin
-    }
-}
-
-void LauncherController::Rejoin(std::size_t index) {
-    const catalogue::Mod* mod = window_->SelectedMod();
-    if (mod == nullptr) return;
-    const std::vector<servers::RecentServer> recent = RecentOfMod(*mod);
-    if (index >= recent.size()) return;
-    RejoinServer(recent[index]);
-}
-
-void LauncherController::RejoinServer(const servers::RecentServer& server) {
-    ui::MainWindow* window = window_.get();
-    rejoinQuery_.Run([this, window, server](const std::atomic<bool>& cancelled) {
-        std::optional<servers::ServerStatus> status;
-        try {
-            status = servers::AskServerForStatus(server.Ip, server.QueryPort, kRejoinDeadlineMs);
-        } catch (const gw::Error&) {
-            // Without a socket nothing is learnt: the join goes on with what is kept.
-        }
-        // An answer for another game port of the host is another server's.
-        if (status && status->HostPort && *status->HostPort != server.Port) status.reset();
-        if (cancelled) return;
-        window->Post([this, server, status = std::move(status)] {
-            gw::Application& application = gw::Application::Get();
-            try {
-                ServerJoinRequest request = RequestFor(server);
-                if (status) {
-                    request.ServerName = status->Name;
-                    request.HasPassword = status->Password;
-                    request.Facts = {.Map = status->Map, .GameVersion = status->GameVersion};
-                    if (!status->Mod.empty()) {
-                        const catalogue::Mod* installed = servers::FindInstalledMod(Catalogue, status->Mod);
-                        if (installed == nullptr)
-                            throw gw::Error("The server runs " + status->Mod + ", which is not installed");
-                        request.ModFolder = installed->Folder;
-                    }
-                }
-                if (const catalogue::Mod* installed = servers::FindInstalledMod(Catalogue, request.ModFolder))
-                    request.ModTitle = installed->Title;
-                JoinServer(request, {GameDir, ModsDir}, Handle());
-                if (servers_) servers_->ShowRecent();
-            } catch (...) {
-                application.ShowException(std::current_exception());
-            }
-        });
-    });
 }
 
 }  // namespace gw::app

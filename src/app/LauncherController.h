@@ -117,6 +117,9 @@ public:
     // the players' deadline; then JoinServer joins it on the window's thread, with what
     // the answer told, or with what the recent list keeps when it gave none.
     [[nodiscard]] std::vector<servers::RecentServer> RecentOfMod(const catalogue::Mod& mod) const;
+    // How the row menu names them: servers::RecentServerLabel over the shared cache's
+    // last answers (no read), so a server the list gave has its name, others ip:port.
+    [[nodiscard]] std::vector<std::string> RejoinLabels(const catalogue::Mod& mod) const;
     void Rejoin(std::size_t index);
     // The same for any recent server (the notification area's menu offers the last five
     // of all mods, servers::LatestRecent with no folder).

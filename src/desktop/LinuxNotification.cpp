@@ -11,6 +11,7 @@
 #include "system/UniqueHandle.h"
 #include "system/UnixProgram.h"
 #include "system/Wine.h"
+#include "text/TextOps.h"
 
 namespace gw::desktop {
 
@@ -221,14 +222,7 @@ std::vector<std::string> NotificationArguments(const Notification& notification,
 
 std::optional<NotificationChoice> ChoiceFromOutput(std::string_view output) {
     if (output.empty() || !output.ends_with('\n')) return std::nullopt;
-    std::vector<std::string_view> lines;
-    while (!output.empty()) {
-        const std::size_t end = output.find('\n');
-        std::string_view line = output.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
-    }
+    const std::vector<std::string> lines = text::SplitLines(output);
     std::size_t action = 0;
     if (action < lines.size() && AllDigits(lines[action])) ++action;
     if (action >= lines.size()) return NotificationChoice::Nothing;

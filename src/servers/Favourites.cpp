@@ -18,18 +18,6 @@ constexpr std::string_view kWatch = "Watch ";
 
 std::string WatchKey(const std::string& ip, unsigned short port) { return std::string(kWatch) + AddressText(ip, port); }
 
-// A count of players to watch for, 1 to MaxWatchPlayers, or nothing.
-std::optional<int> ParseWatch(std::string_view text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > MaxWatchPlayers) return std::nullopt;
-    return value;
-}
-
 std::string_view Unquoted(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -44,6 +32,19 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+std::optional<int> ParseWatchCount(std::string_view text, int most) {
+    text = Trimmed(text);
+    // More digits than a count has are no count (and would not fit in an int).
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > most) return std::nullopt;
+    return value;
+}
+
 std::vector<Favourite> Favourites::Read() const {
     // One pass over the section's lines: a section written by hand may be long, and
     // each key read on its own would read the section again from its start.
@@ -57,7 +58,7 @@ std::vector<Favourite> Favourites::Read() const {
                                      ? std::string_view()
                                      : Unquoted(Trimmed(std::string_view(line).substr(equals + 1)));
         if (key.starts_with(kWatch)) {
-            if (std::optional<int> players = ParseWatch(value))
+            if (std::optional<int> players = ParseWatchCount(value))
                 watches.emplace(std::string(Trimmed(key.substr(kWatch.size()))), *players);
             continue;
         }
@@ -74,7 +75,7 @@ std::vector<Favourite> Favourites::Read() const {
         // "<query port>,<N>", written by hand.
         const std::size_t comma = value.find(',');
         if (comma != std::string_view::npos) {
-            favourite.WatchAt = ParseWatch(Trimmed(value.substr(comma + 1))).value_or(0);
+            favourite.WatchAt = ParseWatchCount(value.substr(comma + 1)).value_or(0);
             value = Trimmed(value.substr(0, comma));
         }
         favourite.QueryPort = ParsePort(value).value_or(DefaultQueryPort);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "servers/Address.h"
@@ -19,6 +21,11 @@ struct Favourite {
 
 // The most players a favourite can be watched for.
 inline constexpr int MaxWatchPlayers = 128;
+
+// A count of players to watch a favourite for, as the player types it or a line of
+// the section gives it: a whole number from 1 to `most`, blanks and tabs around it
+// allowed; none for anything else.
+std::optional<int> ParseWatchCount(std::string_view text, int most = MaxWatchPlayers);
 
 // The player's favourite servers, kept in settings.ini as the lines of a [Favourites]
 // section, "<ip>:<game port>=<query port>". Each change is written at once; no other

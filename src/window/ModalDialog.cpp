@@ -1,8 +1,20 @@
 #include "window/ModalDialog.h"
 
+#include "window/Application.h"
 #include "window/MessageLoop.h"
 
 namespace gw {
+
+void ModalDialog::CreateBox(const char* className, const char* title, int clientWidth, int clientHeight, HWND owner) {
+    Application::Get().EnsureCommonControls();
+    Create({.className = className,
+            .title = title,
+            .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+            .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+            .clientWidth = clientWidth,
+            .clientHeight = clientHeight,
+            .owner = owner});
+}
 
 void ModalDialog::RunUntilEnded(HWND focus) { RunModal(*this, focus, ended_); }
 

@@ -14,6 +14,10 @@ namespace gw {
 // are placed in layout units in the dialog's font.
 class ModalDialog : public Window {
 protected:
+    // Makes the dialog's window as every small dialog of ours is made: a captioned box
+    // with a close button, its client area clientWidth x clientHeight layout units, over
+    // `owner`, the common controls ready for the controls it adds.
+    void CreateBox(const char* className, const char* title, int clientWidth, int clientHeight, HWND owner);
     // Shows the dialog with the keyboard at `focus` and returns once End was called.
     void RunUntilEnded(HWND focus);
     void End() noexcept { ended_ = true; }

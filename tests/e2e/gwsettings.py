@@ -110,26 +110,44 @@ def reset_pointer_and_focus() -> None:
     """Puts the pointer back in the middle of the screen and gives the X keyboard
     focus back to whatever window is under it, as at the start of the display.
     Without a window manager keys go to the window under the pointer, and a window
-    that had the focus and went away leaves it on the root window."""
+    that had the focus and went away leaves it on the root window.
+
+    The pointer is found by asking the root window alone: `xdotool getmouselocation`
+    also walks the tree of the window under the pointer for its client, and fails with
+    BadWindow when that window goes away meanwhile, as the last test's windows do while
+    Wine takes them down after it."""
     import ctypes
 
     width, height = (int(v) for v in gw.xdotool("getdisplaygeometry").split())
-    # A move with --sync waits for the pointer to move: none where it already is.
-    where = dict(line.split("=", 1) for line in gw.xdotool("getmouselocation", "--shell").split())
-    if (int(where["X"]), int(where["Y"])) != (width // 2, height // 2):
-        gw.xdotool("mousemove", "--sync", str(width // 2), str(height // 2))
-
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    window = ctypes.c_ulong
+    number = ctypes.c_int
+    xlib.XQueryPointer.argtypes = [ctypes.c_void_p, window, ctypes.POINTER(window), ctypes.POINTER(window),
+                                   ctypes.POINTER(number), ctypes.POINTER(number), ctypes.POINTER(number),
+                                   ctypes.POINTER(number), ctypes.POINTER(ctypes.c_uint)]
     xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = xlib.XOpenDisplay(None)
     if not display:
-        return
-    pointer_root = 1
-    xlib.XSetInputFocus(display, pointer_root, pointer_root, 0)
-    xlib.XCloseDisplay(display)
+        raise RuntimeError("the tests' display cannot be opened")
+    try:
+        root, child = window(), window()
+        x, y, child_x, child_y = number(), number(), number(), number()
+        mask = ctypes.c_uint()
+        xlib.XQueryPointer(display, xlib.XDefaultRootWindow(display), ctypes.byref(root), ctypes.byref(child),
+                           ctypes.byref(x), ctypes.byref(y), ctypes.byref(child_x), ctypes.byref(child_y),
+                           ctypes.byref(mask))
+        # A move with --sync waits for the pointer to move: none where it already is.
+        if (x.value, y.value) != (width // 2, height // 2):
+            gw.xdotool("mousemove", "--sync", str(width // 2), str(height // 2))
+        pointer_root = 1
+        xlib.XSetInputFocus(display, pointer_root, pointer_root, 0)
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def read_ini(path: Path) -> dict[tuple[str, str], bytes]:

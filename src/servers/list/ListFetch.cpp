@@ -165,11 +165,25 @@ std::shared_ptr<const ListResult> ListCache::Get(const std::string& key, const s
     if (last && now >= last->ReadAt && now - last->ReadAt < intervalMs_) return last;
     // A stale list is given to no one again: let it go before the next is read, so that
     // a long list is not held twice (whoever still uses it keeps it).
-    entry->Last.reset();
+    SetLast(*entry, nullptr);
     auto result = std::make_shared<ListResult>(read());
     result->ReadAt = now;
-    entry->Last = result;
-    return entry->Last;
+    SetLast(*entry, result);
+    return result;
+}
+
+void ListCache::SetLast(Entry& entry, std::shared_ptr<const ListResult> result) {
+    std::shared_ptr<const ListResult> old;
+    std::lock_guard lock(entriesMutex_);
+    old = std::exchange(entry.Last, std::move(result));
+}
+
+std::vector<std::shared_ptr<const ListResult>> ListCache::LastResults() const {
+    std::vector<std::shared_ptr<const ListResult>> results;
+    std::lock_guard lock(entriesMutex_);
+    for (const auto& [key, entry] : entries_)
+        if (entry->Last) results.push_back(entry->Last);
+    return results;
 }
 
 std::uint64_t ListCache::SystemClock() { return GetTickCount64(); }

@@ -71,17 +71,25 @@ public:
     std::shared_ptr<const ListResult> Get(const std::string& key, const std::function<ListResult()>& read);
     // The same for a cache that holds one list.
     std::shared_ptr<const ListResult> Get(const std::function<ListResult()>& read) { return Get({}, read); }
+    // The last result of every list, whatever its age, without reading one and without
+    // waiting for a read under way (a list being read again has let its last one go,
+    // and has none until the read ends).
+    [[nodiscard]] std::vector<std::shared_ptr<const ListResult>> LastResults() const;
 
     static std::uint64_t SystemClock();
 
 private:
     struct Entry {
         std::mutex Reading;
+        // Changed with both mutexes held: read under either.
         std::shared_ptr<const ListResult> Last;
     };
+    // Replaces the entry's last result; the one it held goes once the lock is let go.
+    void SetLast(Entry& entry, std::shared_ptr<const ListResult> result);
     Clock clock_;
     std::uint64_t intervalMs_;
-    std::mutex entriesMutex_;  // guards the map alone, never held while a list is read
+    // Guards the map and each entry's Last, never held while a list is read.
+    mutable std::mutex entriesMutex_;
     std::map<std::string, std::shared_ptr<Entry>> entries_;
 };
 

@@ -5,6 +5,7 @@
 #include "system/Error.h"
 #include "ui/main/MainWindow.h"
 #include "window/Handles.h"
+#include "window/PopupMenu.h"
 
 namespace gw::ui {
 
@@ -40,11 +41,7 @@ void MainWindow::OpenRowMenu(int row) {
     const std::vector<std::string> rejoin = RecentServersOf ? RecentServersOf(*mod) : std::vector<std::string>();
     for (const RowMenuItem& item : RowMenuItems(*mod, CanOpenHomepage, rejoin)) {
         // A server's name may hold "&", which the menu would take for a mnemonic.
-        std::string text;
-        for (char c : item.Text) {
-            if (c == '&') text += '&';
-            text += c;
-        }
+        const std::string text = gw::MenuText(item.Text);
         if (!AppendMenuA(menu.get(), MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED),
                          static_cast<UINT_PTR>(item.Command), text.c_str()))
             throw gw::Error(gw::SystemErrorText(GetLastError()));

@@ -8,7 +8,6 @@
 #include "servers/ServerText.h"
 #include "system/TextConversion.h"
 #include "ui/Skin.h"
-#include "window/Application.h"
 #include "window/Handles.h"
 #include "window/ModalDialog.h"
 #include "window/Window.h"
@@ -26,14 +25,7 @@ class FriendsDialog : public gw::ModalDialog {
 public:
     FriendsDialog(HWND owner, FriendsChoice friends)
         : friends_(std::move(friends.Names)), muted_(std::move(friends.Muted)) {
-        gw::Application::Get().EnsureCommonControls();
-        Create({.className = "TfrmFriends",
-                .title = "Friends",
-                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                .clientWidth = kWidth,
-                .clientHeight = kHeight,
-                .owner = owner});
+        CreateBox("TfrmFriends", "Friends", kWidth, kHeight, owner);
         SetFont(ui::MakeFont(Scale().Length(11)));
         Add("STATIC", "Friends:", SS_LEFT | SS_NOPREFIX, 0, 8, 8, kWidth - 16, 16);
         list_ = Add("LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 8, 26,

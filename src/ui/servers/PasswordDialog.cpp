@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "ui/Skin.h"
-#include "window/Application.h"
 #include "window/Handles.h"
 #include "window/ModalDialog.h"
 #include "window/Window.h"
@@ -20,14 +19,7 @@ public:
     PasswordDialog(HWND owner, const std::string& serverName,
                    const std::function<std::string(const std::string&)>& problem)
         : problem_(problem) {
-        gw::Application::Get().EnsureCommonControls();
-        Create({.className = "TfrmServerPassword",
-                .title = "Server password",
-                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                .clientWidth = kWidth,
-                .clientHeight = kHeight,
-                .owner = owner});
+        CreateBox("TfrmServerPassword", "Server password", kWidth, kHeight, owner);
         SetFont(ui::MakeFont(Scale().Length(11)));
         const std::string question = "\"" + serverName + "\" asks for a password:";
         prompt_ = Add("STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 8, 8, kWidth - 16, 16);

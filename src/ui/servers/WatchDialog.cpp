@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
+#include "servers/Favourites.h"
 #include "ui/Skin.h"
-#include "window/Application.h"
 #include "window/Handles.h"
 #include "window/ModalDialog.h"
 #include "window/Window.h"
@@ -18,14 +18,7 @@ constexpr int kHeight = 128;
 class WatchDialog : public gw::ModalDialog {
 public:
     WatchDialog(HWND owner, const std::string& serverName, int current, int most) : most_(most) {
-        gw::Application::Get().EnsureCommonControls();
-        Create({.className = "TfrmWatchFavourite",
-                .title = "Tell me when N play",
-                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                .clientWidth = kWidth,
-                .clientHeight = kHeight,
-                .owner = owner});
+        CreateBox("TfrmWatchFavourite", "Tell me when N play", kWidth, kHeight, owner);
         SetFont(ui::MakeFont(Scale().Length(11)));
         const std::string question = "Players on \"" + serverName + "\" to tell you of:";
         Add("STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 8, 8, kWidth - 16, 16);
@@ -65,7 +58,7 @@ protected:
 
 private:
     void Accept() {
-        if (std::optional<int> count = ParseWatchCount(gw::WindowText(edit_), most_)) {
+        if (std::optional<int> count = servers::ParseWatchCount(gw::WindowText(edit_), most_)) {
             result_ = *count;
             End();
             return;
@@ -86,20 +79,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<int> ParseWatchCount(const std::string& typed, int most) {
-    const auto first = typed.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
-    const std::string digits = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
-    if (digits.size() > 4) return std::nullopt;
-    int value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > most) return std::nullopt;
-    return value;
-}
 
 std::optional<int> AskWatchCount(HWND owner, const std::string& serverName, int current, int most) {
     WatchDialog dialog(owner, serverName, current, most);

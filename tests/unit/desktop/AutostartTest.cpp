@@ -8,7 +8,7 @@
 #include "desktop/Autostart.h"
 #include "desktop/DesktopEntry.h"
 #include "desktop/LinuxAutostart.h"
-#include "support/TestFolder.h"
+#include "support/UnixHome.h"
 #include "system/Registry.h"
 #include "system/TextConversion.h"
 #include "system/UnixFiles.h"
@@ -118,19 +118,9 @@ TEST(Autostart, TheTakeOverQuestionNamesWhatStartsNow) {
               "Another program starts when you log in to Windows now. Start Gatewright instead?");
 }
 
-// A Unix side whose home holds nothing but what a test puts there.
-struct LinuxHome {
-    test::TestFolder folder;
-    gw::UnixSide side;
-    LinuxHome() {
-        const std::string home = gw::UnixPathOf(std::wstring(folder.Path().begin(), folder.Path().end()));
-        side = {.Wine = "/usr/lib/wine/wine64",
-                .Prefix = home + "/.wine",
-                .Home = home,
-                .DataHome = home + "/.local/share",
-                .ConfigHome = home + "/config home",
-                .Desktop = home + "/Desktop"};
-    }
+// A home whose configuration folder's name has a blank.
+struct LinuxHome : test::UnixHome {
+    LinuxHome() : UnixHome({.ConfigHome = "config home"}) {}
     std::optional<std::string> Entry() const { return gw::ReadUnixFile(AutostartDesktopFilePath(side)); }
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "desktop/DesktopEntry.h"
-#include "support/TestFolder.h"
+#include "support/UnixHome.h"
 #include "system/Error.h"
 #include "system/FileSystem.h"
 #include "system/UnixFiles.h"
@@ -18,19 +18,7 @@ namespace {
 
 constexpr const char* kExe = "C:\\Games\\Gatewright\\Gatewright.exe";
 
-// A Unix side whose home holds nothing but what a test puts there.
-struct LinuxHome {
-    test::TestFolder folder;
-    gw::UnixSide side;
-    LinuxHome() {
-        const std::string home = gw::UnixPathOf(std::wstring(folder.Path().begin(), folder.Path().end()));
-        side = {.Wine = "/usr/lib/wine/wine64",
-                .Prefix = home + "/.wine",
-                .Home = home,
-                .DataHome = home + "/.local/share",
-                .ConfigHome = home + "/.config",
-                .Desktop = home + "/Desktop"};
-    }
+struct LinuxHome : test::UnixHome {
     std::optional<std::string> MimeApps() const { return gw::ReadUnixFile(MimeAppsPath(side)); }
     std::optional<std::string> DesktopFile() const { return gw::ReadUnixFile(LinkDesktopFilePath(side)); }
 };

@@ -8,25 +8,17 @@
 
 #include "desktop/DesktopEntry.h"
 #include "support/CodePage.h"
-#include "support/TestFolder.h"
+#include "support/UnixHome.h"
 #include "system/UnixFiles.h"
 
 namespace gw::desktop {
 
 namespace {
 
-// A Unix side whose home holds nothing but what a test puts there.
-struct LinuxHome {
-    test::TestFolder folder;
-    gw::UnixSide side;
-    std::string home;
-    LinuxHome() : home(gw::UnixPathOf(std::wstring(folder.Path().begin(), folder.Path().end()))) {
-        side = {.Wine = "/usr/lib/wine/wine64",
-                .Prefix = "/home/p/.wine",
-                .Home = home,
-                .DataHome = home + "/share",
-                .ConfigHome = home + "/config",
-                .Desktop = home + "/Schreib tisch"};
+// A home whose desktop's name has a blank, with a prefix elsewhere.
+struct LinuxHome : test::UnixHome {
+    LinuxHome() : UnixHome({.DataHome = "share", .ConfigHome = "config", .Desktop = "Schreib tisch"}) {
+        side.Prefix = "/home/p/.wine";
     }
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "servers/FakeServers.h"
 #include "servers/list/ListFetch.h"
@@ -310,6 +312,38 @@ TEST(ListCache, ReadsAtMostOncePerIntervalAndGivesTheLastAnswerMeanwhile) {
     now -= 50000;
     cache.Get(read);
     EXPECT_EQ(reads, 4);
+}
+
+TEST(ListCache, GivesEachListsLastResultWhateverItsAgeWithoutWaitingForARead) {
+    std::uint64_t now = 100000;
+    servers::ListCache cache([&] { return now; });
+    EXPECT_TRUE(cache.LastResults().empty()) << "nothing read yet";
+    auto servers = [](std::size_t count) {
+        return [count] {
+            servers::ListResult result;
+            result.Servers.resize(count);
+            return result;
+        };
+    };
+    cache.Get("a", servers(1));
+    cache.Get("b", servers(2));
+    now += 60000;  // both stale: still what the cache last had
+    auto sizes = [&] {
+        std::vector<std::size_t> counts;
+        for (const auto& result : cache.LastResults()) counts.push_back(result->Servers.size());
+        std::sort(counts.begin(), counts.end());
+        return counts;
+    };
+    EXPECT_EQ(sizes(), (std::vector<std::size_t>{1, 2}));
+    // While "a" is read again, its stale result is gone and "b"'s is given at once: the
+    // read holds no lock that the look waits for.
+    std::vector<std::size_t> duringRead;
+    cache.Get("a", [&] {
+        duringRead = sizes();
+        return servers(3)();
+    });
+    EXPECT_EQ(duringRead, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(sizes(), (std::vector<std::size_t>{2, 3}));
 }
 
 }  // namespace
