@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/ExeAddresses.h"
 #include "app/PublicList.h"
 #include "desktop/LinuxNotification.h"
 #include "servers/Favourites.h"
@@ -22,6 +23,19 @@ constexpr auto kDefaultPeriod = std::chrono::minutes(1);
 // After a read that failed: the list's service is not asked again at once.
 constexpr auto kFailureWait = std::chrono::minutes(5);
 constexpr char kServersSection[] = "Servers";
+
+// notify-send where this exe looks for it: its own folders when it names some.
+std::unique_ptr<desktop::LinuxNotification> MakeDesktopNotifications() {
+    const std::string named = NotifySendFolders();
+    if (named.empty()) return std::make_unique<desktop::LinuxNotification>();
+    std::vector<std::string> folders;
+    for (std::size_t start = 0; start <= named.size();) {
+        const std::size_t colon = std::min(named.find(':', start), named.size());
+        if (colon > start) folders.push_back(named.substr(start, colon - start));
+        start = colon + 1;
+    }
+    return std::make_unique<desktop::LinuxNotification>(folders);
+}
 
 std::string Recode(const std::string& text, unsigned from, unsigned to) {
     if (text.empty()) return text;
@@ -99,7 +113,7 @@ void AlertsController::Start(const catalogue::ModCatalogue& catalogue) {
     servers::AlertWatch::Timing timing;
     timing.Period = AlertPeriodSetting(settings.Ini);
     timing.FailureWait = std::max<std::chrono::milliseconds>(kFailureWait, timing.Period);
-    if (!desktop_) desktop_ = std::make_unique<desktop::LinuxNotification>();
+    if (!desktop_) desktop_ = MakeDesktopNotifications();
     const std::uint64_t round = ++round_;
     // The reports come on the watch's thread: each goes to this one, where a report of
     // a watch stopped since is dropped.

@@ -221,3 +221,23 @@ def test_the_alerts_second_action_shows_its_server_in_the_servers_window(workdir
     # Its row selected: the pane shows that server.
     wait_pane(window["title"], lambda p: p["name"] == NAME, "the alert's server in the pane")
     assert ln.launches(game) == [], "shown, not joined"
+
+
+def test_without_notify_send_the_alert_is_the_icons_balloon(workdir, launchers, game, server, lists, desktop_session,
+                                                             tray):
+    from test_tray import balloons
+
+    launcher = launchers(workdir / "launcher", alerts_settings(lists.url, ["1=Bob"]))
+    # The launcher built to look for notify-send in a folder without it.
+    shutil.copy2(gw.TOOLS / "Gatewright_nonotify.exe", launcher.exe)
+    launcher.start(args=("--tray",))
+    tray.wait_icon()
+    wait_reads(lists, 1)
+    assert not balloons(), "nothing told at start"
+    lists.pages = listing(server, ["Bob"])
+    balloon = gw.wait_for(balloons, timeout=PERIOD * 2 + 20, what="the alert's balloon at the icon")[0]
+    gw.screenshot(workdir / "balloon.png")
+    assert balloon["rect"][3] <= tray.icons()[0][1] + tray.icons()[0][3], "at the icon"
+    assert desktop_session.notifications() == [], "the desktop's notifications were not asked"
+    # Wine's balloon goes by itself; left up, it would outlive this launcher.
+    gw.wait_for(lambda: not balloons(), timeout=30, what="the balloon to go")
