@@ -241,3 +241,28 @@ def test_without_notify_send_the_alert_is_the_icons_balloon(workdir, launchers, 
     assert desktop_session.notifications() == [], "the desktop's notifications were not asked"
     # Wine's balloon goes by itself; left up, it would outlive this launcher.
     gw.wait_for(lambda: not balloons(), timeout=30, what="the balloon to go")
+
+
+def toggle_alerts_on(icon: tuple[int, int]) -> None:
+    """The icon's menu's "Alerts on", the item above "Quit", the last."""
+    gw.click_at(*icon, button=3)
+    gw.wait_for(lambda: gw.find_windows(cls="#32768"), timeout=10, what="the icon's menu")
+    gw.press_key("Up")
+    gw.press_key("Up")
+    gw.press_key("Return")
+    gw.wait_for(lambda: not gw.find_windows(cls="#32768"), timeout=10, what="the menu to close")
+
+
+def test_alerts_on_pauses_the_reads_and_ticked_again_reads_at_once(workdir, launchers, game, server, lists, tray):
+    start_in_tray(workdir, launchers, alerts_settings(lists.url, ["1=Bob"]))
+    icon = tray.wait_icon()
+    wait_reads(lists, 1)
+    toggle_alerts_on(icon)
+    paused_at = len(lists.requests)
+    # Two periods without a read: the watch is stopped, not waiting.
+    deadline = time.monotonic() + PERIOD * 2 + 5
+    while time.monotonic() < deadline and len(lists.requests) == paused_at:
+        time.sleep(0.5)
+    assert len(lists.requests) == paused_at, "no read while paused"
+    toggle_alerts_on(icon)
+    wait_reads(lists, paused_at + 1)
