@@ -9,6 +9,7 @@
 #include "app/ExeAddresses.h"
 #include "app/PublicList.h"
 #include "desktop/LinuxNotification.h"
+#include "servers/Address.h"
 #include "servers/Favourites.h"
 #include "settings/Friends.h"
 #include "settings/Settings.h"
@@ -82,6 +83,22 @@ std::string AlertTimeText(std::uint64_t unixSeconds) {
     std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(local.wHour),
                   static_cast<unsigned>(local.wMinute));
     return text;
+}
+
+void FillAlertsMenu(TrayMenuContent& content, const servers::AlertSnapshot& snapshot,
+                    const std::deque<servers::Alert>& recent, unsigned codePage) {
+    auto nameOf = [](const servers::AlertTarget& target) {
+        return target.ServerName.empty() ? servers::AddressText(target.Ip, target.Port) : target.ServerName;
+    };
+    for (const auto& playing : snapshot.Friends)
+        content.Friends.push_back({FriendNameIn(playing.Friend, codePage), nameOf(playing.Server)});
+    for (const auto& watched : snapshot.Watched)
+        content.WatchedFavourites.push_back(
+            {nameOf(watched.Target), watched.Players.value_or(-1), watched.Server.WatchAt});
+    for (const servers::Alert& alert : recent) {
+        const AlertWords words = BalloonAlertWords(alert, codePage);
+        content.RecentAlerts.push_back({AlertTimeText(alert.At), words.Title + ": " + words.Text});
+    }
 }
 
 AlertsController::AlertsController(std::shared_ptr<servers::ListCache> cache, Actions actions)

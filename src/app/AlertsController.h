@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TrayMenu.h"
 #include "catalogue/Mod.h"
 #include "servers/AlertCompare.h"
 #include "servers/AlertLog.h"
@@ -56,6 +58,13 @@ std::string FriendNameIn(const std::string& utf8, unsigned codePage);
 
 // "21:14": the hour and minute of `unixSeconds` in the player's time zone.
 std::string AlertTimeText(std::uint64_t unixSeconds);
+
+// Fills the icon's menu's lists of the alerts: the friends playing now (their names in
+// `codePage`) on their servers, the watched favourites with their counts (-1 while not
+// seen), and the recent alerts ("21:14", "<title>: <text>"), in the order of the
+// snapshot and the log; a server without a name is named by its address.
+void FillAlertsMenu(TrayMenuContent& content, const servers::AlertSnapshot& snapshot,
+                    const std::deque<servers::Alert>& recent, unsigned codePage);
 
 // The alerts of the notification area: a watch of the lists (servers::AlertWatch) over
 // the launcher's shared cache, with the friends, the muted ones, the watched

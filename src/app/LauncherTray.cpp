@@ -133,10 +133,6 @@ bool LauncherController::ShowBalloon(const std::string& title, const std::string
 
 namespace {
 
-std::string ServerNameOf(const servers::AlertTarget& target) {
-    return target.ServerName.empty() ? servers::AddressText(target.Ip, target.Port) : target.ServerName;
-}
-
 // The servers the menu's entries join, in the order of the content's lists.
 struct TrayTargets {
     std::vector<servers::AlertTarget> Friends;
@@ -170,17 +166,7 @@ TrayMenuContent LauncherController::TrayContent() const {
     content.AlertsOn = alertsOn_;
     for (const servers::RecentServer& server : LatestRecentServers())
         content.RecentServers.push_back(servers::AddressText(server.Ip, server.Port));
-    if (!alerts_) return content;
-    for (const auto& playing : alerts_->Snapshot().Friends)
-        content.Friends.push_back({FriendNameIn(playing.Friend, CP_ACP), ServerNameOf(playing.Server)});
-    for (const auto& watched : alerts_->Snapshot().Watched) {
-        content.WatchedFavourites.push_back(
-            {ServerNameOf(watched.Target), watched.Players.value_or(-1), watched.Server.WatchAt});
-    }
-    for (const servers::Alert& alert : alerts_->Log().Recent()) {
-        const AlertWords words = BalloonAlertWords(alert, CP_ACP);
-        content.RecentAlerts.push_back({AlertTimeText(alert.At), words.Title + ": " + words.Text});
-    }
+    if (alerts_) FillAlertsMenu(content, alerts_->Snapshot(), alerts_->Log().Recent(), CP_ACP);
     return content;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -122,6 +123,65 @@ TEST(AlertTime, IsTheHourAndMinuteOfThePlayersClock) {
         const long utcMinute = static_cast<long>((at / 60) % 60);
         EXPECT_EQ(minute, ((utcMinute - zone.Bias) % 60 + 60) % 60) << at;
     }
+}
+
+servers::AlertTarget TargetAt(unsigned short port, std::string name) {
+    servers::AlertTarget target;
+    target.Ip = "10.0.0.7";
+    target.Port = port;
+    target.ModFolder = "fh2";
+    target.ServerName = std::move(name);
+    return target;
+}
+
+TEST(FillAlertsMenuTest, ListsTheLastReadAndTheRecentAlertsInTheirOrder) {
+    servers::AlertSnapshot snapshot;
+    snapshot.Friends = {{kJoergUtf8, false, TargetAt(16567, "Kestrel Ridge"), "Forgotten Hope 2 on Kestrel Ridge"},
+                        {"Bob", true, TargetAt(16568, ""), "Forgotten Hope 2 on 10.0.0.7:16568"}};
+    servers::AlertSnapshot::WatchedFavourite seen;
+    seen.Server = {"10.0.0.7", 16567, 29900, 24};
+    seen.Target = TargetAt(16567, "Kestrel Ridge");
+    seen.Players = 12;
+    servers::AlertSnapshot::WatchedFavourite unseen;
+    unseen.Server = {"10.0.0.7", 16569, 29900, 8};
+    unseen.Target = TargetAt(16569, "");
+    snapshot.Watched = {seen, unseen};
+    std::deque<servers::Alert> recent = {
+        AlertOf(servers::AlertKind::FavouriteFilled, std::string(kCafe1252) + " has 24 players", "Giarabub"),
+        AlertOf(servers::AlertKind::FriendsPlaying, std::string(kJoergUtf8) + " is playing", "Kestrel Ridge (31/64)")};
+    recent[0].At = 1767222000;
+    recent[1].At = 1767222000 - 3 * 60;
+
+    TrayMenuContent content;
+    content.RecentServers = {"10.0.0.9:16567"};
+    FillAlertsMenu(content, snapshot, recent, 1252);
+
+    struct Case {
+        const char* name;
+        std::string got;
+        std::string expected;
+    };
+    ASSERT_EQ(content.Friends.size(), 2u);
+    ASSERT_EQ(content.WatchedFavourites.size(), 2u);
+    ASSERT_EQ(content.RecentAlerts.size(), 2u);
+    const Case cases[] = {
+        {"a friend's name in the code page", content.Friends[0].Name, "J\xF6rg"},
+        {"a friend's server", content.Friends[0].Server, "Kestrel Ridge"},
+        {"a muted friend still playing", content.Friends[1].Name, "Bob"},
+        {"a server without a name", content.Friends[1].Server, "10.0.0.7:16568"},
+        {"a favourite seen", content.WatchedFavourites[0].Server, "Kestrel Ridge"},
+        {"its count", std::to_string(content.WatchedFavourites[0].Players), "12"},
+        {"its threshold", std::to_string(content.WatchedFavourites[0].Threshold), "24"},
+        {"a favourite not seen", content.WatchedFavourites[1].Server, "10.0.0.7:16569"},
+        {"no count", std::to_string(content.WatchedFavourites[1].Players), "-1"},
+        {"the newest alert's time", content.RecentAlerts[0].Time, AlertTimeText(1767222000)},
+        {"the newest alert", content.RecentAlerts[0].Text, std::string(kCafe1252) + " has 24 players: Giarabub"},
+        {"the one before", content.RecentAlerts[1].Text, "J\xF6rg is playing: Kestrel Ridge (31/64)"},
+        {"the one before's time", content.RecentAlerts[1].Time, AlertTimeText(1767222000 - 3 * 60)},
+        {"what was there stays", content.RecentServers.at(0), "10.0.0.9:16567"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+    EXPECT_NE(content.RecentAlerts[0].Time, content.RecentAlerts[1].Time);
 }
 
 }  // namespace
