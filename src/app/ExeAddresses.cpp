@@ -1,5 +1,6 @@
 // Compiled into each exe on its own (not into the app library), with that exe's
-// GATEWRIGHT_UPDATE_SERVER, and its GATEWRIGHT_PUBLIC_LIST_URL when it has one.
+// GATEWRIGHT_UPDATE_SERVER, and its GATEWRIGHT_PUBLIC_LIST_URL and
+// GATEWRIGHT_NOTIFY_SEND_FOLDERS when it has them.
 #include "app/ExeAddresses.h"
 
 #include "servers/list/ListAddress.h"
@@ -12,6 +13,12 @@ const char* UpdateServer() { return GATEWRIGHT_UPDATE_SERVER; }
 const char* PublicListUrl() { return GATEWRIGHT_PUBLIC_LIST_URL; }
 #else
 const char* PublicListUrl() { return servers::DefaultListUrl; }
+#endif
+
+#ifdef GATEWRIGHT_NOTIFY_SEND_FOLDERS
+const char* NotifySendFolders() { return GATEWRIGHT_NOTIFY_SEND_FOLDERS; }
+#else
+const char* NotifySendFolders() { return ""; }
 #endif
 
 }  // namespace gw::app

@@ -12,4 +12,9 @@ const char* UpdateServer();
 // The server list a launcher reads when settings.ini names none: the public one.
 const char* PublicListUrl();
 
+// The Unix folders, separated by ":", where notify-send is looked for; empty for the
+// Unix side's own (gw::UnixProgramFolders). A test exe names a folder without it, to
+// show the alerts where a desktop lacks it.
+const char* NotifySendFolders();
+
 }  // namespace gw::app

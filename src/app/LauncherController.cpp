@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Version.h"
+#include "app/AlertsController.h"
 #include "app/GameChoice.h"
 #include "app/PublicList.h"
 #include "app/ServersController.h"
@@ -131,7 +132,8 @@ void LauncherController::BringForward() {
 }
 
 void LauncherController::FormShow() {
-    LoadMods(true);
+    // A start into the notification area read the mods already, for its alerts.
+    if (Catalogue.Empty()) LoadMods(true);
     // The player said No to choosing the folder: the window tells what is missing and
     // where it is set.
     if (GameDir.empty()) window_->ShowEmptyListReason(GameNotFoundText);
@@ -152,6 +154,7 @@ void LauncherController::FormShow() {
 
 void LauncherController::FormShown() {
     ReadActivity();
+    StartAlerts();
     if (ModProblems.empty()) return;
     gw::Application& application = gw::Application::Get();
     application.ShowMessageBox(catalogue::ModProblemsText(ModProblems), application.Title, MB_OK | MB_ICONWARNING);
@@ -289,7 +292,11 @@ void LauncherController::FindServers() {
         servers_ = std::make_unique<ServersController>(Catalogue, Handle(), listCache_);
         // The selected mod's line counts the friends anew, from the list's last answer
         // while it is fresh.
-        servers_->OnFriendsChanged = [this] { ReadActivity(); };
+        servers_->OnFriendsChanged = [this] {
+            ReadActivity();
+            AlertWatchesChanged();
+        };
+        servers_->OnWatchesChanged = [this] { AlertWatchesChanged(); };
     }
     servers_->Open(window_->SelectedMod(), GameDir);
 }

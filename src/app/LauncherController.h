@@ -27,12 +27,14 @@ struct SettingsValues;
 namespace gw::servers {
 class ListCache;
 class ModActivityReader;
+struct AlertTarget;
 }  // namespace gw::servers
 
 namespace gw::app {
 
 class ServersController;
 class LauncherInstance;
+class AlertsController;
 
 // What a start learns of its game before the main window exists: the game, located
 // at once, and when one was found its mods, read on a worker thread while the window
@@ -158,6 +160,17 @@ public:
     void LeaveNotificationArea() noexcept;
     // The icon; null while the launcher has none.
     [[nodiscard]] gw::TrayIcon* Tray() noexcept { return tray_.get(); }
+    // With the icon there and "Alerts on" ticked, starts the alerts' watch of the lists
+    // (AlertsController) for the mods listed; nothing otherwise, or when it runs.
+    void StartAlerts();
+    // The friends or the favourites' watches changed: the alerts compare with them.
+    void AlertWatchesChanged();
+    // An alert's click or the menu's entry: joins its server as RejoinServer does (the
+    // server asked first, the question and the password box where they are needed).
+    void JoinAlertServer(const servers::AlertTarget& target);
+    // An alert's second action: the servers window for the server's mod, the server's
+    // row selected once listed.
+    void OpenAlertServer(const servers::AlertTarget& target);
 
     // The buttons' actions, which the window hands over. Start and the homepage act
     // on the selected mod, and do nothing while none is selected.
@@ -220,6 +233,9 @@ private:
     std::unique_ptr<gw::TrayIcon> tray_;
     bool alertsOn_ = true;
     std::function<void()> balloonClick_;
+    // The alerts, while the icon is there; after the icon and the window, which it tells
+    // through, so that it goes first.
+    std::unique_ptr<AlertsController> alerts_;
     std::string restoreSelect_;  // RestoreView's folders, until FormShow
     std::string restoreFirst_;
 };

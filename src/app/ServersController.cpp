@@ -222,6 +222,10 @@ void ServersController::ClearRecent() {
     ShowRecent();
 }
 
+void ServersController::SelectServer(const std::string& ip, unsigned short port) {
+    if (window_) window_->SelectServer(servers::AddressText(ip, port));
+}
+
 void ServersController::ShowRecent() {
     if (window_) window_->SetRecent(servers::RecentServers(settings::GetSettings().Ini).Read());
 }

@@ -49,6 +49,9 @@ public:
     // Removes the row's server from the recent servers, or empties them.
     void RemoveRecent(std::size_t row);
     void ClearRecent();
+    // Selects the server of this address and game port in the open window, now or once
+    // the list being read brings it.
+    void SelectServer(const std::string& ip, unsigned short port);
     // Gives the window's rows the recent servers as settings.ini keeps them now.
     void ShowRecent();
     // Shows the players of a row's server: the list's when it has them, else the

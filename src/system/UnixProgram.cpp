@@ -67,7 +67,11 @@ void StartUnixProgram(std::string_view program, const std::vector<std::string>& 
     }
     // Wine gives a Unix program that is to have no console of its own (CREATE_NO_WINDOW) no
     // standard output either: only a program that has none to be given is started so.
-    const DWORD flags = standardOutput != nullptr ? 0 : CREATE_NO_WINDOW;
+    // From a program without a console (the launcher's window), Wine makes the child one
+    // of its own, and the output handed over goes to that console instead of the file:
+    // the child is started without any (DETACHED_PROCESS), and keeps the file.
+    DWORD flags = CREATE_NO_WINDOW;
+    if (standardOutput != nullptr) flags = GetConsoleCP() == 0 ? DETACHED_PROCESS : 0;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(programPath.c_str(), commandLine.data(), nullptr, nullptr, standardOutput != nullptr, flags,
                         nullptr, nullptr, &startup, &started))

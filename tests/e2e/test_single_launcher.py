@@ -9,6 +9,7 @@ from pathlib import Path
 import pytest
 
 import gatewright as gw
+from test_tray import NO_LIST
 import gwsettings as st
 import launching as ln
 from test_join_command_line import online_page, settings_ok_and_restart
@@ -124,7 +125,8 @@ def servers_alerts(launcher: gw.Launcher) -> bytes | None:
 
 
 def test_the_start_at_login_follows_the_boxes_and_goes_with_the_notification_area(workdir, launchers, game, home):
-    launcher = launcher_with_env(launchers, workdir, home_env(home))
+    # Ticked, the notification area's alerts read the list: a local one nothing serves.
+    launcher = launcher_with_env(launchers, workdir, home_env(home), gw.settings_ini(list_url=NO_LIST))
     main = launcher.main_window()
     alerts, autostart = online_boxes(online_page(main))
     assert not alerts["checked"] and not autostart["checked"]
@@ -154,7 +156,7 @@ def test_an_entry_that_is_not_the_launchers_is_left_alone(workdir, launchers, ga
     entry.parent.mkdir(parents=True)
     foreign = "[Desktop Entry]\nType=Application\nName=Other\nExec=other --start\n"
     entry.write_text(foreign)
-    launcher = launcher_with_env(launchers, workdir, home_env(home), gw.settings_ini() + "Alerts=1\r\n")
+    launcher = launcher_with_env(launchers, workdir, home_env(home), gw.settings_ini(list_url=NO_LIST) + "Alerts=1\r\n")
     main = launcher.main_window()
     alerts, autostart = online_boxes(online_page(main))
     assert alerts["checked"] and not autostart["checked"], "another program's entry is not the launcher's"

@@ -9,7 +9,10 @@ import gatewright as gw
 import mainwindow as mw
 from tray import tray  # noqa: F401  (the fixture)
 
-ALERTS_ON = gw.settings_ini() + "Alerts=1\r\n"
+# With the option on the launcher reads the list for its alerts: a local address that
+# nothing serves, so that no test reaches outside the machine.
+NO_LIST = "http://127.0.0.1:9/v2/bf2/servers"
+ALERTS_ON = gw.settings_ini(list_url=NO_LIST) + "Alerts=1\r\n"
 # As after the first close: the balloon that tells where the window went is not shown
 # again, and does not come up over the icon while a test clicks it.
 ALERTS_ON_TOLD = ALERTS_ON + "TrayNoticeShown=1\r\n"
@@ -67,7 +70,8 @@ def test_close_hides_the_window_to_the_icon_whose_double_click_opens_it(workdir,
     wait_hidden(launcher)
     gw.screenshot(workdir / "hidden.png")
     # The balloon that says where the window went is told once ever.
-    gw.wait_for(lambda: b"[Servers]\r\nShowPlayers=0\r\nAlerts=1\r\nTrayNoticeShown=1\r\n" in settings.read_bytes(),
+    gw.wait_for(lambda: f"[Servers]\r\nListUrl={NO_LIST}\r\nShowPlayers=0\r\nAlerts=1\r\nTrayNoticeShown=1\r\n".encode()
+                in settings.read_bytes(),
                 timeout=10, what="the notice to be remembered")
     balloon = gw.wait_for(balloons, timeout=10, what="the balloon at the icon")[0]["rect"]
     gw.screenshot(workdir / "notice.png")

@@ -155,6 +155,9 @@ public:
     // The selected server's address, kept while it is out of the list for a moment
     // (a filter, a list without it); empty while none is selected.
     [[nodiscard]] const std::string& SelectedAddress() const noexcept { return selected_; }
+    // Selects the server at `address` ("<ip>:<port>"), now when it is listed, else once
+    // a list brings it; its players are asked for as when the player selects it.
+    void SelectServer(const std::string& address);
     // What the players pane shows: its header's lines, its links, the note under them,
     // and its lines of players. A server that has left the list keeps its name and
     // address in the header.

@@ -173,4 +173,20 @@ LRESULT ServersWindow::OnPlayersNotify(NMHDR& header) {
     }
 }
 
+void ServersWindow::SelectServer(const std::string& address) {
+    if (address.empty() || address == selected_) return;
+    selected_ = address;
+    goneServer_.reset();
+    paneRoster_.reset();
+    paneMapSize_.reset();
+    paneState_ = PaneState::Shown;
+    RestoreSelection();
+    if (const std::optional<std::size_t> row = RowOf(selected_)) {
+        if (auto at = std::find(shown_.begin(), shown_.end(), *row); at != shown_.end())
+            SendMessageA(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(at - shown_.begin()), FALSE);
+        if (OnPlayersWanted) OnPlayersWanted(*row);
+    }
+    ShowPane();
+}
+
 }  // namespace gw::ui
