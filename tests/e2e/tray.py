@@ -30,6 +30,11 @@ def _rect(line: re.Match) -> tuple[int, int, int, int]:
     return int(line["x"]), int(line["y"]), int(line["w"]), int(line["h"])
 
 
+def _icons(inside: list[re.Match]) -> list[tuple[int, int, int, int]]:
+    """The rectangles of the icons Wine docked, among the windows inside the panel."""
+    return [_rect(m) for m in inside if m["class"] == '"explorer.exe" "explorer.exe"']
+
+
 class Tray:
     """trayer at the bottom right of the display, started by start() and ended by
     stop(). icons() gives the screen rectangles of the windows Wine docked in it."""
@@ -85,7 +90,7 @@ class Tray:
     def icons(self) -> list[tuple[int, int, int, int]]:
         """The icons Wine docked: (x, y, width, height) on the screen of each."""
         panel = self._panel()
-        return [_rect(m) for m in panel[1] if m["class"] == '"explorer.exe" "explorer.exe"'] if panel else []
+        return _icons(panel[1]) if panel else []
 
     def _laid_out_icons(self) -> list[tuple[int, int, int, int]]:
         """The docked icons once trayer has given each its place in the panel; none
@@ -94,8 +99,8 @@ class Tray:
         panel = self._panel()
         if panel is None:
             return []
-        (left, top, width, height), _ = panel
-        icons = self.icons()
+        (left, top, width, height), inside_panel = panel
+        icons = _icons(inside_panel)
         inside = [(x, y, w, h) for x, y, w, h in icons
                   if w > 1 and h > 1 and left <= x and x + w <= left + width and top <= y and y + h <= top + height]
         return icons if icons and inside == icons else []
