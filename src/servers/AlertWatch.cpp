@@ -23,9 +23,18 @@ AlertWatch::AlertWatch(Read read, AlertWatchList watch, Report report, Timing ti
 
 AlertWatch::~AlertWatch() { Stop(); }
 
+bool WatchesSomething(const AlertWatchList& watch) noexcept {
+    return !watch.Friends.empty() || std::any_of(watch.Favourites.begin(), watch.Favourites.end(),
+                                                 [](const Favourite& favourite) { return favourite.WatchAt > 0; });
+}
+
 void AlertWatch::SetWatchList(AlertWatchList watch) {
-    std::lock_guard lock(shared_->Mutex);
-    shared_->Watch = std::move(watch);
+    {
+        std::lock_guard lock(shared_->Mutex);
+        if (!WatchesSomething(shared_->Watch) && WatchesSomething(watch)) shared_->ReadAtOnce = true;
+        shared_->Watch = std::move(watch);
+    }
+    shared_->Wake.notify_all();
 }
 
 void AlertWatch::ReadNow() {
@@ -69,6 +78,17 @@ void AlertWatch::Run(const std::shared_ptr<Shared>& shared, const Read& read, co
             shared->Reading = true;
             shared->ReadAtOnce = false;
             watch = shared->Watch;
+        }
+        if (!WatchesSomething(watch)) {
+            // Nothing to tell of: the menu learns that nobody is watched, and the list is
+            // not read until someone is; the state starts again then.
+            state = {};
+            shared->Round.Report([&] { report(AlertReport{}); });
+            std::unique_lock lock(shared->Mutex);
+            shared->Reading = false;
+            shared->Wake.wait(lock, [&] { return shared->Stopping || shared->ReadAtOnce; });
+            if (shared->Stopping) return;
+            continue;
         }
         AlertRead got;
         try {

@@ -30,8 +30,15 @@ struct AlertReport {
 // compares each read with the last (CompareReads) and reports the alerts and what it
 // found, then waits a period, or the failure wait after a read that failed. Reports
 // come on the watch's thread, through one ReportRound: after Stop (or the end) returns,
-// none runs or is running. The first read starts at once. Stop and the end are for
-// the owner's thread, never for a report.
+// none runs or is running. The first read starts at once. While the watch list holds
+// no friend and no watched favourite there is nothing to tell: the watch reads nothing
+// and waits, after one report of an empty snapshot, until SetWatchList gives it
+// something (the read after that only learns who plays, as the first one does). Stop
+// and the end are for the owner's thread, never for a report.
+// Whether `watch` holds anyone or anything to tell of: a friend (muted or not, as the
+// notification area's menu lists them) or a favourite with a WatchAt.
+bool WatchesSomething(const AlertWatchList& watch) noexcept;
+
 class AlertWatch {
 public:
     // One read of the lists for the watch list given; its failure is the read's Error
@@ -55,6 +62,7 @@ public:
     ~AlertWatch();
 
     // What the next read is compared against (the friends, mutes or watches changed).
+    // A watch that had nothing to watch reads at once when this gives it something.
     void SetWatchList(AlertWatchList watch);
     // Ends the wait for the next read, which starts at once (the lists' cache still
     // keeps its rule). A read under way is not asked again.

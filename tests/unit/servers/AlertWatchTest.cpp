@@ -193,7 +193,7 @@ TEST(AlertWatch, ReadsAtOnceWhenAskedAndComparesWithANewWatchList) {
     Signals signals;
     auto reads = std::make_shared<std::atomic<std::size_t>>(0);
     AlertWatch watch(
-        Scripted({WithBob(true), WithBob(false), WithBob(true)}, reads), {{}, {}, {}, {}},
+        Scripted({WithBob(true), WithBob(false), WithBob(true)}, reads), {{"Alice"}, {}, {}, {}},
         [&](AlertReport report) { signals.Add(std::move(report)); }, AlertWatch::Timing{24h, 24h, {}});
     ASSERT_TRUE(signals.WaitForReports(1));
     watch.SetWatchList(kBob);
@@ -208,6 +208,46 @@ TEST(AlertWatch, ReadsAtOnceWhenAskedAndComparesWithANewWatchList) {
     EXPECT_TRUE(reports[1].Alerts.empty());
     ASSERT_EQ(reports[2].Alerts.size(), 1u);
     EXPECT_EQ(reports[2].Alerts[0].Text, "Forgotten Hope 2 on Kestrel Ridge (31/64)");
+}
+
+TEST(AlertWatch, ReadsNothingWhileNothingIsWatchedAndAtOnceWhenSomethingIs) {
+    struct Case {
+        const char* Name;
+        AlertWatchList Watch;
+        bool Watches;
+    };
+    Favourite unwatched{"10.0.0.1", 16567, 29900};
+    Favourite watched = unwatched;
+    watched.WatchAt = 24;
+    const Case cases[] = {
+        {"no friend, no favourite", {}, false},
+        {"a favourite without a count", {{}, {}, {unwatched}, {}}, false},
+        {"a friend", kBob, true},
+        {"a muted friend, still listed as playing", {{"Bob"}, {"Bob"}, {}, {}}, true},
+        {"a watched favourite", {{}, {}, {unwatched, watched}, {}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WatchesSomething(c.Watch), c.Watches) << c.Name;
+
+    Signals signals;
+    auto reads = std::make_shared<std::atomic<std::size_t>>(0);
+    AlertWatch watch(
+        Scripted({WithBob(true), WithBob(false), WithBob(true)}, reads), {{}, {}, {unwatched}, {}},
+        [&](AlertReport report) { signals.Add(std::move(report)); }, AlertWatch::Timing{0ms, 0ms, {}});
+    // With no period at all, a watch that read would report without end.
+    ASSERT_TRUE(signals.WaitForReports(1));
+    watch.ReadNow();
+    ASSERT_TRUE(signals.WaitForReports(2));
+    EXPECT_EQ(reads->load(), 0u) << "nothing to tell of, nothing read";
+    EXPECT_TRUE(signals.Reports()[0].Snapshot.Friends.empty());
+    watch.SetWatchList(kBob);  // wakes the watch: Bob is playing, learnt, then gone, then back
+    ASSERT_TRUE(signals.WaitForReports(5));
+    watch.Stop();
+    const std::vector<AlertReport> reports = signals.Reports();
+    EXPECT_GE(reads->load(), 3u);
+    EXPECT_TRUE(reports[2].Alerts.empty()) << "the first read only learns";
+    EXPECT_EQ(reports[2].Snapshot.Friends.size(), 1u);
+    ASSERT_EQ(reports[4].Alerts.size(), 1u);
+    EXPECT_EQ(reports[4].Alerts[0].Title, "Bob is playing");
 }
 
 TEST(ReadListsForAlerts, ReadsThroughTheSharedCacheAndCopiesNoList) {
