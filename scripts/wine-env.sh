@@ -19,7 +19,9 @@ GW_SLOT_PREFIXES=()
 gw_start_xvfb() {
   local build_dir=$1 display_file
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$build_dir/xvfb.log" 2>&1 &
+  # -noreset: by default the server resets when its last client goes (a test's Wine
+  # programs ending, an xdotool call), and a connection made just then is closed.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >"$build_dir/xvfb.log" 2>&1 &
   GW_XVFB_PID=$!
   local i
   for ((i = 0; i < 100; i++)); do

@@ -118,7 +118,7 @@ LauncherController::~LauncherController() = default;
 
 void LauncherController::KeepInstance(std::unique_ptr<LauncherInstance> instance) {
     instance_ = std::move(instance);
-    if (instance_) instance_->SetOnComeForward([this] { BringForward(); });
+    if (instance_) instance_->Listen([this] { BringForward(); });
 }
 
 void LauncherController::BringForward() {

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "system/Process.h"
@@ -16,11 +18,21 @@ constexpr ULONGLONG kWindowWait = 3000;
 constexpr DWORD kLookAgain = 50;
 }  // namespace
 
-LauncherInstance::LauncherInstance(gw::InstanceClaim claim, const std::string& name)
-    : claim_(std::move(claim)), window_(name) {}
+LauncherInstance::LauncherInstance(gw::InstanceClaim claim, std::string name)
+    : claim_(std::move(claim)), name_(std::move(name)) {}
 
-void LauncherInstance::SetOnComeForward(std::function<void()> comeForward) {
-    window_.OnComeForward = std::move(comeForward);
+void LauncherInstance::Listen(std::function<void()> comeForward) {
+    if (!claim_) return;
+    if (!window_) {
+        try {
+            window_ = std::make_unique<gw::InstanceWindow>(name_);
+        } catch (...) {
+            // No later start could ask this one: the claim goes, and they start as before.
+            claim_.reset();
+            return;
+        }
+    }
+    window_->OnComeForward = std::move(comeForward);
 }
 
 LauncherClaim ClaimLauncher(bool bringForward) {
@@ -34,15 +46,7 @@ LauncherClaim ClaimLauncher(bool bringForward) {
             // Without the system's mutex there is no telling: the launcher starts.
             return {};
         }
-        if (claim->First()) {
-            try {
-                return {.Instance = std::make_unique<LauncherInstance>(std::move(*claim), name)};
-            } catch (...) {
-                // A window that cannot be made finds no later start: the launcher
-                // starts as before, and lets go of the claim no one could ask.
-                return {};
-            }
-        }
+        if (claim->First()) return {.Instance = std::make_unique<LauncherInstance>(std::move(*claim), name)};
         if (!bringForward || gw::AskInstanceToComeForward(name, kAnswerWait)) return {.AnotherRuns = true};
         // The running launcher has made its claim and not yet its window, or is
         // ending; this start's claim goes first, so that one that has ended leaves

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "system/InstanceClaim.h"
@@ -15,14 +16,20 @@ namespace gw::app {
 // neither claim nor look, and run beside a launcher as ever.
 class LauncherInstance {
 public:
-    LauncherInstance(gw::InstanceClaim claim, const std::string& name);
+    LauncherInstance(gw::InstanceClaim claim, std::string name);
 
-    // Raised when a later start asks this launcher to come forward.
-    void SetOnComeForward(std::function<void()> comeForward);
+    // Makes the window by which later starts find this launcher, and raises
+    // `comeForward` when one asks it to come forward. Called once the main window is
+    // made, not at the claim: the process's first window costs Wine the set-up of its
+    // display, and the main window pays it while the mods are read. A later start that
+    // meets the claim before this window waits for it a moment. A window that cannot be
+    // made lets go of the claim, so that later starts start as before.
+    void Listen(std::function<void()> comeForward);
 
 private:
-    gw::InstanceClaim claim_;
-    gw::InstanceWindow window_;
+    std::optional<gw::InstanceClaim> claim_;
+    std::string name_;
+    std::unique_ptr<gw::InstanceWindow> window_;
 };
 
 // What a start of the main window found.

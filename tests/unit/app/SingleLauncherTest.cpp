@@ -29,7 +29,7 @@ TEST(SingleLauncher, ASecondStartAsksTheRunningOneForwardUnlessItStartsQuietly) 
         if (c.running) {
             running = ClaimLauncher(true).Instance;
             ASSERT_NE(running, nullptr) << c.row;
-            running->SetOnComeForward([&calls] { ++calls; });
+            running->Listen([&calls] { ++calls; });
         }
         const LauncherClaim claim = ClaimLauncher(c.bringForward);
         EXPECT_EQ(claim.AnotherRuns, c.anotherRuns) << c.row;
